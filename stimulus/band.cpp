@@ -1,0 +1,184 @@
+#include "band.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace yabane {
+namespace {
+
+__extension__ typedef __int128 Wide;
+__extension__ typedef unsigned __int128 UWide;
+
+Wide floorDiv(Wide a, Wide b)
+{
+    Wide q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
+    return q;
+}
+
+Wide ceilDiv(Wide a, Wide b)
+{
+    Wide q = a / b;
+    if ((a % b != 0) && ((a < 0) == (b < 0)))
+        ++q;
+    return q;
+}
+
+// 256-bit product of two unsigned 128-bit numbers, as (high, low).
+struct U256 {
+    UWide high;
+    UWide low;
+};
+
+U256 multiply(UWide a, UWide b)
+{
+    const UWide mask = ~std::uint64_t{0};
+    const UWide a0 = a & mask, a1 = a >> 64, b0 = b & mask, b1 = b >> 64;
+    const UWide p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+    const UWide middle = (p00 >> 64) + (p01 & mask) + (p10 & mask);
+    const UWide low = (middle << 64) | (p00 & mask);
+    const UWide high = p11 + (p01 >> 64) + (p10 >> 64) + (middle >> 64);
+    return {high, low};
+}
+
+bool lessOrEqual(U256 a, U256 b)
+{
+    return a.high < b.high || (a.high == b.high && a.low <= b.low);
+}
+
+// floor(sqrt(value)) for value < 2^64.
+std::uint64_t integerSqrt(std::uint64_t value)
+{
+    auto root = static_cast<std::uint64_t>(std::sqrt(static_cast<long double>(value)));
+    while (root > 0 && root * root > value)
+        --root;
+    while ((root + 1) * (root + 1) <= value)
+        ++root;
+    return root;
+}
+
+// floor(r * sqrt(lengthSquared)) = floor(sqrt(r^2 * lengthSquared)), exactly.
+Wide scaledLength(std::int64_t r, Wide lengthSquared)
+{
+    const UWide r2 = static_cast<UWide>(r) * static_cast<UWide>(r);
+    const U256 target = multiply(r2, static_cast<UWide>(lengthSquared));
+    auto k = static_cast<UWide>(static_cast<long double>(r) * std::sqrt(static_cast<long double>(lengthSquared)));
+    while (k > 0 && !lessOrEqual(multiply(k, k), target))
+        --k;
+    while (lessOrEqual(multiply(k + 1, k + 1), target))
+        ++k;
+    return static_cast<Wide>(k);
+}
+
+// The integer solutions X of lo <= a * X <= hi, a != 0.
+std::optional<std::pair<Wide, Wide>> solve(Wide a, Wide lo, Wide hi)
+{
+    Wide first, last;
+    if (a > 0) {
+        first = ceilDiv(lo, a);
+        last = floorDiv(hi, a);
+    } else {
+        first = ceilDiv(hi, a);
+        last = floorDiv(lo, a);
+    }
+    if (first > last)
+        return std::nullopt;
+    return std::pair{first, last};
+}
+
+// Pixel columns whose doubled centre 2px + 1 lies in [lo, hi].
+std::optional<Span> columnsOf(Wide lo, Wide hi)
+{
+    const Wide first = ceilDiv(lo - 1, 2);
+    const Wide last = floorDiv(hi - 1, 2);
+    if (first > last)
+        return std::nullopt;
+    return Span{static_cast<std::int64_t>(first), static_cast<std::int64_t>(last)};
+}
+
+std::optional<Span> hull(std::optional<Span> a, std::optional<Span> b)
+{
+    if (!a)
+        return b;
+    if (!b)
+        return a;
+    return Span{std::min(a->left, b->left), std::max(a->right, b->right)};
+}
+
+} // namespace
+
+Band::Band(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::int32_t width)
+{
+    const std::int64_t offset = width % 2;
+    ax_ = 2 * std::int64_t{x0} + offset;
+    ay_ = 2 * std::int64_t{y0} + offset;
+    bx_ = 2 * std::int64_t{x1} + offset;
+    by_ = 2 * std::int64_t{y1} + offset;
+    dx_ = bx_ - ax_;
+    dy_ = by_ - ay_;
+    radius_ = width;
+    lengthSquared_ = Wide{dx_} * dx_ + Wide{dy_} * dy_;
+    reach_ = scaledLength(radius_, lengthSquared_);
+    const std::int64_t top = std::min(ay_, by_) - radius_;
+    const std::int64_t bottom = std::max(ay_, by_) + radius_;
+    firstRow_ = static_cast<std::int64_t>(ceilDiv(top - 1, 2));
+    lastRow_ = static_cast<std::int64_t>(floorDiv(bottom - 1, 2));
+}
+
+std::optional<Span> Band::discSpan(std::int64_t cx, std::int64_t cy, std::int64_t y) const
+{
+    const Wide e = Wide{y} - cy;
+    const Wide r2 = Wide{radius_} * radius_;
+    if (e * e > r2)
+        return std::nullopt;
+    const auto s = static_cast<std::int64_t>(integerSqrt(static_cast<std::uint64_t>(r2 - e * e)));
+    return columnsOf(Wide{cx} - s, Wide{cx} + s);
+}
+
+// Points whose projection falls on the segment and whose distance from its line is within the
+// radius: 0 <= (P - A).d <= |d|^2 and |d x (P - A)| <= radius * |d|; the latter, being an integer,
+// is the same as <= reach_.
+std::optional<Span> Band::bodySpan(std::int64_t y) const
+{
+    const Wide ey = Wide{y} - ay_;
+    Wide lo = -(Wide{1} << 100);
+    Wide hi = Wide{1} << 100;
+
+    // Projection: dx * X + (ey * dy - ax * dx) in [0, |d|^2].
+    const Wide c = ey * dy_ - Wide{ax_} * dx_;
+    if (dx_ == 0) {
+        if (c < 0 || c > lengthSquared_)
+            return std::nullopt;
+    } else {
+        const auto range = solve(dx_, -c, lengthSquared_ - c);
+        if (!range)
+            return std::nullopt;
+        lo = std::max(lo, range->first);
+        hi = std::min(hi, range->second);
+    }
+
+    // Distance: dx * ey - dy * (X - ax) in [-reach, reach], i.e. dy * X in [u - reach, u + reach].
+    const Wide u = Wide{dx_} * ey + Wide{dy_} * ax_;
+    if (dy_ == 0) {
+        if (u < -reach_ || u > reach_)
+            return std::nullopt;
+    } else {
+        const auto range = solve(dy_, u - reach_, u + reach_);
+        if (!range)
+            return std::nullopt;
+        lo = std::max(lo, range->first);
+        hi = std::min(hi, range->second);
+    }
+    if (lo > hi)
+        return std::nullopt;
+    return columnsOf(lo, hi);
+}
+
+std::optional<Span> Band::span(std::int64_t row) const
+{
+    const std::int64_t y = 2 * row + 1;
+    return hull(hull(discSpan(ax_, ay_, y), discSpan(bx_, by_, y)), bodySpan(y));
+}
+
+} // namespace yabane

@@ -1,0 +1,196 @@
+#include "canvas.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "band.h"
+
+namespace yabane {
+namespace {
+
+__extension__ typedef __int128 Wide;
+
+std::int64_t floorDiv(Wide a, std::int64_t b)
+{
+    Wide q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
+    return static_cast<std::int64_t>(q);
+}
+
+} // namespace
+
+Canvas::Canvas()
+{
+    pixels_.fill(0xFF);
+}
+
+void Canvas::setPenWidth(std::int32_t width)
+{
+    if (width >= 0)
+        penWidth_ = width;
+}
+
+void Canvas::moveTo(std::int32_t x, std::int32_t y)
+{
+    position_ = {x, y};
+}
+
+void Canvas::lineTo(std::int32_t x, std::int32_t y)
+{
+    const Point from = position_;
+    const Point to{x, y};
+    position_ = to;
+    if (penStyle_ == PenStyle::Clear || from == to)
+        return;
+    ++generation_;
+    if (penWidth_ <= 1)
+        thinLine(from, to, paintedColour(penColor_));
+    else
+        wideLine(from, to, penWidth_, paintedColour(penColor_));
+}
+
+// Each pixel of the major axis is computed on its own from the end points, so only the steps
+// that land inside the image are visited: at most 400, whatever the line's length.
+void Canvas::thinLine(Point from, Point to, Rgb colour)
+{
+    const std::int64_t dx = std::int64_t{to.x} - from.x;
+    const std::int64_t dy = std::int64_t{to.y} - from.y;
+    const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+    // Major axis: a (step sa, length n), minor axis: b (signed delta db).
+    const std::int64_t a0 = xMajor ? from.x : from.y;
+    const std::int64_t b0 = xMajor ? from.y : from.x;
+    const std::int64_t da = xMajor ? dx : dy;
+    const std::int64_t db = xMajor ? dy : dx;
+    const std::int64_t n = da < 0 ? -da : da;
+    const std::int64_t sa = da < 0 ? -1 : 1;
+    const std::int64_t majorLimit = xMajor ? kWidth : kHeight;
+    const std::int64_t minorLimit = xMajor ? kHeight : kWidth;
+
+    // Steps t in [0, n) whose major coordinate a0 + sa * t lies in [0, majorLimit).
+    std::int64_t tFirst, tLast;
+    if (sa > 0) {
+        tFirst = -a0;
+        tLast = majorLimit - 1 - a0;
+    } else {
+        tFirst = a0 - (majorLimit - 1);
+        tLast = a0;
+    }
+    tFirst = std::max<std::int64_t>(tFirst, 0);
+    tLast = std::min<std::int64_t>(tLast, n - 1);
+
+    for (std::int64_t t = tFirst; t <= tLast; ++t) {
+        // Nearest minor coordinate to b0 + t * db / n, ties upwards.
+        const std::int64_t b = b0 + floorDiv(2 * Wide{t} * db + n, 2 * n);
+        if (b < 0 || b >= minorLimit)
+            continue;
+        const auto a = static_cast<int>(a0 + sa * t);
+        if (xMajor)
+            fillSpan(static_cast<int>(b), a, a, colour);
+        else
+            fillSpan(a, static_cast<int>(b), static_cast<int>(b), colour);
+    }
+}
+
+void Canvas::wideLine(Point from, Point to, std::int32_t width, Rgb colour)
+{
+    const Band band(from.x, from.y, to.x, to.y, width);
+    const std::int64_t first = std::max<std::int64_t>(band.firstRow(), 0);
+    const std::int64_t last = std::min<std::int64_t>(band.lastRow(), kHeight - 1);
+    for (std::int64_t y = first; y <= last; ++y) {
+        const auto span = band.span(y);
+        if (!span)
+            continue;
+        const std::int64_t left = std::max<std::int64_t>(span->left, 0);
+        const std::int64_t right = std::min<std::int64_t>(span->right, kWidth - 1);
+        if (left <= right)
+            fillSpan(static_cast<int>(y), static_cast<int>(left), static_cast<int>(right), colour);
+    }
+}
+
+void Canvas::rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
+{
+    const std::int64_t left = std::min(x1, x2);
+    const std::int64_t right = std::max(x1, x2);
+    const std::int64_t top = std::min(y1, y2);
+    const std::int64_t bottom = std::max(y1, y2);
+    ++generation_;
+    const Rgb brush = paintedColour(brushColor_);
+    if (penStyle_ == PenStyle::Clear) {
+        fillRect(left, top, right - 2, bottom - 2, brush);
+        return;
+    }
+    const Rgb pen = paintedColour(penColor_);
+    // The spanned pixels: left ... right - 1, top ... bottom - 1.
+    const std::int64_t lastColumn = right - 1;
+    const std::int64_t lastRow = bottom - 1;
+    if (lastColumn < left || lastRow < top)
+        return;
+    fillRect(left + 1, top + 1, lastColumn - 1, lastRow - 1, brush);
+    if (penWidth_ <= 1) {
+        fillRect(left, top, lastColumn, top, pen);
+        fillRect(left, lastRow, lastColumn, lastRow, pen);
+        fillRect(left, top, left, lastRow, pen);
+        fillRect(lastColumn, top, lastColumn, lastRow, pen);
+        return;
+    }
+    // Corners lie within the 32-bit range: left <= lastColumn < right and top <= lastRow < bottom.
+    const Point corners[] = {{x1 < x2 ? x1 : x2, y1 < y2 ? y1 : y2},
+                             {static_cast<std::int32_t>(lastColumn), y1 < y2 ? y1 : y2},
+                             {static_cast<std::int32_t>(lastColumn), static_cast<std::int32_t>(lastRow)},
+                             {x1 < x2 ? x1 : x2, static_cast<std::int32_t>(lastRow)}};
+    for (int i = 0; i < 4; ++i) {
+        const Point a = corners[i];
+        const Point b = corners[(i + 1) % 4];
+        if (a != b)
+            wideLine(a, b, penWidth_, pen);
+    }
+}
+
+void Canvas::fill(ColorValue colour)
+{
+    ++generation_;
+    const Rgb rgb = paintedColour(colour);
+    for (int y = 0; y < kHeight; ++y)
+        fillSpan(y, 0, kWidth - 1, rgb);
+}
+
+// Inclusive bounds, clipped here.
+void Canvas::fillRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom, Rgb colour)
+{
+    left = std::max<std::int64_t>(left, 0);
+    top = std::max<std::int64_t>(top, 0);
+    right = std::min<std::int64_t>(right, kWidth - 1);
+    bottom = std::min<std::int64_t>(bottom, kHeight - 1);
+    for (std::int64_t y = top; y <= bottom && left <= right; ++y)
+        fillSpan(static_cast<int>(y), static_cast<int>(left), static_cast<int>(right), colour);
+}
+
+// Inclusive bounds inside the image.
+void Canvas::fillSpan(int y, int left, int right, Rgb colour)
+{
+    std::uint8_t* p = pixels_.data() + std::size_t(y) * kStride + std::size_t(left) * kBytesPerPixel;
+    const auto count = std::size_t(right - left + 1);
+    if (colour.red == colour.green && colour.green == colour.blue) {
+        std::memset(p, colour.red, count * kBytesPerPixel);
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i, p += kBytesPerPixel) {
+        p[0] = colour.blue;
+        p[1] = colour.green;
+        p[2] = colour.red;
+    }
+}
+
+Rgb Canvas::pixel(int x, int y) const
+{
+    const std::uint8_t* p = pixels_.data() + std::size_t(y) * kStride + std::size_t(x) * kBytesPerPixel;
+    return Rgb{p[2], p[1], p[0]};
+}
+
+std::span<const std::uint8_t> Canvas::row(int y) const
+{
+    return std::span<const std::uint8_t>(pixels_).subspan(std::size_t(y) * kStride, kStride);
+}
+
+} // namespace yabane

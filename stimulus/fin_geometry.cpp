@@ -1,0 +1,22 @@
+#include "fin_geometry.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "rounding.h"
+#include "wrapping.h"
+
+namespace yabane {
+
+FinOffsets finOffsets(std::int32_t theta, std::int32_t length)
+{
+    long double radians = static_cast<long double>(theta) * std::numbers::pi_v<long double>;
+    radians = radians / 180;
+    const long double cosine = std::cos(radians);
+    const long double sine = std::sin(radians);
+    const long double horizontal = cosine * static_cast<long double>(length);
+    const long double vertical = sine * static_cast<long double>(length);
+    return {wrap32(Round(horizontal)), wrap32(Round(vertical))};
+}
+
+} // namespace yabane

@@ -1,0 +1,73 @@
+#include "region.h"
+
+#include "rounding.h"
+#include "wrapping.h"
+
+namespace yabane {
+
+RegionGeometry regionGeometry(std::int32_t length, std::int32_t width)
+{
+    RegionGeometry g{};
+    g.F = wrapAdd(length, 1);
+    g.H = wrapAdd(width, 1);
+    g.X0 = wrap32(200 - Round(static_cast<long double>(g.F) / 2));
+    g.Y0 = wrap32(200 - Round(static_cast<long double>(g.H) / 2));
+    g.XR = wrapSub(wrapAdd(g.X0, g.F), 2);
+    g.YB = wrapSub(wrapAdd(g.Y0, g.H), 2);
+    return g;
+}
+
+void ClearImage(Canvas& canvas)
+{
+    canvas.setBrushColor(kWhite);
+    canvas.setPenColor(kNoColor);
+    canvas.fill(kWhite);
+    canvas.setPenColor(kBlack);
+}
+
+void setFillState(Canvas& canvas, ColorValue colour)
+{
+    canvas.setPenStyle(PenStyle::Clear);
+    canvas.setBrushColor(colour);
+}
+
+void DrawRegionFill(Canvas& canvas, std::int32_t X, std::int32_t Y, std::int32_t F, std::int32_t H, ColorValue c,
+                    DrawObserver* observer)
+{
+    if (fillModeFor(H) == FillMode::Rectangle) {
+        const Point to{wrapAdd(X, F), wrapAdd(Y, H)};
+        if (observer)
+            observer->fill({FillMode::Rectangle, {X, Y}, to});
+        canvas.rectangle(X, Y, to.x, to.y);
+        return;
+    }
+    canvas.setPenStyle(PenStyle::Solid);
+    canvas.setPenWidth(1);
+    canvas.setPenColor(c);
+    const Point to{wrapSub(wrapAdd(X, F), 1), Y};
+    if (observer)
+        observer->fill({FillMode::Line, {X, Y}, to});
+    canvas.moveTo(X, Y);
+    canvas.lineTo(to.x, to.y);
+}
+
+void setFramePen(Canvas& canvas, ColorValue grey, std::int32_t thickness)
+{
+    canvas.setPenStyle(PenStyle::Solid);
+    canvas.setPenColor(grey);
+    canvas.setPenWidth(thickness);
+}
+
+void DrawRegionFrame(Canvas& canvas, std::int32_t X, std::int32_t Y, std::int32_t XR, std::int32_t YB,
+                     DrawObserver* observer)
+{
+    if (observer)
+        observer->frame({{X, Y}, {XR, YB}});
+    canvas.moveTo(X, Y);
+    canvas.lineTo(XR, Y);
+    canvas.lineTo(XR, YB);
+    canvas.lineTo(X, YB);
+    canvas.lineTo(X, Y);
+}
+
+} // namespace yabane

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <sys/stat.h>
+
+#include "export/bmp.h"
+#include "export/save.h"
+#include "support/session.h"
+
+namespace yabane {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Save : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = fs::temp_directory_path() / ("yabane-save-" + std::to_string(::getpid()) + "-" +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        session_.Button1Click();
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    std::string path(const std::string& name) const { return (folder_ / name).string(); }
+
+    static std::vector<std::uint8_t> contents(const std::string& p)
+    {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    std::vector<std::string> entries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder_))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    void save(const std::string& p, const WriteFunction& write = {})
+    {
+        session_.parameters.setSavePath(p);
+        saveTestStimulus(session_.parameters, session_.test, write);
+    }
+
+    static std::string messageOf(const std::function<void()>& f)
+    {
+        try {
+            f();
+        } catch (const Error& e) {
+            return e.what();
+        }
+        return "(no error)";
+    }
+
+    fs::path folder_;
+    testing::Session session_;
+};
+
+TEST_F(Save, DefaultStimulusIsTheBmpOfTheTestImage)
+{
+    save(path("stimulus.bmp"));
+    const auto bytes = contents(path("stimulus.bmp"));
+    EXPECT_EQ(bytes.size(), 480054u);
+    EXPECT_EQ(bytes, encodeBmp(session_.test));
+    EXPECT_EQ(entries(), std::vector<std::string>{"stimulus.bmp"});
+}
+
+TEST_F(Save, TheDefaultPathIsTakenAsTyped)
+{
+    const auto cwd = fs::current_path();
+    fs::current_path(folder_);
+    session_.parameters.setSavePath(std::string(kDefaultSavePath));
+    saveTestStimulus(session_.parameters, session_.test);
+    fs::current_path(cwd);
+    EXPECT_EQ(entries(), std::vector<std::string>{"c:\\stimulus.bmp"});
+}
+
+TEST_F(Save, OtherExtensionStillGetsBmpBytes)
+{
+    save(path("figure.png"));
+    const auto bytes = contents(path("figure.png"));
+    ASSERT_EQ(bytes.size(), 480054u);
+    EXPECT_EQ(bytes[0], 'B');
+    EXPECT_EQ(bytes[1], 'M');
+    save(path("noextension"));
+    EXPECT_EQ(contents(path("noextension")), bytes);
+}
+
+TEST_F(Save, SavingAgainReplacesTheFile)
+{
+    { std::ofstream(path("s.bmp")) << "an older, longer file than the new one would be? no: just older"; }
+    save(path("s.bmp"));
+    session_.parameters.setFigureKind(fkBrentano);
+    session_.Button1Click();
+    save(path("s.bmp"));
+    EXPECT_EQ(contents(path("s.bmp")), encodeBmp(session_.test));
+    EXPECT_EQ(entries(), std::vector<std::string>{"s.bmp"});
+}
+
+TEST_F(Save, NewFileGetsPlainCreatePermissionsAndReplacedFileKeepsItsOwn)
+{
+    const mode_t old = ::umask(022);
+    save(path("new.bmp"));
+    ::umask(old);
+    EXPECT_EQ(fs::status(path("new.bmp")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+
+    { std::ofstream(path("kept.bmp")) << "x"; }
+    fs::permissions(path("kept.bmp"), fs::perms::owner_read | fs::perms::owner_write);
+    save(path("kept.bmp"));
+    EXPECT_EQ(fs::status(path("kept.bmp")).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(Save, SymbolicLinkSavesToItsTarget)
+{
+    { std::ofstream(path("target.bmp")) << "old"; }
+    fs::create_symlink(path("target.bmp"), path("link.bmp"));
+    save(path("link.bmp"));
+    EXPECT_TRUE(fs::is_symlink(path("link.bmp")));
+    EXPECT_EQ(contents(path("target.bmp")).size(), 480054u);
+}
+
+TEST_F(Save, FilesThatCannotBeCreated)
+{
+    { std::ofstream(path("plain")) << "x"; }
+    fs::create_directory(path("folder"));
+    struct Row {
+        const char* name;
+        std::string path;
+    } rows[] = {
+        {"empty path", ""},
+        {"no such folder", path("missing/stimulus.bmp")},
+        {"a folder", path("folder")},
+        {"a folder with a slash", path("folder") + "/"},
+        {"below a plain file", path("plain/stimulus.bmp")},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(messageOf([&] { save(row.path); }), "ファイル " + row.path + " を作成できません") << row.name;
+    }
+    EXPECT_EQ(entries(), (std::vector<std::string>{"folder", "plain"}));
+    EXPECT_TRUE(fs::is_empty(path("folder")));
+}
+
+TEST_F(Save, WriteFailurePartWayKeepsTheEarlierFileAndLeavesNoTemporary)
+{
+    save(path("s.bmp"));
+    const auto earlier = contents(path("s.bmp"));
+    session_.parameters.setFigureKind(fkOutward);
+    session_.Button1Click();
+
+    std::size_t written = 0;
+    const WriteFunction diskFull = [&](int fd, const void* data, std::size_t size) -> ssize_t {
+        if (written >= 100000) {
+            errno = ENOSPC;
+            return -1;
+        }
+        const std::size_t n = std::min<std::size_t>(size, 4096);
+        written += n;
+        return ::write(fd, data, n);
+    };
+    EXPECT_EQ(messageOf([&] { save(path("s.bmp"), diskFull); }), "ストリームへの書き込みエラー");
+    EXPECT_GE(written, 100000u);
+    EXPECT_EQ(contents(path("s.bmp")), earlier);
+    EXPECT_EQ(entries(), std::vector<std::string>{"s.bmp"});
+
+    EXPECT_EQ(messageOf([&] { save(path("fresh.bmp"), diskFull); }), "ストリームへの書き込みエラー");
+    EXPECT_EQ(entries(), std::vector<std::string>{"s.bmp"});
+}
+
+TEST_F(Save, ShortWritesAreCompleted)
+{
+    const WriteFunction dribble = [](int fd, const void* data, std::size_t size) -> ssize_t {
+        return ::write(fd, data, std::min<std::size_t>(size, 777));
+    };
+    save(path("s.bmp"), dribble);
+    EXPECT_EQ(contents(path("s.bmp")), encodeBmp(session_.test));
+}
+
+TEST_F(Save, AWriteThatMakesNoProgressFails)
+{
+    const WriteFunction stuck = [](int, const void*, std::size_t) -> ssize_t { return 0; };
+    EXPECT_EQ(messageOf([&] { save(path("s.bmp"), stuck); }), "ストリームへの書き込みエラー");
+    EXPECT_TRUE(entries().empty());
+}
+
+} // namespace
+} // namespace yabane

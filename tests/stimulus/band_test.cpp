@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "stimulus/band.h"
+
+namespace yabane {
+namespace {
+
+// Exact membership by brute force in doubled coordinates, small numbers only.
+bool inBand(std::int64_t px, std::int64_t py, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+            std::int64_t w)
+{
+    const std::int64_t o = w % 2;
+    const std::int64_t ax = 2 * x0 + o, ay = 2 * y0 + o, bx = 2 * x1 + o, by = 2 * y1 + o;
+    const std::int64_t X = 2 * px + 1, Y = 2 * py + 1;
+    const std::int64_t dx = bx - ax, dy = by - ay;
+    const std::int64_t dot = (X - ax) * dx + (Y - ay) * dy;
+    const std::int64_t l2 = dx * dx + dy * dy;
+    if (dot <= 0)
+        return (X - ax) * (X - ax) + (Y - ay) * (Y - ay) <= w * w;
+    if (dot >= l2)
+        return (X - bx) * (X - bx) + (Y - by) * (Y - by) <= w * w;
+    const std::int64_t cross = dx * (Y - ay) - dy * (X - ax);
+    return cross * cross <= w * w * l2;
+}
+
+TEST(Band, RowSpansMatchExactDistanceEverywhere)
+{
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> coordinate(-12, 12);
+    std::uniform_int_distribution<int> width(2, 13);
+    for (int trial = 0; trial < 2000; ++trial) {
+        const int x0 = coordinate(random), y0 = coordinate(random);
+        const int x1 = coordinate(random), y1 = coordinate(random);
+        const int w = width(random);
+        if (x0 == x1 && y0 == y1)
+            continue;
+        const Band band(x0, y0, x1, y1, w);
+        for (int py = -25; py <= 25; ++py) {
+            const auto span = band.span(py);
+            for (int px = -25; px <= 25; ++px) {
+                const bool expected = inBand(px, py, x0, y0, x1, y1, w);
+                const bool actual = span && span->left <= px && px <= span->right;
+                ASSERT_EQ(actual, expected) << "segment " << x0 << "," << y0 << " - " << x1 << "," << y1
+                                            << " width " << w << " pixel " << px << "," << py;
+            }
+            if (span) {
+                ASSERT_GE(py, band.firstRow());
+                ASSERT_LE(py, band.lastRow());
+            }
+        }
+    }
+}
+
+TEST(Band, ExtremeValuesStayExact)
+{
+    // A segment from one corner of the 32-bit plane to the other with the widest pen: the centre
+    // of the image is well inside, and the row span is the whole row.
+    const Band band(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, INT32_MAX);
+    const auto span = band.span(200);
+    ASSERT_TRUE(span);
+    EXPECT_LT(span->left, 0);
+    EXPECT_GT(span->right, 399);
+
+    // A band far to the left reaches only its own neighbourhood.
+    const Band far(INT32_MIN, 0, INT32_MIN + 1, 0, 1000);
+    const auto farSpan = far.span(0);
+    ASSERT_TRUE(farSpan);
+    EXPECT_EQ(farSpan->left, std::int64_t{INT32_MIN} - 500);
+    EXPECT_EQ(farSpan->right, std::int64_t{INT32_MIN} + 1 + 499);
+    EXPECT_FALSE(far.span(500));
+}
+
+} // namespace
+} // namespace yabane

@@ -1,0 +1,339 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "stimulus/canvas.h"
+#include "support/pixels.h"
+
+namespace yabane {
+namespace {
+
+using testing::allWhite;
+using testing::Box;
+using testing::inkBox;
+using testing::picture;
+using Picture = std::vector<std::string>;
+
+constexpr std::int32_t kMin = INT32_MIN;
+constexpr std::int32_t kMax = INT32_MAX;
+
+TEST(Canvas, FreshStateIsASolidBlackOnePixelPenAndWhiteBrush)
+{
+    Canvas c;
+    EXPECT_EQ(c.penStyle(), PenStyle::Solid);
+    EXPECT_EQ(c.penWidth(), 1);
+    EXPECT_EQ(c.penColor(), kBlack);
+    EXPECT_EQ(c.brushColor(), kWhite);
+    EXPECT_EQ(c.position(), (Point{0, 0}));
+    EXPECT_TRUE(allWhite(c));
+    EXPECT_FALSE(c.is24Bit());
+    c.setPixelFormat24();
+    EXPECT_TRUE(c.is24Bit());
+}
+
+TEST(Canvas, NegativePenWidthIsIgnored)
+{
+    Canvas c;
+    c.setPenWidth(5);
+    c.setPenWidth(-1);
+    EXPECT_EQ(c.penWidth(), 5);
+    c.setPenWidth(0);
+    EXPECT_EQ(c.penWidth(), 0);
+    c.setPenWidth(kMin);
+    EXPECT_EQ(c.penWidth(), 0);
+}
+
+// --- rectangles ---
+
+TEST(Rectangle, ClearPenFillsOnePixelLessEachWay)
+{
+    Canvas c;
+    c.setPenStyle(PenStyle::Clear);
+    c.setBrushColor(0);
+    c.rectangle(1, 1, 5, 4);
+    EXPECT_EQ(picture(c, 0, 0, 5, 4), (Picture{"......", ".###..", ".###..", "......", "......"}));
+}
+
+TEST(Rectangle, SolidPenOutlinesTheSpanAndFillsInside)
+{
+    Canvas c;
+    c.setPenColor(0);
+    c.setBrushColor(0x0000FF);
+    c.rectangle(1, 1, 6, 5);
+    EXPECT_EQ(picture(c, 0, 0, 6, 5), (Picture{".......", ".#####.", ".#rrr#.", ".#rrr#.", ".#####.", "......."}));
+}
+
+TEST(Rectangle, CornersInEitherOrderAreNormalised)
+{
+    Canvas a, b;
+    a.setPenStyle(PenStyle::Clear);
+    b.setPenStyle(PenStyle::Clear);
+    a.setBrushColor(0);
+    b.setBrushColor(0);
+    a.rectangle(10, 20, 30, 25);
+    b.rectangle(30, 25, 10, 20);
+    EXPECT_TRUE(std::equal(a.bytes().begin(), a.bytes().end(), b.bytes().begin()));
+    EXPECT_EQ(inkBox(a), (Box{10, 20, 28, 23}));
+}
+
+TEST(Rectangle, DegenerateSpans)
+{
+    struct Row {
+        const char* name;
+        PenStyle style;
+        int x1, y1, x2, y2;
+        Box ink;
+    } rows[] = {
+        {"clear width 1 is empty", PenStyle::Clear, 5, 5, 6, 9, {}},
+        {"clear width 2 is one column", PenStyle::Clear, 5, 5, 7, 9, {5, 5, 5, 7}},
+        {"solid width 0 is empty", PenStyle::Solid, 5, 5, 5, 9, {}},
+        {"solid width 1 is one column", PenStyle::Solid, 5, 5, 6, 9, {5, 5, 5, 8}},
+    };
+    for (const auto& row : rows) {
+        Canvas c;
+        c.setPenStyle(row.style);
+        c.setBrushColor(0);
+        c.rectangle(row.x1, row.y1, row.x2, row.y2);
+        EXPECT_EQ(inkBox(c), row.ink) << row.name;
+    }
+}
+
+TEST(Rectangle, FarOutsideCoordinatesClip)
+{
+    Canvas c;
+    c.setPenStyle(PenStyle::Clear);
+    c.setBrushColor(0);
+    c.rectangle(kMin, kMin, kMax, kMax);
+    EXPECT_EQ(testing::countPixels(c, testing::kBlackRgb), 400 * 400);
+
+    Canvas d;
+    d.setBrushColor(0x0000FF);
+    d.rectangle(kMin, 10, kMax, 20);  // outline columns far away; rows 10 and 19 in the pen
+    EXPECT_EQ(picture(d, 0, 9, 0, 20), (Picture{".", "#", "r", "r", "r", "r", "r", "r", "r", "r", "#", "."}));
+}
+
+TEST(Rectangle, WidePenDrawsABandAlongTheBorder)
+{
+    Canvas c;
+    c.setPenWidth(3);
+    c.setBrushColor(0x0000FF);
+    c.rectangle(10, 10, 21, 21);  // corners (10, 10) ... (20, 20)
+    EXPECT_EQ(inkBox(c), (Box{9, 9, 21, 21}));
+    EXPECT_EQ(picture(c, 8, 15, 22, 15), (Picture{".###rrrrrrr###."}));
+}
+
+// --- one-pixel lines ---
+
+TEST(LineTo, HorizontalAndVerticalCoverStartToBeforeEnd)
+{
+    struct Row {
+        const char* name;
+        int x0, y0, x1, y1;
+        Box ink;
+    } rows[] = {
+        {"right", 2, 3, 7, 3, {2, 3, 6, 3}},
+        {"left", 7, 3, 2, 3, {3, 3, 7, 3}},
+        {"down", 4, 1, 4, 6, {4, 1, 4, 5}},
+        {"up", 4, 6, 4, 1, {4, 2, 4, 6}},
+        {"length 1", 4, 4, 5, 4, {4, 4, 4, 4}},
+        {"length 0", 4, 4, 4, 4, {}},
+    };
+    for (const auto& row : rows) {
+        Canvas c;
+        c.moveTo(row.x0, row.y0);
+        c.lineTo(row.x1, row.y1);
+        EXPECT_EQ(inkBox(c), row.ink) << row.name;
+        EXPECT_EQ(c.position(), (Point{row.x1, row.y1})) << row.name;
+    }
+}
+
+TEST(LineTo, SlantedLineStartsAtItsFirstPixelAndExcludesItsEnd)
+{
+    struct Row {
+        int x0, y0, x1, y1;
+    } rows[] = {{124, 174, 167, 149}, {124, 223, 81, 248}, {10, 10, 13, 40}, {50, 50, 20, 21}, {0, 0, 7, 7}};
+    for (const auto& row : rows) {
+        Canvas c;
+        c.moveTo(row.x0, row.y0);
+        c.lineTo(row.x1, row.y1);
+        EXPECT_EQ(c.pixel(row.x0, row.y0), testing::kBlackRgb);
+        EXPECT_EQ(c.pixel(row.x1, row.y1), testing::kWhiteRgb);
+        const int steps = std::max(std::abs(row.x1 - row.x0), std::abs(row.y1 - row.y0));
+        EXPECT_EQ(testing::countPixels(c, testing::kBlackRgb), steps);
+        const Box box = inkBox(c);
+        EXPECT_GE(box.left, std::min(row.x0, row.x1));
+        EXPECT_LE(box.right, std::max(row.x0, row.x1));
+        EXPECT_GE(box.top, std::min(row.y0, row.y1));
+        EXPECT_LE(box.bottom, std::max(row.y0, row.y1));
+    }
+}
+
+TEST(LineTo, DiagonalSmallCase)
+{
+    Canvas c;
+    c.moveTo(0, 0);
+    c.lineTo(4, 2);
+    EXPECT_EQ(picture(c, 0, 0, 4, 2), (Picture{"#....", ".##..", "...#."}));
+}
+
+TEST(LineTo, ClearPenMovesOnly)
+{
+    Canvas c;
+    c.setPenStyle(PenStyle::Clear);
+    c.moveTo(1, 1);
+    c.lineTo(50, 50);
+    EXPECT_TRUE(allWhite(c));
+    EXPECT_EQ(c.position(), (Point{50, 50}));
+}
+
+// A line moved by (dx, dy) paints the moved pixels: so clipping cuts off, never reshapes.
+void expectTranslationInvariant(Point a, Point b, Point shift, std::int32_t width)
+{
+    Canvas plain, moved;
+    plain.setPenWidth(width);
+    moved.setPenWidth(width);
+    plain.moveTo(a.x, a.y);
+    plain.lineTo(b.x, b.y);
+    moved.moveTo(a.x + shift.x, a.y + shift.y);
+    moved.lineTo(b.x + shift.x, b.y + shift.y);
+    for (int y = 0; y < Canvas::kHeight; ++y)
+        for (int x = 0; x < Canvas::kWidth; ++x) {
+            const int mx = x + shift.x, my = y + shift.y;
+            if (mx < 0 || my < 0 || mx >= Canvas::kWidth || my >= Canvas::kHeight)
+                continue;
+            ASSERT_EQ(plain.pixel(x, y), moved.pixel(mx, my))
+                << "width " << width << " pixel " << x << "," << y;
+        }
+}
+
+TEST(LineTo, ClippedEqualsUnclipped)
+{
+    for (std::int32_t width : {1, 2, 3, 8}) {
+        expectTranslationInvariant({20, 30}, {380, 170}, {-300, 0}, width);
+        expectTranslationInvariant({20, 30}, {170, 380}, {0, -250}, width);
+        expectTranslationInvariant({390, 10}, {10, 300}, {150, 120}, width);
+        expectTranslationInvariant({200, 10}, {200, 390}, {-200, 5}, width);
+    }
+}
+
+TEST(LineTo, FarAwayEndsStillDrawTheVisiblePart)
+{
+    Canvas c;
+    c.moveTo(kMin, 100);
+    c.lineTo(kMax, 100);
+    EXPECT_EQ(inkBox(c), (Box{0, 100, 399, 100}));
+
+    Canvas d;  // a steep line crossing the image from far above to far below
+    d.moveTo(200, kMin);
+    d.lineTo(201, kMax);
+    // Past its middle (y = -0.5) the ideal line lies right of x = 200.5, so every visible pixel is
+    // in column 201.
+    EXPECT_EQ(testing::countPixels(d, testing::kBlackRgb), 400);
+    EXPECT_EQ(inkBox(d), (Box{201, 0, 201, 399}));
+
+    Canvas e;  // entirely outside
+    e.moveTo(kMin, kMin);
+    e.lineTo(kMax, kMin);
+    e.lineTo(kMax, -1);
+    e.lineTo(-1, -1);
+    e.lineTo(-1, kMax);
+    EXPECT_TRUE(allWhite(e));
+}
+
+// --- wide pens ---
+
+TEST(WideLine, HorizontalBandIsCentredWithRoundEnds)
+{
+    struct Row {
+        const char* name;
+        std::int32_t width;
+        Box ink;
+    } rows[] = {
+        {"wid 2", 2, {9, 19, 30, 20}},
+        {"wid 3", 3, {9, 19, 31, 21}},
+        {"wid 4", 4, {8, 18, 31, 21}},
+        {"wid 5", 5, {8, 18, 32, 22}},
+    };
+    for (const auto& row : rows) {
+        Canvas c;
+        c.setPenWidth(row.width);
+        c.moveTo(10, 20);
+        c.lineTo(30, 20);
+        EXPECT_EQ(inkBox(c), row.ink) << row.name;
+        // Along the middle of the band: from the start cap to the end cap, no gaps.
+        for (int x = row.ink.left; x <= row.ink.right; ++x)
+            EXPECT_EQ(c.pixel(x, 20), testing::kBlackRgb) << row.name << " x " << x;
+    }
+}
+
+TEST(WideLine, BandSmallPicture)
+{
+    Canvas c;
+    c.setPenWidth(3);
+    c.moveTo(2, 2);
+    c.lineTo(6, 2);
+    EXPECT_EQ(picture(c, 0, 0, 8, 4), (Picture{".........", ".#######.", ".#######.", ".#######.", "........."}));
+}
+
+TEST(WideLine, SlantedBandHasTheRequestedWidthAcross)
+{
+    Canvas c;
+    c.setPenWidth(9);
+    c.moveTo(100, 100);
+    c.lineTo(300, 300);
+    // Across a 45-degree band of width 9 the horizontal run is about 9 * sqrt 2.
+    int run = 0;
+    for (int x = 0; x < Canvas::kWidth; ++x)
+        run += c.pixel(x, 200) == testing::kBlackRgb;
+    EXPECT_NEAR(run, 12.7, 1.0);
+    EXPECT_EQ(c.pixel(200, 200), testing::kBlackRgb);
+}
+
+TEST(WideLine, ZeroLengthDrawsNothing)
+{
+    Canvas c;
+    c.setPenWidth(20);
+    c.moveTo(200, 200);
+    c.lineTo(200, 200);
+    EXPECT_TRUE(allWhite(c));
+}
+
+TEST(WideLine, HugeWidthsAndCoordinatesFinish)
+{
+    struct Row {
+        const char* name;
+        Point a, b;
+        std::int32_t width;
+        bool coversImage;
+    } rows[] = {
+        {"huge width through centre", {0, 0}, {1, 1}, kMax, true},
+        {"million width far away", {kMin, kMin}, {kMin + 5, kMin}, 1000000, false},
+        {"huge width from far away", {kMin, kMin}, {kMax, kMax}, kMax, true},
+        {"long line huge width", {kMin, 200}, {kMax, 200}, kMax - 1, true},
+        {"band edge just reaching", {-1000, 200}, {-1000, 300}, 2000, false},
+    };
+    for (const auto& row : rows) {
+        Canvas c;
+        c.setPenWidth(row.width);
+        c.moveTo(row.a.x, row.a.y);
+        c.lineTo(row.b.x, row.b.y);
+        if (row.coversImage)
+            EXPECT_EQ(testing::countPixels(c, testing::kBlackRgb), 400 * 400) << row.name;
+        else
+            EXPECT_TRUE(allWhite(c)) << row.name;
+    }
+}
+
+TEST(WideLine, EvenBandJustReachingTheImage)
+{
+    // A vertical band of width 2002 along the corner line x = -1000 reaches 1001 pixels to each
+    // side: its body ends with column 0; its round caps reach column 0 only near their middle.
+    Canvas c;
+    c.setPenWidth(2002);
+    c.moveTo(-1000, 100);
+    c.lineTo(-1000, 300);
+    EXPECT_EQ(inkBox(c), (Box{0, 68, 0, 331}));
+}
+
+} // namespace
+} // namespace yabane

@@ -1,0 +1,37 @@
+#pragma once
+
+// A parameter set wired like the window: a write that changes a comparison spin text redraws the
+// comparison at once, inside the write. Counts the comparison draws.
+
+#include "stimulus/canvas.h"
+#include "stimulus/comparison_stimulus.h"
+#include "stimulus/parameters.h"
+#include "stimulus/test_stimulus.h"
+
+namespace yabane::testing {
+
+class CountingObserver : public DrawObserver {
+public:
+    void region(const RegionRecord&) override { ++regions; }
+    int regions = 0;
+};
+
+struct Session {
+    PlainParameters parameters;
+    Canvas test;
+    Canvas comparison;
+    CountingObserver comparisonDraws;
+
+    Session()
+    {
+        parameters.setComparisonChangeHandler(
+            [this] { drawComparisonStimulus(parameters, comparison, &comparisonDraws); });
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    void Button1Click() { drawTestStimulus(parameters, test, comparison, nullptr, &comparisonDraws); }
+    void set(IntegerField field, std::string text) { parameters.setText(field, std::move(text)); }
+};
+
+} // namespace yabane::testing
