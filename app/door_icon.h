@@ -1,0 +1,7 @@
+#pragma once
+
+// The close button's glyph: an open door.
+
+#include <QIcon>
+
+QIcon doorIcon();

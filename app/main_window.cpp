@@ -1,0 +1,166 @@
+#include "app/main_window.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+
+#include "app/door_icon.h"
+#include "app/font.h"
+#include "export/save.h"
+#include "stimulus/comparison_stimulus.h"
+#include "stimulus/test_stimulus.h"
+
+using yabane::IntegerField;
+
+TForm1::TForm1(ErrorReporter& reporter, QWidget* parent)
+    : QWidget(parent), reporter_(reporter), parameters_(setUpForm())
+{
+    fitLabelsToCaptions();
+    move(6, 10);
+    Image1->setCanvas(&test_);
+    Image2->setCanvas(&comparison_);
+    RadioGroup1->adoptItems();
+    RadioGroup3->adoptItems();
+    BitBtn1->setIcon(doorIcon());
+    BitBtn1->setIconSize(QSize(24, 24));
+    for (QWidget* w : std::initializer_list<QWidget*>{Button1, Button2, Button3, BitBtn1, RadioGroup1Item0,
+                                                      RadioGroup1Item1, RadioGroup1Item2, RadioGroup1Item3,
+                                                      RadioGroup3Item0, RadioGroup3Item1})
+        w->installEventFilter(this);
+    BitBtn1->setFocus();
+    connectEvents();
+}
+
+// Builds the controls from the form definition, in the window's font; runs before the parameter
+// set that reads them is made.
+WindowControls TForm1::setUpForm()
+{
+    setFont(designedFont());
+    setupUi(this);
+    return controls();
+}
+
+WindowControls TForm1::controls()
+{
+    WindowControls c;
+    auto set = [&](IntegerField f, QLineEdit* edit) { c.fields[static_cast<std::size_t>(f)] = edit; };
+    set(IntegerField::RegionLength, Edit1);
+    set(IntegerField::RegionWidth, Edit2);
+    set(IntegerField::RegionFrameThickness, Edit7);
+    set(IntegerField::RegionFrameBrightness, Edit5);
+    set(IntegerField::RegionInsideBrightness, Edit6);
+    set(IntegerField::RegionColorRed, Edit4);
+    set(IntegerField::RegionColorGreen, Edit13);
+    set(IntegerField::RegionColorBlue, Edit14);
+    set(IntegerField::FinBrightness, Edit9);
+    set(IntegerField::FinThickness, Edit8);
+    set(IntegerField::FinLength, Edit10);
+    set(IntegerField::FinAngle, Edit11);
+    set(IntegerField::StackGap, Edit12);
+    c.figureKind = RadioGroup1;
+    c.comparisonStart = RadioGroup3;
+    c.comparisonLength = SpinEdit1;
+    c.comparisonHeight = SpinEdit2;
+    c.savePath = Edit3;
+    c.comparisonLengthChanged = [this] { SpinEdit1Change(); };
+    c.comparisonHeightChanged = [this] { SpinEdit2Change(); };
+    return c;
+}
+
+void TForm1::connectEvents()
+{
+    connect(Button1, &QPushButton::clicked, this, [this] { runHandler(&TForm1::Button1Click); });
+    connect(Button2, &QPushButton::clicked, this, [this] { runHandler(&TForm1::Button2Click); });
+    connect(Button3, &QPushButton::clicked, this, [this] { runHandler(&TForm1::Button3Click); });
+    connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+    connect(Edit6, &QLineEdit::textChanged, this, [this] { runHandler(&TForm1::Button1Click); });
+    connect(RadioGroup1, &RadioGroup::itemClicked, this, [this] { runHandler(&TForm1::RadioGroup1Click); });
+    connect(RadioGroup3, &RadioGroup::itemClicked, this, [this] { runHandler(&TForm1::RadioGroup3Click); });
+    connect(SpinEdit1, &SpinEdit::changed, this, [this] { runHandler(&TForm1::SpinEdit1Change); });
+    connect(SpinEdit2, &SpinEdit::changed, this, [this] { runHandler(&TForm1::SpinEdit2Change); });
+}
+
+// Labels grow from their designed corner to show the whole caption in whatever font stands in for
+// the designed one (the designed widths are those the designed font measured).
+void TForm1::fitLabelsToCaptions()
+{
+    for (QLabel* label : findChildren<QLabel*>()) {
+        const int needed = label->fontMetrics().horizontalAdvance(label->text());
+        if (needed > label->width())
+            label->resize(needed, label->height());
+    }
+}
+
+void TForm1::create()
+{
+    runHandler(&TForm1::FormCreate);
+}
+
+void TForm1::runHandler(void (TForm1::*handler)())
+{
+    QString failure;
+    try {
+        (this->*handler)();
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    Image1->refresh();
+    Image2->refresh();
+    if (!failure.isNull())
+        reporter_.showError(this, applicationTitle(QCoreApplication::applicationFilePath()), boxMessage(failure));
+}
+
+void TForm1::FormCreate()
+{
+    Button1Click();
+}
+
+void TForm1::Button1Click()
+{
+    yabane::drawTestStimulus(parameters_, test_, comparison_);
+}
+
+void TForm1::Button2Click()
+{
+    yabane::drawComparisonStimulus(parameters_, comparison_);
+}
+
+void TForm1::Button3Click()
+{
+    yabane::saveTestStimulus(parameters_, test_);
+    Button1->setFocus();
+}
+
+void TForm1::RadioGroup1Click()
+{
+    Button1Click();
+}
+
+void TForm1::RadioGroup3Click()
+{
+    Button1Click();
+}
+
+void TForm1::SpinEdit1Change()
+{
+    Button2Click();
+}
+
+void TForm1::SpinEdit2Change()
+{
+    Button2Click();
+}
+
+// A plain C on a button or a radio item presses the close button, as its accelerator does.
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_C && key->modifiers() == Qt::NoModifier) {
+            BitBtn1->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+#include <filesystem>
+#include <unistd.h>
+
+#include "app/font.h"
+#include "app/main_window.h"
+#include "support/pixels.h"
+#include "support/session.h"
+
+namespace {
+
+using yabane::Canvas;
+using yabane::IntegerField;
+
+struct RecordingReporter : ErrorReporter {
+    void showError(QWidget*, const QString& caption, const QString& message) override
+    {
+        captions << caption;
+        messages << message;
+    }
+    QStringList captions;
+    QStringList messages;
+};
+
+bool same(const Canvas& a, const Canvas& b)
+{
+    return std::equal(a.bytes().begin(), a.bytes().end(), b.bytes().begin());
+}
+
+// The core's pictures for a set of fields, as a fresh start followed by one test draw.
+struct Expected {
+    yabane::testing::Session session;
+    explicit Expected(int kind = 0, int start = 0,
+                      std::initializer_list<std::pair<IntegerField, const char*>> fields = {})
+    {
+        session.parameters.setFigureKind(kind);
+        session.parameters.setComparisonStart(start);
+        for (auto [f, t] : fields)
+            session.set(f, t);
+        session.Button1Click();
+    }
+};
+
+class Window : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form.create();
+        form.show();
+        QApplication::setActiveWindow(&form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+
+    RecordingReporter reporter;
+    TForm1 form{reporter};
+};
+
+TEST_F(Window, StartUpShowsTheDefaultStimuli)
+{
+    const Expected expected;
+    EXPECT_TRUE(same(form.testImage(), expected.session.test));
+    EXPECT_TRUE(same(form.comparisonImage(), expected.session.comparison));
+    EXPECT_EQ(form.SpinEdit1->text(), "120");
+    EXPECT_EQ(form.SpinEdit2->text(), "20");
+    EXPECT_EQ(QApplication::focusWidget(), form.BitBtn1);
+    EXPECT_TRUE(reporter.messages.isEmpty());
+    // What is on screen is the canvas itself.
+    EXPECT_EQ(form.Image1->image().pixelColor(200, 200), QColor(255, 0, 0));
+    EXPECT_EQ(form.Image2->image().pixelColor(140, 190), QColor(0, 0, 0));
+}
+
+TEST_F(Window, LayoutAsDesigned)
+{
+    EXPECT_EQ(form.windowTitle(), QString::fromUtf8("ドルカネ錯視の測定（卒論用）"));
+    EXPECT_EQ(form.size(), QSize(998, 697));
+    struct Row {
+        QWidget* widget;
+        QRect geometry;
+    } rows[] = {
+        {form.Image1, {88, 8, 400, 400}},     {form.Image2, {512, 8, 400, 400}},
+        {form.Button1, {12, 452, 153, 65}},    {form.Button3, {604, 568, 157, 45}},
+        {form.BitBtn1, {844, 616, 149, 69}},   {form.Edit3, {576, 640, 249, 27}},
+        {form.SpinEdit1, {728, 452, 65, 29}},  {form.SpinEdit2, {728, 416, 65, 29}},
+        {form.RadioGroup1, {396, 452, 157, 113}}, {form.RadioGroup3, {588, 488, 305, 45}},
+        {form.Edit4, {416, 596, 49, 27}},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(row.widget->geometry(), row.geometry) << row.widget->objectName().toStdString();
+    // Labels keep their designed corner and height (their width follows the caption).
+    EXPECT_EQ(form.Label22->pos(), QPoint(856, 536));
+    EXPECT_EQ(form.Label22->height(), 19);
+    EXPECT_GE(form.Label22->width(), 169);
+    for (QWidget* blue : {static_cast<QWidget*>(form.Edit1), static_cast<QWidget*>(form.Edit2),
+                          static_cast<QWidget*>(form.SpinEdit1->lineEdit()), static_cast<QWidget*>(form.SpinEdit2->lineEdit())})
+        EXPECT_EQ(blue->palette().color(QPalette::Text), QColor(0, 0, 255)) << blue->objectName().toStdString();
+    EXPECT_NE(form.Edit3->palette().color(QPalette::Text), QColor(0, 0, 255));
+    EXPECT_FALSE(form.Button2->isVisible());
+    EXPECT_EQ(form.Edit3->text(), "c:\\stimulus.bmp");
+    EXPECT_EQ(form.BitBtn1->text(), QString::fromUtf8("閉じる(&C)"));
+    EXPECT_FALSE(form.BitBtn1->icon().isNull());
+}
+
+TEST_F(Window, TheDesignedFontResolvesToAJapaneseGothicAndTheCaptionsFit)
+{
+    EXPECT_EQ(resolvedFontFamily(), "IPAPGothic");
+    EXPECT_EQ(QFontInfo(form.Label1->font()).family(), "IPAPGothic");
+    EXPECT_EQ(form.Label1->font().pixelSize(), 19);
+    EXPECT_EQ(QFontInfo(form.Edit1->font()).family(), "IPAPGothic");
+
+    // Labels size themselves to their captions from their designed corner, and then meet no other
+    // control.
+    const auto labels = form.findChildren<QLabel*>();
+    for (QLabel* label : labels) {
+        const std::string name = label->objectName().toStdString();
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << name;
+        for (QWidget* other : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (other == label || !other->isVisibleTo(&form))
+                continue;
+            EXPECT_FALSE(label->geometry().intersects(other->geometry()))
+                << name << " meets " << other->objectName().toStdString();
+        }
+    }
+    // Radio items show their whole captions.
+    for (QRadioButton* item : form.findChildren<QRadioButton*>())
+        EXPECT_LE(item->sizeHint().width(), item->width()) << item->objectName().toStdString();
+}
+
+TEST_F(Window, TabOrderFollowsTheDesign)
+{
+    const QStringList expected = {"Button1", "Edit1",  "Edit2",  "Edit5",  "Edit6",   "Edit7",
+                                  "Edit8",   "Edit9",  "Edit10", "Edit11", "RadioGroup1Item0", "Edit12",
+                                  "edit",    "edit",   "Button3", "Edit3", "RadioGroup3Item0", "Edit4",
+                                  "Edit13",  "Edit14", "BitBtn1"};
+    QStringList seen;
+    for (int i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        seen << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(Window, AnotherFigureKindRedrawsBothAndResetsTheComparison)
+{
+    QTest::mouseClick(form.SpinEdit1->upButton(), Qt::LeftButton);
+    ASSERT_EQ(form.SpinEdit1->text(), "121");
+
+    QTest::mouseClick(form.RadioGroup1Item0, Qt::LeftButton);  // already selected: nothing
+    EXPECT_EQ(form.SpinEdit1->text(), "121");
+
+    QTest::mouseClick(form.RadioGroup1Item2, Qt::LeftButton);
+    const Expected expected(yabane::fkStacked);
+    EXPECT_EQ(form.SpinEdit1->text(), "120");
+    EXPECT_TRUE(same(form.testImage(), expected.session.test));
+    EXPECT_TRUE(same(form.comparisonImage(), expected.session.comparison));
+}
+
+TEST_F(Window, LargerStartGives180By80)
+{
+    QTest::mouseClick(form.RadioGroup3Item1, Qt::LeftButton);
+    EXPECT_EQ(form.SpinEdit1->text(), "180");
+    EXPECT_EQ(form.SpinEdit2->text(), "80");
+    const Expected expected(0, yabane::csLarger);
+    EXPECT_TRUE(same(form.comparisonImage(), expected.session.comparison));
+}
+
+TEST_F(Window, OneUpStepRedrawsOnlyTheComparison)
+{
+    const auto testGeneration = form.testImage().generation();
+    QTest::mouseClick(form.SpinEdit1->upButton(), Qt::LeftButton);
+    EXPECT_EQ(form.SpinEdit1->text(), "121");
+    EXPECT_EQ(form.testImage().generation(), testGeneration);
+    yabane::PlainParameters p;
+    p.setComparisonLength(121);
+    p.setComparisonHeight(20);
+    Canvas expected;
+    yabane::drawComparisonStimulus(p, expected);
+    EXPECT_TRUE(same(form.comparisonImage(), expected));
+}
+
+TEST_F(Window, OtherFieldsChangeNothingUntilTheNextDraw)
+{
+    const auto generation = form.testImage().generation();
+    form.Edit1->setText("100");
+    form.Edit10->setText("x");
+    EXPECT_EQ(form.testImage().generation(), generation);
+    EXPECT_TRUE(reporter.messages.isEmpty());
+}
+
+TEST_F(Window, TypingTheInsideBrightnessRedrawsBothAndAnEmptyFieldFailsOnce)
+{
+    form.Edit6->setFocus();
+    form.Edit6->selectAll();
+    QTest::keyClick(form.Edit6, Qt::Key_Delete);
+    ASSERT_EQ(reporter.messages.size(), 1);
+    EXPECT_EQ(reporter.messages[0], QString::fromUtf8("'' は整数ではありません."));
+    EXPECT_EQ(reporter.captions[0], applicationTitle(QCoreApplication::applicationFilePath()));
+
+    QTest::keyClicks(form.Edit6, "128");
+    EXPECT_EQ(reporter.messages.size(), 1);
+    const Expected expected(0, 0, {{IntegerField::RegionInsideBrightness, "128"}});
+    EXPECT_TRUE(same(form.comparisonImage(), expected.session.comparison));
+    EXPECT_EQ(form.comparisonImage().pixel(200, 200), (yabane::Rgb{128, 128, 128}));
+}
+
+TEST_F(Window, BadFinFieldShowsItsMessageOnceWithTheImagesAsTheDrawLeftThem)
+{
+    const Canvas comparison = form.comparisonImage();
+    form.Edit10->setText("x");
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    EXPECT_EQ(reporter.messages, QStringList{QString::fromUtf8("'x' は整数ではありません.")});
+    EXPECT_TRUE(yabane::testing::allWhite(form.testImage()));
+    EXPECT_TRUE(same(form.comparisonImage(), comparison));
+    EXPECT_EQ(form.Edit10->text(), "x");
+}
+
+TEST_F(Window, ErrorInsideThePresetsComparisonDrawEndsTheTestDrawAndShowsOnce)
+{
+    const Canvas test = form.testImage();
+    form.Edit10->setText("x");
+    form.Edit1->setText("100");
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    EXPECT_EQ(reporter.messages.size(), 1);
+    EXPECT_TRUE(yabane::testing::allWhite(form.comparisonImage()));
+    EXPECT_TRUE(same(form.testImage(), test));
+    EXPECT_EQ(form.SpinEdit1->text(), "70");
+    EXPECT_EQ(form.SpinEdit2->text(), "20");
+}
+
+class WindowSave : public Window {
+protected:
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("yabane-window-" + std::to_string(getpid()));
+};
+
+TEST_F(WindowSave, SaveWritesTheTestImageAndMovesTheFocusToTheDrawButton)
+{
+    std::filesystem::create_directories(folder);
+    const auto path = folder / "stimulus.bmp";
+    form.Edit3->setText(QString::fromStdString(path.string()));
+    form.Button3->setFocus();
+    QTest::keyClick(form.Button3, Qt::Key_Space);
+    EXPECT_TRUE(reporter.messages.isEmpty());
+    EXPECT_EQ(std::filesystem::file_size(path), 480054u);
+    EXPECT_EQ(QApplication::focusWidget(), form.Button1);
+
+    // Enter now redraws the test stimulus.
+    const auto generation = form.testImage().generation();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_NE(form.testImage().generation(), generation);
+}
+
+TEST_F(WindowSave, FailingSaveShowsTheMessageAndKeepsTheFocus)
+{
+    const QString path = QString::fromStdString((folder / "missing" / "s.bmp").string());
+    form.Edit3->setText(path);
+    form.Button3->setFocus();
+    QTest::keyClick(form.Button3, Qt::Key_Return);
+    EXPECT_EQ(reporter.messages, QStringList{QString::fromUtf8("ファイル ") + path + QString::fromUtf8(" を作成できません.")});
+    EXPECT_EQ(QApplication::focusWidget(), form.Button3);
+}
+
+TEST_F(Window, AltCClosesFromAnywhere)
+{
+    form.Edit5->setFocus();
+    EXPECT_EQ(form.BitBtn1->shortcut(), QKeySequence(Qt::ALT | Qt::Key_C));
+    QTest::keyClick(form.Edit5, Qt::Key_C, Qt::AltModifier);
+    // A mnemonic presses the button with its short click animation.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 2000));
+}
+
+TEST_F(Window, PlainCOnAButtonCloses)
+{
+    form.Button1->setFocus();
+    QTest::keyClick(form.Button1, Qt::Key_C);
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(Window, PlainCInAFieldIsJustTyped)
+{
+    form.Edit3->setFocus();
+    form.Edit3->clear();
+    QTest::keyClick(form.Edit3, Qt::Key_C);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.Edit3->text(), "c");
+}
+
+TEST_F(Window, EnterOnTheFocusedCloseButtonCloses)
+{
+    QTest::keyClick(form.BitBtn1, Qt::Key_Return);
+    EXPECT_FALSE(form.isVisible());
+}
+
+} // namespace
