@@ -7,6 +7,8 @@ namespace yabane {
 
 void drawComparisonStimulus(const StimulusParameters& parameters, Canvas& comparison, DrawObserver* observer)
 {
+    if (observer)
+        observer->drawStarted();
     ClearImage(comparison);
 
     const RegionGeometry g = regionGeometry(parameters.ComparisonLength(), parameters.ComparisonHeight());

@@ -37,6 +37,8 @@ struct FrameRecord {
 class DrawObserver {
 public:
     virtual ~DrawObserver() = default;
+    // A draw begins: what it reports next belongs to this draw.
+    virtual void drawStarted() {}
     virtual void region(const RegionRecord&) {}
     virtual void fill(const FillRecord&) {}
     virtual void fin(const FinRecord&) {}

@@ -220,6 +220,8 @@ void drawTestStimulus(StimulusParameters& parameters, Canvas& test, Canvas& comp
 
     presetComparison(parameters);
 
+    if (observer)
+        observer->drawStarted();
     ClearImage(test);
 
     TestValues v{};

@@ -9,7 +9,10 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include <fstream>
+
 #include "app/font.h"
+#include "export/bmp.h"
 #include "app/main_window.h"
 #include "support/pixels.h"
 #include "support/session.h"
@@ -264,6 +267,21 @@ TEST_F(WindowSave, FailingSaveShowsTheMessageAndKeepsTheFocus)
     QTest::keyClick(form.Button3, Qt::Key_Return);
     EXPECT_EQ(reporter.messages, QStringList{QString::fromUtf8("ファイル ") + path + QString::fromUtf8(" を作成できません.")});
     EXPECT_EQ(QApplication::focusWidget(), form.Button3);
+}
+
+TEST_F(WindowSave, TheCommandLineDrawsTheSameStartUpPicture)
+{
+    std::filesystem::create_directories(folder);
+    const auto test = folder / "t.bmp", comparison = folder / "c.bmp";
+    const std::string command = std::string("'" YABANE_RENDER "' --test '") + test.string() + "' --comparison '" +
+                                comparison.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const auto bytes = [](const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(bytes(test), yabane::encodeBmp(form.testImage()));
+    EXPECT_EQ(bytes(comparison), yabane::encodeBmp(form.comparisonImage()));
 }
 
 TEST_F(Window, AltCClosesFromAnywhere)

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "export/bmp.h"
+#include "export/png.h"
+#include "support/session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<std::uint8_t> bytesOf(const fs::path& p)
+{
+    const std::string s = slurp(p);
+    return {s.begin(), s.end()};
+}
+
+class Cli : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("yabane-cli-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs the program in the test's folder with the arguments, each single-quoted for the shell.
+    Outcome run(const std::vector<std::string>& args)
+    {
+        std::string command = "cd '" + dir.string() + "' && '" YABANE_RENDER "'";
+        for (const auto& a : args)
+            command += " '" + a + "'";
+        command += " >out.txt 2>err.txt";
+        const int raw = std::system(command.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir / "out.txt"), slurp(dir / "err.txt")};
+    }
+
+    void writeFile(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+
+    fs::path dir;
+};
+
+TEST_F(Cli, DefaultOutputEqualsTheCoreStartUpPictures)
+{
+    const Outcome r = run({"--test", "t.bmp", "--comparison", "c.bmp"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    yabane::testing::Session s;
+    s.Button1Click();
+    EXPECT_EQ(bytesOf(dir / "t.bmp"), yabane::encodeBmp(s.test));
+    EXPECT_EQ(bytesOf(dir / "c.bmp"), yabane::encodeBmp(s.comparison));
+}
+
+TEST_F(Cli, BrentanoWithDescriptionOnStandardOutput)
+{
+    const Outcome r = run({"--figure-kind", "brentano", "--test", "t.bmp", "--describe", "-"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"figure-kind\": \"brentano\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("{\"left\": 223, \"top\": 174, \"right\": 374, \"bottom\": 223}"), std::string::npos);
+    yabane::testing::Session s;
+    s.parameters.setFigureKind(yabane::fkBrentano);
+    s.Button1Click();
+    EXPECT_EQ(bytesOf(dir / "t.bmp"), yabane::encodeBmp(s.test));
+}
+
+TEST_F(Cli, FieldsParseLikeTheWindowAndPngIsThePicture)
+{
+    const Outcome r = run({"--fin-length=0x33", "--fin-angle", " 60", "--figure-kind", "1", "--png", "--test", "t.png"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    yabane::testing::Session s;
+    s.parameters.setFigureKind(yabane::fkOutward);
+    s.set(yabane::IntegerField::FinLength, "51");
+    s.set(yabane::IntegerField::FinAngle, "60");
+    s.Button1Click();
+    EXPECT_EQ(bytesOf(dir / "t.png"), yabane::encodePng(s.test));
+}
+
+TEST_F(Cli, ParseFailureExits1WithTheMessageAndWritesNothing)
+{
+    const Outcome r = run({"--fin-length", "x", "--test", "t.bmp"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "yabane-render: 'x' は整数ではありません\n");
+    EXPECT_FALSE(fs::exists(dir / "t.bmp"));
+}
+
+TEST_F(Cli, SaveFailureExits1WithTheMessage)
+{
+    const Outcome r = run({"--test", "missing/t.bmp"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "yabane-render: ファイル missing/t.bmp を作成できません\n");
+}
+
+TEST_F(Cli, UsageErrorsExit2WithOneLine)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"--no-such-option", "1"}, {"--fin-length"}, {"--figure-kind", "square"}, {"stray"}, {"--comparison-start", "2"}};
+    for (const auto& args : cases) {
+        const Outcome r = run(args);
+        EXPECT_EQ(r.status, 2) << args[0];
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(r.err.rfind("yabane-render: ", 0), 0u) << r.err;
+    }
+}
+
+TEST_F(Cli, HelpListsEveryOptionWithItsDefault)
+{
+    const Outcome r = run({"--help"});
+    EXPECT_EQ(r.status, 0);
+    for (const char* expected : {"--region-length TEXT", "[default: 150]", "--stack-gap", "--figure-kind KIND",
+                                 "[default: inward]", "--comparison-start", "--describe FILE", "--png", "--batch"})
+        EXPECT_NE(r.out.find(expected), std::string::npos) << expected;
+}
+
+TEST_F(Cli, BatchRendersTheGoodRowsAndReportsTheBadOne)
+{
+    writeFile("set.csv",
+              "figure-kind,fin-angle,test,describe\n"
+              "inward,30,a.bmp,a.json\n"
+              "outward,x,b.bmp,\n"
+              "stacked,45,c.bmp,\n"
+              "square,45,d.bmp,\n"
+              "brentano,,e.bmp,\n");
+    const Outcome r = run({"--fin-length", "40", "--batch", "set.csv"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("set.csv line 3: 'x' は整数ではありません"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("set.csv line 5: bad --figure-kind 'square'"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("2 of 5 rows failed"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::exists(dir / "a.bmp"));
+    EXPECT_TRUE(fs::exists(dir / "c.bmp"));
+    EXPECT_TRUE(fs::exists(dir / "e.bmp"));
+    EXPECT_FALSE(fs::exists(dir / "b.bmp"));
+    EXPECT_FALSE(fs::exists(dir / "d.bmp"));
+    EXPECT_NE(slurp(dir / "a.json").find("\"fin-length\": 40,"), std::string::npos);
+
+    // Each row starts from fresh images: row 5 equals a single brentano run with the same options.
+    const Outcome single = run({"--fin-length", "40", "--figure-kind", "3", "--test", "single.bmp"});
+    ASSERT_EQ(single.status, 0);
+    EXPECT_EQ(bytesOf(dir / "e.bmp"), bytesOf(dir / "single.bmp"));
+}
+
+TEST_F(Cli, BatchWithAnUnknownColumnIsAUsageError)
+{
+    writeFile("set.csv", "figure-kind,colour\n0,red\n");
+    const Outcome r = run({"--batch", "set.csv"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("unknown column 'colour'"), std::string::npos);
+}
+
+TEST_F(Cli, LongBatchShowsProgress)
+{
+    std::string csv = "figure-kind,fin-length,test,comparison\n";
+    for (int i = 0; i < 400; ++i)
+        csv += std::to_string(i % 4) + "," + std::to_string(10 + i % 60) + ",t" + std::to_string(i) + ".bmp,c" +
+               std::to_string(i) + ".bmp\n";
+    writeFile("many.csv", csv);
+    const Outcome r = run({"--batch", "many.csv"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir / "t399.bmp"));
+    // The progress line appears once the batch has run for a second; on a fast machine it may not.
+    if (!r.err.empty()) {
+        EXPECT_NE(r.err.find("rendered 400 of 400"), std::string::npos) << r.err;
+    }
+}
+
+} // namespace

@@ -1,0 +1,60 @@
+#include "render.h"
+
+#include "describe.h"
+#include "export/bmp.h"
+#include "export/png.h"
+#include "export/save.h"
+#include "stimulus/comparison_stimulus.h"
+#include "stimulus/integer_conversion.h"
+#include "stimulus/test_stimulus.h"
+
+namespace yabane::render {
+
+Rendered draw(const Request& request)
+{
+    Rendered out;
+    PlainParameters p;
+    for (auto field : kIntegerFields)
+        if (const auto& text = request.fields[static_cast<std::size_t>(field)])
+            p.setText(field, *text);
+    p.setFigureKind(request.figureKind);
+    p.setComparisonStart(request.comparisonStart);
+    p.setComparisonChangeHandler([&] { drawComparisonStimulus(p, out.comparison, &out.comparisonGeometry); });
+
+    drawTestStimulus(p, out.test, out.comparison, &out.testGeometry, &out.comparisonGeometry);
+    if (request.comparisonLength) {
+        parseInteger(*request.comparisonLength);
+        p.setComparisonLengthText(*request.comparisonLength);
+    }
+    if (request.comparisonHeight) {
+        parseInteger(*request.comparisonHeight);
+        p.setComparisonHeightText(*request.comparisonHeight);
+    }
+
+    for (auto field : kIntegerFields)
+        out.values[static_cast<std::size_t>(field)] = p.read(field);
+    out.figureKind = p.FigureKind();
+    out.comparisonStart = p.ComparisonStart();
+    out.comparisonLength = p.ComparisonLength();
+    out.comparisonHeight = p.ComparisonHeight();
+    return out;
+}
+
+void write(const Request& request, const Rendered& rendered, std::ostream& standardOutput)
+{
+    const auto encode = [&](const Canvas& c) { return request.png ? encodePng(c) : encodeBmp(c); };
+    if (request.testPath)
+        saveFile(*request.testPath, encode(rendered.test));
+    if (request.comparisonPath)
+        saveFile(*request.comparisonPath, encode(rendered.comparison));
+    if (request.describePath) {
+        const std::string json = describe(rendered);
+        if (*request.describePath == "-")
+            standardOutput << json;
+        else
+            saveFile(*request.describePath,
+                     std::span(reinterpret_cast<const std::uint8_t*>(json.data()), json.size()));
+    }
+}
+
+} // namespace yabane::render

@@ -1,0 +1,49 @@
+#pragma once
+
+// Drawing one requested stimulus exactly as the window does after start-up: fresh images, the
+// test draw (its preset redrawing the comparison at each changed spin value), then the optional
+// comparison sizes, each followed by the comparison draw; and writing what was asked for.
+
+#include <ostream>
+#include <vector>
+
+#include "request.h"
+#include "stimulus/canvas.h"
+#include "stimulus/draw_observer.h"
+
+namespace yabane::render {
+
+// What one draw did, as its observer heard it; a new draw starts a new record.
+struct Geometry : DrawObserver {
+    std::vector<RegionRecord> regions;
+    std::vector<FillRecord> fills;
+    std::vector<FinRecord> fins;
+    std::vector<FrameRecord> frames;
+
+    void drawStarted() override { *this = Geometry{}; }
+    void region(const RegionRecord& r) override { regions.push_back(r); }
+    void fill(const FillRecord& f) override { fills.push_back(f); }
+    void fin(const FinRecord& f) override { fins.push_back(f); }
+    void frame(const FrameRecord& f) override { frames.push_back(f); }
+};
+
+struct Rendered {
+    Canvas test;
+    Canvas comparison;
+    Geometry testGeometry;
+    Geometry comparisonGeometry;
+    std::array<std::int32_t, kIntegerFields.size()> values{};  // every field as read
+    int figureKind = 0;
+    int comparisonStart = 0;
+    std::int32_t comparisonLength = 0;
+    std::int32_t comparisonHeight = 0;
+};
+
+// Throws Error (the system's message) when a field does not parse.
+Rendered draw(const Request& request);
+
+// Writes the requested files (each replaced only by a complete file) and the description; throws
+// Error when a file cannot be written.
+void write(const Request& request, const Rendered& rendered, std::ostream& standardOutput);
+
+} // namespace yabane::render
