@@ -87,17 +87,20 @@ std::optional<std::pair<Wide, Wide>> solve(Wide a, Wide lo, Wide hi)
     return std::pair{first, last};
 }
 
-// Pixel columns whose doubled centre 2px + 1 lies in [lo, hi].
-std::optional<Span> columnsOf(Wide lo, Wide hi)
+} // namespace
+
+// Pixel columns whose doubled centre 2px + 1 lies in [lo, hi]: ceil((lo - 1) / 2) = floor(lo / 2)
+// and floor((hi - 1) / 2), as arithmetic shifts.
+std::optional<Span> Band::columnsOf(Wide lo, Wide hi)
 {
-    const Wide first = ceilDiv(lo - 1, 2);
-    const Wide last = floorDiv(hi - 1, 2);
+    const Wide first = lo >> 1;
+    const Wide last = (hi - 1) >> 1;
     if (first > last)
         return std::nullopt;
     return Span{static_cast<std::int64_t>(first), static_cast<std::int64_t>(last)};
 }
 
-std::optional<Span> hull(std::optional<Span> a, std::optional<Span> b)
+std::optional<Span> Band::hull(std::optional<Span> a, std::optional<Span> b)
 {
     if (!a)
         return b;
@@ -106,7 +109,34 @@ std::optional<Span> hull(std::optional<Span> a, std::optional<Span> b)
     return Span{std::min(a->left, b->left), std::max(a->right, b->right)};
 }
 
-} // namespace
+Band::FloorTracker::FloorTracker(Wide n0, Wide step, Wide divisor)
+    : q(floorDiv(n0, divisor)), r(n0 - floorDiv(n0, divisor) * divisor), qs(floorDiv(step, divisor)),
+      rs(step - floorDiv(step, divisor) * divisor), d(divisor)
+{
+}
+
+// The doubled point (X, Y) lies within the radius of the segment.
+bool Band::contains(std::int64_t X, std::int64_t Y) const
+{
+    const Wide px = Wide{X} - ax_, py = Wide{Y} - ay_;
+    const Wide r2 = Wide{radius_} * radius_;
+    const Wide dot = px * dx_ + py * dy_;
+    if (dot <= 0)
+        return px * px + py * py <= r2;
+    if (dot >= lengthSquared_) {
+        const Wide qx = Wide{X} - bx_, qy = Wide{Y} - by_;
+        return qx * qx + qy * qy <= r2;
+    }
+    const Wide cross = Wide{dx_} * py - Wide{dy_} * px;
+    const Wide magnitude = cross < 0 ? -cross : cross;
+    return magnitude <= reach_;
+}
+
+bool Band::covers(std::int64_t size) const
+{
+    const std::int64_t last = 2 * (size - 1) + 1;
+    return contains(1, 1) && contains(last, 1) && contains(1, last) && contains(last, last);
+}
 
 Band::Band(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::int32_t width)
 {

@@ -9,6 +9,7 @@
 // radius is w. A pixel belongs to the band when its centre lies within the radius of the segment.
 
 #include <cstdint>
+#include <algorithm>
 #include <optional>
 
 namespace yabane {
@@ -30,11 +31,37 @@ public:
     // The band's pixels on one row, or nothing.
     std::optional<Span> span(std::int64_t row) const;
 
+    // Whether every pixel of the image (columns and rows 0 ... size - 1) lies in the band.
+    bool covers(std::int64_t size) const;
+
+    // Calls visit(row, span) for the rows first ... last in order, with the same spans as span(),
+    // keeping the division-free parts of the arithmetic running from row to row.
+    template <class Visit>
+    void forEachRow(std::int64_t first, std::int64_t last, Visit visit) const;
+
 private:
     __extension__ typedef __int128 Wide;
 
+    // floor(N / D) for N = N0 + k S at step k, D > 0, updated by additions only.
+    struct FloorTracker {
+        Wide q, r, qs, rs, d;
+        FloorTracker(Wide n0, Wide step, Wide divisor);
+        void next()
+        {
+            q += qs;
+            r += rs;
+            if (r >= d) {
+                r -= d;
+                ++q;
+            }
+        }
+    };
+
     std::optional<Span> discSpan(std::int64_t cx, std::int64_t cy, std::int64_t y) const;
     std::optional<Span> bodySpan(std::int64_t y) const;
+    bool contains(std::int64_t X, std::int64_t Y) const;
+    static std::optional<Span> columnsOf(Wide lo, Wide hi);
+    static std::optional<Span> hull(std::optional<Span> a, std::optional<Span> b);
 
     std::int64_t ax_, ay_, bx_, by_;  // doubled end points
     std::int64_t dx_, dy_;            // b - a
@@ -43,5 +70,68 @@ private:
     Wide reach_;                      // floor(radius * |b - a|)
     std::int64_t firstRow_, lastRow_;
 };
+
+template <class Visit>
+void Band::forEachRow(std::int64_t first, std::int64_t last, Visit visit) const
+{
+    if (first > last)
+        return;
+    const Wide y0 = 2 * Wide{first} + 1;
+    const Wide ey0 = y0 - ay_;
+    // Projection: dx X + c in [0, |d|^2] with c = ey dy - ax dx; distance: dy X in [u - reach, u + reach]
+    // with u = dx ey + dy ax. Per row ey grows by 2, so c by 2 dy and u by 2 dx. Each bound is
+    // floor(N / D) or ceil(N / D) = -floor(-N / D) of such a linear N, with D made positive.
+    const Wide c0 = ey0 * dy_ - Wide{ax_} * dx_;
+    const Wide u0 = Wide{dx_} * ey0 + Wide{dy_} * ax_;
+    const Wide cStep = 2 * Wide{dy_}, uStep = 2 * Wide{dx_};
+    const Wide pd = dx_ < 0 ? -Wide{dx_} : Wide{dx_};
+    const Wide ps = dx_ < 0 ? -1 : 1;
+    const Wide dd = dy_ < 0 ? -Wide{dy_} : Wide{dy_};
+    const Wide ds = dy_ < 0 ? -1 : 1;
+    // X >= ceil(lowN / D) = -floor(-lowN / D), X <= floor(highN / D), for the sign-normalised forms.
+    // Projection: dx > 0: -c <= dx X <= L2 - c; dx < 0: (c - L2) <= |dx| X <= c.
+    const Wide projectionLow0 = dx_ > 0 ? -c0 : c0 - lengthSquared_;
+    const Wide projectionHigh0 = dx_ > 0 ? lengthSquared_ - c0 : c0;
+    const Wide projectionStep = -ps * cStep;
+    const Wide distanceLow0 = ds * u0 - reach_;
+    const Wide distanceHigh0 = ds * u0 + reach_;
+    const Wide distanceStep = ds * uStep;
+    FloorTracker projectionLow(-projectionLow0, -projectionStep, pd == 0 ? 1 : pd);
+    FloorTracker projectionHigh(projectionHigh0, projectionStep, pd == 0 ? 1 : pd);
+    FloorTracker distanceLow(-distanceLow0, -distanceStep, dd == 0 ? 1 : dd);
+    FloorTracker distanceHigh(distanceHigh0, distanceStep, dd == 0 ? 1 : dd);
+    Wide c = c0, u = u0;
+
+    for (std::int64_t row = first;; ++row) {
+        const std::int64_t y = 2 * row + 1;
+        std::optional<Span> body;
+        bool inside = true;
+        Wide lo = -(Wide{1} << 100), hi = Wide{1} << 100;
+        if (dx_ == 0) {
+            inside = c >= 0 && c <= lengthSquared_;
+        } else {
+            lo = -projectionLow.q;
+            hi = projectionHigh.q;
+        }
+        if (dy_ == 0) {
+            inside = inside && u >= -reach_ && u <= reach_;
+        } else {
+            lo = std::max(lo, -distanceLow.q);
+            hi = std::min(hi, distanceHigh.q);
+        }
+        if (inside && lo <= hi)
+            body = columnsOf(lo, hi);
+        visit(row, body ? hull(hull(*body, discSpan(ax_, ay_, y)), discSpan(bx_, by_, y))
+                        : hull(discSpan(ax_, ay_, y), discSpan(bx_, by_, y)));
+        if (row == last)
+            break;
+        c += cStep;
+        u += uStep;
+        projectionLow.next();
+        projectionHigh.next();
+        distanceLow.next();
+        distanceHigh.next();
+    }
+}
 
 } // namespace yabane

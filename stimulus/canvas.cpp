@@ -50,14 +50,15 @@ void Canvas::lineTo(std::int32_t x, std::int32_t y)
         wideLine(from, to, penWidth_, paintedColour(penColor_));
 }
 
-// Each pixel of the major axis is computed on its own from the end points, so only the steps
-// that land inside the image are visited: at most 400, whatever the line's length.
+// The pixel of step t along the major axis lies at minor coordinate b0 + floor((2 t db + n) / 2n):
+// the nearest to the ideal line, ties upwards. Only the steps that land inside the image are
+// visited (at most 400, whatever the line's length); the first is computed with one division and
+// the rest by stepping its remainder, which gives the same coordinates.
 void Canvas::thinLine(Point from, Point to, Rgb colour)
 {
     const std::int64_t dx = std::int64_t{to.x} - from.x;
     const std::int64_t dy = std::int64_t{to.y} - from.y;
     const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
-    // Major axis: a (step sa, length n), minor axis: b (signed delta db).
     const std::int64_t a0 = xMajor ? from.x : from.y;
     const std::int64_t b0 = xMajor ? from.y : from.x;
     const std::int64_t da = xMajor ? dx : dy;
@@ -68,44 +69,67 @@ void Canvas::thinLine(Point from, Point to, Rgb colour)
     const std::int64_t minorLimit = xMajor ? kHeight : kWidth;
 
     // Steps t in [0, n) whose major coordinate a0 + sa * t lies in [0, majorLimit).
-    std::int64_t tFirst, tLast;
-    if (sa > 0) {
-        tFirst = -a0;
-        tLast = majorLimit - 1 - a0;
-    } else {
-        tFirst = a0 - (majorLimit - 1);
-        tLast = a0;
-    }
+    std::int64_t tFirst = sa > 0 ? -a0 : a0 - (majorLimit - 1);
+    std::int64_t tLast = sa > 0 ? majorLimit - 1 - a0 : a0;
     tFirst = std::max<std::int64_t>(tFirst, 0);
     tLast = std::min<std::int64_t>(tLast, n - 1);
+    if (tFirst > tLast)
+        return;
 
-    for (std::int64_t t = tFirst; t <= tLast; ++t) {
-        // Nearest minor coordinate to b0 + t * db / n, ties upwards.
-        const std::int64_t b = b0 + floorDiv(2 * Wide{t} * db + n, 2 * n);
-        if (b < 0 || b >= minorLimit)
-            continue;
-        const auto a = static_cast<int>(a0 + sa * t);
+    if (db == 0) {
+        if (b0 < 0 || b0 >= minorLimit)
+            return;
+        const auto first = static_cast<int>(a0 + sa * tFirst), last = static_cast<int>(a0 + sa * tLast);
+        const int low = std::min(first, last), high = std::max(first, last);
         if (xMajor)
-            fillSpan(static_cast<int>(b), a, a, colour);
+            fillSpan(static_cast<int>(b0), low, high, colour);
         else
-            fillSpan(a, static_cast<int>(b), static_cast<int>(b), colour);
+            for (int y = low; y <= high; ++y)
+                fillSpan(y, static_cast<int>(b0), static_cast<int>(b0), colour);
+        return;
+    }
+
+    const std::int64_t twiceN = 2 * n;
+    const Wide start = 2 * Wide{tFirst} * db + n;
+    std::int64_t b = b0 + floorDiv(start, twiceN);
+    auto remainder = static_cast<std::int64_t>(start - Wide{floorDiv(start, twiceN)} * twiceN);  // in [0, 2n)
+    const std::int64_t step = 2 * db;  // |step| <= 2n: at most one carry per step
+    for (std::int64_t t = tFirst; t <= tLast; ++t) {
+        if (b >= 0 && b < minorLimit) {
+            const auto a = static_cast<int>(a0 + sa * t);
+            if (xMajor)
+                fillSpan(static_cast<int>(b), a, a, colour);
+            else
+                fillSpan(a, static_cast<int>(b), static_cast<int>(b), colour);
+        }
+        remainder += step;
+        if (remainder >= twiceN) {
+            remainder -= twiceN;
+            ++b;
+        } else if (remainder < 0) {
+            remainder += twiceN;
+            --b;
+        }
     }
 }
 
 void Canvas::wideLine(Point from, Point to, std::int32_t width, Rgb colour)
 {
     const Band band(from.x, from.y, to.x, to.y, width);
+    if (band.covers(kWidth) && band.covers(kHeight)) {
+        fillRect(0, 0, kWidth - 1, kHeight - 1, colour);
+        return;
+    }
     const std::int64_t first = std::max<std::int64_t>(band.firstRow(), 0);
     const std::int64_t last = std::min<std::int64_t>(band.lastRow(), kHeight - 1);
-    for (std::int64_t y = first; y <= last; ++y) {
-        const auto span = band.span(y);
+    band.forEachRow(first, last, [&](std::int64_t y, const std::optional<Span>& span) {
         if (!span)
-            continue;
+            return;
         const std::int64_t left = std::max<std::int64_t>(span->left, 0);
         const std::int64_t right = std::min<std::int64_t>(span->right, kWidth - 1);
         if (left <= right)
             fillSpan(static_cast<int>(y), static_cast<int>(left), static_cast<int>(right), colour);
-    }
+    });
 }
 
 void Canvas::rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
@@ -151,8 +175,13 @@ void Canvas::fill(ColorValue colour)
 {
     ++generation_;
     const Rgb rgb = paintedColour(colour);
-    for (int y = 0; y < kHeight; ++y)
-        fillSpan(y, 0, kWidth - 1, rgb);
+    if (rgb.red == rgb.green && rgb.green == rgb.blue) {
+        std::memset(pixels_.data(), rgb.red, pixels_.size());
+        return;
+    }
+    fillSpan(0, 0, kWidth - 1, rgb);
+    for (int y = 1; y < kHeight; ++y)
+        std::memcpy(pixels_.data() + std::size_t(y) * kStride, pixels_.data(), kStride);
 }
 
 // Inclusive bounds, clipped here.
@@ -175,10 +204,15 @@ void Canvas::fillSpan(int y, int left, int right, Rgb colour)
         std::memset(p, colour.red, count * kBytesPerPixel);
         return;
     }
-    for (std::size_t i = 0; i < count; ++i, p += kBytesPerPixel) {
-        p[0] = colour.blue;
-        p[1] = colour.green;
-        p[2] = colour.red;
+    // One pixel, then the run doubled from itself.
+    p[0] = colour.blue;
+    p[1] = colour.green;
+    p[2] = colour.red;
+    const std::size_t total = count * kBytesPerPixel;
+    for (std::size_t done = kBytesPerPixel; done < total;) {
+        const std::size_t chunk = std::min(done, total - done);
+        std::memcpy(p + done, p, chunk);
+        done += chunk;
     }
 }
 

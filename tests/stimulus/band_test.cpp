@@ -37,6 +37,14 @@ TEST(Band, RowSpansMatchExactDistanceEverywhere)
         if (x0 == x1 && y0 == y1)
             continue;
         const Band band(x0, y0, x1, y1, w);
+        band.forEachRow(-25, 25, [&](std::int64_t py, const std::optional<Span>& walked) {
+            const auto direct = band.span(py);
+            ASSERT_EQ(walked.has_value(), direct.has_value()) << "row " << py << " width " << w;
+            if (direct) {
+                ASSERT_EQ(walked->left, direct->left) << "row " << py;
+                ASSERT_EQ(walked->right, direct->right) << "row " << py;
+            }
+        });
         for (int py = -25; py <= 25; ++py) {
             const auto span = band.span(py);
             for (int px = -25; px <= 25; ++px) {
@@ -51,6 +59,36 @@ TEST(Band, RowSpansMatchExactDistanceEverywhere)
             }
         }
     }
+}
+
+TEST(Band, WalkingRowsOfHugeBandsMatchesDirectSpans)
+{
+    struct Row {
+        std::int32_t x0, y0, x1, y1, w;
+    } rows[] = {{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, INT32_MAX},
+                {INT32_MIN, 200, INT32_MAX, 201, 1000000},
+                {-5000, INT32_MAX, 7, INT32_MIN, 999},
+                {100, 100, 101, INT32_MAX, 600},
+                {INT32_MAX, 0, INT32_MIN, 399, 2}};
+    for (const auto& row : rows) {
+        const Band band(row.x0, row.y0, row.x1, row.y1, row.w);
+        band.forEachRow(0, 399, [&](std::int64_t y, const std::optional<Span>& walked) {
+            const auto direct = band.span(y);
+            ASSERT_EQ(walked.has_value(), direct.has_value()) << "row " << y;
+            if (direct) {
+                ASSERT_EQ(walked->left, direct->left) << "row " << y;
+                ASSERT_EQ(walked->right, direct->right) << "row " << y;
+            }
+        });
+    }
+}
+
+TEST(Band, CoversTheImageOnlyWhenEveryCornerIsInside)
+{
+    EXPECT_TRUE(Band(0, 0, 1, 1, INT32_MAX).covers(400));
+    EXPECT_TRUE(Band(-1000, 200, 1400, 200, 802).covers(400));   // rows -201 ... 600
+    EXPECT_FALSE(Band(-1000, 200, 1400, 200, 398).covers(400));  // rows 1 ... 398
+    EXPECT_FALSE(Band(200, 200, 201, 200, 560).covers(400));      // the corners lie beyond the round ends
 }
 
 TEST(Band, ExtremeValuesStayExact)
