@@ -1,6 +1,7 @@
 #include "save.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -74,51 +75,25 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes, const WriteFunction& 
     return true;
 }
 
-// Removes the temporary file unless the save went through.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(std::string pattern) : path_(std::move(pattern))
-    {
-        fd_ = ::mkstemp(path_.data());
-        created_ = fd_ >= 0;
-    }
-    ~TemporaryFile()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        if (created_ && !kept_)
-            ::unlink(path_.c_str());
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    bool created() const { return created_; }
-    int fd() const { return fd_; }
-    const std::string& path() const { return path_; }
-    bool close()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-    void keep() { kept_ = true; }
-
-private:
-    std::string path_;
-    int fd_ = -1;
-    bool created_ = false;
-    bool kept_ = false;
-};
-
 void syncFolder(const std::string& folder)
 {
-    // The rename is already done and the file complete; a folder that cannot be synced only
-    // leaves the rename's durability to the system, so this is best effort.
+    // The renames are done and the files complete; a folder that cannot be synced only leaves the
+    // renames' durability to the system, so this is best effort.
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+bool syncFileSystemOf(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::syncfs(fd) == 0;
+    ::close(fd);
+    return synced;
 }
 
 // Devices and pipes are written in place, as a plain create would.
@@ -140,7 +115,22 @@ FileCreateError::FileCreateError(std::string_view path) : Error(createMessage(pa
 
 StreamWriteError::StreamWriteError() : Error("ストリームへの書き込みエラー") {}
 
-void saveFile(const std::string& path, std::span<const std::uint8_t> bytes, const WriteFunction& write)
+SaveGroup::~SaveGroup()
+{
+    discard();
+}
+
+void SaveGroup::discard()
+{
+    for (auto& file : staged_) {
+        if (file.fd >= 0)
+            ::close(file.fd);
+        ::unlink(file.temporary.c_str());
+    }
+    staged_.clear();
+}
+
+void SaveGroup::stage(const std::string& path, std::span<const std::uint8_t> bytes, const WriteFunction& write)
 {
     if (path.empty())
         throw FileCreateError(path);
@@ -157,20 +147,80 @@ void saveFile(const std::string& path, std::span<const std::uint8_t> bytes, cons
     if (!exists && errno != ENOENT)
         throw FileCreateError(path);
 
-    const std::string folder = folderOf(target);
-    TemporaryFile temporary(folder + "/." + nameOf(target) + ".XXXXXX");
-    if (!temporary.created())
+    Staged file{path, target, folderOf(target) + "/." + nameOf(target) + ".XXXXXX", folderOf(target), -1};
+    file.fd = ::mkstemp(file.temporary.data());
+    if (file.fd < 0)
         throw FileCreateError(path);
+    staged_.push_back(file);
+    Staged& added = staged_.back();
 
     const mode_t mode = exists ? (existing.st_mode & 07777) : plainCreateMode();
-    if (::fchmod(temporary.fd(), mode) != 0)
+    if (::fchmod(added.fd, mode) != 0) {
+        dropLast();
         throw FileCreateError(path);
-    if (!writeAll(temporary.fd(), bytes, write) || ::fsync(temporary.fd()) != 0 || !temporary.close())
+    }
+    if (!writeAll(added.fd, bytes, write)) {
+        dropLast();
         throw StreamWriteError();
-    if (::rename(temporary.path().c_str(), target.c_str()) != 0)
-        throw FileCreateError(path);
-    temporary.keep();
-    syncFolder(folder);
+    }
+}
+
+void SaveGroup::dropLast()
+{
+    Staged& file = staged_.back();
+    ::close(file.fd);
+    ::unlink(file.temporary.c_str());
+    staged_.pop_back();
+}
+
+void SaveGroup::adopt(SaveGroup&& other)
+{
+    staged_.insert(staged_.end(), other.staged_.begin(), other.staged_.end());
+    other.staged_.clear();
+}
+
+// One file is flushed on its own; several with one flush of each file system they lie on, which
+// costs one journal commit instead of one per file.
+void SaveGroup::commit()
+{
+    if (staged_.empty())
+        return;
+    bool flushed = true;
+    if (staged_.size() == 1) {
+        flushed = ::fsync(staged_.front().fd) == 0;
+    } else {
+        std::vector<std::string> folders;
+        for (const auto& file : staged_)
+            if (std::find(folders.begin(), folders.end(), file.folder) == folders.end())
+                folders.push_back(file.folder);
+        for (const auto& folder : folders)
+            flushed = syncFileSystemOf(folder) && flushed;
+    }
+    for (auto& file : staged_) {
+        flushed = ::close(file.fd) == 0 && flushed;
+        file.fd = -1;
+    }
+    if (!flushed)
+        throw StreamWriteError();
+
+    std::vector<std::string> folders;
+    while (!staged_.empty()) {
+        const Staged file = staged_.front();
+        if (::rename(file.temporary.c_str(), file.target.c_str()) != 0)
+            throw FileCreateError(file.path);
+        staged_.erase(staged_.begin());
+        if (std::find(folders.begin(), folders.end(), file.folder) == folders.end())
+            folders.push_back(file.folder);
+    }
+    for (const auto& folder : folders)
+        syncFolder(folder);
+}
+
+void saveFile(const std::string& path, std::span<const std::uint8_t> bytes, const WriteFunction& write)
+{
+    SaveGroup group;
+    group.stage(path, bytes, write);
+    group.commit();
 }
 
 void saveTestStimulus(const StimulusParameters& parameters, const Canvas& test, const WriteFunction& write)

@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -39,6 +40,41 @@ public:
 using WriteFunction = std::function<ssize_t(int fd, const void* data, std::size_t size)>;
 
 void saveFile(const std::string& path, std::span<const std::uint8_t> bytes, const WriteFunction& write = {});
+
+// Several files saved together, as saveFile saves one: stage() writes each completely to its
+// temporary file (or fails and leaves nothing of it); commit() flushes them all to disk at once and
+// only then renames each into place. Whatever is staged and not committed is removed when the
+// group goes away.
+class SaveGroup {
+public:
+    SaveGroup() = default;
+    ~SaveGroup();
+    SaveGroup(const SaveGroup&) = delete;
+    SaveGroup& operator=(const SaveGroup&) = delete;
+
+    // Throws FileCreateError or StreamWriteError.
+    void stage(const std::string& path, std::span<const std::uint8_t> bytes, const WriteFunction& write = {});
+    // Takes over what the other group has staged.
+    void adopt(SaveGroup&& other);
+    std::size_t size() const { return staged_.size(); }
+    // Throws StreamWriteError when the flush fails (then nothing is replaced), FileCreateError when a
+    // file cannot be put in place (the ones before it are).
+    void commit();
+    // Removes everything staged.
+    void discard();
+
+private:
+    struct Staged {
+        std::string path;       // as given, for messages
+        std::string target;     // where it goes
+        std::string temporary;  // beside the target
+        std::string folder;
+        int fd;
+    };
+    void dropLast();
+
+    std::vector<Staged> staged_;
+};
 
 // The save button's routine: the test image as BMP to the save path, exactly as typed.
 void saveTestStimulus(const StimulusParameters& parameters, const Canvas& test, const WriteFunction& write = {});

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <algorithm>
+#include <climits>
 #include <optional>
 
 namespace yabane {
@@ -34,10 +35,12 @@ public:
     // Whether every pixel of the image (columns and rows 0 ... size - 1) lies in the band.
     bool covers(std::int64_t size) const;
 
-    // Calls visit(row, span) for the rows first ... last in order, with the same spans as span(),
-    // keeping the division-free parts of the arithmetic running from row to row.
+    // Calls visit(row, span) for the rows first ... last in order, with the same spans as span()
+    // as far as they reach into the columns clipLeft ... clipRight, keeping the division-free parts
+    // of the arithmetic running from row to row.
     template <class Visit>
-    void forEachRow(std::int64_t first, std::int64_t last, Visit visit) const;
+    void forEachRow(std::int64_t first, std::int64_t last, Visit visit, std::int64_t clipLeft = INT64_MIN,
+                    std::int64_t clipRight = INT64_MAX) const;
 
 private:
     __extension__ typedef __int128 Wide;
@@ -72,7 +75,8 @@ private:
 };
 
 template <class Visit>
-void Band::forEachRow(std::int64_t first, std::int64_t last, Visit visit) const
+void Band::forEachRow(std::int64_t first, std::int64_t last, Visit visit, std::int64_t clipLeft,
+                      std::int64_t clipRight) const
 {
     if (first > last)
         return;
@@ -121,8 +125,12 @@ void Band::forEachRow(std::int64_t first, std::int64_t last, Visit visit) const
         }
         if (inside && lo <= hi)
             body = columnsOf(lo, hi);
-        visit(row, body ? hull(hull(*body, discSpan(ax_, ay_, y)), discSpan(bx_, by_, y))
-                        : hull(discSpan(ax_, ay_, y), discSpan(bx_, by_, y)));
+        if (body && body->left <= clipLeft && body->right >= clipRight)
+            visit(row, body);  // the round ends cannot add anything inside the clip
+        else if (body)
+            visit(row, hull(hull(*body, discSpan(ax_, ay_, y)), discSpan(bx_, by_, y)));
+        else
+            visit(row, hull(discSpan(ax_, ay_, y), discSpan(bx_, by_, y)));
         if (row == last)
             break;
         c += cStep;

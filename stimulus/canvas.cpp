@@ -85,7 +85,7 @@ void Canvas::thinLine(Point from, Point to, Rgb colour)
             fillSpan(static_cast<int>(b0), low, high, colour);
         else
             for (int y = low; y <= high; ++y)
-                fillSpan(y, static_cast<int>(b0), static_cast<int>(b0), colour);
+                plot(static_cast<int>(b0), y, colour);
         return;
     }
 
@@ -98,9 +98,9 @@ void Canvas::thinLine(Point from, Point to, Rgb colour)
         if (b >= 0 && b < minorLimit) {
             const auto a = static_cast<int>(a0 + sa * t);
             if (xMajor)
-                fillSpan(static_cast<int>(b), a, a, colour);
+                plot(a, static_cast<int>(b), colour);
             else
-                fillSpan(a, static_cast<int>(b), static_cast<int>(b), colour);
+                plot(static_cast<int>(b), a, colour);
         }
         remainder += step;
         if (remainder >= twiceN) {
@@ -129,7 +129,7 @@ void Canvas::wideLine(Point from, Point to, std::int32_t width, Rgb colour)
         const std::int64_t right = std::min<std::int64_t>(span->right, kWidth - 1);
         if (left <= right)
             fillSpan(static_cast<int>(y), static_cast<int>(left), static_cast<int>(right), colour);
-    });
+    }, 0, kWidth - 1);
 }
 
 void Canvas::rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
@@ -191,8 +191,24 @@ void Canvas::fillRect(std::int64_t left, std::int64_t top, std::int64_t right, s
     top = std::max<std::int64_t>(top, 0);
     right = std::min<std::int64_t>(right, kWidth - 1);
     bottom = std::min<std::int64_t>(bottom, kHeight - 1);
-    for (std::int64_t y = top; y <= bottom && left <= right; ++y)
-        fillSpan(static_cast<int>(y), static_cast<int>(left), static_cast<int>(right), colour);
+    if (left > right || top > bottom)
+        return;
+    if (colour.red == colour.green && colour.green == colour.blue) {
+        if (left == 0 && right == kWidth - 1) {  // whole rows lie next to each other
+            std::memset(pixels_.data() + std::size_t(top) * kStride, colour.red, std::size_t(bottom - top + 1) * kStride);
+            return;
+        }
+        for (std::int64_t y = top; y <= bottom; ++y)
+            fillSpan(static_cast<int>(y), static_cast<int>(left), static_cast<int>(right), colour);
+        return;
+    }
+    // The first row is painted, the others copied from it.
+    fillSpan(static_cast<int>(top), static_cast<int>(left), static_cast<int>(right), colour);
+    const std::size_t offset = std::size_t(left) * kBytesPerPixel;
+    const std::size_t length = std::size_t(right - left + 1) * kBytesPerPixel;
+    const std::uint8_t* first = pixels_.data() + std::size_t(top) * kStride + offset;
+    for (std::int64_t y = top + 1; y <= bottom; ++y)
+        std::memcpy(pixels_.data() + std::size_t(y) * kStride + offset, first, length);
 }
 
 // Inclusive bounds inside the image.

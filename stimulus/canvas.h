@@ -105,6 +105,13 @@ private:
     void thinLine(Point from, Point to, Rgb colour);
     void fillRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom, Rgb colour);
     void fillSpan(int y, int left, int right, Rgb colour);
+    void plot(int x, int y, Rgb colour)
+    {
+        std::uint8_t* p = pixels_.data() + std::size_t(y) * kStride + std::size_t(x) * kBytesPerPixel;
+        p[0] = colour.blue;
+        p[1] = colour.green;
+        p[2] = colour.red;
+    }
     void wideLine(Point from, Point to, std::int32_t width, Rgb colour);
 
     std::array<std::uint8_t, kByteCount> pixels_;

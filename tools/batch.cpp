@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "csv.h"
+#include "export/save.h"
 #include "render.h"
 #include "stimulus/error.h"
 
@@ -12,6 +13,8 @@ namespace yabane::render {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t kFilesPerCommit = 64;
 
 class Progress {
 public:
@@ -80,6 +83,18 @@ BatchOutcome runBatch(const std::string& path, const Request& defaults, std::ost
     BatchOutcome outcome;
     outcome.rows = static_cast<int>(records.size()) - 1;
     Progress progress(err, outcome.rows);
+    // Finished rows' files are put in place together, a few dozen at a time: one flush to disk for
+    // all of them instead of one per file.
+    SaveGroup finished;
+    const auto commit = [&] {
+        try {
+            finished.commit();
+        } catch (const std::exception& e) {
+            ++outcome.failed;
+            progress.message() << "yabane-render: " << path << ": " << e.what() << "\n";
+            finished.discard();
+        }
+    };
     for (std::size_t r = 1; r < records.size(); ++r) {
         const CsvRecord& record = records[r];
         try {
@@ -90,13 +105,18 @@ BatchOutcome runBatch(const std::string& path, const Request& defaults, std::ost
             for (std::size_t c = 0; c < header.size(); ++c)
                 if (!record.cells[c].empty())
                     apply(request, header[c], record.cells[c]);
-            write(request, draw(request), out);
+            SaveGroup row;
+            stage(row, request, draw(request), out);
+            finished.adopt(std::move(row));
         } catch (const std::exception& e) {
             ++outcome.failed;
             progress.message() << "yabane-render: " << path << " line " << record.line << ": " << e.what() << "\n";
         }
+        if (finished.size() >= kFilesPerCommit)
+            commit();
         progress.done(static_cast<int>(r));
     }
+    commit();
     return outcome;
 }
 

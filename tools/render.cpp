@@ -40,21 +40,28 @@ Rendered draw(const Request& request)
     return out;
 }
 
-void write(const Request& request, const Rendered& rendered, std::ostream& standardOutput)
+void stage(SaveGroup& files, const Request& request, const Rendered& rendered, std::ostream& standardOutput)
 {
     const auto encode = [&](const Canvas& c) { return request.png ? encodePng(c) : encodeBmp(c); };
     if (request.testPath)
-        saveFile(*request.testPath, encode(rendered.test));
+        files.stage(*request.testPath, encode(rendered.test));
     if (request.comparisonPath)
-        saveFile(*request.comparisonPath, encode(rendered.comparison));
+        files.stage(*request.comparisonPath, encode(rendered.comparison));
     if (request.describePath) {
         const std::string json = describe(rendered);
         if (*request.describePath == "-")
             standardOutput << json;
         else
-            saveFile(*request.describePath,
-                     std::span(reinterpret_cast<const std::uint8_t*>(json.data()), json.size()));
+            files.stage(*request.describePath,
+                        std::span(reinterpret_cast<const std::uint8_t*>(json.data()), json.size()));
     }
+}
+
+void write(const Request& request, const Rendered& rendered, std::ostream& standardOutput)
+{
+    SaveGroup files;
+    stage(files, request, rendered, standardOutput);
+    files.commit();
 }
 
 } // namespace yabane::render

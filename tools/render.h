@@ -7,6 +7,7 @@
 #include <ostream>
 #include <vector>
 
+#include "export/save.h"
 #include "request.h"
 #include "stimulus/canvas.h"
 #include "stimulus/draw_observer.h"
@@ -42,8 +43,12 @@ struct Rendered {
 // Throws Error (the system's message) when a field does not parse.
 Rendered draw(const Request& request);
 
-// Writes the requested files (each replaced only by a complete file) and the description; throws
-// Error when a file cannot be written.
+// Stages the requested files in the group and writes a description asked for on standard output;
+// throws Error when a file cannot be written.
+void stage(SaveGroup& files, const Request& request, const Rendered& rendered, std::ostream& standardOutput);
+
+// Writes the requested files together (each replaced only by a complete file) and the description;
+// throws Error when a file cannot be written.
 void write(const Request& request, const Rendered& rendered, std::ostream& standardOutput);
 
 } // namespace yabane::render

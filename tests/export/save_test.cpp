@@ -194,3 +194,89 @@ TEST_F(Save, AWriteThatMakesNoProgressFails)
 
 } // namespace
 } // namespace yabane
+
+namespace yabane {
+namespace {
+
+class Group : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = std::filesystem::temp_directory_path() / ("yabane-group-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    std::string path(const char* name) const { return (folder / name).string(); }
+    std::size_t entries() const
+    {
+        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
+    }
+    std::filesystem::path folder;
+    const std::vector<std::uint8_t> bytes = std::vector<std::uint8_t>(1000, 7);
+};
+
+TEST_F(Group, NothingIsInPlaceBeforeTheCommitAndAllIsAfter)
+{
+    { std::ofstream(path("a")) << "old"; }
+    SaveGroup group;
+    group.stage(path("a"), bytes);
+    group.stage(path("b"), bytes);
+    EXPECT_EQ(std::filesystem::file_size(path("a")), 3u);
+    EXPECT_FALSE(std::filesystem::exists(path("b")));
+    group.commit();
+    EXPECT_EQ(std::filesystem::file_size(path("a")), 1000u);
+    EXPECT_EQ(std::filesystem::file_size(path("b")), 1000u);
+    EXPECT_EQ(entries(), 2u);
+}
+
+TEST_F(Group, AGroupDroppedUncommittedLeavesNothing)
+{
+    {
+        SaveGroup group;
+        group.stage(path("a"), bytes);
+    }
+    EXPECT_EQ(entries(), 0u);
+}
+
+TEST_F(Group, AFailedStageKeepsTheOthersAndAdoptMovesThem)
+{
+    SaveGroup batch;
+    {
+        SaveGroup row;
+        row.stage(path("a"), bytes);
+        const WriteFunction full = [](int, const void*, std::size_t) -> ssize_t {
+            errno = ENOSPC;
+            return -1;
+        };
+        EXPECT_THROW(row.stage(path("b"), bytes, full), StreamWriteError);
+        EXPECT_EQ(row.size(), 1u);
+        batch.adopt(std::move(row));
+        EXPECT_EQ(row.size(), 0u);
+    }
+    EXPECT_EQ(batch.size(), 1u);
+    batch.commit();
+    EXPECT_TRUE(std::filesystem::exists(path("a")));
+    EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(Group, ATargetThatBecameAFolderFailsItsRenameAndLeavesNoTemporary)
+{
+    SaveGroup group;
+    group.stage(path("a"), bytes);
+    group.stage(path("b"), bytes);
+    std::filesystem::create_directory(path("b"));
+    std::filesystem::create_directory(path("b") + "/keep");  // a folder that is not empty
+    try {
+        group.commit();
+        FAIL();
+    } catch (const FileCreateError& e) {
+        EXPECT_EQ(std::string(e.what()), "ファイル " + path("b") + " を作成できません");
+    }
+    group.discard();
+    EXPECT_TRUE(std::filesystem::is_regular_file(path("a")));
+    EXPECT_EQ(entries(), 2u);
+}
+
+} // namespace
+} // namespace yabane

@@ -80,6 +80,20 @@ TEST(Band, WalkingRowsOfHugeBandsMatchesDirectSpans)
                 ASSERT_EQ(walked->right, direct->right) << "row " << y;
             }
         });
+        // Clipped to the image, the walk gives the same pixels inside it.
+        band.forEachRow(0, 399, [&](std::int64_t y, const std::optional<Span>& walked) {
+            const auto direct = band.span(y);
+            const auto inside = [](const std::optional<Span>& s) {
+                return s ? std::optional<Span>(Span{std::max<std::int64_t>(s->left, 0), std::min<std::int64_t>(s->right, 399)})
+                         : std::nullopt;
+            };
+            const auto a = inside(walked), b = inside(direct);
+            ASSERT_EQ(a.has_value(), b.has_value()) << "row " << y;
+            if (a && a->left <= a->right) {
+                ASSERT_EQ(a->left, b->left) << "row " << y;
+                ASSERT_EQ(a->right, b->right) << "row " << y;
+            }
+        }, 0, 399);
     }
 }
 
