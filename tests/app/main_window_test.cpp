@@ -16,6 +16,7 @@
 #include "app/main_window.h"
 #include "support/pixels.h"
 #include "support/session.h"
+#include "support/temporary_folder.h"
 
 namespace {
 
@@ -32,10 +33,7 @@ struct RecordingReporter : ErrorReporter {
     QStringList messages;
 };
 
-bool same(const Canvas& a, const Canvas& b)
-{
-    return std::equal(a.bytes().begin(), a.bytes().end(), b.bytes().begin());
-}
+using yabane::testing::sameBytes;
 
 // The core's pictures for a set of fields, as a fresh start followed by one test draw.
 struct Expected {
@@ -68,8 +66,8 @@ protected:
 TEST_F(Window, StartUpShowsTheDefaultStimuli)
 {
     const Expected expected;
-    EXPECT_TRUE(same(form.testImage(), expected.session.test));
-    EXPECT_TRUE(same(form.comparisonImage(), expected.session.comparison));
+    EXPECT_TRUE(sameBytes(form.testImage(), expected.session.test));
+    EXPECT_TRUE(sameBytes(form.comparisonImage(), expected.session.comparison));
     EXPECT_EQ(form.SpinEdit1->text(), "120");
     EXPECT_EQ(form.SpinEdit2->text(), "20");
     EXPECT_EQ(QApplication::focusWidget(), form.BitBtn1);
@@ -160,8 +158,8 @@ TEST_F(Window, AnotherFigureKindRedrawsBothAndResetsTheComparison)
     QTest::mouseClick(form.RadioGroup1Item2, Qt::LeftButton);
     const Expected expected(yabane::fkStacked);
     EXPECT_EQ(form.SpinEdit1->text(), "120");
-    EXPECT_TRUE(same(form.testImage(), expected.session.test));
-    EXPECT_TRUE(same(form.comparisonImage(), expected.session.comparison));
+    EXPECT_TRUE(sameBytes(form.testImage(), expected.session.test));
+    EXPECT_TRUE(sameBytes(form.comparisonImage(), expected.session.comparison));
 }
 
 TEST_F(Window, LargerStartGives180By80)
@@ -170,7 +168,7 @@ TEST_F(Window, LargerStartGives180By80)
     EXPECT_EQ(form.SpinEdit1->text(), "180");
     EXPECT_EQ(form.SpinEdit2->text(), "80");
     const Expected expected(0, yabane::csLarger);
-    EXPECT_TRUE(same(form.comparisonImage(), expected.session.comparison));
+    EXPECT_TRUE(sameBytes(form.comparisonImage(), expected.session.comparison));
 }
 
 TEST_F(Window, OneUpStepRedrawsOnlyTheComparison)
@@ -184,7 +182,7 @@ TEST_F(Window, OneUpStepRedrawsOnlyTheComparison)
     p.setComparisonHeight(20);
     Canvas expected;
     yabane::drawComparisonStimulus(p, expected);
-    EXPECT_TRUE(same(form.comparisonImage(), expected));
+    EXPECT_TRUE(sameBytes(form.comparisonImage(), expected));
 }
 
 TEST_F(Window, OtherFieldsChangeNothingUntilTheNextDraw)
@@ -208,7 +206,7 @@ TEST_F(Window, TypingTheInsideBrightnessRedrawsBothAndAnEmptyFieldFailsOnce)
     QTest::keyClicks(form.Edit6, "128");
     EXPECT_EQ(reporter.messages.size(), 1);
     const Expected expected(0, 0, {{IntegerField::RegionInsideBrightness, "128"}});
-    EXPECT_TRUE(same(form.comparisonImage(), expected.session.comparison));
+    EXPECT_TRUE(sameBytes(form.comparisonImage(), expected.session.comparison));
     EXPECT_EQ(form.comparisonImage().pixel(200, 200), (yabane::Rgb{128, 128, 128}));
 }
 
@@ -219,7 +217,7 @@ TEST_F(Window, BadFinFieldShowsItsMessageOnceWithTheImagesAsTheDrawLeftThem)
     QTest::mouseClick(form.Button1, Qt::LeftButton);
     EXPECT_EQ(reporter.messages, QStringList{QString::fromUtf8("'x' は整数ではありません.")});
     EXPECT_TRUE(yabane::testing::allWhite(form.testImage()));
-    EXPECT_TRUE(same(form.comparisonImage(), comparison));
+    EXPECT_TRUE(sameBytes(form.comparisonImage(), comparison));
     EXPECT_EQ(form.Edit10->text(), "x");
 }
 
@@ -231,20 +229,19 @@ TEST_F(Window, ErrorInsideThePresetsComparisonDrawEndsTheTestDrawAndShowsOnce)
     QTest::mouseClick(form.Button1, Qt::LeftButton);
     EXPECT_EQ(reporter.messages.size(), 1);
     EXPECT_TRUE(yabane::testing::allWhite(form.comparisonImage()));
-    EXPECT_TRUE(same(form.testImage(), test));
+    EXPECT_TRUE(sameBytes(form.testImage(), test));
     EXPECT_EQ(form.SpinEdit1->text(), "70");
     EXPECT_EQ(form.SpinEdit2->text(), "20");
 }
 
 class WindowSave : public Window {
 protected:
-    void TearDown() override { std::filesystem::remove_all(folder); }
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("yabane-window-" + std::to_string(getpid()));
+    yabane::testing::TemporaryFolder temporary;
+    const std::filesystem::path& folder = temporary.path();
 };
 
 TEST_F(WindowSave, SaveWritesTheTestImageAndMovesTheFocusToTheDrawButton)
 {
-    std::filesystem::create_directories(folder);
     const auto path = folder / "stimulus.bmp";
     form.Edit3->setText(QString::fromStdString(path.string()));
     form.Button3->setFocus();
@@ -271,7 +268,6 @@ TEST_F(WindowSave, FailingSaveShowsTheMessageAndKeepsTheFocus)
 
 TEST_F(WindowSave, TheCommandLineDrawsTheSameStartUpPicture)
 {
-    std::filesystem::create_directories(folder);
     const auto test = folder / "t.bmp", comparison = folder / "c.bmp";
     const std::string command = std::string("'" YABANE_RENDER "' --test '") + test.string() + "' --comparison '" +
                                 comparison.string() + "'";

@@ -10,6 +10,7 @@
 #include "export/bmp.h"
 #include "export/save.h"
 #include "support/session.h"
+#include "support/temporary_folder.h"
 
 namespace yabane {
 namespace {
@@ -18,15 +19,7 @@ namespace fs = std::filesystem;
 
 class Save : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder_ = fs::temp_directory_path() / ("yabane-save-" + std::to_string(::getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        session_.Button1Click();
-    }
-    void TearDown() override { fs::remove_all(folder_); }
+    void SetUp() override { session_.Button1Click(); }
 
     std::string path(const std::string& name) const { return (folder_ / name).string(); }
 
@@ -61,7 +54,8 @@ protected:
         return "(no error)";
     }
 
-    fs::path folder_;
+    testing::TemporaryFolder temporary_;
+    const fs::path& folder_ = temporary_.path();
     testing::Session session_;
 };
 
@@ -200,19 +194,13 @@ namespace {
 
 class Group : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder = std::filesystem::temp_directory_path() / ("yabane-group-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
     std::string path(const char* name) const { return (folder / name).string(); }
     std::size_t entries() const
     {
         return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
     }
-    std::filesystem::path folder;
+    testing::TemporaryFolder temporary;
+    const std::filesystem::path& folder = temporary.path();
     const std::vector<std::uint8_t> bytes = std::vector<std::uint8_t>(1000, 7);
 };
 

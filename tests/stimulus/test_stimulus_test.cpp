@@ -15,6 +15,7 @@ using testing::inkBox;
 using testing::kBlackRgb;
 using testing::kRedRgb;
 using testing::kWhiteRgb;
+using testing::sameBytes;
 using testing::Session;
 
 struct Segment {
@@ -48,11 +49,6 @@ Canvas reference(std::initializer_list<Fill> fills, std::initializer_list<Segmen
         c.lineTo(f.left, f.top);
     }
     return c;
-}
-
-bool sameBytes(const Canvas& a, const Canvas& b)
-{
-    return std::equal(a.bytes().begin(), a.bytes().end(), b.bytes().begin());
 }
 
 Canvas drawKind(int kind)

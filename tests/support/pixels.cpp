@@ -1,5 +1,6 @@
 #include "support/pixels.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace yabane::testing {
@@ -27,6 +28,11 @@ std::vector<std::string> picture(const Canvas& canvas, int x0, int y0, int x1, i
         rows.push_back(row);
     }
     return rows;
+}
+
+bool sameBytes(const Canvas& a, const Canvas& b)
+{
+    return std::equal(a.bytes().begin(), a.bytes().end(), b.bytes().begin());
 }
 
 bool allWhite(const Canvas& canvas)

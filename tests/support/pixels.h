@@ -15,6 +15,9 @@ char pixelChar(Rgb colour);
 // Rows y0 ... y1 (inclusive) of columns x0 ... x1 (inclusive), one string per row.
 std::vector<std::string> picture(const Canvas& canvas, int x0, int y0, int x1, int y1);
 
+// The same pixels, byte for byte.
+bool sameBytes(const Canvas& a, const Canvas& b);
+
 // Every pixel is white.
 bool allWhite(const Canvas& canvas);
 

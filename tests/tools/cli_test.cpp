@@ -9,6 +9,7 @@
 #include "export/bmp.h"
 #include "export/png.h"
 #include "support/session.h"
+#include "support/temporary_folder.h"
 
 namespace {
 
@@ -34,14 +35,6 @@ std::vector<std::uint8_t> bytesOf(const fs::path& p)
 
 class Cli : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() / ("yabane-cli-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
 
     // Runs the program in the test's folder with the arguments, each single-quoted for the shell.
     Outcome run(const std::vector<std::string>& args)
@@ -56,7 +49,8 @@ protected:
 
     void writeFile(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
 
-    fs::path dir;
+    yabane::testing::TemporaryFolder temporary;
+    const fs::path& dir = temporary.path();
 };
 
 TEST_F(Cli, DefaultOutputEqualsTheCoreStartUpPictures)

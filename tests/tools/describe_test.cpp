@@ -3,23 +3,19 @@
 #include "describe.h"
 #include "render.h"
 #include "stimulus/error.h"
+#include "support/pixels.h"
 #include "support/session.h"
 
 namespace yabane::render {
 namespace {
-
-bool same(const Canvas& a, const Canvas& b)
-{
-    return std::equal(a.bytes().begin(), a.bytes().end(), b.bytes().begin());
-}
 
 TEST(Render, DefaultPairEqualsTheCoreStartUpDraw)
 {
     const Rendered r = draw(Request{});
     testing::Session s;
     s.Button1Click();
-    EXPECT_TRUE(same(r.test, s.test));
-    EXPECT_TRUE(same(r.comparison, s.comparison));
+    EXPECT_TRUE(testing::sameBytes(r.test, s.test));
+    EXPECT_TRUE(testing::sameBytes(r.comparison, s.comparison));
     EXPECT_EQ(r.comparisonLength, 120);
     EXPECT_EQ(r.comparisonHeight, 20);
 }
