@@ -122,14 +122,26 @@ void Canvas::wideLine(Point from, Point to, std::int32_t width, Rgb colour)
     }
     const std::int64_t first = std::max<std::int64_t>(band.firstRow(), 0);
     const std::int64_t last = std::min<std::int64_t>(band.lastRow(), kHeight - 1);
+    // Rows the band crosses entirely are gathered and filled together: one block of whole rows.
+    std::int64_t fullFrom = -1;
+    const auto flushFullRows = [&](std::int64_t end) {
+        if (fullFrom >= 0)
+            fillRect(0, fullFrom, kWidth - 1, end - 1, colour);
+        fullFrom = -1;
+    };
     band.forEachRow(first, last, [&](std::int64_t y, const std::optional<Span>& span) {
-        if (!span)
+        const std::int64_t left = span ? std::max<std::int64_t>(span->left, 0) : 1;
+        const std::int64_t right = span ? std::min<std::int64_t>(span->right, kWidth - 1) : 0;
+        if (left == 0 && right == kWidth - 1) {
+            if (fullFrom < 0)
+                fullFrom = y;
             return;
-        const std::int64_t left = std::max<std::int64_t>(span->left, 0);
-        const std::int64_t right = std::min<std::int64_t>(span->right, kWidth - 1);
+        }
+        flushFullRows(y);
         if (left <= right)
             fillSpan(static_cast<int>(y), static_cast<int>(left), static_cast<int>(right), colour);
     }, 0, kWidth - 1);
+    flushFullRows(last + 1);
 }
 
 void Canvas::rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
