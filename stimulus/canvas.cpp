@@ -130,8 +130,12 @@ void Canvas::wideLine(Point from, Point to, std::int32_t width, Rgb colour)
         fullFrom = -1;
     };
     band.forEachRow(first, last, [&](std::int64_t y, const std::optional<Span>& span) {
-        const std::int64_t left = span ? std::max<std::int64_t>(span->left, 0) : 1;
-        const std::int64_t right = span ? std::min<std::int64_t>(span->right, kWidth - 1) : 0;
+        if (!span) {
+            flushFullRows(y);
+            return;
+        }
+        const std::int64_t left = std::max<std::int64_t>(span->left, 0);
+        const std::int64_t right = std::min<std::int64_t>(span->right, kWidth - 1);
         if (left == 0 && right == kWidth - 1) {
             if (fullFrom < 0)
                 fullFrom = y;
