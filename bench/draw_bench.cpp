@@ -1,4 +1,5 @@
-// Draw and save costs, each next to the floor it is held against:
+// Draw and save costs, each next to the floor it is held against. A canvas paints when its pixels
+// are read, so every draw here ends by reading both images.
 //   start-up draw      vs. clearing 4 images with memset (the test image once, the comparison 3 times)
 //   comparison redraw  vs. clearing 1 image
 //   worst draws        vs. the start-up draw
@@ -51,7 +52,7 @@ BENCHMARK(StartUpDraw);
 
 void FloorClear4(benchmark::State& state)
 {
-    static std::uint8_t images[2][Canvas::kByteCount];
+    alignas(64) static std::uint8_t images[2][Canvas::kByteCount];
     for (auto _ : state) {
         std::memset(images[0], 0xFF, sizeof images[0]);
         for (int i = 0; i < 3; ++i) {
@@ -80,7 +81,7 @@ BENCHMARK(ComparisonRedraw);
 
 void FloorClear1(benchmark::State& state)
 {
-    static std::uint8_t image[Canvas::kByteCount];
+    alignas(64) static std::uint8_t image[Canvas::kByteCount];
     for (auto _ : state) {
         std::memset(image, 0xFF, sizeof image);
         benchmark::DoNotOptimize(image);
@@ -123,6 +124,7 @@ void WorstDraw(benchmark::State& state)
         w.rewire();
         drawTestStimulus(w.p, w.test, w.comparison);
         benchmark::DoNotOptimize(w.test.bytes().data());
+        benchmark::DoNotOptimize(w.comparison.bytes().data());
     }
 }
 BENCHMARK(WorstDraw)->DenseRange(0, 6 * kFigureKindCount - 1);

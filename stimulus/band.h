@@ -42,6 +42,8 @@ public:
     void forEachRow(std::int64_t first, std::int64_t last, Visit visit, std::int64_t clipLeft = INT64_MIN,
                     std::int64_t clipRight = INT64_MAX) const;
 
+    class RowWalker;
+
 private:
     __extension__ typedef __int128 Wide;
 
@@ -74,71 +76,108 @@ private:
     std::int64_t firstRow_, lastRow_;
 };
 
+// Walks the rows from a first one downwards: the bounds of the band's body are linear in the row,
+// so each is kept as a quotient and remainder that additions carry from row to row. Projection:
+// dx X + c in [0, |d|^2] with c = ey dy - ax dx; distance: dy X in [u - reach, u + reach] with
+// u = dx ey + dy ax; per row ey grows by 2, so c by 2 dy and u by 2 dx. Each bound is
+// floor(N / D) or ceil(N / D) = -floor(-N / D) of such a linear N, with D made positive.
+class Band::RowWalker {
+public:
+    RowWalker(const Band& band, std::int64_t first, std::int64_t clipLeft = INT64_MIN,
+              std::int64_t clipRight = INT64_MAX)
+        : band_(&band), row_(first), clipLeft_(clipLeft), clipRight_(clipRight),
+          c_(ey(first) * band.dy_ - Wide{band.ax_} * band.dx_), u_(Wide{band.dx_} * ey(first) + Wide{band.dy_} * band.ax_),
+          projectionLow_(-projectionLow(band, c_), band.dx_ > 0 ? 2 * Wide{band.dy_} : -2 * Wide{band.dy_},
+                         divisor(band.dx_)),
+          projectionHigh_(projectionHigh(band, c_), band.dx_ > 0 ? -2 * Wide{band.dy_} : 2 * Wide{band.dy_},
+                          divisor(band.dx_)),
+          distanceLow_(-(sign(band.dy_) * u_ - band.reach_), -sign(band.dy_) * 2 * Wide{band.dx_}, divisor(band.dy_)),
+          distanceHigh_(sign(band.dy_) * u_ + band.reach_, sign(band.dy_) * 2 * Wide{band.dx_}, divisor(band.dy_))
+    {
+    }
+
+    std::int64_t row() const { return row_; }
+
+    // The span on the current row, clipped as far as the round ends go: where the body already
+    // spans clipLeft ... clipRight the round ends are not worked out.
+    std::optional<Span> span() const
+    {
+        const Band& b = *band_;
+        const std::int64_t y = 2 * row_ + 1;
+        bool inside = true;
+        Wide lo = -(Wide{1} << 100), hi = Wide{1} << 100;
+        if (b.dx_ == 0) {
+            inside = c_ >= 0 && c_ <= b.lengthSquared_;
+        } else {
+            lo = -projectionLow_.q;
+            hi = projectionHigh_.q;
+        }
+        if (b.dy_ == 0) {
+            inside = inside && u_ >= -b.reach_ && u_ <= b.reach_;
+        } else {
+            lo = std::max(lo, -distanceLow_.q);
+            hi = std::min(hi, distanceHigh_.q);
+        }
+        std::optional<Span> body;
+        if (inside && lo <= hi)
+            body = columnsOf(lo, hi);
+        if (body && body->left <= clipLeft_ && body->right >= clipRight_)
+            return body;
+        // A round end adds nothing where the body already spans its whole width on this row.
+        const auto within = [&](std::int64_t cx) {
+            return body && body->left <= ((cx - b.radius_) >> 1) && body->right >= ((cx + b.radius_ - 1) >> 1);
+        };
+        if (!within(b.ax_))
+            body = hull(body, b.discSpan(b.ax_, b.ay_, y));
+        if (!within(b.bx_))
+            body = hull(body, b.discSpan(b.bx_, b.by_, y));
+        return body;
+    }
+
+    void next()
+    {
+        const Band& b = *band_;
+        ++row_;
+        c_ += 2 * Wide{b.dy_};
+        u_ += 2 * Wide{b.dx_};
+        projectionLow_.next();
+        projectionHigh_.next();
+        distanceLow_.next();
+        distanceHigh_.next();
+    }
+
+    // Steps on to a later row.
+    void advanceTo(std::int64_t row)
+    {
+        while (row_ < row)
+            next();
+    }
+
+private:
+    Wide ey(std::int64_t row) const { return 2 * Wide{row} + 1 - band_->ay_; }
+    static Wide sign(std::int64_t v) { return v < 0 ? -1 : 1; }
+    static Wide divisor(std::int64_t v) { return v == 0 ? 1 : (v < 0 ? -Wide{v} : Wide{v}); }
+    // dx > 0: -c <= dx X <= L2 - c; dx < 0: c - L2 <= |dx| X <= c.
+    static Wide projectionLow(const Band& b, Wide c) { return b.dx_ > 0 ? -c : c - b.lengthSquared_; }
+    static Wide projectionHigh(const Band& b, Wide c) { return b.dx_ > 0 ? b.lengthSquared_ - c : c; }
+
+    const Band* band_;
+    std::int64_t row_;
+    std::int64_t clipLeft_, clipRight_;
+    Wide c_, u_;
+    FloorTracker projectionLow_, projectionHigh_, distanceLow_, distanceHigh_;
+};
+
 template <class Visit>
 void Band::forEachRow(std::int64_t first, std::int64_t last, Visit visit, std::int64_t clipLeft,
                       std::int64_t clipRight) const
 {
     if (first > last)
         return;
-    const Wide y0 = 2 * Wide{first} + 1;
-    const Wide ey0 = y0 - ay_;
-    // Projection: dx X + c in [0, |d|^2] with c = ey dy - ax dx; distance: dy X in [u - reach, u + reach]
-    // with u = dx ey + dy ax. Per row ey grows by 2, so c by 2 dy and u by 2 dx. Each bound is
-    // floor(N / D) or ceil(N / D) = -floor(-N / D) of such a linear N, with D made positive.
-    const Wide c0 = ey0 * dy_ - Wide{ax_} * dx_;
-    const Wide u0 = Wide{dx_} * ey0 + Wide{dy_} * ax_;
-    const Wide cStep = 2 * Wide{dy_}, uStep = 2 * Wide{dx_};
-    const Wide pd = dx_ < 0 ? -Wide{dx_} : Wide{dx_};
-    const Wide ps = dx_ < 0 ? -1 : 1;
-    const Wide dd = dy_ < 0 ? -Wide{dy_} : Wide{dy_};
-    const Wide ds = dy_ < 0 ? -1 : 1;
-    // X >= ceil(lowN / D) = -floor(-lowN / D), X <= floor(highN / D), for the sign-normalised forms.
-    // Projection: dx > 0: -c <= dx X <= L2 - c; dx < 0: (c - L2) <= |dx| X <= c.
-    const Wide projectionLow0 = dx_ > 0 ? -c0 : c0 - lengthSquared_;
-    const Wide projectionHigh0 = dx_ > 0 ? lengthSquared_ - c0 : c0;
-    const Wide projectionStep = -ps * cStep;
-    const Wide distanceLow0 = ds * u0 - reach_;
-    const Wide distanceHigh0 = ds * u0 + reach_;
-    const Wide distanceStep = ds * uStep;
-    FloorTracker projectionLow(-projectionLow0, -projectionStep, pd == 0 ? 1 : pd);
-    FloorTracker projectionHigh(projectionHigh0, projectionStep, pd == 0 ? 1 : pd);
-    FloorTracker distanceLow(-distanceLow0, -distanceStep, dd == 0 ? 1 : dd);
-    FloorTracker distanceHigh(distanceHigh0, distanceStep, dd == 0 ? 1 : dd);
-    Wide c = c0, u = u0;
-
-    for (std::int64_t row = first;; ++row) {
-        const std::int64_t y = 2 * row + 1;
-        std::optional<Span> body;
-        bool inside = true;
-        Wide lo = -(Wide{1} << 100), hi = Wide{1} << 100;
-        if (dx_ == 0) {
-            inside = c >= 0 && c <= lengthSquared_;
-        } else {
-            lo = -projectionLow.q;
-            hi = projectionHigh.q;
-        }
-        if (dy_ == 0) {
-            inside = inside && u >= -reach_ && u <= reach_;
-        } else {
-            lo = std::max(lo, -distanceLow.q);
-            hi = std::min(hi, distanceHigh.q);
-        }
-        if (inside && lo <= hi)
-            body = columnsOf(lo, hi);
-        if (body && body->left <= clipLeft && body->right >= clipRight)
-            visit(row, body);  // the round ends cannot add anything inside the clip
-        else if (body)
-            visit(row, hull(hull(*body, discSpan(ax_, ay_, y)), discSpan(bx_, by_, y)));
-        else
-            visit(row, hull(discSpan(ax_, ay_, y), discSpan(bx_, by_, y)));
-        if (row == last)
+    for (RowWalker walker(*this, first, clipLeft, clipRight);; walker.next()) {
+        visit(walker.row(), walker.span());
+        if (walker.row() == last)
             break;
-        c += cStep;
-        u += uStep;
-        projectionLow.next();
-        projectionHigh.next();
-        distanceLow.next();
-        distanceHigh.next();
     }
 }
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "band.h"
-
 namespace yabane {
 namespace {
 
@@ -17,6 +15,69 @@ std::int64_t floorDiv(Wide a, std::int64_t b)
         --q;
     return static_cast<std::int64_t>(q);
 }
+
+bool isGrey(Rgb c)
+{
+    return c.red == c.green && c.green == c.blue;
+}
+
+// The columns of one row already painted by shapes above, as sorted disjoint intervals.
+class RowCoverage {
+public:
+    bool full() const { return count_ == 1 && intervals_[0].left == 0 && intervals_[0].right == Canvas::kWidth - 1; }
+
+    // Calls paint(left, right) for each part of left ... right not yet covered, then covers it.
+    template <class Paint>
+    void paintUncovered(int left, int right, Paint paint)
+    {
+        int x = left;
+        for (int i = 0; i < count_ && x <= right; ++i) {
+            const Interval& iv = intervals_[i];
+            if (iv.right < x)
+                continue;
+            if (iv.left > right)
+                break;
+            if (iv.left > x)
+                paint(x, iv.left - 1);
+            x = std::max(x, iv.right + 1);
+        }
+        if (x <= right)
+            paint(x, right);
+        add(left, right);
+    }
+
+private:
+    struct Interval {
+        int left, right;
+    };
+
+    void add(int left, int right)
+    {
+        // Merge with every interval it meets or touches; keep the order.
+        int i = 0;
+        while (i < count_ && intervals_[i].right < left - 1)
+            ++i;
+        int j = i;
+        while (j < count_ && intervals_[j].left <= right + 1) {
+            left = std::min(left, intervals_[j].left);
+            right = std::max(right, intervals_[j].right);
+            ++j;
+        }
+        const int removed = j - i;
+        if (removed == 0) {
+            std::copy_backward(intervals_ + i, intervals_ + count_, intervals_ + count_ + 1);
+            ++count_;
+        } else if (removed > 1) {
+            std::copy(intervals_ + j, intervals_ + count_, intervals_ + i + 1);
+            count_ -= removed - 1;
+        }
+        intervals_[i] = {left, right};
+    }
+
+    // Each shape adds at most one interval: there are never more than the shapes, plus one.
+    Interval intervals_[2 * 64 + 2];
+    int count_ = 0;
+};
 
 } // namespace
 
@@ -53,7 +114,8 @@ void Canvas::lineTo(std::int32_t x, std::int32_t y)
 // The pixel of step t along the major axis lies at minor coordinate b0 + floor((2 t db + n) / 2n):
 // the nearest to the ideal line, ties upwards. Only the steps that land inside the image are
 // visited (at most 400, whatever the line's length); the first is computed with one division and
-// the rest by stepping its remainder, which gives the same coordinates.
+// the rest by stepping its remainder, which gives the same coordinates. The pixels become runs, one
+// per row: along a row the line's pixels lie next to each other.
 void Canvas::thinLine(Point from, Point to, Rgb colour)
 {
     const std::int64_t dx = std::int64_t{to.x} - from.x;
@@ -76,76 +138,79 @@ void Canvas::thinLine(Point from, Point to, Rgb colour)
     if (tFirst > tLast)
         return;
 
+    const std::size_t firstRun = runs_.size();
     if (db == 0) {
-        if (b0 < 0 || b0 >= minorLimit)
-            return;
-        const auto first = static_cast<int>(a0 + sa * tFirst), last = static_cast<int>(a0 + sa * tLast);
-        const int low = std::min(first, last), high = std::max(first, last);
-        if (xMajor)
-            fillSpan(static_cast<int>(b0), low, high, colour);
-        else
-            for (int y = low; y <= high; ++y)
-                plot(static_cast<int>(b0), y, colour);
-        return;
-    }
-
-    const std::int64_t twiceN = 2 * n;
-    const Wide start = 2 * Wide{tFirst} * db + n;
-    std::int64_t b = b0 + floorDiv(start, twiceN);
-    auto remainder = static_cast<std::int64_t>(start - Wide{floorDiv(start, twiceN)} * twiceN);  // in [0, 2n)
-    const std::int64_t step = 2 * db;  // |step| <= 2n: at most one carry per step
-    for (std::int64_t t = tFirst; t <= tLast; ++t) {
-        if (b >= 0 && b < minorLimit) {
-            const auto a = static_cast<int>(a0 + sa * t);
+        if (b0 >= 0 && b0 < minorLimit) {
+            const auto first = static_cast<int>(a0 + sa * tFirst), last = static_cast<int>(a0 + sa * tLast);
+            const int low = std::min(first, last), high = std::max(first, last);
             if (xMajor)
-                plot(a, static_cast<int>(b), colour);
+                runs_.push_back({static_cast<int>(b0), low, high});
             else
-                plot(static_cast<int>(b), a, colour);
+                for (int y = low; y <= high; ++y)
+                    runs_.push_back({y, static_cast<int>(b0), static_cast<int>(b0)});
         }
-        remainder += step;
-        if (remainder >= twiceN) {
-            remainder -= twiceN;
-            ++b;
-        } else if (remainder < 0) {
-            remainder += twiceN;
-            --b;
+    } else {
+        // The current run: pixels of one row next to each other.
+        int runRow = -1, runLeft = 0, runRight = -1;
+        const auto plot = [&](int x, int y) {
+            if (y == runRow && (x == runRight + 1 || x == runLeft - 1)) {
+                runLeft = std::min(runLeft, x);
+                runRight = std::max(runRight, x);
+                return;
+            }
+            if (runRow >= 0)
+                runs_.push_back({runRow, runLeft, runRight});
+            runRow = y;
+            runLeft = runRight = x;
+        };
+        const std::int64_t twiceN = 2 * n;
+        const Wide start = 2 * Wide{tFirst} * db + n;
+        const std::int64_t q = floorDiv(start, twiceN);
+        std::int64_t b = b0 + q;
+        auto remainder = static_cast<std::int64_t>(start - Wide{q} * twiceN);  // in [0, 2n)
+        const std::int64_t step = 2 * db;  // |step| <= 2n: at most one carry per step
+        for (std::int64_t t = tFirst; t <= tLast; ++t) {
+            if (b >= 0 && b < minorLimit) {
+                const auto a = static_cast<int>(a0 + sa * t);
+                if (xMajor)
+                    plot(a, static_cast<int>(b));
+                else
+                    plot(static_cast<int>(b), a);
+            }
+            remainder += step;
+            if (remainder >= twiceN) {
+                remainder -= twiceN;
+                ++b;
+            } else if (remainder < 0) {
+                remainder += twiceN;
+                --b;
+            }
         }
+        if (runRow >= 0)
+            runs_.push_back({runRow, runLeft, runRight});
     }
+    const std::size_t count = runs_.size() - firstRun;
+    if (count == 0)
+        return;
+    // Rows in increasing order, for painting from the top.
+    if (runs_[firstRun].row > runs_.back().row)
+        std::reverse(runs_.begin() + static_cast<std::ptrdiff_t>(firstRun), runs_.end());
+    addShape({Shape::Kind::Runs, colour, runs_[firstRun].row, runs_.back().row, 0, 0, firstRun, count});
 }
 
 void Canvas::wideLine(Point from, Point to, std::int32_t width, Rgb colour)
 {
-    const Band band(from.x, from.y, to.x, to.y, width);
+    Band band(from.x, from.y, to.x, to.y, width);
     if (band.covers(kWidth) && band.covers(kHeight)) {
-        fillRect(0, 0, kWidth - 1, kHeight - 1, colour);
+        cover(colour);
         return;
     }
     const std::int64_t first = std::max<std::int64_t>(band.firstRow(), 0);
     const std::int64_t last = std::min<std::int64_t>(band.lastRow(), kHeight - 1);
-    // Rows the band crosses entirely are gathered and filled together: one block of whole rows.
-    std::int64_t fullFrom = -1;
-    const auto flushFullRows = [&](std::int64_t end) {
-        if (fullFrom >= 0)
-            fillRect(0, fullFrom, kWidth - 1, end - 1, colour);
-        fullFrom = -1;
-    };
-    band.forEachRow(first, last, [&](std::int64_t y, const std::optional<Span>& span) {
-        if (!span) {
-            flushFullRows(y);
-            return;
-        }
-        const std::int64_t left = std::max<std::int64_t>(span->left, 0);
-        const std::int64_t right = std::min<std::int64_t>(span->right, kWidth - 1);
-        if (left == 0 && right == kWidth - 1) {
-            if (fullFrom < 0)
-                fullFrom = y;
-            return;
-        }
-        flushFullRows(y);
-        if (left <= right)
-            fillSpan(static_cast<int>(y), static_cast<int>(left), static_cast<int>(right), colour);
-    }, 0, kWidth - 1);
-    flushFullRows(last + 1);
+    if (first > last)
+        return;
+    bands_.push_back(band);
+    addShape({Shape::Kind::Band, colour, static_cast<int>(first), static_cast<int>(last), 0, 0, bands_.size() - 1, 0});
 }
 
 void Canvas::rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
@@ -157,7 +222,7 @@ void Canvas::rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::i
     ++generation_;
     const Rgb brush = paintedColour(brushColor_);
     if (penStyle_ == PenStyle::Clear) {
-        fillRect(left, top, right - 2, bottom - 2, brush);
+        addBlock(left, top, right - 2, bottom - 2, brush);
         return;
     }
     const Rgb pen = paintedColour(penColor_);
@@ -166,12 +231,12 @@ void Canvas::rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::i
     const std::int64_t lastRow = bottom - 1;
     if (lastColumn < left || lastRow < top)
         return;
-    fillRect(left + 1, top + 1, lastColumn - 1, lastRow - 1, brush);
+    addBlock(left + 1, top + 1, lastColumn - 1, lastRow - 1, brush);
     if (penWidth_ <= 1) {
-        fillRect(left, top, lastColumn, top, pen);
-        fillRect(left, lastRow, lastColumn, lastRow, pen);
-        fillRect(left, top, left, lastRow, pen);
-        fillRect(lastColumn, top, lastColumn, lastRow, pen);
+        addBlock(left, top, lastColumn, top, pen);
+        addBlock(left, lastRow, lastColumn, lastRow, pen);
+        addBlock(left, top, left, lastRow, pen);
+        addBlock(lastColumn, top, lastColumn, lastRow, pen);
         return;
     }
     // Corners lie within the 32-bit range: left <= lastColumn < right and top <= lastRow < bottom.
@@ -190,18 +255,10 @@ void Canvas::rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::i
 void Canvas::fill(ColorValue colour)
 {
     ++generation_;
-    const Rgb rgb = paintedColour(colour);
-    if (rgb.red == rgb.green && rgb.green == rgb.blue) {
-        std::memset(pixels_.data(), rgb.red, pixels_.size());
-        return;
-    }
-    fillSpan(0, 0, kWidth - 1, rgb);
-    for (int y = 1; y < kHeight; ++y)
-        std::memcpy(pixels_.data() + std::size_t(y) * kStride, pixels_.data(), kStride);
+    cover(paintedColour(colour));
 }
 
-// Inclusive bounds, clipped here.
-void Canvas::fillRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom, Rgb colour)
+void Canvas::addBlock(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom, Rgb colour)
 {
     left = std::max<std::int64_t>(left, 0);
     top = std::max<std::int64_t>(top, 0);
@@ -209,30 +266,141 @@ void Canvas::fillRect(std::int64_t left, std::int64_t top, std::int64_t right, s
     bottom = std::min<std::int64_t>(bottom, kHeight - 1);
     if (left > right || top > bottom)
         return;
-    if (colour.red == colour.green && colour.green == colour.blue) {
-        if (left == 0 && right == kWidth - 1) {  // whole rows lie next to each other
-            std::memset(pixels_.data() + std::size_t(top) * kStride, colour.red, std::size_t(bottom - top + 1) * kStride);
-            return;
-        }
-        for (std::int64_t y = top; y <= bottom; ++y)
-            fillSpan(static_cast<int>(y), static_cast<int>(left), static_cast<int>(right), colour);
+    if (left == 0 && top == 0 && right == kWidth - 1 && bottom == kHeight - 1) {
+        cover(colour);
         return;
     }
-    // The first row is painted, the others copied from it.
-    fillSpan(static_cast<int>(top), static_cast<int>(left), static_cast<int>(right), colour);
-    const std::size_t offset = std::size_t(left) * kBytesPerPixel;
-    const std::size_t length = std::size_t(right - left + 1) * kBytesPerPixel;
-    const std::uint8_t* first = pixels_.data() + std::size_t(top) * kStride + offset;
-    for (std::int64_t y = top + 1; y <= bottom; ++y)
-        std::memcpy(pixels_.data() + std::size_t(y) * kStride + offset, first, length);
+    addShape({Shape::Kind::Block, colour, static_cast<int>(top), static_cast<int>(bottom), static_cast<int>(left),
+              static_cast<int>(right), 0, 0});
+}
+
+void Canvas::addShape(const Shape& shape)
+{
+    if (shapes_.size() >= kMaxShapes) {
+        // Keep the shape's own runs and band while the others are painted.
+        const Shape kept = shape;
+        std::vector<RowRun> keptRuns;
+        std::optional<Band> keptBand;
+        if (kept.kind == Shape::Kind::Runs)
+            keptRuns.assign(runs_.begin() + static_cast<std::ptrdiff_t>(kept.index),
+                            runs_.begin() + static_cast<std::ptrdiff_t>(kept.index + kept.count));
+        if (kept.kind == Shape::Kind::Band)
+            keptBand = bands_[kept.index];
+        if (kept.kind == Shape::Kind::Runs)
+            runs_.resize(kept.index);
+        if (kept.kind == Shape::Kind::Band)
+            bands_.pop_back();
+        settle();
+        Shape moved = kept;
+        if (keptBand) {
+            bands_.push_back(*keptBand);
+            moved.index = 0;
+        }
+        if (!keptRuns.empty()) {
+            runs_ = std::move(keptRuns);
+            moved.index = 0;
+        }
+        shapes_.push_back(moved);
+        return;
+    }
+    shapes_.push_back(shape);
+}
+
+// Everything drawn so far is hidden under the colour.
+void Canvas::cover(Rgb colour)
+{
+    shapes_.clear();
+    bands_.clear();
+    runs_.clear();
+    background_ = colour;
+}
+
+// Paints the background, if the image was covered, then the pending shapes row by row, the
+// latest first, each onto the columns no later shape has taken.
+void Canvas::settle() const
+{
+    if (shapes_.empty() && !background_)
+        return;
+    std::vector<Band::RowWalker> walkers;
+    std::vector<std::size_t> walkerOf(shapes_.size()), nextRun(shapes_.size());
+    for (std::size_t i = 0; i < shapes_.size(); ++i) {
+        const Shape& s = shapes_[i];
+        if (s.kind == Shape::Kind::Band) {
+            walkerOf[i] = walkers.size();
+            walkers.emplace_back(bands_[s.index], s.top, 0, kWidth - 1);
+        }
+        nextRun[i] = s.index;
+    }
+    int top = kHeight, bottom = -1;
+    for (const Shape& s : shapes_) {
+        top = std::min(top, s.top);
+        bottom = std::max(bottom, s.bottom);
+    }
+    // The background goes down whole, in one block: cheaper than the pieces the shapes leave.
+    if (background_)
+        fillRows(0, kHeight - 1, *background_);
+
+    for (int y = top; y <= bottom; ++y) {
+        RowCoverage coverage;
+        for (std::size_t k = shapes_.size(); k-- > 0 && !coverage.full();) {
+            const Shape& s = shapes_[k];
+            if (y < s.top || y > s.bottom)
+                continue;
+            const auto paint = [&](int left, int right) { fillSpan(y, left, right, s.colour); };
+            switch (s.kind) {
+            case Shape::Kind::Block:
+                coverage.paintUncovered(s.left, s.right, paint);
+                break;
+            case Shape::Kind::Band: {
+                Band::RowWalker& walker = walkers[walkerOf[k]];
+                walker.advanceTo(y);
+                if (const auto span = walker.span()) {
+                    const auto left = static_cast<int>(std::max<std::int64_t>(span->left, 0));
+                    const auto right = static_cast<int>(std::min<std::int64_t>(span->right, kWidth - 1));
+                    if (left <= right)
+                        coverage.paintUncovered(left, right, paint);
+                }
+                break;
+            }
+            case Shape::Kind::Runs: {
+                std::size_t& i = nextRun[k];
+                const std::size_t end = s.index + s.count;
+                while (i < end && runs_[i].row < y)
+                    ++i;
+                if (i < end && runs_[i].row == y)
+                    coverage.paintUncovered(runs_[i].left, runs_[i].right, paint);
+                break;
+            }
+            }
+        }
+    }
+    shapes_.clear();
+    bands_.clear();
+    runs_.clear();
+    background_.reset();
+}
+
+// Whole rows first ... last (none when last < first).
+void Canvas::fillRows(int first, int last, Rgb colour) const
+{
+    if (first > last)
+        return;
+    std::uint8_t* start = pixels_.data() + std::size_t(first) * kStride;
+    if (isGrey(colour)) {
+        std::memset(start, colour.red, std::size_t(last - first + 1) * kStride);
+        return;
+    }
+    fillSpan(first, 0, kWidth - 1, colour);
+    for (int y = first + 1; y <= last; ++y)
+        std::memcpy(pixels_.data() + std::size_t(y) * kStride, start, kStride);
 }
 
 // Inclusive bounds inside the image.
-void Canvas::fillSpan(int y, int left, int right, Rgb colour)
+void Canvas::fillSpan(int y, int left, int right, Rgb colour) const
 {
     std::uint8_t* p = pixels_.data() + std::size_t(y) * kStride + std::size_t(left) * kBytesPerPixel;
     const auto count = std::size_t(right - left + 1);
-    if (colour.red == colour.green && colour.green == colour.blue) {
+    if (isGrey(colour)) {
         std::memset(p, colour.red, count * kBytesPerPixel);
         return;
     }
@@ -250,12 +418,20 @@ void Canvas::fillSpan(int y, int left, int right, Rgb colour)
 
 Rgb Canvas::pixel(int x, int y) const
 {
+    settle();
     const std::uint8_t* p = pixels_.data() + std::size_t(y) * kStride + std::size_t(x) * kBytesPerPixel;
     return Rgb{p[2], p[1], p[0]};
 }
 
+std::span<const std::uint8_t> Canvas::bytes() const
+{
+    settle();
+    return pixels_;
+}
+
 std::span<const std::uint8_t> Canvas::row(int y) const
 {
+    settle();
     return std::span<const std::uint8_t>(pixels_).subspan(std::size_t(y) * kStride, kStride);
 }
 

@@ -12,13 +12,18 @@
 // width 1, a white brush, the current position (0, 0) and white pixels. Colours are painted as
 // colour.h says (the low 24 bits of the value).
 //
-// Pixels are stored as packed blue-green-red bytes, 1200 bytes a row, top row first.
+// Pixels are stored as packed blue-green-red bytes, 1200 bytes a row, top row first. Drawing is
+// painted when the pixels are next read, each pixel once, with exactly the result of painting every
+// operation at once in order; an operation that covers the whole image costs nothing further.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <vector>
 
+#include "band.h"
 #include "colour.h"
 
 namespace yabane {
@@ -92,9 +97,10 @@ public:
     bool is24Bit() const { return is24Bit_; }
 
     // --- reading ---
+    // Reading paints whatever drawing is still pending first.
     // The colour of a pixel; (x, y) must lie inside the image.
     Rgb pixel(int x, int y) const;
-    std::span<const std::uint8_t> bytes() const { return pixels_; }
+    std::span<const std::uint8_t> bytes() const;
     // Top row first, blue-green-red.
     std::span<const std::uint8_t> row(int y) const;
 
@@ -102,19 +108,37 @@ public:
     std::uint64_t generation() const { return generation_; }
 
 private:
-    void thinLine(Point from, Point to, Rgb colour);
-    void fillRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom, Rgb colour);
-    void fillSpan(int y, int left, int right, Rgb colour);
-    void plot(int x, int y, Rgb colour)
-    {
-        std::uint8_t* p = pixels_.data() + std::size_t(y) * kStride + std::size_t(x) * kBytesPerPixel;
-        p[0] = colour.blue;
-        p[1] = colour.green;
-        p[2] = colour.red;
-    }
-    void wideLine(Point from, Point to, std::int32_t width, Rgb colour);
+    // Drawing is deferred: each operation becomes a shape (its pixels row by row, in one colour)
+    // and the shapes are painted when the pixels are read, each pixel once, the latest shape on
+    // top. A shape that covers the whole image discards those below it.
+    struct RowRun {
+        int row, left, right;
+    };
+    struct Shape {
+        enum class Kind { Block, Band, Runs } kind;
+        Rgb colour;
+        int top, bottom;    // rows touched inside the image
+        int left, right;    // Block: its columns
+        std::size_t index;  // Band: into bands_; Runs: first into runs_
+        std::size_t count;  // Runs: how many
+    };
+    static constexpr std::size_t kMaxShapes = 64;
 
-    std::array<std::uint8_t, kByteCount> pixels_;
+    void thinLine(Point from, Point to, Rgb colour);
+    void wideLine(Point from, Point to, std::int32_t width, Rgb colour);
+    // Inclusive bounds, clipped here.
+    void addBlock(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom, Rgb colour);
+    void addShape(const Shape& shape);
+    void cover(Rgb colour);
+    void settle() const;
+    void fillSpan(int y, int left, int right, Rgb colour) const;
+    void fillRows(int first, int last, Rgb colour) const;
+
+    alignas(64) mutable std::array<std::uint8_t, kByteCount> pixels_;
+    mutable std::vector<Shape> shapes_;
+    mutable std::vector<Band> bands_;
+    mutable std::vector<RowRun> runs_;
+    mutable std::optional<Rgb> background_;  // under every shape, when the image was covered
     PenStyle penStyle_ = PenStyle::Solid;
     std::int32_t penWidth_ = 1;
     ColorValue penColor_ = kBlack;

@@ -1,6 +1,7 @@
 // Arbitrary bytes as the texts of every field, the figure kind, the comparison start and the spin
 // editors; the full test draw, its comparison preset redrawing at each change as in the window.
-// Parse failures are expected; crashes, sanitizer reports and slow draws are not.
+// Parse failures are expected; crashes, sanitizer reports and slow draws are not. The pixels are read
+// after each draw, so that the painting runs too.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -40,6 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             yabane::drawTestStimulus(p, test, comparison);
         } catch (const yabane::ConversionError&) {
         }
+        // Reading the pixels paints what the draw left pending.
+        if (test.bytes().front() == 1 && comparison.bytes().back() == 1)
+            test.pixel(0, 0);
         if (input.remaining_bytes() > 0)
             p.setText(input.PickValueInArray(yabane::kIntegerFields), fieldText(input));
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
 
 #include "stimulus/canvas.h"
 #include "support/pixels.h"
@@ -333,6 +334,51 @@ TEST(WideLine, EvenBandJustReachingTheImage)
     c.moveTo(-1000, 100);
     c.lineTo(-1000, 300);
     EXPECT_EQ(inkBox(c), (Box{0, 68, 0, 331}));
+}
+
+} // namespace
+} // namespace yabane
+
+namespace yabane {
+namespace {
+
+// Painting waits until the pixels are read, and then paints each pixel once, latest on top. The
+// pictures must be those of painting every operation at once, in order: reading after each
+// operation forces exactly that.
+TEST(Canvas, PaintingLaterEqualsPaintingAtOnce)
+{
+    std::mt19937 random(77);
+    std::uniform_int_distribution<int> coordinate(-150, 550);
+    std::uniform_int_distribution<int> width(0, 60);
+    std::uniform_int_distribution<int> colour(0, 0xFFFFFF);
+    std::uniform_int_distribution<int> action(0, 9);
+    for (int trial = 0; trial < 40; ++trial) {
+        Canvas deferred, immediate;
+        const int operations = trial < 30 ? 30 : 300;  // the long ones pass the pending limit
+        for (int i = 0; i < operations; ++i) {
+            const int a = action(random);
+            const int x1 = coordinate(random), y1 = coordinate(random), x2 = coordinate(random),
+                      y2 = coordinate(random), w = width(random), c = colour(random);
+            for (Canvas* canvas : {&deferred, &immediate}) {
+                canvas->setPenColor(a % 2 ? c : c & 0x0000FF);
+                canvas->setBrushColor(c ^ 0x00FF00);
+                canvas->setPenWidth(w);
+                canvas->setPenStyle(a == 9 ? PenStyle::Clear : PenStyle::Solid);
+                if (a < 6) {
+                    canvas->moveTo(x1, y1);
+                    canvas->lineTo(x2, y2);
+                } else if (a < 8) {
+                    canvas->rectangle(x1, y1, x2, y2);
+                } else if (i % 17 == 0) {
+                    canvas->fill(c);
+                } else {
+                    canvas->rectangle(x1, y1, x2, y2);
+                }
+            }
+            immediate.pixel(0, 0);
+        }
+        ASSERT_TRUE(testing::sameBytes(deferred, immediate)) << "trial " << trial;
+    }
 }
 
 } // namespace
