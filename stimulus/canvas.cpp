@@ -138,57 +138,56 @@ void Canvas::thinLine(Point from, Point to, Rgb colour)
     if (tFirst > tLast)
         return;
 
+    if (db == 0) {  // a straight row or column: one block
+        if (b0 < 0 || b0 >= minorLimit)
+            return;
+        const std::int64_t first = a0 + sa * tFirst, last = a0 + sa * tLast;
+        const std::int64_t low = std::min(first, last), high = std::max(first, last);
+        if (xMajor)
+            addBlock(low, b0, high, b0, colour);
+        else
+            addBlock(b0, low, b0, high, colour);
+        return;
+    }
     const std::size_t firstRun = runs_.size();
-    if (db == 0) {
-        if (b0 >= 0 && b0 < minorLimit) {
-            const auto first = static_cast<int>(a0 + sa * tFirst), last = static_cast<int>(a0 + sa * tLast);
-            const int low = std::min(first, last), high = std::max(first, last);
-            if (xMajor)
-                runs_.push_back({static_cast<int>(b0), low, high});
-            else
-                for (int y = low; y <= high; ++y)
-                    runs_.push_back({y, static_cast<int>(b0), static_cast<int>(b0)});
-        }
-    } else {
-        // The current run: pixels of one row next to each other.
-        int runRow = -1, runLeft = 0, runRight = -1;
-        const auto plot = [&](int x, int y) {
-            if (y == runRow && (x == runRight + 1 || x == runLeft - 1)) {
-                runLeft = std::min(runLeft, x);
-                runRight = std::max(runRight, x);
-                return;
-            }
-            if (runRow >= 0)
-                runs_.push_back({runRow, runLeft, runRight});
-            runRow = y;
-            runLeft = runRight = x;
-        };
-        const std::int64_t twiceN = 2 * n;
-        const Wide start = 2 * Wide{tFirst} * db + n;
-        const std::int64_t q = floorDiv(start, twiceN);
-        std::int64_t b = b0 + q;
-        auto remainder = static_cast<std::int64_t>(start - Wide{q} * twiceN);  // in [0, 2n)
-        const std::int64_t step = 2 * db;  // |step| <= 2n: at most one carry per step
-        for (std::int64_t t = tFirst; t <= tLast; ++t) {
-            if (b >= 0 && b < minorLimit) {
-                const auto a = static_cast<int>(a0 + sa * t);
-                if (xMajor)
-                    plot(a, static_cast<int>(b));
-                else
-                    plot(static_cast<int>(b), a);
-            }
-            remainder += step;
-            if (remainder >= twiceN) {
-                remainder -= twiceN;
-                ++b;
-            } else if (remainder < 0) {
-                remainder += twiceN;
-                --b;
-            }
+    // The current run: pixels of one row next to each other.
+    int runRow = -1, runLeft = 0, runRight = -1;
+    const auto plot = [&](int x, int y) {
+        if (y == runRow && (x == runRight + 1 || x == runLeft - 1)) {
+            runLeft = std::min(runLeft, x);
+            runRight = std::max(runRight, x);
+            return;
         }
         if (runRow >= 0)
             runs_.push_back({runRow, runLeft, runRight});
+        runRow = y;
+        runLeft = runRight = x;
+    };
+    const std::int64_t twiceN = 2 * n;
+    const Wide start = 2 * Wide{tFirst} * db + n;
+    const std::int64_t q = floorDiv(start, twiceN);
+    std::int64_t b = b0 + q;
+    auto remainder = static_cast<std::int64_t>(start - Wide{q} * twiceN);  // in [0, 2n)
+    const std::int64_t step = 2 * db;  // |step| <= 2n: at most one carry per step
+    for (std::int64_t t = tFirst; t <= tLast; ++t) {
+        if (b >= 0 && b < minorLimit) {
+            const auto a = static_cast<int>(a0 + sa * t);
+            if (xMajor)
+                plot(a, static_cast<int>(b));
+            else
+                plot(static_cast<int>(b), a);
+        }
+        remainder += step;
+        if (remainder >= twiceN) {
+            remainder -= twiceN;
+            ++b;
+        } else if (remainder < 0) {
+            remainder += twiceN;
+            --b;
+        }
     }
+    if (runRow >= 0)
+        runs_.push_back({runRow, runLeft, runRight});
     const std::size_t count = runs_.size() - firstRun;
     if (count == 0)
         return;
