@@ -149,6 +149,7 @@ void Canvas::thinLine(Point from, Point to, Rgb colour)
             addBlock(b0, low, b0, high, colour);
         return;
     }
+    makeRoom();
     const std::size_t firstRun = runs_.size();
     // The current run: pixels of one row next to each other.
     int runRow = -1, runLeft = 0, runRight = -1;
@@ -194,7 +195,7 @@ void Canvas::thinLine(Point from, Point to, Rgb colour)
     // Rows in increasing order, for painting from the top.
     if (runs_[firstRun].row > runs_.back().row)
         std::reverse(runs_.begin() + static_cast<std::ptrdiff_t>(firstRun), runs_.end());
-    addShape({Shape::Kind::Runs, colour, runs_[firstRun].row, runs_.back().row, 0, 0, firstRun, count});
+    shapes_.push_back({Shape::Kind::Runs, colour, runs_[firstRun].row, runs_.back().row, 0, 0, firstRun, count});
 }
 
 void Canvas::wideLine(Point from, Point to, std::int32_t width, Rgb colour)
@@ -208,8 +209,10 @@ void Canvas::wideLine(Point from, Point to, std::int32_t width, Rgb colour)
     const std::int64_t last = std::min<std::int64_t>(band.lastRow(), kHeight - 1);
     if (first > last)
         return;
+    makeRoom();
     bands_.push_back(band);
-    addShape({Shape::Kind::Band, colour, static_cast<int>(first), static_cast<int>(last), 0, 0, bands_.size() - 1, 0});
+    shapes_.push_back(
+        {Shape::Kind::Band, colour, static_cast<int>(first), static_cast<int>(last), 0, 0, bands_.size() - 1, 0});
 }
 
 void Canvas::rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
@@ -269,40 +272,16 @@ void Canvas::addBlock(std::int64_t left, std::int64_t top, std::int64_t right, s
         cover(colour);
         return;
     }
-    addShape({Shape::Kind::Block, colour, static_cast<int>(top), static_cast<int>(bottom), static_cast<int>(left),
-              static_cast<int>(right), 0, 0});
+    makeRoom();
+    shapes_.push_back({Shape::Kind::Block, colour, static_cast<int>(top), static_cast<int>(bottom),
+                       static_cast<int>(left), static_cast<int>(right), 0, 0});
 }
 
-void Canvas::addShape(const Shape& shape)
+// Pending shapes are bounded: before another is made, a full list is painted.
+void Canvas::makeRoom()
 {
-    if (shapes_.size() >= kMaxShapes) {
-        // Keep the shape's own runs and band while the others are painted.
-        const Shape kept = shape;
-        std::vector<RowRun> keptRuns;
-        std::optional<Band> keptBand;
-        if (kept.kind == Shape::Kind::Runs)
-            keptRuns.assign(runs_.begin() + static_cast<std::ptrdiff_t>(kept.index),
-                            runs_.begin() + static_cast<std::ptrdiff_t>(kept.index + kept.count));
-        if (kept.kind == Shape::Kind::Band)
-            keptBand = bands_[kept.index];
-        if (kept.kind == Shape::Kind::Runs)
-            runs_.resize(kept.index);
-        if (kept.kind == Shape::Kind::Band)
-            bands_.pop_back();
+    if (shapes_.size() >= kMaxShapes)
         settle();
-        Shape moved = kept;
-        if (keptBand) {
-            bands_.push_back(*keptBand);
-            moved.index = 0;
-        }
-        if (!keptRuns.empty()) {
-            runs_ = std::move(keptRuns);
-            moved.index = 0;
-        }
-        shapes_.push_back(moved);
-        return;
-    }
-    shapes_.push_back(shape);
 }
 
 // Everything drawn so far is hidden under the colour.

@@ -128,7 +128,7 @@ private:
     void wideLine(Point from, Point to, std::int32_t width, Rgb colour);
     // Inclusive bounds, clipped here.
     void addBlock(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom, Rgb colour);
-    void addShape(const Shape& shape);
+    void makeRoom();
     void cover(Rgb colour);
     void settle() const;
     void fillSpan(int y, int left, int right, Rgb colour) const;
