@@ -35,13 +35,8 @@ public:
     // Whether every pixel of the image (columns and rows 0 ... size - 1) lies in the band.
     bool covers(std::int64_t size) const;
 
-    // Calls visit(row, span) for the rows first ... last in order, with the same spans as span()
-    // as far as they reach into the columns clipLeft ... clipRight, keeping the division-free parts
-    // of the arithmetic running from row to row.
-    template <class Visit>
-    void forEachRow(std::int64_t first, std::int64_t last, Visit visit, std::int64_t clipLeft = INT64_MIN,
-                    std::int64_t clipRight = INT64_MAX) const;
-
+    // Walks the rows from a first one down, with the same spans as span() as far as they reach
+    // into the columns clipLeft ... clipRight.
     class RowWalker;
 
 private:
@@ -167,18 +162,5 @@ private:
     Wide c_, u_;
     FloorTracker projectionLow_, projectionHigh_, distanceLow_, distanceHigh_;
 };
-
-template <class Visit>
-void Band::forEachRow(std::int64_t first, std::int64_t last, Visit visit, std::int64_t clipLeft,
-                      std::int64_t clipRight) const
-{
-    if (first > last)
-        return;
-    for (RowWalker walker(*this, first, clipLeft, clipRight);; walker.next()) {
-        visit(walker.row(), walker.span());
-        if (walker.row() == last)
-            break;
-    }
-}
 
 } // namespace yabane

@@ -31,6 +31,13 @@ void setFillState(Canvas& canvas, ColorValue colour)
     canvas.setBrushColor(colour);
 }
 
+void setLinePen(Canvas& canvas, ColorValue colour)
+{
+    canvas.setPenStyle(PenStyle::Solid);
+    canvas.setPenWidth(1);
+    canvas.setPenColor(colour);
+}
+
 void DrawRegionFill(Canvas& canvas, std::int32_t X, std::int32_t Y, std::int32_t F, std::int32_t H, ColorValue c,
                     DrawObserver* observer)
 {
@@ -41,9 +48,7 @@ void DrawRegionFill(Canvas& canvas, std::int32_t X, std::int32_t Y, std::int32_t
         canvas.rectangle(X, Y, to.x, to.y);
         return;
     }
-    canvas.setPenStyle(PenStyle::Solid);
-    canvas.setPenWidth(1);
-    canvas.setPenColor(c);
+    setLinePen(canvas, c);
     const Point to{wrapSub(wrapAdd(X, F), 1), Y};
     if (observer)
         observer->fill({FillMode::Line, {X, Y}, to});

@@ -41,6 +41,9 @@ void ClearImage(Canvas& canvas);
 // The fill state: clear pen, brush in the fill colour.
 void setFillState(Canvas& canvas, ColorValue colour);
 
+// The line pen of line mode: solid, width 1, the fill colour, set in this order.
+void setLinePen(Canvas& canvas, ColorValue colour);
+
 // In the fill state. H > 2: Rectangle(X, Y, X + F, Y + H), covering X ... X + F - 2 and
 // Y ... Y + H - 2. Otherwise: pen solid, width 1, colour c (in this order), MoveTo(X, Y),
 // LineTo(X + F - 1, Y), covering X ... X + F - 2 of row Y.

@@ -92,12 +92,7 @@ public:
         canvas_.lineTo(to.x, to.y);
     }
 
-    void linePen()
-    {
-        canvas_.setPenStyle(PenStyle::Solid);
-        canvas_.setPenWidth(1);
-        canvas_.setPenColor(v_.fillColour);
-    }
+    void linePen() { setLinePen(canvas_, v_.fillColour); }
 
 private:
     Canvas& canvas_;

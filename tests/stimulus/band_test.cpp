@@ -7,6 +7,15 @@
 namespace yabane {
 namespace {
 
+// Calls visit(row, span) for the rows first ... last, walked as the canvas walks them.
+template <class Visit>
+void walkRows(const Band& band, std::int64_t first, std::int64_t last, Visit visit,
+              std::int64_t clipLeft = INT64_MIN, std::int64_t clipRight = INT64_MAX)
+{
+    for (Band::RowWalker walker(band, first, clipLeft, clipRight); walker.row() <= last; walker.next())
+        visit(walker.row(), walker.span());
+}
+
 // Exact membership by brute force in doubled coordinates, small numbers only.
 bool inBand(std::int64_t px, std::int64_t py, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
             std::int64_t w)
@@ -37,7 +46,7 @@ TEST(Band, RowSpansMatchExactDistanceEverywhere)
         if (x0 == x1 && y0 == y1)
             continue;
         const Band band(x0, y0, x1, y1, w);
-        band.forEachRow(-25, 25, [&](std::int64_t py, const std::optional<Span>& walked) {
+        walkRows(band, -25, 25, [&](std::int64_t py, const std::optional<Span>& walked) {
             const auto direct = band.span(py);
             ASSERT_EQ(walked.has_value(), direct.has_value()) << "row " << py << " width " << w;
             if (direct) {
@@ -72,7 +81,7 @@ TEST(Band, WalkingRowsOfHugeBandsMatchesDirectSpans)
                 {INT32_MAX, 0, INT32_MIN, 399, 2}};
     for (const auto& row : rows) {
         const Band band(row.x0, row.y0, row.x1, row.y1, row.w);
-        band.forEachRow(0, 399, [&](std::int64_t y, const std::optional<Span>& walked) {
+        walkRows(band, 0, 399, [&](std::int64_t y, const std::optional<Span>& walked) {
             const auto direct = band.span(y);
             ASSERT_EQ(walked.has_value(), direct.has_value()) << "row " << y;
             if (direct) {
@@ -81,7 +90,7 @@ TEST(Band, WalkingRowsOfHugeBandsMatchesDirectSpans)
             }
         });
         // Clipped to the image, the walk gives the same pixels inside it.
-        band.forEachRow(0, 399, [&](std::int64_t y, const std::optional<Span>& walked) {
+        walkRows(band, 0, 399, [&](std::int64_t y, const std::optional<Span>& walked) {
             const auto direct = band.span(y);
             const auto inside = [](const std::optional<Span>& s) {
                 return s ? std::optional<Span>(Span{std::max<std::int64_t>(s->left, 0), std::min<std::int64_t>(s->right, 399)})
