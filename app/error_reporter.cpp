@@ -2,9 +2,12 @@
 
 #include <QMessageBox>
 
-void MessageBoxReporter::showError(QWidget* parent, const QString& caption, const QString& message)
+void MessageBoxReporter::showError(QWidget* parent, const QString& caption, const QString& message,
+                                   const QString& details)
 {
     QMessageBox box(QMessageBox::Critical, caption, message, QMessageBox::Ok, parent);
+    if (!details.isEmpty())
+        box.setDetailedText(details);
     box.exec();
 }
 

@@ -10,13 +10,16 @@ class QWidget;
 class ErrorReporter {
 public:
     virtual ~ErrorReporter() = default;
-    virtual void showError(QWidget* parent, const QString& caption, const QString& message) = 0;
+    // details: why, in the system's words (empty when there is nothing to add).
+    virtual void showError(QWidget* parent, const QString& caption, const QString& message,
+                           const QString& details) = 0;
 };
 
-// A modal box with a stop icon and a single OK button.
+// A modal box with a stop icon and a single OK button; the details behind its details button.
 class MessageBoxReporter : public ErrorReporter {
 public:
-    void showError(QWidget* parent, const QString& caption, const QString& message) override;
+    void showError(QWidget* parent, const QString& caption, const QString& message,
+                   const QString& details) override;
 };
 
 // The application title: the program file's name up to its first full stop, every character after

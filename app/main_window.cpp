@@ -7,7 +7,7 @@
 
 #include "app/door_icon.h"
 #include "app/font.h"
-#include "export/save.h"
+#include "app/stimulus_save.h"
 #include "stimulus/comparison_stimulus.h"
 #include "stimulus/test_stimulus.h"
 
@@ -97,18 +97,32 @@ void TForm1::create()
     runHandler(&TForm1::FormCreate);
 }
 
+// While a message box is open, nothing of ours runs: a spin button's repeat timer or a queued event
+// reaching the box's own event loop would otherwise open a box on top of the box, without end.
+// An error also ends a spin button's auto-repeat, whose release the box would swallow.
 void TForm1::runHandler(void (TForm1::*handler)())
 {
-    QString failure;
+    if (reporting_)
+        return;
+    QString failure, details;
     try {
         (this->*handler)();
+    } catch (const yabane::Error& e) {
+        failure = QString::fromUtf8(e.what());
+        details = QString::fromStdString(e.cause());
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
     Image1->refresh();
     Image2->refresh();
-    if (!failure.isNull())
-        reporter_.showError(this, applicationTitle(QCoreApplication::applicationFilePath()), boxMessage(failure));
+    if (failure.isNull())
+        return;
+    SpinEdit1->endRepeat();
+    SpinEdit2->endRepeat();
+    reporting_ = true;
+    reporter_.showError(this, applicationTitle(QCoreApplication::applicationFilePath()), boxMessage(failure),
+                        details);
+    reporting_ = false;
 }
 
 void TForm1::FormCreate()

@@ -50,4 +50,5 @@ private:
     yabane::Canvas test_;
     yabane::Canvas comparison_;
     WindowParameters parameters_;
+    bool reporting_ = false;  // a message box is open
 };

@@ -67,6 +67,13 @@ void SpinEdit::stepBy(std::int32_t steps)
     setText(QString::number(yabane::wrapAdd(value(), steps)));
 }
 
+void SpinEdit::endRepeat()
+{
+    for (QToolButton* button : {up_, down_})
+        if (button->isDown())
+            button->setDown(false);
+}
+
 bool SpinEdit::acceptsCharacter(QChar c) const
 {
     if (c == u'\r' || c == u'\n')

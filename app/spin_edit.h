@@ -34,6 +34,8 @@ public:
 
     std::int32_t value() const;
     void stepBy(std::int32_t steps);
+    // Releases a held button: its auto-repeat stops and the release that follows counts for nothing.
+    void endRepeat();
 
     QLineEdit* lineEdit() const { return edit_; }
     QToolButton* upButton() const { return up_; }

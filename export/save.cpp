@@ -1,41 +1,20 @@
-#include "save.h"
+#include "export/save.h"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
-#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "bmp.h"
+#include "export/interrupt_cleanup.h"
 
 namespace yabane {
 namespace {
-
-std::string createMessage(std::string_view path)
-{
-    std::string message = "ファイル ";
-    message += path;
-    message += " を作成できません";
-    return message;
-}
-
-// The file a save to `path` lands in: the link's target for a symbolic link.
-std::string resolveTarget(const std::string& path)
-{
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        if (char* real = ::realpath(path.c_str(), nullptr)) {
-            std::string resolved(real);
-            std::free(real);
-            return resolved;
-        }
-    }
-    return path;
-}
 
 std::string folderOf(const std::string& path)
 {
@@ -47,10 +26,31 @@ std::string folderOf(const std::string& path)
     return path.substr(0, slash);
 }
 
-std::string nameOf(const std::string& path)
+// The file a save to `path` lands in: for a symbolic link, the end of its chain of links, whether
+// that exists or not (a plain create follows a dangling link and creates its target). Returns
+// false, with errno, for a loop or a link that cannot be read.
+bool resolveTarget(const std::string& path, std::string& target)
 {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return true;
+        char buffer[PATH_MAX];
+        const ssize_t n = ::readlink(target.c_str(), buffer, sizeof buffer);
+        if (n < 0)
+            return false;
+        if (static_cast<std::size_t>(n) >= sizeof buffer) {
+            errno = ENAMETOOLONG;
+            return false;
+        }
+        std::string next(buffer, static_cast<std::size_t>(n));
+        if (next.front() != '/' && target.find('/') != std::string::npos)
+            next = folderOf(target) + "/" + next;
+        target = next;
+    }
+    errno = ELOOP;
+    return false;
 }
 
 mode_t plainCreateMode()
@@ -60,6 +60,7 @@ mode_t plainCreateMode()
     return 0666 & ~mask;
 }
 
+// Writes everything; false with errno when the write fails or makes no progress.
 bool writeAll(int fd, std::span<const std::uint8_t> bytes, const WriteFunction& write)
 {
     std::size_t done = 0;
@@ -68,6 +69,8 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes, const WriteFunction& 
                                 : ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n == 0)
+            errno = EIO;
         if (n <= 0)
             return false;
         done += static_cast<std::size_t>(n);
@@ -86,131 +89,199 @@ void syncFolder(const std::string& folder)
     }
 }
 
-bool syncFileSystemOf(const std::string& folder)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::syncfs(fd) == 0;
-    ::close(fd);
-    return synced;
-}
-
-// Devices and pipes are written in place, as a plain create would.
+// Devices and pipes are written in place, as a plain create would. A pipe is opened without
+// waiting, so that one nobody reads is an error at once; then writes wait as usual.
 void writeInPlace(const std::string& path, const std::string& target, std::span<const std::uint8_t> bytes,
                   const WriteFunction& write)
 {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0)
-        throw FileCreateError(path);
+    const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENXIO)
+            throw FileCreateError(path, "no process is reading the pipe");
+        throw FileCreateError(path, errno);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     const bool written = writeAll(fd, bytes, write);
+    const int error = written ? 0 : errno;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed)
-        throw StreamWriteError();
+        throw StreamWriteError(path, written ? errno : error);
+}
+
+// ".yabane-" and six random letters: short, whatever the target's name.
+std::string hiddenName(const std::string& folder)
+{
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char random[6] = {};
+    if (::getrandom(random, sizeof random, 0) != sizeof random) {
+        const auto seed = static_cast<unsigned>(::getpid()) ^ static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(&random));
+        for (std::size_t i = 0; i < sizeof random; ++i)
+            random[i] = static_cast<unsigned char>(seed >> (i * 5));
+    }
+    std::string name = folder + "/.yabane-";
+    for (unsigned char r : random)
+        name += kLetters[r % (sizeof kLetters - 1)];
+    return name;
+}
+
+bool anonymousFilesUsable()
+{
+    // Naming an anonymous file goes through its /proc/self/fd link.
+    return ::access("/proc/self/fd", X_OK) == 0;
 }
 
 } // namespace
 
-FileCreateError::FileCreateError(std::string_view path) : Error(createMessage(path)) {}
-
-StreamWriteError::StreamWriteError() : Error("ストリームへの書き込みエラー") {}
+void installInterruptCleanup()
+{
+    interrupt_cleanup::install();
+}
 
 SaveGroup::~SaveGroup()
 {
     discard();
 }
 
+void SaveGroup::release(Staged& file)
+{
+    if (file.fd >= 0)
+        ::close(file.fd);
+    file.fd = -1;
+    if (!file.temporary.empty())
+        ::unlink(file.temporary.c_str());
+    interrupt_cleanup::remove(file.cleanupSlot);
+    file.cleanupSlot = -1;
+}
+
 void SaveGroup::discard()
 {
-    for (auto& file : staged_) {
-        if (file.fd >= 0)
-            ::close(file.fd);
-        ::unlink(file.temporary.c_str());
-    }
+    for (auto& file : staged_)
+        release(file);
     staged_.clear();
 }
 
 void SaveGroup::stage(const std::string& path, std::span<const std::uint8_t> bytes, const WriteFunction& write)
 {
     if (path.empty())
-        throw FileCreateError(path);
-    const std::string target = resolveTarget(path);
+        throw FileCreateError(path, ENOENT);
+    Staged file{path, {}, {}, {}, -1, -1};
+    if (!resolveTarget(path, file.target))
+        throw FileCreateError(path, errno);
 
     struct stat existing {};
-    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    const bool exists = ::stat(file.target.c_str(), &existing) == 0;
+    if (!exists && errno != ENOENT)
+        throw FileCreateError(path, errno);
     if (exists && S_ISDIR(existing.st_mode))
-        throw FileCreateError(path);
+        throw FileCreateError(path, EISDIR);
     if (exists && !S_ISREG(existing.st_mode)) {
-        writeInPlace(path, target, bytes, write);
+        writeInPlace(path, file.target, bytes, write);
         return;
     }
-    if (!exists && errno != ENOENT)
-        throw FileCreateError(path);
+    // A plain create opens the existing file for writing, and is refused without the right to.
+    if (exists && ::faccessat(AT_FDCWD, file.target.c_str(), W_OK, AT_EACCESS) != 0)
+        throw FileCreateError(path, errno);
+    file.folder = folderOf(file.target);
 
-    Staged file{path, target, folderOf(target) + "/." + nameOf(target) + ".XXXXXX", folderOf(target), -1};
-    file.fd = ::mkstemp(file.temporary.data());
-    if (file.fd < 0)
-        throw FileCreateError(path);
-    staged_.push_back(file);
+    staged_.push_back(std::move(file));
     Staged& added = staged_.back();
-
-    const mode_t mode = exists ? (existing.st_mode & 07777) : plainCreateMode();
-    if (::fchmod(added.fd, mode) != 0) {
-        dropLast();
-        throw FileCreateError(path);
+    try {
+        stageTemporary(added, exists, existing.st_mode & 07777);
+    } catch (...) {
+        release(added);
+        staged_.pop_back();
+        throw;
     }
     if (!writeAll(added.fd, bytes, write)) {
-        dropLast();
-        throw StreamWriteError();
+        const int error = errno;
+        release(added);
+        staged_.pop_back();
+        throw StreamWriteError(path, error);
     }
 }
 
-void SaveGroup::dropLast()
+void SaveGroup::stageTemporary(Staged& file, bool exists, mode_t existingMode)
 {
-    Staged& file = staged_.back();
-    ::close(file.fd);
-    ::unlink(file.temporary.c_str());
-    staged_.pop_back();
+    if (temporaries_ == Temporaries::Anonymous && anonymousFilesUsable()) {
+        // The mode given here has the umask taken off, as a plain create's has.
+        file.fd = ::open(file.folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (file.fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+            throw FileCreateError(file.path, errno);
+    }
+    if (file.fd < 0) {
+        for (int attempt = 0; attempt < 100 && file.fd < 0; ++attempt) {
+            file.temporary = hiddenName(file.folder);
+            file.fd = ::open(file.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (file.fd < 0 && errno != EEXIST) {
+                const int error = errno;
+                file.temporary.clear();
+                throw FileCreateError(file.path, error);
+            }
+        }
+        if (file.fd < 0) {
+            file.temporary.clear();
+            throw FileCreateError(file.path, EEXIST);
+        }
+        file.cleanupSlot = interrupt_cleanup::add(file.temporary);
+        if (!exists && ::fchmod(file.fd, plainCreateMode()) != 0)
+            throw FileCreateError(file.path, errno);
+    }
+    if (exists && ::fchmod(file.fd, existingMode) != 0)
+        throw FileCreateError(file.path, errno);
 }
 
 void SaveGroup::adopt(SaveGroup&& other)
 {
-    staged_.insert(staged_.end(), other.staged_.begin(), other.staged_.end());
+    for (auto& file : other.staged_)
+        staged_.push_back(std::move(file));
     other.staged_.clear();
 }
 
-// One file is flushed on its own; several with one flush of each file system they lie on, which
-// costs one journal commit instead of one per file.
+// An anonymous file is linked in under a hidden name first: a link cannot replace a file, a
+// rename can.
+void SaveGroup::putInPlace(Staged& file)
+{
+    if (file.temporary.empty()) {
+        const std::string self = "/proc/self/fd/" + std::to_string(file.fd);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::string name = hiddenName(file.folder);
+            file.cleanupSlot = interrupt_cleanup::add(name);
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                file.temporary = name;
+                break;
+            }
+            const int error = errno;
+            interrupt_cleanup::remove(file.cleanupSlot);
+            file.cleanupSlot = -1;
+            if (error != EEXIST)
+                throw FileCreateError(file.path, error);
+        }
+        if (file.temporary.empty())
+            throw FileCreateError(file.path, EEXIST);
+    }
+    if (::rename(file.temporary.c_str(), file.target.c_str()) != 0)
+        throw FileCreateError(file.path, errno);
+    file.temporary.clear();
+    release(file);
+}
+
 void SaveGroup::commit()
 {
     if (staged_.empty())
         return;
-    bool flushed = true;
-    if (staged_.size() == 1) {
-        flushed = ::fsync(staged_.front().fd) == 0;
-    } else {
-        std::vector<std::string> folders;
-        for (const auto& file : staged_)
-            if (std::find(folders.begin(), folders.end(), file.folder) == folders.end())
-                folders.push_back(file.folder);
-        for (const auto& folder : folders)
-            flushed = syncFileSystemOf(folder) && flushed;
-    }
-    for (auto& file : staged_) {
-        flushed = ::close(file.fd) == 0 && flushed;
-        file.fd = -1;
-    }
-    if (!flushed)
-        throw StreamWriteError();
+    // Start all write-backs first, so the disk works on them together while each is waited for.
+    for (const auto& file : staged_)
+        ::sync_file_range(file.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    for (const auto& file : staged_)
+        if (::fsync(file.fd) != 0)
+            throw StreamWriteError(file.path, errno);
 
     std::vector<std::string> folders;
     while (!staged_.empty()) {
-        const Staged file = staged_.front();
-        if (::rename(file.temporary.c_str(), file.target.c_str()) != 0)
-            throw FileCreateError(file.path);
+        putInPlace(staged_.front());
+        if (std::find(folders.begin(), folders.end(), staged_.front().folder) == folders.end())
+            folders.push_back(staged_.front().folder);
         staged_.erase(staged_.begin());
-        if (std::find(folders.begin(), folders.end(), file.folder) == folders.end())
-            folders.push_back(file.folder);
     }
     for (const auto& folder : folders)
         syncFolder(folder);
@@ -221,12 +292,6 @@ void saveFile(const std::string& path, std::span<const std::uint8_t> bytes, cons
     SaveGroup group;
     group.stage(path, bytes, write);
     group.commit();
-}
-
-void saveTestStimulus(const StimulusParameters& parameters, const Canvas& test, const WriteFunction& write)
-{
-    const std::string path = parameters.SavePath();
-    saveFile(path, encodeBmp(test), write);
 }
 
 } // namespace yabane

@@ -1,11 +1,25 @@
 #pragma once
 
-// Writing a file so that it is either complete or not there: the bytes go to a temporary file in
-// the target's folder, are flushed to disk, and only then replace the target in one rename. On any
-// failure an earlier file at the path is untouched and no temporary file is left behind.
-// Replacing needs no confirmation. A new file gets the permissions a plain create would give it
-// (0666 less the umask); a replaced file keeps its permissions. A path that is a symbolic link
-// saves to the file it points to.
+// Writing files so that each is either complete or not there.
+//
+// The steps of a save (one file, or a group saved together):
+//   1. stage: the bytes go to a temporary file in the target's folder. Where the file system offers
+//      anonymous files (O_TMPFILE) the temporary has no name at all, so a process killed at any
+//      moment leaves nothing behind; elsewhere it is a hidden ".yabane-XXXXXX" beside the target,
+//      removed on failure, on discard, and (once installInterruptCleanup() has run) on SIGINT,
+//      SIGTERM and SIGHUP. The temporary's name never depends on the target's, so any legal name
+//      can be saved.
+//   2. commit: write-back of every staged file is started, then each is flushed with fsync; an
+//      error on any fails the group before anything is replaced. Only our own files are flushed,
+//      never a whole file system.
+//   3. each file is put in place with one rename over the target (an anonymous file is first
+//      given a hidden name), then each folder is flushed once.
+//
+// What a plain create would refuse is refused: a file without write permission, a folder, a path
+// in a missing folder. A symbolic link saves to the file it points to, and a dangling one creates
+// that file. Devices and pipes are written in place; a pipe without a reader is an error, not a
+// wait. A new file gets the permissions a plain create would give it (0666 less the umask); a
+// replaced file keeps its own.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,23 +31,9 @@
 
 #include <sys/types.h>
 
-#include "stimulus/canvas.h"
 #include "stimulus/error.h"
-#include "stimulus/parameters.h"
 
 namespace yabane {
-
-// The file cannot be created: no such folder, no right, an empty path, a path that is a folder.
-class FileCreateError : public Error {
-public:
-    explicit FileCreateError(std::string_view path);
-};
-
-// Writing failed after the file was created (a full disk).
-class StreamWriteError : public Error {
-public:
-    StreamWriteError();
-};
 
 // Writes to an open descriptor as ::write does (count written, or -1 with errno). The default is
 // ::write; tests hand in one that fails part way.
@@ -41,23 +41,31 @@ using WriteFunction = std::function<ssize_t(int fd, const void* data, std::size_
 
 void saveFile(const std::string& path, std::span<const std::uint8_t> bytes, const WriteFunction& write = {});
 
-// Several files saved together, as saveFile saves one: stage() writes each completely to its
-// temporary file (or fails and leaves nothing of it); commit() flushes them all to disk at once and
-// only then renames each into place. Whatever is staged and not committed is removed when the
-// group goes away.
+// Removes the named temporaries of every save in progress when the process receives SIGINT,
+// SIGTERM or SIGHUP, then ends it by that signal as it would have ended. Programs call it once at
+// start.
+void installInterruptCleanup();
+
+// Several files saved together, as saveFile saves one. Whatever is staged and not committed is
+// removed when the group goes away.
 class SaveGroup {
 public:
-    SaveGroup() = default;
+    // Named is what a save falls back to where the file system has no anonymous files; tests
+    // choose it to exercise that path.
+    enum class Temporaries { Anonymous, Named };
+
+    explicit SaveGroup(Temporaries temporaries = Temporaries::Anonymous) : temporaries_(temporaries) {}
     ~SaveGroup();
     SaveGroup(const SaveGroup&) = delete;
     SaveGroup& operator=(const SaveGroup&) = delete;
 
-    // Throws FileCreateError or StreamWriteError.
+    // Writes one file completely to its temporary (or fails and leaves nothing of it). Throws
+    // FileCreateError or StreamWriteError.
     void stage(const std::string& path, std::span<const std::uint8_t> bytes, const WriteFunction& write = {});
     // Takes over what the other group has staged.
     void adopt(SaveGroup&& other);
     std::size_t size() const { return staged_.size(); }
-    // Throws StreamWriteError when the flush fails (then nothing is replaced), FileCreateError when a
+    // Throws StreamWriteError when a flush fails (then nothing is replaced), FileCreateError when a
     // file cannot be put in place (the ones before it are).
     void commit();
     // Removes everything staged.
@@ -67,16 +75,17 @@ private:
     struct Staged {
         std::string path;       // as given, for messages
         std::string target;     // where it goes
-        std::string temporary;  // beside the target
         std::string folder;
-        int fd;
+        std::string temporary;  // its name; empty while anonymous
+        int fd = -1;
+        int cleanupSlot = -1;   // in the interrupt cleanup's table, while named
     };
-    void dropLast();
+    void stageTemporary(Staged& file, bool exists, mode_t existingMode);
+    void putInPlace(Staged& file);
+    static void release(Staged& file);
 
+    Temporaries temporaries_;
     std::vector<Staged> staged_;
 };
-
-// The save button's routine: the test image as BMP to the save path, exactly as typed.
-void saveTestStimulus(const StimulusParameters& parameters, const Canvas& test, const WriteFunction& write = {});
 
 } // namespace yabane

@@ -2,20 +2,58 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace yabane {
 
 // Every failure the user can meet is one of these; what() is the system's own message, in UTF-8,
 // shown as it stands (the window adds nothing but the closing full stop of its message box).
+// cause() says why, where the system knows more (the operating system's text for a failed file
+// operation, naming the file where the message does not); it is empty otherwise. The window shows
+// it as the box's details, the command line after the message.
 class Error : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit Error(const std::string& message, std::string cause = {})
+        : std::runtime_error(message), cause_(std::move(cause))
+    {
+    }
+    const std::string& cause() const { return cause_; }
+
+private:
+    std::string cause_;
 };
 
-// A field's text is not an integer.
+// A field's text is not an integer; text() is the field's whole text.
 class ConversionError : public Error {
 public:
-    using Error::Error;
+    ConversionError(const std::string& message, std::string text) : Error(message), text_(std::move(text)) {}
+    const std::string& text() const { return text_; }
+
+private:
+    std::string text_;
 };
+
+// The file cannot be created or opened: no such folder, no right, an empty path, a path that is a
+// folder. The cause is the system's text for the error (errno), or the one given.
+class FileCreateError : public Error {
+public:
+    explicit FileCreateError(std::string_view path, int error = 0);
+    FileCreateError(std::string_view path, std::string cause);
+};
+
+// Writing failed after the file was created (a full disk). The cause names the file and the error.
+class StreamWriteError : public Error {
+public:
+    explicit StreamWriteError(std::string_view path = {}, int error = 0);
+};
+
+// The message and, when there is one, its cause on one line: "message: cause".
+inline std::string messageWithCause(const std::exception& e)
+{
+    std::string text = e.what();
+    if (const auto* error = dynamic_cast<const Error*>(&e); error && !error->cause().empty())
+        text += ": " + error->cause();
+    return text;
+}
 
 } // namespace yabane

@@ -77,7 +77,7 @@ std::int32_t parseInteger(std::string_view text)
 {
     if (const auto value = tryParseInteger(text))
         return *value;
-    throw ConversionError(notAnIntegerMessage(text));
+    throw ConversionError(notAnIntegerMessage(text), std::string(text));
 }
 
 std::string notAnIntegerMessage(std::string_view text)

@@ -22,6 +22,38 @@ std::string_view defaultText(IntegerField field)
     return {};
 }
 
+std::string_view fieldName(IntegerField field)
+{
+    switch (field) {
+    case IntegerField::RegionLength: return "region-length";
+    case IntegerField::RegionWidth: return "region-width";
+    case IntegerField::RegionFrameThickness: return "region-frame-thickness";
+    case IntegerField::RegionFrameBrightness: return "region-frame-brightness";
+    case IntegerField::RegionInsideBrightness: return "region-inside-brightness";
+    case IntegerField::RegionColorRed: return "red";
+    case IntegerField::RegionColorGreen: return "green";
+    case IntegerField::RegionColorBlue: return "blue";
+    case IntegerField::FinBrightness: return "fin-brightness";
+    case IntegerField::FinThickness: return "fin-thickness";
+    case IntegerField::FinLength: return "fin-length";
+    case IntegerField::FinAngle: return "fin-angle";
+    case IntegerField::StackGap: return "stack-gap";
+    }
+    return {};
+}
+
+std::string_view figureKindName(int kind)
+{
+    constexpr std::string_view names[] = {"inward", "outward", "stacked", "brentano"};
+    return kind >= 0 && kind < kFigureKindCount ? names[kind] : std::string_view{};
+}
+
+std::string_view comparisonStartName(int start)
+{
+    constexpr std::string_view names[] = {"smaller", "larger"};
+    return start == csSmaller || start == csLarger ? names[start] : std::string_view{};
+}
+
 PlainParameters::PlainParameters()
 {
     for (auto field : kIntegerFields)

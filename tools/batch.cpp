@@ -1,88 +1,141 @@
-#include "batch.h"
+#include "tools/batch.h"
 
-#include <chrono>
+#include <algorithm>
 #include <fstream>
-#include <sstream>
+#include <set>
 
-#include "csv.h"
 #include "export/save.h"
-#include "render.h"
-#include "stimulus/error.h"
+#include "measurement/csv.h"
+#include "measurement/results_columns.h"
+#include "tools/messages.h"
+#include "tools/progress.h"
+#include "tools/render.h"
 
 namespace yabane::render {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr std::size_t kFilesPerCommit = 64;
 
-class Progress {
-public:
-    Progress(std::ostream& err, int total) : err_(err), total_(total), start_(Clock::now()), last_(start_) {}
-    ~Progress()
-    {
-        if (shown_)
-            err_ << "\n";
-    }
-    void done(int count)
-    {
-        const auto now = Clock::now();
-        if (now - start_ < std::chrono::seconds(1) || (now - last_ < std::chrono::milliseconds(100) && count < total_))
-            return;
-        last_ = now;
-        shown_ = true;
-        err_ << "\rrendered " << count << " of " << total_ << std::flush;
-    }
-    // A message on its own line, even while the progress line is up.
-    std::ostream& message()
-    {
-        if (shown_)
-            err_ << "\n";
-        shown_ = false;
-        return err_;
-    }
+std::ifstream openBatch(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (path.empty() || !file)
+        throw UsageError("cannot read the batch file '" + path + "'");
+    return file;
+}
 
-private:
-    std::ostream& err_;
-    int total_;
-    Clock::time_point start_, last_;
-    bool shown_ = false;
+struct Header {
+    std::vector<std::string> names;
+    std::vector<bool> used;  // an option or output, not a result-only column
+    std::ptrdiff_t status = -1, trial = -1;
 };
 
-bool knownOption(const std::string& name)
+Header readHeader(CsvReader& reader, const std::string& path)
 {
-    for (const auto& o : stimulusOptions())
-        if (o.name == name)
-            return true;
-    return false;
+    CsvRecord record;
+    try {
+        if (!reader.next(record))
+            throw UsageError(path + ": no header row");
+    } catch (const CsvError& e) {
+        throw UsageError(path + ": " + e.what());
+    }
+    Header h{record.cells, {}, -1, -1};
+    std::set<std::string> seen;
+    for (std::size_t c = 0; c < h.names.size(); ++c) {
+        const std::string& name = h.names[c];
+        if (!seen.insert(name).second)
+            throw UsageError(path + ": column '" + name + "' is named twice");
+        const bool option = isOption(name);
+        if (!option && !isResultOnlyColumn(name))
+            throw UsageError(path + ": unknown column '" + name + "'");
+        h.used.push_back(option);
+        if (name == kStatusColumn)
+            h.status = static_cast<std::ptrdiff_t>(c);
+        if (name == kTrialColumn)
+            h.trial = static_cast<std::ptrdiff_t>(c);
+    }
+    return h;
+}
+
+const std::string& cellOf(const CsvRecord& record, std::ptrdiff_t column)
+{
+    static const std::string none;
+    return column >= 0 && static_cast<std::size_t>(column) < record.cells.size() ? record.cells[column] : none;
+}
+
+// The trials that a later line voids: a first pass over a results file.
+std::set<std::string> voidedTrials(const std::string& path, const Header& header)
+{
+    std::set<std::string> voided;
+    if (header.status < 0 || header.trial < 0)
+        return voided;
+    std::ifstream file = openBatch(path);
+    CsvReader reader(file);
+    CsvRecord record;
+    try {
+        reader.next(record);
+        while (reader.next(record))
+            if (cellOf(record, header.status) == kVoidStatus)
+                voided.insert(cellOf(record, header.trial));
+    } catch (const CsvError&) {
+        // Reported by the pass that renders.
+    }
+    return voided;
+}
+
+Request rowRequest(const Request& defaults, const Header& header, const CsvRecord& record)
+{
+    if (record.cells.size() != header.names.size())
+        throw UsageError(std::to_string(record.cells.size()) + " cells where the header has " +
+                         std::to_string(header.names.size()));
+    Request request = defaults;
+    for (std::size_t c = 0; c < header.names.size(); ++c)
+        if (header.used[c] && !record.cells[c].empty())
+            apply(request, header.names[c], record.cells[c]);
+    for (auto* output : {&request.testPath, &request.comparisonPath, &request.describePath})
+        if (*output && **output != "-")
+            **output = expandPattern(**output, header.names, record.cells);
+    return request;
 }
 
 } // namespace
 
-BatchOutcome runBatch(const std::string& path, const Request& defaults, std::ostream& out, std::ostream& err)
+std::string expandPattern(const std::string& pattern, const std::vector<std::string>& header,
+                          const std::vector<std::string>& cells)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw UsageError("cannot read the batch file '" + path + "'");
-    std::ostringstream text;
-    text << file.rdbuf();
-
-    std::vector<CsvRecord> records;
-    try {
-        records = parseCsv(text.str());
-    } catch (const CsvError& e) {
-        throw UsageError(path + ": " + e.what());
+    std::string out;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] != '{') {
+            out += pattern[i];
+            continue;
+        }
+        const auto close = pattern.find('}', i);
+        if (close == std::string::npos)
+            throw UsageError("unclosed '{' in the output pattern '" + pattern + "'");
+        const std::string name = pattern.substr(i + 1, close - i - 1);
+        const auto at = std::find(header.begin(), header.end(), name);
+        if (at == header.end())
+            throw UsageError("no column '" + name + "' for the output pattern '" + pattern + "'");
+        out += cells[static_cast<std::size_t>(at - header.begin())];
+        i = close;
     }
-    if (records.empty())
-        throw UsageError(path + ": no header row");
-    const std::vector<std::string>& header = records.front().cells;
-    for (const auto& name : header)
-        if (!knownOption(name))
-            throw UsageError(path + ": unknown column '" + name + "'");
+    return out;
+}
+
+BatchOutcome runBatch(const std::string& path, const Request& defaults, std::ostream& out, std::ostream& err,
+                      bool errIsTerminal)
+{
+    std::ifstream file = openBatch(path);
+    CsvReader reader(file);
+    const Header header = readHeader(reader, path);
+    const std::set<std::string> voided = voidedTrials(path, header);
 
     BatchOutcome outcome;
-    outcome.rows = static_cast<int>(records.size()) - 1;
-    Progress progress(err, outcome.rows);
+    Progress progress(err, errIsTerminal);
+    const auto report = [&](const std::string& where, const std::string& message) {
+        ++outcome.failed;
+        progress.message() << "yabane-render: " << path << where << ": " << message << "\n";
+    };
     // Finished rows' files are put in place together, a few dozen at a time: one flush to disk for
     // all of them instead of one per file.
     SaveGroup finished;
@@ -90,31 +143,35 @@ BatchOutcome runBatch(const std::string& path, const Request& defaults, std::ost
         try {
             finished.commit();
         } catch (const std::exception& e) {
-            ++outcome.failed;
-            progress.message() << "yabane-render: " << path << ": " << e.what() << "\n";
+            report("", commandLineMessage(e));
             finished.discard();
         }
     };
-    for (std::size_t r = 1; r < records.size(); ++r) {
-        const CsvRecord& record = records[r];
+    CsvRecord record;
+    for (;;) {
         try {
-            if (record.cells.size() != header.size())
-                throw UsageError(std::to_string(record.cells.size()) + " cells where the header has " +
-                                 std::to_string(header.size()));
-            Request request = defaults;
-            for (std::size_t c = 0; c < header.size(); ++c)
-                if (!record.cells[c].empty())
-                    apply(request, header[c], record.cells[c]);
+            if (!reader.next(record))
+                break;
+        } catch (const CsvError& e) {
+            ++outcome.rows;
+            report("", e.what());
+            break;
+        }
+        if (header.status >= 0 && (cellOf(record, header.status) == kVoidStatus ||
+                                   voided.count(cellOf(record, header.trial))))
+            continue;
+        ++outcome.rows;
+        try {
+            const Request request = rowRequest(defaults, header, record);
             SaveGroup row;
             stage(row, request, draw(request), out);
             finished.adopt(std::move(row));
         } catch (const std::exception& e) {
-            ++outcome.failed;
-            progress.message() << "yabane-render: " << path << " line " << record.line << ": " << e.what() << "\n";
+            report(" line " + std::to_string(record.line), commandLineMessage(e));
         }
         if (finished.size() >= kFilesPerCommit)
             commit();
-        progress.done(static_cast<int>(r));
+        progress.done(outcome.rows);
     }
     commit();
     return outcome;

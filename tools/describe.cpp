@@ -52,7 +52,7 @@ std::string describe(const Rendered& r)
     std::ostringstream out;
     out << "{\n  \"parameters\": {\n";
     for (auto field : kIntegerFields)
-        out << "    \"" << optionName(field) << "\": " << r.values[static_cast<std::size_t>(field)] << ",\n";
+        out << "    \"" << fieldName(field) << "\": " << r.values[static_cast<std::size_t>(field)] << ",\n";
     out << "    \"figure-kind\": " << quotedOrNumber(figureKindName(r.figureKind), r.figureKind) << ",\n";
     out << "    \"comparison-start\": " << quotedOrNumber(comparisonStartName(r.comparisonStart), r.comparisonStart)
         << "\n  },\n";

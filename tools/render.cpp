@@ -1,9 +1,9 @@
-#include "render.h"
+#include "tools/render.h"
 
-#include "describe.h"
 #include "export/bmp.h"
 #include "export/png.h"
 #include "export/save.h"
+#include "tools/describe.h"
 #include "stimulus/comparison_stimulus.h"
 #include "stimulus/integer_conversion.h"
 #include "stimulus/test_stimulus.h"
@@ -14,6 +14,10 @@ Rendered draw(const Request& request)
 {
     Rendered out;
     PlainParameters p;
+    // The window after its start-up draw with the default fields: the preset has set the spin
+    // editors to the default region less 30.
+    p.setComparisonLengthText(std::to_string(parseInteger(defaultText(IntegerField::RegionLength)) - 30));
+    p.setComparisonHeightText(std::to_string(parseInteger(defaultText(IntegerField::RegionWidth)) - 30));
     for (auto field : kIntegerFields)
         if (const auto& text = request.fields[static_cast<std::size_t>(field)])
             p.setText(field, *text);

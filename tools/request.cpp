@@ -7,24 +7,23 @@ namespace {
 
 struct FieldOption {
     IntegerField field;
-    std::string_view name;
     std::string_view help;
 };
 
 constexpr FieldOption kFieldOptions[] = {
-    {IntegerField::RegionLength, "region-length", "horizontal length of the main line, pixels"},
-    {IntegerField::RegionWidth, "region-width", "vertical width of the main line, pixels"},
-    {IntegerField::RegionFrameThickness, "region-frame-thickness", "frame thickness, pixels (0 or less: no frame)"},
-    {IntegerField::RegionFrameBrightness, "region-frame-brightness", "frame grey, 0 black ... 255 white"},
-    {IntegerField::RegionInsideBrightness, "region-inside-brightness", "comparison inside grey, 0 ... 255"},
-    {IntegerField::RegionColorRed, "red", "test region colour, red 0 ... 255"},
-    {IntegerField::RegionColorGreen, "green", "test region colour, green 0 ... 255"},
-    {IntegerField::RegionColorBlue, "blue", "test region colour, blue 0 ... 255"},
-    {IntegerField::FinBrightness, "fin-brightness", "fin grey, 0 black ... 255 white"},
-    {IntegerField::FinThickness, "fin-thickness", "fin pen width, pixels (0 or less: invisible fins)"},
-    {IntegerField::FinLength, "fin-length", "fin length, pixels"},
-    {IntegerField::FinAngle, "fin-angle", "fin angle to the horizontal, degrees"},
-    {IntegerField::StackGap, "stack-gap", "distance of the two figures of the stacked kind, pixels"},
+    {IntegerField::RegionLength, "horizontal length of the main line, pixels"},
+    {IntegerField::RegionWidth, "vertical width of the main line, pixels"},
+    {IntegerField::RegionFrameThickness, "frame thickness, pixels (0 or less: no frame)"},
+    {IntegerField::RegionFrameBrightness, "frame grey, 0 black ... 255 white"},
+    {IntegerField::RegionInsideBrightness, "comparison inside grey, 0 ... 255"},
+    {IntegerField::RegionColorRed, "test region colour, red 0 ... 255"},
+    {IntegerField::RegionColorGreen, "test region colour, green 0 ... 255"},
+    {IntegerField::RegionColorBlue, "test region colour, blue 0 ... 255"},
+    {IntegerField::FinBrightness, "fin grey, 0 black ... 255 white"},
+    {IntegerField::FinThickness, "fin pen width, pixels (0 or less: invisible fins)"},
+    {IntegerField::FinLength, "fin length, pixels"},
+    {IntegerField::FinAngle, "fin angle to the horizontal, degrees"},
+    {IntegerField::StackGap, "distance of the two figures of the stacked kind, pixels"},
 };
 
 constexpr std::string_view kFigureKinds[] = {"inward", "outward", "stacked", "brentano"};
@@ -49,7 +48,7 @@ const std::vector<OptionInfo>& stimulusOptions()
     static const std::vector<OptionInfo> options = [] {
         std::vector<OptionInfo> o;
         for (const auto& f : kFieldOptions)
-            o.push_back({f.name, "TEXT", std::string(defaultText(f.field)), f.help});
+            o.push_back({fieldName(f.field), "TEXT", std::string(defaultText(f.field)), f.help});
         o.push_back({"figure-kind", "KIND", "inward", "0 inward, 1 outward, 2 stacked, 3 brentano"});
         o.push_back({"comparison-start", "START", "smaller", "0 smaller (-30), 1 larger (+30)"});
         o.push_back({"comparison-length", "TEXT", "(preset)", "set the comparison's length after the draw"});
@@ -63,33 +62,24 @@ const std::vector<OptionInfo>& stimulusOptions()
     return options;
 }
 
+bool isOption(std::string_view name)
+{
+    for (const auto& o : stimulusOptions())
+        if (o.name == name)
+            return true;
+    return false;
+}
+
 bool takesValue(std::string_view name)
 {
     return name != "png";
 }
 
-std::string_view optionName(IntegerField field)
-{
-    for (const auto& f : kFieldOptions)
-        if (f.field == field)
-            return f.name;
-    return {};
-}
-
-std::string_view figureKindName(int kind)
-{
-    return kind >= 0 && kind < kFigureKindCount ? kFigureKinds[kind] : std::string_view{};
-}
-
-std::string_view comparisonStartName(int start)
-{
-    return start == csSmaller || start == csLarger ? kComparisonStarts[start] : std::string_view{};
-}
 
 void apply(Request& request, std::string_view name, const std::string& value)
 {
     for (const auto& f : kFieldOptions)
-        if (name == f.name) {
+        if (name == fieldName(f.field)) {
             request.fields[static_cast<std::size_t>(f.field)] = value;
             return;
         }

@@ -43,17 +43,11 @@ struct OptionInfo {
 // Every option a stimulus can take, in the order --help lists them.
 const std::vector<OptionInfo>& stimulusOptions();
 
-// Whether the option takes a value.
+// Whether the name is one of stimulusOptions(), and whether it takes a value.
+bool isOption(std::string_view name);
 bool takesValue(std::string_view name);
 
 // Sets one option; throws UsageError for an unknown name or a bad figure kind or start.
 void apply(Request& request, std::string_view name, const std::string& value);
-
-// The option name of a parameter field ("region-length").
-std::string_view optionName(IntegerField field);
-
-// The figure kind and comparison start by name.
-std::string_view figureKindName(int kind);
-std::string_view comparisonStartName(int start);
 
 } // namespace yabane::render

@@ -2,11 +2,16 @@
 // Exit status: 0 done, 1 a field did not parse or a file could not be written, 2 a usage error.
 
 #include <iostream>
+#include <optional>
 #include <string>
 
-#include "batch.h"
-#include "render.h"
-#include "request.h"
+#include <unistd.h>
+
+#include "export/save.h"
+#include "tools/batch.h"
+#include "tools/messages.h"
+#include "tools/render.h"
+#include "tools/request.h"
 
 namespace {
 
@@ -17,8 +22,8 @@ void printHelp(std::ostream& out)
     out << "Usage: yabane-render [OPTION VALUE]... [--test FILE] [--comparison FILE] [--describe FILE]\n"
            "       yabane-render [OPTION VALUE]... --batch FILE.csv\n"
            "\n"
-           "Draws the test and comparison stimuli exactly as the yabane window does after pressing the\n"
-           "draw button from a fresh start. Field values are parsed like the window's fields.\n"
+           "Draws the test and comparison stimuli exactly as the yabane window does when the draw\n"
+           "button is pressed after start-up. Field values are parsed like the window's fields.\n"
            "\n";
     for (const auto& o : stimulusOptions()) {
         std::string left = "  --" + std::string(o.name) + (o.valueName.empty() ? "" : " " + std::string(o.valueName));
@@ -29,53 +34,68 @@ void printHelp(std::ostream& out)
         out << "\n";
     }
     out << "  --batch FILE.csv                  one stimulus per row; the header names options without\n"
-           "                                    '--' (columns test, comparison, describe for outputs)\n"
+           "                                    '--' (columns test, comparison, describe for outputs);\n"
+           "                                    a results file renders every trial; output paths may\n"
+           "                                    hold {column} for the row's cell ('out/{trial}.bmp')\n"
            "  --help                            show this help\n";
 }
 
-} // namespace
-
-int main(int argc, char** argv)
-{
+struct CommandLine {
     Request request;
-    std::string batchPath;
-    try {
-        for (int i = 1; i < argc; ++i) {
-            std::string arg = argv[i];
-            if (arg == "--help" || arg == "-h") {
-                printHelp(std::cout);
-                return 0;
-            }
-            if (arg.rfind("--", 0) != 0)
-                throw UsageError("unexpected argument '" + arg + "'");
-            std::string name = arg.substr(2);
-            std::string value;
-            bool hasValue = false;
-            if (const auto eq = name.find('='); eq != std::string::npos) {
-                value = name.substr(eq + 1);
-                name.resize(eq);
-                hasValue = true;
-            }
-            if (name == "batch" || takesValue(name)) {
-                if (!hasValue) {
-                    if (i + 1 >= argc)
-                        throw UsageError("option '--" + name + "' needs a value");
-                    value = argv[++i];
-                }
-            }
-            if (name == "batch")
-                batchPath = value;
-            else
-                apply(request, name, value);
+    std::optional<std::string> batchPath;
+    bool help = false;
+};
+
+// Throws UsageError. An option's value is never another option: "--test --png" lacks a value.
+CommandLine parseCommandLine(int argc, char** argv)
+{
+    CommandLine line;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            line.help = true;
+            return line;
         }
+        if (arg.rfind("--", 0) != 0)
+            throw UsageError("unexpected argument '" + arg + "'");
+        std::string name = arg.substr(2);
+        std::optional<std::string> value;
+        if (const auto eq = name.find('='); eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name.resize(eq);
+        }
+        const bool known = name == "batch" || isOption(name);
+        if (!known)
+            throw UsageError("unknown option '--" + name + "'");
+        if (!value && (name == "batch" || takesValue(name))) {
+            if (i + 1 >= argc || std::string_view(argv[i + 1]).rfind("--", 0) == 0)
+                throw UsageError("option '--" + name + "' needs a value");
+            value = argv[++i];
+        }
+        if (name == "batch")
+            line.batchPath = *value;
+        else
+            apply(line.request, name, value.value_or(""));
+    }
+    return line;
+}
+
+int run(int argc, char** argv)
+{
+    CommandLine line;
+    try {
+        line = parseCommandLine(argc, argv);
     } catch (const UsageError& e) {
         std::cerr << "yabane-render: " << e.what() << " (see --help)\n";
         return 2;
     }
-
-    if (!batchPath.empty()) {
+    if (line.help) {
+        printHelp(std::cout);
+        return 0;
+    }
+    if (line.batchPath) {
         try {
-            const BatchOutcome outcome = runBatch(batchPath, request, std::cout, std::cerr);
+            const BatchOutcome outcome = runBatch(*line.batchPath, line.request, std::cout, std::cerr, ::isatty(2));
             if (outcome.failed > 0) {
                 std::cerr << "yabane-render: " << outcome.failed << " of " << outcome.rows << " rows failed\n";
                 return 1;
@@ -86,12 +106,28 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-
     try {
-        write(request, draw(request), std::cout);
-    } catch (const std::exception& e) {
+        write(line.request, draw(line.request), std::cout);
+    } catch (const UsageError& e) {
         std::cerr << "yabane-render: " << e.what() << "\n";
+        return 2;
+    } catch (const std::exception& e) {
+        std::cerr << "yabane-render: " << commandLineMessage(e) << "\n";
         return 1;
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    yabane::installInterruptCleanup();
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        // Nothing is meant to arrive here (memory exhausted, say); say so rather than abort.
+        std::cerr << "yabane-render: " << commandLineMessage(e) << "\n";
+        return 1;
+    }
 }

@@ -24,13 +24,18 @@ using yabane::Canvas;
 using yabane::IntegerField;
 
 struct RecordingReporter : ErrorReporter {
-    void showError(QWidget*, const QString& caption, const QString& message) override
+    void showError(QWidget*, const QString& caption, const QString& message, const QString& detail) override
     {
         captions << caption;
         messages << message;
+        details << detail;
+        if (whileOpen)
+            whileOpen();
     }
     QStringList captions;
     QStringList messages;
+    QStringList details;
+    std::function<void()> whileOpen;  // runs as if inside the box's own event loop
 };
 
 using yabane::testing::sameBytes;
@@ -234,6 +239,21 @@ TEST_F(Window, ErrorInsideThePresetsComparisonDrawEndsTheTestDrawAndShowsOnce)
     EXPECT_EQ(form.SpinEdit2->text(), "20");
 }
 
+TEST_F(Window, AHeldSpinButtonWithABadFieldShowsOneBoxAndStepsNoFurther)
+{
+    form.Edit10->setText("x");  // the comparison draw reads the fin fields
+    // The box's own event loop runs while it is open, as a modal box's does.
+    reporter.whileOpen = [] { QTest::qWait(600); };
+    QToolButton* up = form.SpinEdit1->upButton();
+    QTest::mousePress(up, Qt::LeftButton);
+    QTest::qWait(1000);  // the first repeat comes after 400 ms, then one every 100 ms
+    QTest::mouseRelease(up, Qt::LeftButton);
+    QTest::qWait(300);
+    EXPECT_EQ(reporter.messages, QStringList{QString::fromUtf8("'x' は整数ではありません.")});
+    EXPECT_EQ(form.SpinEdit1->text(), "121");
+    EXPECT_FALSE(up->isDown());
+}
+
 class WindowSave : public Window {
 protected:
     yabane::testing::TemporaryFolder temporary;
@@ -263,6 +283,7 @@ TEST_F(WindowSave, FailingSaveShowsTheMessageAndKeepsTheFocus)
     form.Button3->setFocus();
     QTest::keyClick(form.Button3, Qt::Key_Return);
     EXPECT_EQ(reporter.messages, QStringList{QString::fromUtf8("ファイル ") + path + QString::fromUtf8(" を作成できません.")});
+    EXPECT_EQ(reporter.details, QStringList{"No such file or directory"});
     EXPECT_EQ(QApplication::focusWidget(), form.Button3);
 }
 

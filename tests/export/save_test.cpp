@@ -5,7 +5,10 @@
 #include <fstream>
 #include <iterator>
 
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "export/bmp.h"
 #include "export/save.h"
@@ -38,11 +41,7 @@ protected:
         return names;
     }
 
-    void save(const std::string& p, const WriteFunction& write = {})
-    {
-        session_.parameters.setSavePath(p);
-        saveTestStimulus(session_.parameters, session_.test, write);
-    }
+    void save(const std::string& p, const WriteFunction& write = {}) { saveFile(p, encodeBmp(session_.test), write); }
 
     static std::string messageOf(const std::function<void()>& f)
     {
@@ -66,16 +65,6 @@ TEST_F(Save, DefaultStimulusIsTheBmpOfTheTestImage)
     EXPECT_EQ(bytes.size(), 480054u);
     EXPECT_EQ(bytes, encodeBmp(session_.test));
     EXPECT_EQ(entries(), std::vector<std::string>{"stimulus.bmp"});
-}
-
-TEST_F(Save, TheDefaultPathIsTakenAsTyped)
-{
-    const auto cwd = fs::current_path();
-    fs::current_path(folder_);
-    session_.parameters.setSavePath(std::string(kDefaultSavePath));
-    saveTestStimulus(session_.parameters, session_.test);
-    fs::current_path(cwd);
-    EXPECT_EQ(entries(), std::vector<std::string>{"c:\\stimulus.bmp"});
 }
 
 TEST_F(Save, OtherExtensionStillGetsBmpBytes)
@@ -184,6 +173,139 @@ TEST_F(Save, AWriteThatMakesNoProgressFails)
     const WriteFunction stuck = [](int, const void*, std::size_t) -> ssize_t { return 0; };
     EXPECT_EQ(messageOf([&] { save(path("s.bmp"), stuck); }), "ストリームへの書き込みエラー");
     EXPECT_TRUE(entries().empty());
+}
+
+
+// Runs f in a child process and returns its wait status; f's return value is the exit code.
+int inChild(const std::function<int()>& f)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(f());
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
+}
+
+TEST_F(Save, ACauseGoesWithEachMessage)
+{
+    try {
+        save(path("missing/s.bmp"));
+        FAIL();
+    } catch (const FileCreateError& e) {
+        EXPECT_EQ(std::string(e.what()), "ファイル " + path("missing/s.bmp") + " を作成できません");
+        EXPECT_EQ(e.cause(), "No such file or directory");
+        EXPECT_EQ(messageWithCause(e), std::string(e.what()) + ": No such file or directory");
+    }
+    const WriteFunction full = [](int, const void*, std::size_t) -> ssize_t {
+        errno = ENOSPC;
+        return -1;
+    };
+    try {
+        save(path("s.bmp"), full);
+        FAIL();
+    } catch (const StreamWriteError& e) {
+        EXPECT_STREQ(e.what(), "ストリームへの書き込みエラー");
+        EXPECT_EQ(e.cause(), path("s.bmp") + ": No space left on device");
+    }
+}
+
+TEST_F(Save, AFileWithoutWritePermissionIsRefusedLikeAPlainCreate)
+{
+    { std::ofstream(path("locked.bmp")) << "keep"; }
+    fs::permissions(path("locked.bmp"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(folder_, fs::perms::all);
+    // Root may write anything; the check is made as an ordinary user.
+    const int status = inChild([&] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return 3;
+        if (::access(path("locked.bmp").c_str(), W_OK) == 0)
+            return 4;
+        try {
+            save(path("locked.bmp"));
+        } catch (const FileCreateError& e) {
+            return e.cause() == "Permission denied" ? 0 : 2;
+        }
+        return 1;
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(contents(path("locked.bmp")), (std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}));
+    EXPECT_EQ(entries(), std::vector<std::string>{"locked.bmp"});
+}
+
+TEST_F(Save, ADanglingLinkCreatesTheFileItPointsTo)
+{
+    fs::create_symlink("made.bmp", path("link.bmp"));
+    save(path("link.bmp"));
+    EXPECT_TRUE(fs::is_symlink(path("link.bmp")));
+    EXPECT_EQ(contents(path("made.bmp")), encodeBmp(session_.test));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"link.bmp", "made.bmp"}));
+}
+
+TEST_F(Save, APipeWithoutAReaderIsAnErrorNotAWait)
+{
+    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+    try {
+        save(path("pipe"));
+        FAIL();
+    } catch (const FileCreateError& e) {
+        EXPECT_EQ(std::string(e.what()), "ファイル " + path("pipe") + " を作成できません");
+        EXPECT_EQ(e.cause(), "no process is reading the pipe");
+    }
+}
+
+TEST_F(Save, NamesOfTheLongestLegalLength)
+{
+    for (std::size_t length : {248u, 255u}) {
+        const std::string name(length, 'n');
+        save(path(name));
+        EXPECT_EQ(fs::file_size(path(name)), 480054u) << length;
+    }
+}
+
+TEST_F(Save, AKilledSaveLeavesNothing)
+{
+    const int status = inChild([&] {
+        SaveGroup group;
+        group.stage(path("a.bmp"), encodeBmp(session_.test));
+        group.stage(path("b.bmp"), encodeBmp(session_.test));
+        ::kill(::getpid(), SIGKILL);
+        return 0;
+    });
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_TRUE(entries().empty());
+}
+
+TEST_F(Save, NamedTemporariesAreRemovedOnInterrupt)
+{
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        const int status = inChild([&] {
+            installInterruptCleanup();
+            SaveGroup group(SaveGroup::Temporaries::Named);
+            group.stage(path("a.bmp"), encodeBmp(session_.test));
+            group.stage(path("b.bmp"), encodeBmp(session_.test));
+            if (entries().size() != 2)
+                return 1;  // the named temporaries are on disk until the commit
+            ::raise(signal);
+            return 2;
+        });
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
+        EXPECT_TRUE(entries().empty()) << signal;
+    }
+}
+
+TEST_F(Save, NamedTemporariesSaveAsAnonymousOnesDo)
+{
+    { std::ofstream(path("kept.bmp")) << "x"; }
+    fs::permissions(path("kept.bmp"), fs::perms::owner_read | fs::perms::owner_write);
+    SaveGroup group(SaveGroup::Temporaries::Named);
+    group.stage(path("kept.bmp"), encodeBmp(session_.test));
+    group.stage(path(std::string(255, 'n')), encodeBmp(session_.test));
+    group.commit();
+    EXPECT_EQ(contents(path("kept.bmp")), encodeBmp(session_.test));
+    EXPECT_EQ(fs::status(path("kept.bmp")).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(entries().size(), 2u);
 }
 
 } // namespace

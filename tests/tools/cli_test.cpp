@@ -99,7 +99,7 @@ TEST_F(Cli, SaveFailureExits1WithTheMessage)
 {
     const Outcome r = run({"--test", "missing/t.bmp"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "yabane-render: ファイル missing/t.bmp を作成できません\n");
+    EXPECT_EQ(r.err, "yabane-render: ファイル missing/t.bmp を作成できません: No such file or directory\n");
 }
 
 TEST_F(Cli, UsageErrorsExit2WithOneLine)
@@ -158,20 +158,81 @@ TEST_F(Cli, BatchWithAnUnknownColumnIsAUsageError)
     EXPECT_NE(r.err.find("unknown column 'colour'"), std::string::npos);
 }
 
-TEST_F(Cli, LongBatchShowsProgress)
+TEST_F(Cli, OptionNamesAreNeverValuesAndUnknownOptionsAreNamed)
 {
-    std::string csv = "figure-kind,fin-length,test,comparison\n";
-    for (int i = 0; i < 400; ++i)
-        csv += std::to_string(i % 4) + "," + std::to_string(10 + i % 60) + ",t" + std::to_string(i) + ".bmp,c" +
-               std::to_string(i) + ".bmp\n";
-    writeFile("many.csv", csv);
-    const Outcome r = run({"--batch", "many.csv"});
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(fs::exists(dir / "t399.bmp"));
-    // The progress line appears once the batch has run for a second; on a fast machine it may not.
-    if (!r.err.empty()) {
-        EXPECT_NE(r.err.find("rendered 400 of 400"), std::string::npos) << r.err;
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } rows[] = {
+        {{"--test", "--png"}, "yabane-render: option '--test' needs a value (see --help)\n"},
+        {{"--bogus"}, "yabane-render: unknown option '--bogus' (see --help)\n"},
+        {{"--bogus", "1"}, "yabane-render: unknown option '--bogus' (see --help)\n"},
+        {{"--batch", ""}, "yabane-render: cannot read the batch file ''\n"},
+        {{"--batch", "missing.csv"}, "yabane-render: cannot read the batch file 'missing.csv'\n"},
+    };
+    for (const auto& row : rows) {
+        const Outcome r = run(row.args);
+        EXPECT_EQ(r.status, 2) << row.args[0];
+        EXPECT_EQ(r.err, row.message);
     }
+    EXPECT_FALSE(fs::exists(dir / "--png"));
+}
+
+TEST_F(Cli, AnEchoedFieldTextIsCutToAReadableLength)
+{
+    const Outcome r = run({"--fin-length", std::string(5000, '9') + "x"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "yabane-render: '" + std::string(60, '9') + "…' は整数ではありません\n");
+}
+
+TEST_F(Cli, StrayQuotesAreReadAsSpreadsheetsReadThem)
+{
+    writeFile("set.csv", "fin-length,test\n\"40\"x,a.bmp\n4\"0,b.bmp\n40,c.bmp\n");
+    const Outcome r = run({"--batch", "set.csv"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("set.csv line 2: '40x' は整数ではありません"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("set.csv line 3: '4\"0' は整数ではありません"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::exists(dir / "c.bmp"));
+}
+
+TEST_F(Cli, AnUnclosedQuoteFailsFromItsLineAndTheRowsBeforeItAreRendered)
+{
+    writeFile("set.csv", "fin-length,test\n40,a.bmp\n\"41,b.bmp\n42,c.bmp\n");
+    const Outcome r = run({"--batch", "set.csv"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("set.csv: line 3: a quoted cell is never closed"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::exists(dir / "a.bmp"));
+    EXPECT_FALSE(fs::exists(dir / "c.bmp"));
+}
+
+TEST_F(Cli, BatchFilesThatCannotBeABatch)
+{
+    writeFile("twice.csv", "fin-length,fin-angle,fin-length\n1,2,3\n");
+    const Outcome twice = run({"--batch", "twice.csv"});
+    EXPECT_EQ(twice.status, 2);
+    EXPECT_EQ(twice.err, "yabane-render: twice.csv: column 'fin-length' is named twice\n");
+
+    const Outcome endless = run({"--batch", "/dev/zero"});
+    EXPECT_EQ(endless.status, 2);
+    EXPECT_EQ(endless.err, "yabane-render: /dev/zero: line 1: a row longer than 1 MiB\n");
+
+    writeFile("big.csv", "fin-length,test\n40,a.bmp\n" + std::string(2 << 20, '4') + ",b.bmp\n41,c.bmp\n");
+    const Outcome big = run({"--batch", "big.csv"});
+    EXPECT_EQ(big.status, 1);
+    EXPECT_NE(big.err.find("big.csv: line 3: a row longer than 1 MiB"), std::string::npos) << big.err;
+    EXPECT_TRUE(fs::exists(dir / "a.bmp"));
+}
+
+TEST_F(Cli, OutputPatternsTakeTheRowsCells)
+{
+    writeFile("set.csv", "figure-kind,fin-angle\ninward,30\nbrentano,45\n");
+    const Outcome r = run({"--batch", "set.csv", "--test", "{figure-kind}-{fin-angle}.bmp"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir / "inward-30.bmp"));
+    EXPECT_TRUE(fs::exists(dir / "brentano-45.bmp"));
+    const Outcome bad = run({"--batch", "set.csv", "--test", "{trial}.bmp"});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("no column 'trial'"), std::string::npos) << bad.err;
 }
 
 } // namespace

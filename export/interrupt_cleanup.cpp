@@ -1,0 +1,60 @@
+#include "export/interrupt_cleanup.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#include <unistd.h>
+
+namespace yabane::interrupt_cleanup {
+namespace {
+
+// Each slot owns a malloc'ed copy of its path, or is null.
+std::atomic<char*> slots[kSlots];
+
+extern "C" void removeAndEnd(int signal)
+{
+    for (auto& slot : slots)
+        if (char* path = slot.load())
+            ::unlink(path);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+} // namespace
+
+int add(const std::string& path)
+{
+    char* copy = ::strdup(path.c_str());
+    if (!copy)
+        return -1;
+    for (int i = 0; i < kSlots; ++i) {
+        char* expected = nullptr;
+        if (slots[i].compare_exchange_strong(expected, copy))
+            return i;
+    }
+    std::free(copy);
+    return -1;
+}
+
+void remove(int slot)
+{
+    if (slot < 0 || slot >= kSlots)
+        return;
+    // Cleared before it is freed, so the handler never sees a freed path.
+    std::free(slots[slot].exchange(nullptr));
+}
+
+void install()
+{
+    struct sigaction action {};
+    action.sa_handler = removeAndEnd;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&action.sa_mask, signal);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
+}
+
+} // namespace yabane::interrupt_cleanup

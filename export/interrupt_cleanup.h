@@ -1,0 +1,21 @@
+#pragma once
+
+// The named temporary files of the saves in progress, removed if the process is interrupted.
+// A process-wide table, because a signal handler can reach nothing else: it holds at most
+// kSlots paths (a save whose path finds no free slot still works, it is only not cleaned up).
+// The handler only calls unlink, which is safe inside a signal handler.
+
+#include <string>
+
+namespace yabane::interrupt_cleanup {
+
+inline constexpr int kSlots = 1024;
+
+// Remembers a path; returns its slot, or -1 when the table is full.
+int add(const std::string& path);
+// Forgets the path in the slot (-1 is ignored).
+void remove(int slot);
+// Installs the handler for SIGINT, SIGTERM and SIGHUP.
+void install();
+
+} // namespace yabane::interrupt_cleanup

@@ -1,0 +1,67 @@
+#pragma once
+
+// Comma-separated records as spreadsheet programs and Python's csv module read and write them.
+//
+// Reading: a cell that starts with '"' is quoted: it may hold commas and line breaks, '""' stands
+// for one quote, and the next lone quote closes it; anything between that quote and the next comma
+// or line end is kept as it stands ('"120"x' reads as 120x). A quote inside an unquoted cell is an
+// ordinary character. Lines end in LF, CRLF or CR; blank lines are skipped; a byte order mark at
+// the start is skipped. The input is read as a stream, one record at a time, and no record may be
+// longer than a bound, so a huge or endless input costs no more than one record of memory.
+//
+// Writing: RFC 4180: a cell holding a comma, a quote, CR or LF is quoted with its quotes doubled;
+// records end in CRLF.
+
+#include <cstddef>
+#include <istream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace yabane {
+
+struct CsvRecord {
+    int line = 0;  // where the record starts, from 1
+    std::vector<std::string> cells;
+};
+
+// What is wrong and the line where the record started; the reader stops there.
+class CsvError : public std::runtime_error {
+public:
+    CsvError(int line, const std::string& what) : std::runtime_error(what), line_(line) {}
+    int line() const { return line_; }
+
+private:
+    int line_;
+};
+
+class CsvReader {
+public:
+    static constexpr std::size_t kMaxRecordBytes = std::size_t{1} << 20;
+
+    explicit CsvReader(std::istream& in, std::size_t maxRecordBytes = kMaxRecordBytes)
+        : in_(in), maxRecordBytes_(maxRecordBytes)
+    {
+    }
+
+    // The next record, or false at the end. Throws CsvError for a quoted cell that is never closed
+    // or a record longer than the bound; after that the reader is at its end.
+    bool next(CsvRecord& record);
+
+private:
+    int get();
+    int peek();
+    bool readRecord(CsvRecord& record);
+
+    std::istream& in_;
+    std::size_t maxRecordBytes_;
+    int line_ = 1;
+    bool started_ = false;
+    bool ended_ = false;
+};
+
+// One record as a line of RFC 4180, CRLF included.
+std::string csvLine(const std::vector<std::string>& cells);
+
+} // namespace yabane

@@ -1,0 +1,69 @@
+#pragma once
+
+// A results file: CSV in UTF-8 with a byte order mark, the header of resultsColumns(), one line a
+// trial, lines ending in CRLF, cells quoted as RFC 4180 says.
+//
+// It is only ever appended to: each trial is written and flushed to disk (fsync) when recorded,
+// and no earlier line is rewritten; undoing a trial appends a line that voids it. Opening an
+// existing file reads its trials and appends after them; a file whose header is not ours is
+// refused and left untouched. A line cut short by a crash is skipped when reading, and the next
+// trial starts on a line of its own.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+#include "measurement/trial.h"
+#include "stimulus/error.h"
+
+namespace yabane {
+
+// The file exists and is not a results file of ours.
+class ForeignResultsFileError : public Error {
+public:
+    explicit ForeignResultsFileError(std::string_view path);
+};
+
+// The cells of a trial in column order, and back; fromCells returns nothing for a line that is
+// not a whole trial.
+std::vector<std::string> toCells(const Trial& trial);
+std::optional<Trial> fromCells(const std::vector<std::string>& cells);
+
+class ResultsFile {
+public:
+    // As ::write; tests hand in one that fails.
+    using WriteFunction = std::function<ssize_t(int fd, const void* data, std::size_t size)>;
+
+    // Opens the file for appending, creating it with its header if it does not exist or is empty.
+    // Throws FileCreateError, ForeignResultsFileError, or StreamWriteError.
+    explicit ResultsFile(std::string path, WriteFunction write = {});
+    ~ResultsFile();
+    ResultsFile(const ResultsFile&) = delete;
+    ResultsFile& operator=(const ResultsFile&) = delete;
+
+    const std::string& path() const { return path_; }
+    // Every line read or appended, void lines included, in file order.
+    const std::vector<Trial>& lines() const { return lines_; }
+    // One more than the largest trial number in the file.
+    int nextTrialNumber() const;
+
+    // Writes the line and flushes it to disk. On failure throws StreamWriteError and the file is as
+    // it was before (a part written is cut off again where the system allows).
+    void append(const Trial& trial);
+
+private:
+    void writeLine(const std::string& line);
+
+    std::string path_;
+    WriteFunction write_;
+    int fd_ = -1;
+    bool needsLineBreak_ = false;  // the file ends inside a line
+    std::vector<Trial> lines_;
+};
+
+// The trials that count: recorded and not voided by a later line.
+std::vector<Trial> validTrials(const std::vector<Trial>& lines);
+
+} // namespace yabane

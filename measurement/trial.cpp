@@ -1,0 +1,27 @@
+#include "measurement/trial.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace yabane {
+
+std::int64_t Trial::errorPixels() const
+{
+    return std::int64_t{comparisonLength} - condition.field(IntegerField::RegionLength);
+}
+
+std::optional<double> Trial::errorPercent() const
+{
+    const std::int32_t length = condition.field(IntegerField::RegionLength);
+    if (length == 0)
+        return std::nullopt;
+    return 100.0 * static_cast<double>(errorPixels()) / length;
+}
+
+double visualAngleDegrees(double pixels, double pixelPitchMm, double viewingDistanceMm)
+{
+    const double size = pixels * pixelPitchMm;
+    return 2.0 * std::atan(size / (2.0 * viewingDistanceMm)) * 180.0 / std::numbers::pi;
+}
+
+} // namespace yabane
