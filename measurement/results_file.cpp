@@ -233,8 +233,8 @@ void ResultsFile::writeLine(const std::string& text)
     if (!error && ::fsync(fd_) != 0)
         error = errno;
     if (error) {
-        // Take back what got out, so that the next line starts where this one did.
-        if (done > 0 && !(before >= 0 && ::ftruncate(fd_, before) == 0))
+        // Take back whatever got out, so that the next line starts where this one did.
+        if (!(before >= 0 && ::ftruncate(fd_, before) == 0))
             needsLineBreak_ = true;
         throw StreamWriteError(path_, error);
     }

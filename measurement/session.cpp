@@ -1,0 +1,167 @@
+#include "measurement/session.h"
+
+#include <algorithm>
+#include <ctime>
+
+namespace yabane {
+namespace {
+
+class NoResultsFileError : public Error {
+public:
+    NoResultsFileError() : Error("記録先のファイルが選ばれていません", "the trial is kept until a results file is chosen") {}
+};
+
+} // namespace
+
+void MeasurementSession::openResults(const std::string& path, ResultsFile::WriteFunction write)
+{
+    file_ = std::make_unique<ResultsFile>(path, std::move(write));
+    // Numbers of trials kept unsaved follow the new file's.
+    int next = file_->nextTrialNumber();
+    for (auto& t : trials_)
+        if (!t.saved)
+            t.trial.number = next++;
+    writePending();
+}
+
+void MeasurementSession::setViewing(std::optional<double> distanceMm, std::optional<double> pitchMm)
+{
+    distanceMm_ = distanceMm;
+    pitchMm_ = pitchMm;
+}
+
+void MeasurementSession::setPlan(std::string plan, std::optional<std::uint64_t> seed)
+{
+    plan_ = std::move(plan);
+    seed_ = seed;
+}
+
+void MeasurementSession::trialStarted(const Condition& condition, int comparisonStart, std::int32_t length,
+                                      std::int32_t height, double now)
+{
+    started_ = true;
+    condition_ = condition;
+    start_ = comparisonStart;
+    startLength_ = length;
+    startHeight_ = height;
+    steps_ = 0;
+    startedAt_ = now;
+    shownAt_.reset();
+}
+
+void MeasurementSession::trialShown(double now)
+{
+    if (started_ && !shownAt_)
+        shownAt_ = now;
+}
+
+int MeasurementSession::nextNumber() const
+{
+    int next = file_ ? file_->nextTrialNumber() : 1;
+    for (const auto& t : trials_)
+        next = std::max(next, t.trial.number + 1);
+    return next;
+}
+
+bool MeasurementSession::hasPending() const
+{
+    return std::any_of(trials_.begin(), trials_.end(), [](const SessionTrial& t) { return !t.saved; });
+}
+
+void MeasurementSession::keep(Trial trial)
+{
+    trials_.push_back({std::move(trial), false});
+    writePending();
+}
+
+const SessionTrial& MeasurementSession::record(std::int32_t length, std::int32_t height, double now,
+                                               const std::string& recordedAt)
+{
+    if (!started_)
+        throw Error("テスト刺激を描画してから記録してください");
+    Trial t;
+    t.participant = participant_;
+    t.number = nextNumber();
+    t.recordedAt = recordedAt;
+    t.condition = condition_;
+    t.comparisonStart = start_;
+    t.comparisonLength = length;
+    t.comparisonHeight = height;
+    t.startLength = startLength_;
+    t.startHeight = startHeight_;
+    t.steps = steps_;
+    const double from = shownAt_.value_or(startedAt_);
+    t.seconds = now - from;
+    t.viewingDistanceMm = distanceMm_;
+    t.pixelPitchMm = pitchMm_;
+    t.plan = plan_;
+    t.seed = seed_;
+    t.sessionIndex = static_cast<int>(std::count_if(trials_.begin(), trials_.end(), [](const SessionTrial& s) {
+                         return s.trial.status == TrialStatus::Recorded;
+                     })) + 1;
+    t.shownAtSeconds = from;
+    t.recordedAtSeconds = now;
+    t.screen = screen_;
+    t.version = version_;
+    started_ = false;
+    keep(t);
+    return trials_.back();
+}
+
+bool MeasurementSession::undoLast(const std::string& recordedAt)
+{
+    const std::vector<Trial> valid = validTrials();
+    for (auto it = trials_.rbegin(); it != trials_.rend(); ++it) {
+        if (it->trial.status != TrialStatus::Recorded)
+            continue;
+        const bool counts = std::any_of(valid.begin(), valid.end(),
+                                        [&](const Trial& v) { return v.number == it->trial.number; });
+        if (!counts)
+            continue;
+        Trial voiding = it->trial;
+        voiding.status = TrialStatus::Void;
+        voiding.recordedAt = recordedAt;
+        keep(voiding);
+        return true;
+    }
+    return false;
+}
+
+bool MeasurementSession::writePending()
+{
+    if (!hasPending())
+        return true;
+    if (!file_)
+        throw NoResultsFileError();
+    for (auto& t : trials_) {
+        if (t.saved)
+            continue;
+        file_->append(t.trial);
+        t.saved = true;
+    }
+    return true;
+}
+
+std::vector<Trial> MeasurementSession::validTrials() const
+{
+    std::vector<Trial> lines = file_ ? file_->lines() : std::vector<Trial>{};
+    for (const auto& t : trials_)
+        if (!t.saved)
+            lines.push_back(t.trial);
+    return yabane::validTrials(lines);
+}
+
+std::string localTimeIso8601()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local {};
+    ::localtime_r(&now, &local);
+    char buffer[40];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S%z", &local);
+    std::string text(buffer);
+    if (text.size() >= 5)
+        text.insert(text.size() - 2, ":");  // +0900 is written +09:00
+    return text;
+}
+
+} // namespace yabane

@@ -1,0 +1,95 @@
+#pragma once
+
+// A measuring session: the trials recorded while the program runs, the results file they go to,
+// and the trial under way.
+//
+// A trial starts with every test draw and counts the comparison's changes until it is recorded.
+// A recorded trial is appended to the results file at once. When that fails, it is kept here,
+// marked as not saved, and written (in order) as soon as a later write succeeds or another file
+// is chosen; nothing recorded is dropped.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "measurement/results_file.h"
+#include "measurement/trial.h"
+
+namespace yabane {
+
+struct SessionTrial {
+    Trial trial;
+    bool saved = false;
+};
+
+class MeasurementSession {
+public:
+    // Opens (or creates) the results file; the trials not yet saved are written to it. Throws as
+    // ResultsFile does, and StreamWriteError when the trials kept cannot be written; the file
+    // stays chosen then.
+    void openResults(const std::string& path, ResultsFile::WriteFunction write = {});
+    const ResultsFile* results() const { return file_.get(); }
+
+    void setParticipant(std::string id) { participant_ = std::move(id); }
+    const std::string& participant() const { return participant_; }
+    void setViewing(std::optional<double> distanceMm, std::optional<double> pitchMm);
+    void setPlan(std::string plan, std::optional<std::uint64_t> seed);
+    void setScreen(std::string screen) { screen_ = std::move(screen); }
+    void setVersion(std::string version) { version_ = std::move(version); }
+    std::optional<double> viewingDistanceMm() const { return distanceMm_; }
+    std::optional<double> pixelPitchMm() const { return pitchMm_; }
+
+    // A test draw has shown the condition, the comparison at its start size, at the time now
+    // (seconds of a monotonic clock).
+    void trialStarted(const Condition& condition, int comparisonStart, std::int32_t length, std::int32_t height,
+                      double now);
+    // The first frame of the trial is on screen.
+    void trialShown(double now);
+    void comparisonChanged() { ++steps_; }
+    bool trialUnderWay() const { return started_; }
+
+    // Records the trial under way with the comparison as it stands; recordedAt is the local time,
+    // ISO 8601. Throws Error when no trial is under way. The trial is kept whatever happens next:
+    // without a results file it throws Error, and StreamWriteError when the write fails.
+    const SessionTrial& record(std::int32_t length, std::int32_t height, double now, const std::string& recordedAt);
+
+    // Voids the last trial of this session that counts, with a line of its own. Returns false when
+    // there is none. Throws as record() does.
+    bool undoLast(const std::string& recordedAt);
+
+    // Writes what is kept; true when nothing is left unsaved. Throws StreamWriteError.
+    bool writePending();
+    bool hasPending() const;
+
+    const std::vector<SessionTrial>& trials() const { return trials_; }
+    // Every trial that counts: the file's and this session's not yet saved.
+    std::vector<Trial> validTrials() const;
+
+private:
+    int nextNumber() const;
+    void keep(Trial trial);
+
+    std::unique_ptr<ResultsFile> file_;
+    std::string participant_;
+    std::optional<double> distanceMm_, pitchMm_;
+    std::string plan_;
+    std::optional<std::uint64_t> seed_;
+    std::string screen_, version_;
+
+    bool started_ = false;
+    Condition condition_;
+    int start_ = 0;
+    std::int32_t startLength_ = 0, startHeight_ = 0;
+    int steps_ = 0;
+    double startedAt_ = 0;
+    std::optional<double> shownAt_;
+
+    std::vector<SessionTrial> trials_;
+};
+
+// The local time as ISO 8601 with its offset: "2026-12-16T10:15:30+09:00".
+std::string localTimeIso8601();
+
+} // namespace yabane

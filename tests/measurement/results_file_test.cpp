@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+
+#include <unistd.h>
+
+#include "measurement/csv.h"
+#include "measurement/results_columns.h"
+#include "measurement/results_file.h"
+#include "measurement/session.h"
+#include "support/temporary_folder.h"
+
+namespace yabane {
+namespace {
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+Trial sample()
+{
+    Trial t;
+    t.participant = "山田, \"P01\"";
+    t.number = 1;
+    t.recordedAt = "2026-12-16T10:15:30+09:00";
+    t.condition.fields[static_cast<std::size_t>(IntegerField::RegionLength)] = 150;
+    t.condition.fields[static_cast<std::size_t>(IntegerField::FinAngle)] = 30;
+    t.condition.figureKind = fkBrentano;
+    t.comparisonStart = csLarger;
+    t.comparisonLength = 171;
+    t.comparisonHeight = 80;
+    t.startLength = 180;
+    t.startHeight = 80;
+    t.steps = 9;
+    t.seconds = 4.25;
+    t.viewingDistanceMm = 570;
+    t.pixelPitchMm = 0.2745;
+    t.plan = "角度,種類.csv";
+    t.seed = 42;
+    t.sessionIndex = 3;
+    t.shownAtSeconds = 10.5;
+    t.recordedAtSeconds = 14.75;
+    t.screen = "1920x1080 @1.5";
+    t.version = "1.1.0";
+    return t;
+}
+
+class Results : public ::testing::Test {
+protected:
+    std::string path() const { return folder / "r.csv"; }
+    testing::TemporaryFolder folder;
+};
+
+TEST_F(Results, ANewFileHasTheByteOrderMarkAndTheHeader)
+{
+    ResultsFile file(path());
+    EXPECT_EQ(slurp(path()), "\xEF\xBB\xBF" + csvLine(resultsColumns()));
+    EXPECT_EQ(file.nextTrialNumber(), 1);
+}
+
+TEST_F(Results, ATrialWithJapaneseQuotesAndCommasReadsBackWhole)
+{
+    const Trial t = sample();
+    {
+        ResultsFile file(path());
+        file.append(t);
+    }
+    ResultsFile again(path());
+    ASSERT_EQ(again.lines().size(), 1u);
+    const Trial& r = again.lines()[0];
+    EXPECT_EQ(toCells(r), toCells(t));
+    EXPECT_EQ(r.participant, t.participant);
+    EXPECT_EQ(r.plan, t.plan);
+    EXPECT_EQ(r.condition, t.condition);
+    EXPECT_EQ(again.nextTrialNumber(), 2);
+    const std::string text = slurp(path());
+    EXPECT_NE(text.find(",brentano,larger,171,80,180,80,9,4.250,21,14.0000,570.0,0.27450,"), std::string::npos) << text;
+}
+
+TEST_F(Results, ReopeningAppendsAndNeverRewritesEarlierLines)
+{
+    { ResultsFile(path()).append(sample()); }
+    const std::string before = slurp(path());
+    {
+        ResultsFile file(path());
+        Trial t = sample();
+        t.number = file.nextTrialNumber();
+        file.append(t);
+    }
+    const std::string after = slurp(path());
+    EXPECT_EQ(after.substr(0, before.size()), before);
+    EXPECT_EQ(ResultsFile(path()).lines().size(), 2u);
+}
+
+TEST_F(Results, AForeignFileIsRefusedAndLeftUntouched)
+{
+    const std::string foreign = "name,score\nA,1\n";
+    { std::ofstream(path()) << foreign; }
+    try {
+        ResultsFile file(path());
+        FAIL();
+    } catch (const ForeignResultsFileError& e) {
+        EXPECT_EQ(std::string(e.what()), "ファイル " + path() + " は測定記録ではありません");
+    }
+    EXPECT_EQ(slurp(path()), foreign);
+}
+
+TEST_F(Results, ALineCutShortByACrashIsSkippedAndTheNextStartsOnItsOwnLine)
+{
+    { ResultsFile(path()).append(sample()); }
+    { std::ofstream(path(), std::ios::app) << "P01,2,2026-12-16T10"; }
+    {
+        ResultsFile file(path());
+        EXPECT_EQ(file.lines().size(), 1u);
+        Trial t = sample();
+        t.number = 3;
+        file.append(t);
+    }
+    const ResultsFile file(path());
+    ASSERT_EQ(file.lines().size(), 2u);
+    EXPECT_EQ(file.lines()[1].number, 3);
+}
+
+TEST_F(Results, AFailedWriteLeavesTheFileAsItWas)
+{
+    { ResultsFile created(path()); }
+    ResultsFile file(path(), [](int fd, const void* data, std::size_t size) -> ssize_t {
+        if (size > 10) {
+            (void)::write(fd, data, 10);  // part of the line gets out
+            errno = ENOSPC;
+            return -1;
+        }
+        return ::write(fd, data, size);
+    });
+    const std::string before = slurp(path());
+    try {
+        file.append(sample());
+        FAIL();
+    } catch (const StreamWriteError& e) {
+        EXPECT_EQ(e.cause(), path() + ": No space left on device");
+    }
+    EXPECT_EQ(slurp(path()), before);
+    EXPECT_TRUE(file.lines().empty());
+}
+
+class Session : public Results {
+protected:
+    Session() { session.setParticipant("P01"); }
+    void adjust(std::int32_t pse)
+    {
+        Condition c;
+        c.fields[static_cast<std::size_t>(IntegerField::RegionLength)] = 150;
+        session.trialStarted(c, csSmaller, 120, 20, 1.0);
+        session.comparisonChanged();
+        session.record(pse, 20, 3.5, "2026-12-16T10:00:00+09:00");
+    }
+    MeasurementSession session;
+};
+
+TEST_F(Session, AFailedWriteKeepsTheTrialAndWritesItLater)
+{
+    { ResultsFile created(path()); }
+    bool full = true;
+    session.openResults(path(), [&](int fd, const void* data, std::size_t size) -> ssize_t {
+        if (full && size < 1000) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return ::write(fd, data, size);
+    });
+    EXPECT_THROW(adjust(140), StreamWriteError);
+    ASSERT_EQ(session.trials().size(), 1u);
+    EXPECT_FALSE(session.trials()[0].saved);
+    EXPECT_EQ(session.validTrials().size(), 1u);  // the summary still has it
+
+    full = false;
+    adjust(145);
+    EXPECT_FALSE(session.hasPending());
+    const ResultsFile file(path());
+    ASSERT_EQ(file.lines().size(), 2u);
+    EXPECT_EQ(file.lines()[0].comparisonLength, 140);
+    EXPECT_EQ(file.lines()[0].number, 1);
+    EXPECT_EQ(file.lines()[1].number, 2);
+    EXPECT_EQ(file.lines()[1].steps, 1);
+    EXPECT_DOUBLE_EQ(file.lines()[1].seconds, 2.5);
+}
+
+TEST_F(Session, TrialsRecordedWithoutAFileAreWrittenToTheFileChosenLater)
+{
+    EXPECT_THROW(adjust(140), Error);
+    EXPECT_TRUE(session.hasPending());
+    session.openResults(path());
+    EXPECT_FALSE(session.hasPending());
+    EXPECT_EQ(ResultsFile(path()).lines().size(), 1u);
+}
+
+TEST_F(Session, UndoAppendsAVoidingLineAndTheSummaryLeavesTheTrialOut)
+{
+    session.openResults(path());
+    adjust(140);
+    adjust(150);
+    const std::string before = slurp(path());
+    EXPECT_TRUE(session.undoLast("2026-12-16T10:01:00+09:00"));
+    EXPECT_EQ(slurp(path()).substr(0, before.size()), before);
+    const ResultsFile file(path());
+    ASSERT_EQ(file.lines().size(), 3u);
+    EXPECT_EQ(file.lines()[2].status, TrialStatus::Void);
+    EXPECT_EQ(file.lines()[2].number, 2);
+    const auto valid = validTrials(file.lines());
+    ASSERT_EQ(valid.size(), 1u);
+    EXPECT_EQ(valid[0].comparisonLength, 140);
+    // A second undo voids the one before.
+    EXPECT_TRUE(session.undoLast("2026-12-16T10:02:00+09:00"));
+    EXPECT_TRUE(session.validTrials().empty());
+    EXPECT_FALSE(session.undoLast("2026-12-16T10:03:00+09:00"));
+}
+
+TEST_F(Session, RecordingNeedsATrialUnderWay)
+{
+    session.openResults(path());
+    EXPECT_THROW(session.record(100, 20, 1, "t"), Error);
+    adjust(140);
+    EXPECT_THROW(session.record(100, 20, 1, "t"), Error);  // the next trial starts with a draw
+}
+
+TEST(LocalTime, IsIso8601WithAnOffset)
+{
+    const std::string t = localTimeIso8601();
+    ASSERT_EQ(t.size(), 25u) << t;
+    EXPECT_EQ(t[10], 'T');
+    EXPECT_TRUE(t[19] == '+' || t[19] == '-') << t;
+    EXPECT_EQ(t[22], ':');
+}
+
+} // namespace
+} // namespace yabane
