@@ -132,7 +132,17 @@ void TForm1::FormCreate()
 
 void TForm1::Button1Click()
 {
-    yabane::drawTestStimulus(parameters_, test_, comparison_);
+    struct Presetting {
+        bool& flag;
+        explicit Presetting(bool& f) : flag(f) { flag = true; }
+        ~Presetting() { flag = false; }
+    };
+    {
+        const Presetting presetting(presetting_);
+        yabane::drawTestStimulus(parameters_, test_, comparison_);
+    }
+    if (listener_)
+        listener_->testDrawn();
 }
 
 void TForm1::Button2Click()
@@ -158,11 +168,15 @@ void TForm1::RadioGroup3Click()
 
 void TForm1::SpinEdit1Change()
 {
+    if (listener_ && !presetting_)
+        listener_->comparisonChanged();
     Button2Click();
 }
 
 void TForm1::SpinEdit2Change()
 {
+    if (listener_ && !presetting_)
+        listener_->comparisonChanged();
     Button2Click();
 }
 

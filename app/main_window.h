@@ -15,6 +15,15 @@
 #include "stimulus/canvas.h"
 #include "ui_main_window.h"
 
+// Told of the draws that make a trial: a test draw that ran to its end starts one, and each change
+// of the comparison's size outside a test draw's preset is a step of the adjustment.
+class DrawListener {
+public:
+    virtual ~DrawListener() = default;
+    virtual void testDrawn() = 0;
+    virtual void comparisonChanged() = 0;
+};
+
 class TForm1 : public QWidget, public Ui::TForm1 {
     Q_OBJECT
 public:
@@ -33,6 +42,12 @@ public:
     void SpinEdit1Change();
     void SpinEdit2Change();
 
+    void setDrawListener(DrawListener* listener) { listener_ = listener; }
+    // A click on the draw button, through the event boundary.
+    void drawTest() { runHandler(&TForm1::Button1Click); }
+    const yabane::StimulusParameters& parameters() const { return parameters_; }
+    ErrorReporter& reporter() const { return reporter_; }
+
     const yabane::Canvas& testImage() const { return test_; }
     const yabane::Canvas& comparisonImage() const { return comparison_; }
 
@@ -50,5 +65,7 @@ private:
     yabane::Canvas test_;
     yabane::Canvas comparison_;
     WindowParameters parameters_;
-    bool reporting_ = false;  // a message box is open
+    bool reporting_ = false;   // a message box is open
+    bool presetting_ = false;  // inside a test draw
+    DrawListener* listener_ = nullptr;
 };

@@ -1,0 +1,387 @@
+#include "app/measurement_window.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <chrono>
+
+#include "app/pitch_check.h"
+#include "app/results_plot.h"
+#include "app/spin_edit.h"
+#include "export/save.h"
+#include "measurement/methods_text.h"
+#include "measurement/summary.h"
+
+namespace {
+
+QString u(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+QString number(double v, int decimals)
+{
+    return QString::number(v, 'f', decimals);
+}
+
+QString optionalNumber(const std::optional<double>& v, int decimals)
+{
+    return v ? number(*v, decimals) : QString();
+}
+
+QString kindCaption(int kind)
+{
+    static const char* names[] = {"内向図形のみ", "外向図形のみ", "2つ上下に", "ブレンターノ型"};
+    return kind >= 0 && kind < yabane::kFigureKindCount ? u(names[kind]) : QString::number(kind);
+}
+
+std::optional<double> positiveNumber(const QString& text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok && v > 0 ? std::optional(v) : std::nullopt;
+}
+
+void fillRow(QTableWidget* table, int row, const QStringList& cells)
+{
+    for (int c = 0; c < cells.size(); ++c)
+        table->setItem(row, c, new QTableWidgetItem(cells[c]));
+}
+
+QTableWidget* makeTable(const QStringList& headers, const QString& name)
+{
+    auto* table = new QTableWidget(0, int(headers.size()));
+    table->setHorizontalHeaderLabels(headers);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->setVisible(false);
+    table->setAccessibleName(name);
+    return table;
+}
+
+} // namespace
+
+MeasurementWindow::MeasurementWindow(TForm1& form, QWidget* parent)
+    : QWidget(parent, Qt::Window), form_(form), participant_(new QLineEdit), path_(new QLineEdit),
+      distance_(new QLineEdit), pitch_(new QLineEdit), recordButton_(new QPushButton(u("記録"))),
+      state_(new QLabel), trials_(makeTable({u("試行"), u("状態"), u("図形"), u("角度"), u("開始"), u("PSE"),
+                                              u("誤差 px"), u("誤差 %"), u("調整回数"), u("秒")},
+                                             u("この回の試行"))),
+      summary_(makeTable({u("図形"), u("角度"), u("長さ"), u("n"), u("平均PSE"), u("SD"), u("SE"), u("誤差 px"),
+                          u("誤差 %"), u("上昇 n"), u("上昇 平均"), u("下降 n"), u("下降 平均"), u("PSE °"),
+                          u("誤差 °")},
+                         u("集計"))),
+      plot_(new ResultsPlot), retry_(new QTimer(this))
+{
+    setWindowTitle(u("測定記録"));
+    setFont(form.font());
+    session_.setVersion("yabane " YABANE_VERSION);
+
+    auto* browse = new QPushButton(u("参照…"));
+    auto* open = new QPushButton(u("開く"));
+    auto* check = new QPushButton(u("ピッチ確認…"));
+    auto* undo = new QPushButton(u("直前の試行を取り消す"));
+    auto* exportSummaryButton = new QPushButton(u("集計をCSVで保存…"));
+    auto* exportPlotButton = new QPushButton(u("グラフを保存…"));
+    auto* methods = new QPushButton(u("方法の記述…"));
+
+    auto* form1 = new QFormLayout;
+    auto addRow = [&](const char* caption, QWidget* field, QWidget* extra = nullptr) {
+        auto* label = new QLabel(u(caption));
+        label->setBuddy(field);
+        field->setAccessibleName(u(caption));
+        auto* row = new QHBoxLayout;
+        row->addWidget(field, 1);
+        for (QWidget* w : {extra})
+            if (w)
+                row->addWidget(w);
+        form1->addRow(label, row);
+    };
+    auto* fileButtons = new QWidget;
+    auto* fileRow = new QHBoxLayout(fileButtons);
+    fileRow->setContentsMargins(0, 0, 0, 0);
+    fileRow->addWidget(browse);
+    fileRow->addWidget(open);
+    addRow("参加者ID", participant_);
+    addRow("記録ファイル", path_, fileButtons);
+    addRow("視距離 (mm)", distance_);
+    addRow("画素ピッチ (mm)", pitch_, check);
+
+    auto* actions = new QHBoxLayout;
+    recordButton_->setToolTip(u("Ctrl+R"));
+    actions->addWidget(recordButton_);
+    actions->addWidget(undo);
+    actions->addWidget(state_, 1);
+
+    auto* summaryPage = new QWidget;
+    auto* summaryLayout = new QVBoxLayout(summaryPage);
+    summaryLayout->addWidget(summary_);
+    summaryLayout->addWidget(exportSummaryButton, 0, Qt::AlignRight);
+    auto* plotPage = new QWidget;
+    auto* plotLayout = new QVBoxLayout(plotPage);
+    plotLayout->addWidget(plot_);
+    plotLayout->addWidget(exportPlotButton, 0, Qt::AlignRight);
+    auto* tabs = new QTabWidget;
+    tabs->addTab(trials_, u("試行"));
+    tabs->addTab(summaryPage, u("集計"));
+    tabs->addTab(plotPage, u("グラフ"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form1);
+    layout->addLayout(actions);
+    layout->addWidget(tabs, 1);
+    layout->addWidget(methods, 0, Qt::AlignRight);
+    resize(760, 620);
+
+    connect(recordButton_, &QPushButton::clicked, this, [this] { record(); });
+    connect(undo, &QPushButton::clicked, this, [this] { undoLast(); });
+    connect(open, &QPushButton::clicked, this, [this] { openResults(path_->text()); });
+    connect(path_, &QLineEdit::returnPressed, this, [this] { openResults(path_->text()); });
+    connect(browse, &QPushButton::clicked, this, [this] {
+        const QString p = QFileDialog::getSaveFileName(this, u("記録ファイル"), path_->text(), u("CSV (*.csv)"),
+                                                       nullptr, QFileDialog::DontConfirmOverwrite);
+        if (!p.isEmpty())
+            openResults(p);
+    });
+    connect(participant_, &QLineEdit::textChanged, this,
+            [this](const QString& id) { session_.setParticipant(id.toStdString()); });
+    connect(distance_, &QLineEdit::textChanged, this, [this] { readViewing(); });
+    connect(pitch_, &QLineEdit::textChanged, this, [this] { readViewing(); });
+    connect(check, &QPushButton::clicked, this, [this] { showPitchCheck(); });
+    connect(exportSummaryButton, &QPushButton::clicked, this, [this] {
+        const QString p = QFileDialog::getSaveFileName(this, u("集計"), QString(), u("CSV (*.csv)"));
+        if (!p.isEmpty())
+            exportSummary(p);
+    });
+    connect(exportPlotButton, &QPushButton::clicked, this, [this] {
+        const QString p = QFileDialog::getSaveFileName(this, u("グラフ"), QString(), u("PNG (*.png);;SVG (*.svg)"));
+        if (!p.isEmpty())
+            exportPlot(p);
+    });
+    connect(methods, &QPushButton::clicked, this, [this] { saveMethods(); });
+
+    // Unsaved trials are tried again every few seconds, quietly; the table shows what is waiting.
+    retry_->setInterval(5000);
+    connect(retry_, &QTimer::timeout, this, [this] {
+        try {
+            session_.writePending();
+        } catch (const std::exception&) {
+            return;
+        }
+        refresh();
+    });
+
+    for (QWidget* window : {static_cast<QWidget*>(&form_), static_cast<QWidget*>(this)}) {
+        auto* recordKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), window);
+        connect(recordKey, &QShortcut::activated, this, [this] { record(); });
+        auto* showKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), window);
+        connect(showKey, &QShortcut::activated, this, [this] {
+            show();
+            raise();
+            activateWindow();
+        });
+    }
+    form_.setDrawListener(this);
+    testDrawn();  // the start-up draw has shown the first trial's figure
+    refresh();
+}
+
+MeasurementWindow::~MeasurementWindow()
+{
+    form_.setDrawListener(nullptr);
+}
+
+double MeasurementWindow::now() const
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void MeasurementWindow::guarded(const std::function<void()>& action)
+{
+    QString failure, details;
+    try {
+        action();
+    } catch (const yabane::Error& e) {
+        failure = QString::fromUtf8(e.what());
+        details = QString::fromStdString(e.cause());
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    refresh();
+    if (!failure.isNull())
+        form_.reporter().showError(this, applicationTitle(QCoreApplication::applicationFilePath()),
+                                   boxMessage(failure), details);
+}
+
+void MeasurementWindow::testDrawn()
+{
+    const auto& p = form_.parameters();
+    yabane::Condition c;
+    try {
+        for (auto field : yabane::kIntegerFields)
+            c.fields[static_cast<std::size_t>(field)] = p.read(field);
+    } catch (const yabane::Error&) {
+        return;  // the draw did not finish
+    }
+    c.figureKind = p.FigureKind();
+    session_.trialStarted(c, p.ComparisonStart(), p.ComparisonLength(), p.ComparisonHeight(), now());
+}
+
+void MeasurementWindow::comparisonChanged()
+{
+    session_.comparisonChanged();
+}
+
+void MeasurementWindow::openResults(const QString& path)
+{
+    path_->setText(path);
+    guarded([&] { session_.openResults(path.toStdString()); });
+}
+
+void MeasurementWindow::setParticipant(const QString& id)
+{
+    participant_->setText(id);
+}
+
+void MeasurementWindow::readViewing()
+{
+    session_.setViewing(positiveNumber(distance_->text()), positiveNumber(pitch_->text()));
+}
+
+void MeasurementWindow::record()
+{
+    const QScreen* screen = form_.screen();
+    if (screen) {
+        const QSize size = screen->geometry().size() * screen->devicePixelRatio();
+        session_.setScreen(QString("%1x%2 @%3").arg(size.width()).arg(size.height()).arg(screen->devicePixelRatio())
+                               .toStdString());
+    }
+    bool recorded = false;
+    guarded([&] {
+        const auto& p = form_.parameters();
+        const std::int32_t length = p.ComparisonLength(), height = p.ComparisonHeight();
+        if (!session_.trialUnderWay())
+            throw yabane::Error("テスト刺激を描画してから記録してください");
+        recorded = true;
+        session_.record(length, height, now(), yabane::localTimeIso8601());
+    });
+    // The next trial starts from the preset, as every trial does.
+    if (recorded)
+        form_.drawTest();
+}
+
+void MeasurementWindow::undoLast()
+{
+    guarded([&] { session_.undoLast(yabane::localTimeIso8601()); });
+}
+
+void MeasurementWindow::exportSummary(const QString& path)
+{
+    guarded([&] {
+        const std::string csv = yabane::summaryCsv(yabane::summarize(session_.validTrials()));
+        yabane::saveFile(path.toStdString(), std::span(reinterpret_cast<const std::uint8_t*>(csv.data()), csv.size()));
+    });
+}
+
+void MeasurementWindow::exportPlot(const QString& path)
+{
+    guarded([&] {
+        if (path.endsWith(".svg", Qt::CaseInsensitive))
+            plot_->saveSvg(path);
+        else
+            plot_->savePng(path);
+    });
+}
+
+QString MeasurementWindow::methodsText() const
+{
+    const auto m = yabane::methodsText(session_.validTrials());
+    return QString::fromStdString(m.japanese) + "\n\n" + QString::fromStdString(m.english) + "\n";
+}
+
+// Shown to copy from, and saved beside the results file as <results>.methods.txt.
+void MeasurementWindow::saveMethods()
+{
+    const QString text = methodsText();
+    guarded([&] {
+        if (const auto* file = session_.results()) {
+            const QByteArray bytes = text.toUtf8();
+            yabane::saveFile(file->path() + ".methods.txt",
+                             std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
+        }
+    });
+    QDialog dialog(this);
+    dialog.setWindowTitle(u("方法の記述"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* view = new QPlainTextEdit(text);
+    view->setReadOnly(true);
+    layout->addWidget(view);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog.resize(640, 360);
+    dialog.exec();
+}
+
+void MeasurementWindow::showPitchCheck()
+{
+    if (const auto pitch = askPixelPitch(this))
+        pitch_->setText(QString::number(*pitch, 'f', 5));
+}
+
+void MeasurementWindow::refresh()
+{
+    const auto& trials = session_.trials();
+    trials_->setRowCount(int(trials.size()));
+    int pending = 0;
+    for (int r = 0; r < int(trials.size()); ++r) {
+        const auto& t = trials[std::size_t(r)].trial;
+        const bool saved = trials[std::size_t(r)].saved;
+        pending += saved ? 0 : 1;
+        QString status = t.status == yabane::TrialStatus::Void ? u("取消") : u("記録");
+        if (!saved)
+            status += u("（未保存）");
+        fillRow(trials_, r,
+                {QString::number(t.number), status, kindCaption(t.condition.figureKind),
+                 QString::number(t.condition.field(yabane::IntegerField::FinAngle)),
+                 t.comparisonStart == yabane::csLarger ? u("大きい方から") : u("小さい方から"),
+                 QString::number(t.comparisonLength), QString::number(t.errorPixels()),
+                 optionalNumber(t.errorPercent(), 2), QString::number(t.steps), number(t.seconds, 1)});
+    }
+    trials_->scrollToBottom();
+    pending > 0 ? retry_->start() : retry_->stop();
+
+    const auto summary = yabane::summarize(session_.validTrials());
+    summary_->setRowCount(int(summary.size()));
+    for (int r = 0; r < int(summary.size()); ++r) {
+        const auto& s = summary[std::size_t(r)];
+        fillRow(summary_, r,
+                {kindCaption(s.condition.figureKind), QString::number(s.condition.field(yabane::IntegerField::FinAngle)),
+                 QString::number(s.condition.field(yabane::IntegerField::RegionLength)), QString::number(s.n),
+                 number(s.meanPse, 2), optionalNumber(s.sdPse, 2), optionalNumber(s.sePse, 2),
+                 number(s.meanErrorPixels, 2), optionalNumber(s.meanErrorPercent, 2), QString::number(s.ascending.n),
+                 optionalNumber(s.ascending.meanPse, 2), QString::number(s.descending.n),
+                 optionalNumber(s.descending.meanPse, 2), optionalNumber(s.meanPseDegrees, 3),
+                 optionalNumber(s.meanErrorDegrees, 3)});
+    }
+    plot_->show(summary);
+
+    QString text = session_.results() ? QString::fromStdString(session_.results()->path()) : u("記録ファイル未選択");
+    if (pending > 0)
+        text += u("　未保存 %1 件").arg(pending);
+    state_->setText(text);
+}

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/main_window.h"
+#include "app/measurement_window.h"
+#include "app/pitch_check.h"
+#include "app/results_plot.h"
+#include "app/spin_edit.h"
+#include "measurement/results_file.h"
+#include "support/temporary_folder.h"
+
+namespace {
+
+using yabane::IntegerField;
+
+struct Reporter : ErrorReporter {
+    void showError(QWidget*, const QString&, const QString& message, const QString&) override { messages << message; }
+    QStringList messages;
+};
+
+std::string slurp(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class Measuring : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form.create();
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    }
+    std::filesystem::path results() const { return folder.path() / "r.csv"; }
+    void click(QToolButton* button, int times)
+    {
+        for (int i = 0; i < times; ++i)
+            QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    yabane::testing::TemporaryFolder folder;
+    Reporter reporter;
+    TForm1 form{reporter};
+};
+
+TEST_F(Measuring, RecordsTheSpinEditorsValuesAndTheFieldsAsParsed)
+{
+    form.Edit11->setText(" 0x2D");  // 45 degrees, as the field's conversion reads it
+    form.RadioGroup1Item1->click();  // outward: a test draw starts the trial
+    MeasurementWindow window(form);
+    window.setParticipant("P01");
+    window.openResults(QString::fromStdString(results().string()));
+    form.RadioGroup3Item1->click();  // larger start: 180 x 80, a new trial
+    click(form.SpinEdit1->downButton(), 5);
+    click(form.SpinEdit2->upButton(), 2);
+    window.record();
+    ASSERT_TRUE(reporter.messages.isEmpty()) << reporter.messages.join("\n").toStdString();
+
+    const yabane::ResultsFile file(results().string());
+    ASSERT_EQ(file.lines().size(), 1u);
+    const yabane::Trial& t = file.lines()[0];
+    EXPECT_EQ(t.participant, "P01");
+    EXPECT_EQ(t.condition.field(IntegerField::FinAngle), 45);
+    EXPECT_EQ(t.condition.field(IntegerField::RegionLength), 150);
+    EXPECT_EQ(t.condition.figureKind, yabane::fkOutward);
+    EXPECT_EQ(t.comparisonStart, yabane::csLarger);
+    EXPECT_EQ(t.startLength, 180);
+    EXPECT_EQ(t.startHeight, 80);
+    EXPECT_EQ(t.comparisonLength, 175);
+    EXPECT_EQ(t.comparisonHeight, 82);
+    EXPECT_EQ(t.steps, 7);
+    EXPECT_EQ(t.errorPixels(), 25);
+
+    // Recording starts the next trial from the preset.
+    EXPECT_EQ(form.SpinEdit1->text(), "180");
+    EXPECT_EQ(window.trialTable()->rowCount(), 1);
+    EXPECT_EQ(window.summaryTable()->rowCount(), 1);
+}
+
+TEST_F(Measuring, CtrlRRecordsFromTheMainWindowAndAReopenedFileShowsEveryTrial)
+{
+    {
+        MeasurementWindow window(form);
+        window.openResults(QString::fromStdString(results().string()));
+        for (int i = 0; i < 3; ++i) {
+            click(form.SpinEdit1->upButton(), i + 1);
+            QTest::keyClick(&form, Qt::Key_R, Qt::ControlModifier);
+        }
+        EXPECT_EQ(window.session().trials().size(), 3u);
+    }
+    MeasurementWindow again(form);
+    again.openResults(QString::fromStdString(results().string()));
+    ASSERT_EQ(again.summaryTable()->rowCount(), 1);
+    EXPECT_EQ(again.summaryTable()->item(0, 3)->text(), "3");
+    EXPECT_EQ(again.summaryTable()->item(0, 4)->text(), "122.00");  // (121 + 122 + 123) / 3
+    ASSERT_EQ(again.plot()->series().size(), 1u);
+    EXPECT_EQ(again.plot()->series()[0].points.size(), 1u);
+    EXPECT_NEAR(again.plot()->series()[0].points[0].error, -28.0 / 150 * 100, 1e-9);
+
+    const auto png = folder.path() / "plot.png";
+    const auto svg = folder.path() / "plot.svg";
+    again.exportPlot(QString::fromStdString(png.string()));
+    again.exportPlot(QString::fromStdString(svg.string()));
+    EXPECT_TRUE(reporter.messages.isEmpty()) << reporter.messages.join("\n").toStdString();
+    EXPECT_EQ(slurp(png).substr(1, 3), "PNG");
+    EXPECT_NE(slurp(svg).find("<svg"), std::string::npos);
+}
+
+TEST_F(Measuring, UndoVoidsTheLastTrialAndAForeignFileIsRefused)
+{
+    MeasurementWindow window(form);
+    window.openResults(QString::fromStdString(results().string()));
+    window.record();
+    window.undoLast();
+    EXPECT_EQ(window.summaryTable()->rowCount(), 0);
+    EXPECT_EQ(yabane::ResultsFile(results().string()).lines().size(), 2u);
+
+    const auto foreign = folder.path() / "other.csv";
+    std::ofstream(foreign) << "a,b\n";
+    window.openResults(QString::fromStdString(foreign.string()));
+    ASSERT_EQ(reporter.messages.size(), 1);
+    EXPECT_TRUE(reporter.messages[0].contains(QString::fromUtf8("は測定記録ではありません")));
+    EXPECT_EQ(slurp(foreign), "a,b\n");
+}
+
+TEST_F(Measuring, RecordingWithoutAFileKeepsTheTrialUntilOneIsChosen)
+{
+    MeasurementWindow window(form);
+    window.record();
+    EXPECT_EQ(reporter.messages.size(), 1);
+    EXPECT_TRUE(window.session().hasPending());
+    EXPECT_TRUE(window.trialTable()->item(0, 1)->text().contains(QString::fromUtf8("未保存")));
+    window.openResults(QString::fromStdString(results().string()));
+    EXPECT_FALSE(window.session().hasPending());
+    EXPECT_EQ(yabane::ResultsFile(results().string()).lines().size(), 1u);
+}
+
+TEST(PitchCheck, ThePitchIsTheMeasuredLengthOverTheBarsPixels)
+{
+    EXPECT_DOUBLE_EQ(*pitchFromMeasurement(137.5), 0.275);
+    EXPECT_FALSE(pitchFromMeasurement(0));
+    EXPECT_FALSE(pitchFromMeasurement(-3));
+}
+
+} // namespace
