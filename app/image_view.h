@@ -1,7 +1,10 @@
 #pragma once
 
-// Shows a canvas at its own size, 400 x 400, straight from the canvas's pixel buffer (no copy).
-// refresh() schedules a repaint when the canvas has changed since the last one.
+// Shows a canvas straight from its pixel buffer (no copy), one canvas pixel on exactly one device
+// pixel, never smoothed or repeated, at every display scale and device pixel ratio. At scale 1 the
+// picture fills the 400 x 400 control; at a larger scale the control grows with the window and the
+// 400 x 400 device pixels of the picture sit centred in it, on whole device pixels, with the
+// window's background around them. refresh() schedules a repaint when the canvas has changed.
 
 #include <QWidget>
 
@@ -16,9 +19,12 @@ public:
     void refresh();
     // The picture as shown, for tests and screenshots.
     QImage image() const;
+    // Where the picture's top-left pixel lies, in device pixels from the control's corner.
+    QPoint pictureOffset() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     const yabane::Canvas* canvas_ = nullptr;

@@ -1,0 +1,57 @@
+// Run once per display scale (QT_SCALE_FACTOR set by the test's environment).
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QScreen>
+#include <QTest>
+
+#include "app/image_view.h"
+#include "app/main_window.h"
+
+namespace {
+
+struct Reporter : ErrorReporter {
+    void showError(QWidget*, const QString&, const QString&, const QString&) override {}
+};
+
+// The picture's 400 x 400 device pixels in the window's grab equal the canvas, byte for byte, and
+// the control's device pixels around it carry none of the picture.
+void expectShownExactly(TForm1& form, ImageView* view, const yabane::Canvas& canvas)
+{
+    const QImage grab = form.grab().toImage().convertToFormat(QImage::Format_RGB888);
+    const qreal ratio = form.devicePixelRatioF();
+    ASSERT_EQ(grab.width(), qRound(form.width() * ratio));
+    const QPoint corner = view->mapTo(&form, QPoint(0, 0)) * ratio;
+    const QPoint at = corner + view->pictureOffset();
+    int wrong = 0;
+    for (int y = 0; y < yabane::Canvas::kHeight; ++y)
+        for (int x = 0; x < yabane::Canvas::kWidth; ++x) {
+            const QRgb shown = grab.pixel(at.x() + x, at.y() + y);
+            const yabane::Rgb expected = canvas.pixel(x, y);
+            if (qRed(shown) != expected.red || qGreen(shown) != expected.green || qBlue(shown) != expected.blue)
+                ++wrong;
+        }
+    EXPECT_EQ(wrong, 0) << "at scale " << ratio;
+}
+
+TEST(Scale, TheImagesOnScreenAreTheCanvasesPixelForPixel)
+{
+    Reporter reporter;
+    TForm1 form(reporter);
+    form.create();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const qreal ratio = form.devicePixelRatioF();
+    EXPECT_DOUBLE_EQ(ratio, qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble());
+    expectShownExactly(form, form.Image1, form.testImage());
+    expectShownExactly(form, form.Image2, form.comparisonImage());
+    if (ratio == 1) {
+        EXPECT_EQ(form.Image1->geometry(), QRect(88, 8, 400, 400));
+        EXPECT_EQ(form.Image1->pictureOffset(), QPoint(0, 0));
+    } else {
+        EXPECT_EQ(form.Image1->pictureOffset(), QPoint((qRound(400 * ratio) - 400) / 2, (qRound(400 * ratio) - 400) / 2));
+    }
+}
+
+} // namespace
