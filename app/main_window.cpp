@@ -29,7 +29,26 @@ TForm1::TForm1(ErrorReporter& reporter, QWidget* parent)
                                                       RadioGroup3Item0, RadioGroup3Item1})
         w->installEventFilter(this);
     BitBtn1->setFocus();
+    nameForAssistiveTechnology();
     connectEvents();
+}
+
+// Fields are named by their caption labels (their buddies in the form); here the unit labels
+// become descriptions, the colour fields get their channel, and the images their headings.
+void TForm1::nameForAssistiveTechnology()
+{
+    const std::pair<QWidget*, QLabel*> units[] = {
+        {Edit9, Label17}, {Edit8, Label15}, {Edit10, Label19}, {Edit11, Label21},     {Edit2, Label2},
+        {Edit1, Label4},  {Edit7, Label13}, {Edit5, Label10},  {Edit6, Label11},      {Edit12, Label23},
+        {SpinEdit2, Label24}, {SpinEdit1, Label25},
+    };
+    for (auto [field, unit] : units)
+        field->setAccessibleDescription(unit->text());
+    const std::pair<QWidget*, const char*> channels[] = {{Edit4, "赤"}, {Edit13, "緑"}, {Edit14, "青"}};
+    for (auto [field, channel] : channels)
+        field->setAccessibleName(Label29->text() + u' ' + QString::fromUtf8(channel));
+    Image1->setAccessibleName(QString::fromUtf8("テスト刺激"));
+    Image2->setAccessibleName(QString::fromUtf8("比較刺激"));
 }
 
 // Builds the controls from the form definition, in the window's font; runs before the parameter

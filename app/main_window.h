@@ -58,6 +58,7 @@ private:
     void runHandler(void (TForm1::*handler)());
     void connectEvents();
     void fitLabelsToCaptions();
+    void nameForAssistiveTechnology();
     WindowControls setUpForm();
     WindowControls controls();
 

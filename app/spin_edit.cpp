@@ -1,21 +1,86 @@
 #include "app/spin_edit.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QToolButton>
+#include <limits>
 
 #include "stimulus/integer_conversion.h"
 #include "stimulus/wrapping.h"
+
+namespace {
+
+// A spin editor presents itself to assistive technology as a spin box: named by its caption
+// label, with its value, and with the increase and decrease actions, which step as the buttons do.
+class AccessibleSpinEdit : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit AccessibleSpinEdit(SpinEdit* w) : QAccessibleWidget(w, QAccessible::SpinBox) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return spin()->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    QVariant currentValue() const override { return spin()->value(); }
+    void setCurrentValue(const QVariant& value) override { spin()->setText(QString::number(value.toInt())); }
+    QVariant maximumValue() const override { return std::numeric_limits<std::int32_t>::max(); }
+    QVariant minimumValue() const override { return std::numeric_limits<std::int32_t>::min(); }
+    QVariant minimumStepSize() const override { return 1; }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{increaseAction(), decreaseAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override
+    {
+        if (name == increaseAction())
+            spin()->stepBy(1);
+        else if (name == decreaseAction())
+            spin()->stepBy(-1);
+        else
+            QAccessibleWidget::doAction(name);
+    }
+
+private:
+    SpinEdit* spin() const { return static_cast<SpinEdit*>(widget()); }
+};
+
+QAccessibleInterface* accessibleSpinEdit(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("SpinEdit") && object && object->isWidgetType())
+        return new AccessibleSpinEdit(static_cast<SpinEdit*>(object));
+    return nullptr;
+}
+
+} // namespace
 
 SpinEdit::SpinEdit(QWidget* parent)
     : QWidget(parent), edit_(new QLineEdit(this)), up_(new QToolButton(this)), down_(new QToolButton(this)),
       beep_([] { QApplication::beep(); })
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleSpinEdit);
+        return true;
+    }();
+    (void)installed;
     edit_->setObjectName("edit");
     up_->setObjectName("up");
     down_->setObjectName("down");
+    up_->setAccessibleName(QString::fromUtf8("増やす"));
+    down_->setAccessibleName(QString::fromUtf8("減らす"));
     for (QToolButton* button : {up_, down_}) {
         button->setAutoRepeat(true);
         button->setAutoRepeatDelay(kRepeatDelayMs);
@@ -31,6 +96,8 @@ SpinEdit::SpinEdit(QWidget* parent)
     connect(up_, &QToolButton::clicked, this, [this] { stepBy(1); });
     connect(down_, &QToolButton::clicked, this, [this] { stepBy(-1); });
     connect(edit_, &QLineEdit::textChanged, this, [this] {
+        QAccessibleValueChangeEvent event(this, value());
+        QAccessible::updateAccessibility(&event);
         if (!silent_)
             emit changed();
     });
