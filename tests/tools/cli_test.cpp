@@ -8,6 +8,7 @@
 
 #include "export/bmp.h"
 #include "export/png.h"
+#include "measurement/results_file.h"
 #include "support/session.h"
 #include "support/temporary_folder.h"
 
@@ -233,6 +234,37 @@ TEST_F(Cli, OutputPatternsTakeTheRowsCells)
     const Outcome bad = run({"--batch", "set.csv", "--test", "{trial}.bmp"});
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.err.find("no column 'trial'"), std::string::npos) << bad.err;
+}
+
+TEST_F(Cli, AResultsFileRendersEveryTrialThatCounts)
+{
+    {
+        yabane::ResultsFile file((dir / "r.csv").string());
+        for (int n = 1; n <= 3; ++n) {
+            yabane::Trial t;
+            t.participant = "P01";
+            t.number = n;
+            for (auto f : yabane::kIntegerFields)
+                t.condition.fields[static_cast<std::size_t>(f)] = yabane::parseInteger(yabane::defaultText(f));
+            t.condition.figureKind = n - 1;
+            t.comparisonLength = 140 + n;
+            t.comparisonHeight = 50;
+            file.append(t);
+        }
+        yabane::Trial voiding = file.lines()[1];
+        voiding.status = yabane::TrialStatus::Void;
+        file.append(voiding);
+    }
+    const Outcome r = run({"--batch", "r.csv", "--test", "{trial}-t.bmp", "--comparison", "{participant}-{trial}-c.bmp"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir / "1-t.bmp"));
+    EXPECT_FALSE(fs::exists(dir / "2-t.bmp"));
+    EXPECT_TRUE(fs::exists(dir / "3-t.bmp"));
+    const Outcome single = run({"--figure-kind", "stacked", "--comparison-length", "143", "--comparison-height", "50",
+                                "--test", "s-t.bmp", "--comparison", "s-c.bmp"});
+    ASSERT_EQ(single.status, 0) << single.err;
+    EXPECT_EQ(bytesOf(dir / "3-t.bmp"), bytesOf(dir / "s-t.bmp"));
+    EXPECT_EQ(bytesOf(dir / "P01-3-c.bmp"), bytesOf(dir / "s-c.bmp"));
 }
 
 } // namespace
