@@ -1,7 +1,7 @@
 #include "tools/render.h"
 
 #include "export/bmp.h"
-#include "export/png.h"
+#include "export/png_encoder.h"
 #include "export/save.h"
 #include "tools/describe.h"
 #include "stimulus/comparison_stimulus.h"

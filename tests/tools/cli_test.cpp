@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "export/bmp.h"
-#include "export/png.h"
+#include "export/png_encoder.h"
 #include "measurement/results_file.h"
 #include "support/session.h"
 #include "support/temporary_folder.h"

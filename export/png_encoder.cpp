@@ -1,4 +1,4 @@
-#include "png.h"
+#include "export/png_encoder.h"
 
 #include <png.h>
 #include <stdexcept>
