@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+
+#include "measurement/plan.h"
+
+namespace yabane {
+namespace {
+
+std::vector<PlannedCondition> plan(const std::string& text)
+{
+    std::istringstream in(text);
+    return readPlan(in);
+}
+
+std::string order(const std::vector<PlannedTrial>& trials)
+{
+    std::string out;
+    for (const auto& t : trials)
+        out += (out.empty() ? "" : " ") + std::to_string(t.condition) + (t.comparisonStart == csLarger ? "L" : "S");
+    return out;
+}
+
+const char* kPlan = "fin-angle,figure-kind,repetitions\n15,inward,\n30,inward,\n45,outward,3\n";
+
+TEST(PlanRandom, IsSplitMix64)
+{
+    PlanRandom r(0);
+    EXPECT_EQ(r.next(), 0xE220A8397B1DCDAFull);  // the generator's published first output for seed 0
+}
+
+// Pinned: a change of generator, split or shuffle changes these and breaks resumed sessions.
+TEST(PlanOrder, TheSameSeedGivesTheSameOrderEverywhere)
+{
+    const auto p = plan(kPlan);
+    const struct {
+        std::uint64_t seed;
+        const char* order;
+    } rows[] = {
+        {1, "2S 1L 1S 0L 2L 2L 0S"},
+        {20261216, "1L 2L 0S 2S 2S 1S 0L"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(order(trialOrder(p, row.seed)), row.order) << row.seed;
+        EXPECT_EQ(order(trialOrder(p, row.seed)), order(trialOrder(p, row.seed)));
+    }
+}
+
+TEST(PlanOrder, TrialsAreSplitBetweenTheStartsAndAGivenStartIsKept)
+{
+    const auto p = plan("fin-angle,comparison-start,repetitions\n15,,4\n30,larger,3\n45,,5\n");
+    for (std::uint64_t seed = 0; seed < 50; ++seed) {
+        int count[3][2] = {};
+        for (const auto& t : trialOrder(p, seed))
+            ++count[t.condition][t.comparisonStart];
+        EXPECT_EQ(count[0][csSmaller], 2);
+        EXPECT_EQ(count[0][csLarger], 2);
+        EXPECT_EQ(count[1][csSmaller], 0);
+        EXPECT_EQ(count[1][csLarger], 3);
+        EXPECT_EQ(count[2][csSmaller] + count[2][csLarger], 5);
+        EXPECT_EQ(std::abs(count[2][csSmaller] - count[2][csLarger]), 1);
+    }
+}
+
+TEST(PlanOrder, TheOddTrialsSideComesFromTheSeed)
+{
+    const auto p = plan("fin-angle,repetitions\n15,1\n");
+    std::set<int> sides;
+    for (std::uint64_t seed = 0; seed < 20; ++seed)
+        sides.insert(trialOrder(p, seed)[0].comparisonStart);
+    EXPECT_EQ(sides.size(), 2u);
+}
+
+TEST(Plan, EmptyCellsKeepTheDefaults)
+{
+    const auto p = plan(kPlan);
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_EQ(p[0].line, 2);
+    EXPECT_EQ(p[0].fields[static_cast<std::size_t>(IntegerField::FinAngle)], "15");
+    EXPECT_FALSE(p[0].fields[static_cast<std::size_t>(IntegerField::FinLength)]);
+    EXPECT_EQ(p[0].repetitions, 2);
+    EXPECT_EQ(p[2].figureKind, fkOutward);
+    EXPECT_EQ(p[2].repetitions, 3);
+    EXPECT_FALSE(p[2].comparisonStart);
+}
+
+TEST(Plan, ARowThatDoesNotParseIsReportedWithItsLine)
+{
+    const struct {
+        const char* text;
+        const char* message;
+    } rows[] = {
+        {"fin-angle\n30\nx\n", "line 3: 'x' は整数ではありません"},
+        {"figure-kind\nsquare\n", "line 2: bad figure-kind 'square'"},
+        {"fin-angle,repetitions\n30,0\n", "line 2: repetitions must be a whole number of at least 1, not '0'"},
+        {"fin-angle,colour\n30,red\n", "line 1: unknown column 'colour'"},
+        {"fin-angle,fin-angle\n30,40\n", "line 1: column 'fin-angle' is named twice"},
+        {"fin-angle\n30,40\n", "line 2: 2 cells where the header has 1"},
+        {"fin-angle\n\"30\n", "line 2: a quoted cell is never closed"},
+        {"fin-angle\n", "the plan has no conditions"},
+    };
+    for (const auto& row : rows) {
+        try {
+            plan(row.text);
+            ADD_FAILURE() << row.text;
+        } catch (const PlanError& e) {
+            EXPECT_STREQ(e.what(), row.message);
+        }
+    }
+}
+
+} // namespace
+} // namespace yabane
