@@ -21,6 +21,7 @@
 #include <chrono>
 
 #include "app/pitch_check.h"
+#include "app/figure_kind_caption.h"
 #include "app/results_plot.h"
 #include "app/spin_edit.h"
 #include "export/save.h"
@@ -42,12 +43,6 @@ QString number(double v, int decimals)
 QString optionalNumber(const std::optional<double>& v, int decimals)
 {
     return v ? number(*v, decimals) : QString();
-}
-
-QString kindCaption(int kind)
-{
-    static const char* names[] = {"内向図形のみ", "外向図形のみ", "2つ上下に", "ブレンターノ型"};
-    return kind >= 0 && kind < yabane::kFigureKindCount ? u(names[kind]) : QString::number(kind);
 }
 
 std::optional<double> positiveNumber(const QString& text)
@@ -270,14 +265,11 @@ void MeasurementWindow::record()
         session_.setScreen(QString("%1x%2 @%3").arg(size.width()).arg(size.height()).arg(screen->devicePixelRatio())
                                .toStdString());
     }
-    bool recorded = false;
+    // A trial under way is recorded (or kept, when it cannot be written) whatever happens next.
+    const bool recorded = session_.trialUnderWay();
     guarded([&] {
         const auto& p = form_.parameters();
-        const std::int32_t length = p.ComparisonLength(), height = p.ComparisonHeight();
-        if (!session_.trialUnderWay())
-            throw yabane::Error("テスト刺激を描画してから記録してください");
-        recorded = true;
-        session_.record(length, height, now(), yabane::localTimeIso8601());
+        session_.record(p.ComparisonLength(), p.ComparisonHeight(), now(), yabane::localTimeIso8601());
     });
     // The next trial starts from the preset, as every trial does.
     if (recorded)

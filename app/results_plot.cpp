@@ -6,18 +6,13 @@
 #include <map>
 #include <qcustomplot.h>
 
+#include "app/figure_kind_caption.h"
 #include "export/save.h"
 
 namespace {
 
 constexpr int kExportWidth = 800;
 constexpr int kExportHeight = 600;
-
-QString kindCaption(int kind)
-{
-    static const char* names[] = {"内向図形のみ", "外向図形のみ", "2つ上下に", "ブレンターノ型"};
-    return kind >= 0 && kind < yabane::kFigureKindCount ? QString::fromUtf8(names[kind]) : QString::number(kind);
-}
 
 void saveBytes(const QString& path, const QByteArray& bytes)
 {
