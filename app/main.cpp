@@ -24,21 +24,47 @@ bool displayAvailable()
 struct Options {
     QString results;
     QString participant;
+    QString plan;
+    QString seed;
+    bool present = false;
 };
 
-// yabane [--results FILE] [--participant ID]; returns false, having said why, for anything else.
+constexpr const char* kUsage =
+    "Usage: yabane [--results FILE.csv] [--participant ID] [--plan PLAN.csv [--seed N] [--present]]\n";
+
+bool fail(const char* what, const QString& argument)
+{
+    std::fprintf(stderr, "yabane: %s '%s'\n%s", what, argument.toLocal8Bit().constData(), kUsage);
+    return false;
+}
+
+// Returns false, having said why, for anything the usage does not name.
 bool parseOptions(const QStringList& arguments, Options& options)
 {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
-        QString* target = a == "--results" ? &options.results : a == "--participant" ? &options.participant : nullptr;
-        if (!target || i + 1 >= arguments.size() || arguments[i + 1].startsWith("--")) {
-            std::fprintf(stderr, "yabane: %s '%s'\nUsage: yabane [--results FILE.csv] [--participant ID]\n",
-                         target ? "missing value after" : "unknown argument", a.toLocal8Bit().constData());
-            return false;
+        if (a == "--present") {
+            options.present = true;
+            continue;
         }
+        QString* target = a == "--results"       ? &options.results
+                          : a == "--participant" ? &options.participant
+                          : a == "--plan"        ? &options.plan
+                          : a == "--seed"        ? &options.seed
+                                                 : nullptr;
+        if (!target)
+            return fail("unknown argument", a);
+        if (i + 1 >= arguments.size() || arguments[i + 1].startsWith("--"))
+            return fail("missing value after", a);
         *target = arguments[++i];
     }
+    bool ok = true;
+    if (!options.seed.isEmpty())
+        options.seed.toULongLong(&ok);
+    if (!ok)
+        return fail("the seed is not a whole number from 0 to 18446744073709551615:", options.seed);
+    if (options.plan.isEmpty() && (options.present || !options.seed.isEmpty()))
+        return fail("--seed and --present need", "--plan");
     return true;
 }
 
@@ -70,6 +96,13 @@ int main(int argc, char** argv)
     if (!options.results.isEmpty()) {
         measurement.show();
         measurement.openResults(options.results);
+    }
+    if (!options.plan.isEmpty()) {
+        measurement.show();
+        const auto seed = options.seed.isEmpty() ? std::nullopt : std::optional(options.seed.toULongLong());
+        measurement.startPlan(options.plan, seed);
+        if (options.present && measurement.planRunning())
+            measurement.present();
     }
     return application.exec();
 }

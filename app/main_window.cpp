@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QSignalBlocker>
 
 #include "app/door_icon.h"
 #include "app/font.h"
@@ -109,6 +110,19 @@ void TForm1::fitLabelsToCaptions()
         if (needed > label->width())
             label->resize(needed, label->height());
     }
+}
+
+void TForm1::presentCondition(const std::array<QString, yabane::kIntegerFields.size()>& texts, int figureKind,
+                              int comparisonStart)
+{
+    const WindowControls c = controls();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const QSignalBlocker quiet(c.fields[i]);
+        c.fields[i]->setText(texts[i]);
+    }
+    RadioGroup1->setItemIndex(figureKind);
+    RadioGroup3->setItemIndex(comparisonStart);
+    drawTest();
 }
 
 void TForm1::create()

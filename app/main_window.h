@@ -45,6 +45,10 @@ public:
     void setDrawListener(DrawListener* listener) { listener_ = listener; }
     // A click on the draw button, through the event boundary.
     void drawTest() { runHandler(&TForm1::Button1Click); }
+    // Sets the fields, the figure kind and the start as a planned trial gives them, without running
+    // their change events, then runs one test draw through the event boundary.
+    void presentCondition(const std::array<QString, yabane::kIntegerFields.size()>& texts, int figureKind,
+                          int comparisonStart);
     const yabane::StimulusParameters& parameters() const { return parameters_; }
     ErrorReporter& reporter() const { return reporter_; }
 

@@ -4,7 +4,9 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QComboBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -18,14 +20,21 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
 
-#include "app/pitch_check.h"
 #include "app/figure_kind_caption.h"
+#include "app/participant_view.h"
+#include "app/pitch_check.h"
 #include "app/results_plot.h"
 #include "app/spin_edit.h"
 #include "export/save.h"
 #include "measurement/methods_text.h"
+#include "measurement/plan_progress.h"
 #include "measurement/summary.h"
 
 namespace {
@@ -80,7 +89,9 @@ MeasurementWindow::MeasurementWindow(TForm1& form, QWidget* parent)
                           u("誤差 %"), u("上昇 n"), u("上昇 平均"), u("下降 n"), u("下降 平均"), u("PSE °"),
                           u("誤差 °")},
                          u("集計"))),
-      plot_(new ResultsPlot), retry_(new QTimer(this))
+      plot_(new ResultsPlot), retry_(new QTimer(this)), tabs_(new QTabWidget), planPath_(new QLineEdit),
+      seed_(new QLineEdit), blank_(new QLineEdit(QStringLiteral("500"))), grey_(new QLineEdit),
+      screens_(new QComboBox), progress_(new QLabel)
 {
     setWindowTitle(u("測定記録"));
     setFont(form.font());
@@ -130,17 +141,46 @@ MeasurementWindow::MeasurementWindow(TForm1& form, QWidget* parent)
     auto* plotLayout = new QVBoxLayout(plotPage);
     plotLayout->addWidget(plot_);
     plotLayout->addWidget(exportPlotButton, 0, Qt::AlignRight);
-    auto* tabs = new QTabWidget;
-    tabs->addTab(trials_, u("試行"));
-    tabs->addTab(summaryPage, u("集計"));
-    tabs->addTab(plotPage, u("グラフ"));
+    tabs_->addTab(trials_, u("試行"));
+    tabs_->addTab(summaryPage, u("集計"));
+    tabs_->addTab(plotPage, u("グラフ"));
+
+    auto* planBrowse = new QPushButton(u("参照…"));
+    auto* planStart = new QPushButton(u("計画を開始"));
+    auto* presentButton = new QPushButton(u("参加者画面を開く"));
+    auto* planBox = new QGroupBox(u("計画"));
+    auto* planForm = new QFormLayout(planBox);
+    auto addPlanRow = [&](const char* caption, std::initializer_list<QWidget*> widgets) {
+        auto* label = new QLabel(u(caption));
+        label->setBuddy(*widgets.begin());
+        (*widgets.begin())->setAccessibleName(u(caption));
+        auto* row = new QHBoxLayout;
+        for (QWidget* w : widgets)
+            row->addWidget(w, w == *widgets.begin() ? 1 : 0);
+        planForm->addRow(label, row);
+    };
+    addPlanRow("計画ファイル", {planPath_, planBrowse, planStart});
+    addPlanRow("シード", {seed_});
+    addPlanRow("画面", {screens_, presentButton});
+    addPlanRow("空白 (ms)", {blank_});
+    addPlanRow("背景の灰色 (0–255)", {grey_});
+    planForm->addRow(progress_);
+    seed_->setPlaceholderText(u("空欄: 記録ファイルのもの、なければ新しく"));
+    grey_->setPlaceholderText(u("空欄: ウィンドウの背景"));
+    const auto screens = QGuiApplication::screens();
+    for (const QScreen* screen : screens) {
+        const QSize size = screen->geometry().size() * screen->devicePixelRatio();
+        screens_->addItem(QString("%1 (%2x%3)").arg(screen->name()).arg(size.width()).arg(size.height()));
+    }
+    screens_->setCurrentIndex(screens.size() > 1 ? 1 : 0);  // the second screen when there is one
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form1);
     layout->addLayout(actions);
-    layout->addWidget(tabs, 1);
+    layout->addWidget(planBox);
+    layout->addWidget(tabs_, 1);
     layout->addWidget(methods, 0, Qt::AlignRight);
-    resize(760, 620);
+    resize(760, 760);
 
     connect(recordButton_, &QPushButton::clicked, this, [this] { record(); });
     connect(undo, &QPushButton::clicked, this, [this] { undoLast(); });
@@ -168,6 +208,17 @@ MeasurementWindow::MeasurementWindow(TForm1& form, QWidget* parent)
             exportPlot(p);
     });
     connect(methods, &QPushButton::clicked, this, [this] { saveMethods(); });
+    connect(planBrowse, &QPushButton::clicked, this, [this] {
+        const QString p = QFileDialog::getOpenFileName(this, u("計画ファイル"), planPath_->text(), u("CSV (*.csv)"));
+        if (!p.isEmpty())
+            planPath_->setText(p);
+    });
+    connect(planStart, &QPushButton::clicked, this, [this] {
+        bool ok = false;
+        const std::uint64_t seed = seed_->text().trimmed().toULongLong(&ok);
+        startPlan(planPath_->text(), ok ? std::optional(seed) : std::nullopt);
+    });
+    connect(presentButton, &QPushButton::clicked, this, [this] { present(); });
 
     // Unsaved trials are tried again every few seconds, quietly; the table shows what is waiting.
     retry_->setInterval(5000);
@@ -190,6 +241,7 @@ MeasurementWindow::MeasurementWindow(TForm1& form, QWidget* parent)
             activateWindow();
         });
     }
+    form_.installEventFilter(this);
     form_.setDrawListener(this);
     testDrawn();  // the start-up draw has shown the first trial's figure
     refresh();
@@ -197,6 +249,8 @@ MeasurementWindow::MeasurementWindow(TForm1& form, QWidget* parent)
 
 MeasurementWindow::~MeasurementWindow()
 {
+    view_.reset();
+    form_.removeEventFilter(this);
     form_.setDrawListener(nullptr);
 }
 
@@ -272,13 +326,22 @@ void MeasurementWindow::record()
         session_.record(p.ComparisonLength(), p.ComparisonHeight(), now(), yabane::localTimeIso8601());
     });
     // The next trial starts from the preset, as every trial does.
-    if (recorded)
+    if (!recorded)
+        return;
+    if (plan_) {
+        presentNextTrial();
+    } else {
         form_.drawTest();
+        blankThenShowInView();
+    }
 }
 
 void MeasurementWindow::undoLast()
 {
-    guarded([&] { session_.undoLast(yabane::localTimeIso8601()); });
+    bool undone = false;
+    guarded([&] { undone = session_.undoLast(yabane::localTimeIso8601()); });
+    if (plan_ && undone)
+        presentNextTrial();  // a voided trial of the plan is run again
 }
 
 void MeasurementWindow::exportSummary(const QString& path)
@@ -376,4 +439,155 @@ void MeasurementWindow::refresh()
     if (pending > 0)
         text += u("　未保存 %1 件").arg(pending);
     state_->setText(text);
+    progress_->setText(planProgress());
+}
+
+void MeasurementWindow::startPlan(const QString& path, std::optional<std::uint64_t> seed)
+{
+    planPath_->setText(path);
+    guarded([&] {
+        if (!session_.results())
+            throw yabane::Error("計画を始める前に記録ファイルを選んでください");
+        if (session_.participant().empty())
+            throw yabane::Error("計画を始める前に参加者IDを入力してください");
+        const std::string file = path.toStdString();
+        std::ifstream in(file, std::ios::binary);
+        if (!in)
+            throw yabane::Error("計画ファイル " + file + " を開けません", std::strerror(errno));
+        Plan plan;
+        plan.name = std::filesystem::path(file).filename().string();
+        plan.conditions = yabane::readPlan(in);
+        if (!seed)
+            seed = yabane::recordedSeed(session_.validTrials(), session_.participant(), plan.name);
+        if (!seed)
+            seed = std::random_device{}();
+        plan.seed = *seed;
+        plan.order = yabane::trialOrder(plan.conditions, plan.seed);
+        plan_ = std::move(plan);
+        seed_->setText(QString::number(*seed));
+        session_.setPlan(plan_->name, plan_->seed);
+    });
+    if (plan_)
+        presentNextTrial();
+}
+
+// Shows the first trial of the plan not yet recorded: the window's fields as the trial gives them,
+// one test draw, and in the participant's view the blank interval first.
+void MeasurementWindow::presentNextTrial()
+{
+    const auto left = yabane::trialsLeft(plan_->conditions, plan_->order, session_.validTrials(),
+                                         session_.participant(), plan_->name, plan_->seed);
+    plan_->left = left.size();
+    if (left.empty()) {
+        closeParticipantView();
+        refresh();
+        tabs_->setCurrentIndex(1);
+        show();
+        raise();
+        return;
+    }
+    const yabane::PlannedTrial& trial = plan_->order[left.front()];
+    const yabane::PlannedCondition& c = plan_->conditions[trial.condition];
+    std::array<QString, yabane::kIntegerFields.size()> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        texts[i] = QString::fromStdString(c.fields[i] ? *c.fields[i] : std::string(yabane::defaultText(yabane::kIntegerFields[i])));
+    form_.presentCondition(texts, c.figureKind, trial.comparisonStart);
+    blankThenShowInView();
+    refresh();
+}
+
+QString MeasurementWindow::planProgress() const
+{
+    if (!plan_)
+        return {};
+    const std::size_t total = plan_->order.size();
+    if (plan_->left == 0)
+        return u("計画の %1 試行をすべて記録しました（シード %2）").arg(total).arg(plan_->seed);
+    return u("試行 %1 / %2　残り %3（シード %4）")
+        .arg(total - plan_->left + 1)
+        .arg(total)
+        .arg(plan_->left)
+        .arg(plan_->seed);
+}
+
+int MeasurementWindow::blankMilliseconds() const
+{
+    bool ok = false;
+    const int ms = blank_->text().trimmed().toInt(&ok);
+    if (!ok || ms < 0)
+        throw yabane::Error("空白の長さ (ms) は 0 以上の整数で入力してください");
+    return ms;
+}
+
+QColor MeasurementWindow::backgroundGrey() const
+{
+    const QString text = grey_->text().trimmed();
+    if (text.isEmpty())
+        return form_.palette().window().color();
+    bool ok = false;
+    const int grey = text.toInt(&ok);
+    if (!ok || grey < 0 || grey > 255)
+        throw yabane::Error("背景の灰色は 0 から 255 の整数で入力してください");
+    return QColor(grey, grey, grey);
+}
+
+void MeasurementWindow::setBlankMilliseconds(int ms)
+{
+    blank_->setText(QString::number(ms));
+}
+
+void MeasurementWindow::setBackgroundGrey(int grey)
+{
+    grey_->setText(QString::number(grey));
+}
+
+void MeasurementWindow::present()
+{
+    guarded([&] {
+        const QColor grey = backgroundGrey();
+        blankMilliseconds();  // a bad interval is refused before the view opens
+        if (!view_) {
+            view_ = std::make_unique<ParticipantView>(
+                form_.testImage(), form_.comparisonImage(), *form_.SpinEdit1, *form_.SpinEdit2,
+                ParticipantViewActions{
+                    .record = [this] { record(); },
+                    .shown = [this] { session_.trialShown(now()); },
+                    .left = [this] { refresh(); },
+                });
+        }
+        view_->setBackground(grey);
+        const auto screens = QGuiApplication::screens();
+        const int index = screens_->currentIndex();
+        view_->present(index >= 0 && index < screens.size() ? screens[index] : form_.screen());
+        // The trial on screen starts again, as the participant first sees it.
+    });
+    if (!view_ || !view_->isVisible())
+        return;
+    if (plan_) {
+        presentNextTrial();
+    } else {
+        form_.drawTest();
+        blankThenShowInView();
+    }
+}
+
+void MeasurementWindow::blankThenShowInView()
+{
+    if (view_ && view_->isVisible())
+        guarded([&] { view_->blankThenShow(blankMilliseconds()); });
+}
+
+void MeasurementWindow::closeParticipantView()
+{
+    if (view_ && view_->isVisible())
+        view_->close();
+}
+
+// In the main window a trial's first frame is the first repaint after its test draw; it reaches the
+// window system once the update request has been handled, so the time is taken just after it.
+bool MeasurementWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &form_ && event->type() == QEvent::UpdateRequest && !(view_ && view_->isVisible()))
+        QTimer::singleShot(0, this, [this] { session_.trialShown(now()); });
+    return QWidget::eventFilter(watched, event);
 }

@@ -12,11 +12,16 @@
 // another file is chosen.
 
 #include <QWidget>
+#include <memory>
 
 #include "app/main_window.h"
+#include "measurement/plan.h"
 #include "measurement/session.h"
 
+class ParticipantView;
+class QComboBox;
 class QLabel;
+class QTabWidget;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -38,11 +43,27 @@ public:
     void exportPlot(const QString& path);  // PNG or SVG by the name's ending
     void saveMethods();
 
+    // Planned sessions. startPlan reads and checks the plan, takes the seed given (or the one this
+    // participant ran the plan with in the results file, or a new one, shown in the seed field) and
+    // shows the first trial not yet in the results file. Each record then shows the next trial;
+    // after the last, the summary and plot. present() opens the participant's view.
+    void startPlan(const QString& path, std::optional<std::uint64_t> seed = std::nullopt);
+    void present();
+    bool planRunning() const { return plan_.has_value(); }
+    QString planProgress() const;
+    ParticipantView* participantView() const { return view_.get(); }
+    void setBlankMilliseconds(int ms);
+    void setBackgroundGrey(int grey);
+
     const yabane::MeasurementSession& session() const { return session_; }
     QTableWidget* trialTable() const { return trials_; }
     QTableWidget* summaryTable() const { return summary_; }
     ResultsPlot* plot() const { return plot_; }
     QString methodsText() const;
+    QTabWidget* tabs() const { return tabs_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void testDrawn() override;
@@ -53,6 +74,19 @@ private:
     void refresh();
     void showPitchCheck();
     double now() const;
+    void presentNextTrial();
+    void blankThenShowInView();
+    void closeParticipantView();
+    int blankMilliseconds() const;
+    QColor backgroundGrey() const;
+
+    struct Plan {
+        std::string name;  // the plan's file name, written with every trial
+        std::vector<yabane::PlannedCondition> conditions;
+        std::vector<yabane::PlannedTrial> order;
+        std::uint64_t seed = 0;
+        std::size_t left = 0;  // trials not yet recorded
+    };
 
     TForm1& form_;
     yabane::MeasurementSession session_;
@@ -66,4 +100,13 @@ private:
     QTableWidget* summary_;
     ResultsPlot* plot_;
     QTimer* retry_;
+    QTabWidget* tabs_;
+    QLineEdit* planPath_;
+    QLineEdit* seed_;
+    QLineEdit* blank_;
+    QLineEdit* grey_;
+    QComboBox* screens_;
+    QLabel* progress_;
+    std::optional<Plan> plan_;
+    std::unique_ptr<ParticipantView> view_;
 };

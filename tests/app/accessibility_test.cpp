@@ -50,8 +50,9 @@ TEST_F(Accessibility, EveryFieldIsNamedByItsCaptionAndDescribedByItsUnit)
     };
     for (const auto& row : rows) {
         EXPECT_EQ(read(row.field, QAccessible::Name), row.caption->text()) << row.field->objectName().toStdString();
-        if (row.unit)
+        if (row.unit) {
             EXPECT_EQ(read(row.field, QAccessible::Description), row.unit->text());
+        }
     }
     EXPECT_EQ(read(form.Edit4, QAccessible::Name), QString::fromUtf8("色（R, G, B） 赤"));
     EXPECT_EQ(read(form.Edit13, QAccessible::Name), QString::fromUtf8("色（R, G, B） 緑"));

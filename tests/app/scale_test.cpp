@@ -8,6 +8,7 @@
 
 #include "app/image_view.h"
 #include "app/main_window.h"
+#include "app/participant_view.h"
 
 namespace {
 
@@ -52,6 +53,47 @@ TEST(Scale, TheImagesOnScreenAreTheCanvasesPixelForPixel)
     } else {
         EXPECT_EQ(form.Image1->pictureOffset(), QPoint((qRound(400 * ratio) - 400) / 2, (qRound(400 * ratio) - 400) / 2));
     }
+}
+
+bool sameColour(QRgb shown, const yabane::Rgb& expected)
+{
+    return qRed(shown) == expected.red && qGreen(shown) == expected.green && qBlue(shown) == expected.blue;
+}
+
+// The participant's view: both canvases at their places, byte for byte, 24 device pixels apart,
+// centred; every other pixel the chosen grey.
+TEST(Scale, TheParticipantsViewShowsTheCanvasesPixelForPixel)
+{
+    Reporter reporter;
+    TForm1 form(reporter);
+    form.create();
+    form.SpinEdit1->stepBy(7);
+    ParticipantView view(form.testImage(), form.comparisonImage(), *form.SpinEdit1, *form.SpinEdit2, {});
+    view.setBackground(QColor(128, 128, 128));
+    view.present(QGuiApplication::primaryScreen());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.blankThenShow(0);
+    QTRY_VERIFY(!view.blank());
+
+    const QImage grab = view.grab().toImage().convertToFormat(QImage::Format_RGB888);
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size() * view.devicePixelRatioF();
+    ASSERT_EQ(grab.size(), screen);
+    const QPoint at = view.pictureOffset();
+    EXPECT_EQ(at, QPoint((screen.width() - 824) / 2, (screen.height() - 400) / 2));
+    const QRect test(at, QSize(400, 400)), comparison(at + QPoint(424, 0), QSize(400, 400));
+    int wrong = 0;
+    for (int y = 0; y < grab.height(); ++y)
+        for (int x = 0; x < grab.width(); ++x) {
+            const QPoint p(x, y);
+            const QRgb shown = grab.pixel(p);
+            if (test.contains(p))
+                wrong += !sameColour(shown, form.testImage().pixel(x - test.x(), y - test.y()));
+            else if (comparison.contains(p))
+                wrong += !sameColour(shown, form.comparisonImage().pixel(x - comparison.x(), y - comparison.y()));
+            else
+                wrong += shown != qRgb(128, 128, 128);
+        }
+    EXPECT_EQ(wrong, 0) << "at scale " << view.devicePixelRatioF();
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "measurement/plan.h"
+#include "measurement/plan_progress.h"
+#include "stimulus/integer_conversion.h"
 
 namespace yabane {
 namespace {
@@ -108,6 +110,61 @@ TEST(Plan, ARowThatDoesNotParseIsReportedWithItsLine)
             EXPECT_STREQ(e.what(), row.message);
         }
     }
+}
+
+// Seed 1 orders kPlan as 2S 1L 1S 0L 2L 2L 0S.
+Trial recordedTrial(const std::vector<PlannedCondition>& p, std::size_t condition, int start,
+                    const std::string& participant = "P01", std::uint64_t seed = 1)
+{
+    Trial t;
+    t.participant = participant;
+    t.plan = "plan.csv";
+    t.seed = seed;
+    t.condition = plannedCondition(p[condition]);
+    t.comparisonStart = start;
+    return t;
+}
+
+TEST(PlanProgress, ResumesAtTheFirstTrialNotInTheFile)
+{
+    const auto p = plan(kPlan);
+    const auto o = trialOrder(p, 1);
+    const auto left = [&](const std::vector<Trial>& valid) {
+        return trialsLeft(p, o, valid, "P01", "plan.csv", 1);
+    };
+    EXPECT_EQ(left({}), (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6}));
+    // The first three, as a session that stopped after them left them.
+    EXPECT_EQ(left({recordedTrial(p, 2, csSmaller), recordedTrial(p, 1, csLarger), recordedTrial(p, 1, csSmaller)}),
+              (std::vector<std::size_t>{3, 4, 5, 6}));
+    // One of the two trials of condition 2 from the larger start: the first of them is the one done.
+    EXPECT_EQ(left({recordedTrial(p, 2, csSmaller), recordedTrial(p, 2, csLarger)}),
+              (std::vector<std::size_t>{1, 2, 3, 5, 6}));
+    // Another participant's, another seed's and another plan's trials do not count.
+    Trial otherPlan = recordedTrial(p, 2, csSmaller);
+    otherPlan.plan = "other.csv";
+    EXPECT_EQ(left({recordedTrial(p, 2, csSmaller, "P02"), recordedTrial(p, 2, csSmaller, "P01", 2), otherPlan}).size(),
+              7u);
+    // A trial recorded with fields other than the plan's is not the plan's trial.
+    Trial changed = recordedTrial(p, 2, csSmaller);
+    changed.condition.fields[static_cast<std::size_t>(IntegerField::FinLength)] += 1;
+    EXPECT_EQ(left({changed}).front(), 0u);
+}
+
+TEST(PlanProgress, TheSeedOfAResumedRunComesFromTheFile)
+{
+    const auto p = plan(kPlan);
+    EXPECT_FALSE(recordedSeed({}, "P01", "plan.csv"));
+    EXPECT_FALSE(recordedSeed({recordedTrial(p, 0, csSmaller, "P02", 9)}, "P01", "plan.csv"));
+    EXPECT_EQ(recordedSeed({recordedTrial(p, 0, csSmaller, "P01", 9), recordedTrial(p, 0, csSmaller, "P02", 4)}, "P01",
+                           "plan.csv"),
+              9u);
+}
+
+TEST(PlanProgress, EmptyCellsTakeTheWindowsDefaults)
+{
+    const Condition c = plannedCondition(plan(kPlan)[0]);
+    EXPECT_EQ(c.field(IntegerField::FinAngle), 15);
+    EXPECT_EQ(c.field(IntegerField::RegionLength), parseInteger(defaultText(IntegerField::RegionLength)));
 }
 
 } // namespace

@@ -1,0 +1,228 @@
+// Planned sessions in the participant's view, driven by keys only.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTabWidget>
+#include <QTest>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/main_window.h"
+#include "app/measurement_window.h"
+#include "app/participant_view.h"
+#include "app/spin_edit.h"
+#include "measurement/plan.h"
+#include "measurement/results_file.h"
+#include "support/temporary_folder.h"
+
+namespace {
+
+using yabane::IntegerField;
+
+struct Reporter : ErrorReporter {
+    void showError(QWidget*, const QString&, const QString& message, const QString&) override { messages << message; }
+    QStringList messages;
+};
+
+// Two fin angles in two kinds, two trials each: 8 trials, split between the starts.
+const char* kPlan = "fin-angle,figure-kind\n15,inward\n30,inward\n15,outward\n30,outward\n";
+
+double monotonicNow()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+class PlannedSession : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::ofstream(plan()) << kPlan;
+        form.create();
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    }
+    std::filesystem::path plan() const { return folder.path() / "angles.csv"; }
+    std::filesystem::path results() const { return folder.path() / "r.csv"; }
+
+    std::unique_ptr<MeasurementWindow> openWindow()
+    {
+        auto window = std::make_unique<MeasurementWindow>(form);
+        window->setParticipant("P01");
+        window->setBlankMilliseconds(0);
+        window->openResults(QString::fromStdString(results().string()));
+        return window;
+    }
+    // Waits for the trial to show, then lengthens the comparison by `longer` and heightens it by
+    // `higher` with the keys, and records it with `recordKey`.
+    static void adjustAndRecord(ParticipantView* view, int longer, int higher, Qt::Key recordKey = Qt::Key_Return)
+    {
+        ASSERT_TRUE(view && view->isVisible());
+        QTRY_VERIFY(!view->blank());
+        for (int i = 0; i < std::abs(longer); ++i)
+            QTest::keyClick(view, longer > 0 ? Qt::Key_Right : Qt::Key_Left);
+        for (int i = 0; i < std::abs(higher); ++i)
+            QTest::keyClick(view, higher > 0 ? Qt::Key_Up : Qt::Key_Down);
+        QTest::keyClick(view, recordKey);
+    }
+    std::vector<yabane::PlannedTrial> expectedOrder(std::uint64_t seed) const
+    {
+        std::istringstream in(kPlan);
+        return yabane::trialOrder(yabane::readPlan(in), seed);
+    }
+
+    yabane::testing::TemporaryFolder folder;
+    Reporter reporter;
+    TForm1 form{reporter};
+};
+
+int angleOf(std::size_t condition)
+{
+    return condition % 2 ? 30 : 15;
+}
+
+TEST_F(PlannedSession, RunsEveryTrialWithKeysInTheSeededOrderAndRecordsWhatWasShown)
+{
+    auto window = openWindow();
+    window->startPlan(QString::fromStdString(plan().string()), 7);
+    EXPECT_EQ(window->planProgress(), QString::fromUtf8("試行 1 / 8　残り 8（シード 7）"));
+    window->present();
+    ParticipantView* view = window->participantView();
+    for (int i = 0; i < 8; ++i)
+        adjustAndRecord(view, i % 3 - 1, 2, i % 2 ? Qt::Key_Space : Qt::Key_Return);
+    ASSERT_TRUE(reporter.messages.isEmpty()) << reporter.messages.join("\n").toStdString();
+    EXPECT_FALSE(view->isVisible());  // the plan is done
+    EXPECT_EQ(window->tabs()->currentIndex(), 1);  // the summary
+    EXPECT_EQ(window->planProgress(), QString::fromUtf8("計画の 8 試行をすべて記録しました（シード 7）"));
+
+    const auto order = expectedOrder(7);
+    const yabane::ResultsFile file(results().string());
+    ASSERT_EQ(file.lines().size(), 8u);
+    for (std::size_t i = 0; i < 8; ++i) {
+        const yabane::Trial& t = file.lines()[i];
+        const auto& planned = order[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(t.plan, "angles.csv");
+        EXPECT_EQ(t.seed, 7u);
+        EXPECT_EQ(t.sessionIndex, int(i) + 1);
+        EXPECT_EQ(t.condition.field(IntegerField::FinAngle), angleOf(planned.condition));
+        EXPECT_EQ(t.condition.figureKind, planned.condition < 2 ? yabane::fkInward : yabane::fkOutward);
+        EXPECT_EQ(t.comparisonStart, planned.comparisonStart);
+        // The preset started the comparison from the trial's side; the keys moved it from there.
+        EXPECT_EQ(t.startLength, planned.comparisonStart == yabane::csLarger ? 180 : 120);
+        EXPECT_EQ(t.comparisonLength, t.startLength + int(i) % 3 - 1);
+        EXPECT_EQ(t.comparisonHeight, t.startHeight + 2);
+        EXPECT_EQ(t.steps, std::abs(int(i) % 3 - 1) + 2);
+        ASSERT_TRUE(t.shownAtSeconds && t.recordedAtSeconds);
+        EXPECT_LE(*t.shownAtSeconds, *t.recordedAtSeconds);
+    }
+}
+
+TEST_F(PlannedSession, AnInterruptedSessionResumesAtTheFirstTrialNotRecordedWithTheSameOrder)
+{
+    {
+        auto window = openWindow();
+        window->startPlan(QString::fromStdString(plan().string()), 42);
+        window->present();
+        for (int i = 0; i < 3; ++i)
+            adjustAndRecord(window->participantView(), 1, 0);
+        // Closed mid-plan, as a crash would leave it: the trial on screen was never recorded.
+    }
+    auto window = openWindow();
+    window->startPlan(QString::fromStdString(plan().string()));  // no seed: the file's
+    EXPECT_EQ(window->planProgress(), QString::fromUtf8("試行 4 / 8　残り 5（シード 42）"));
+    window->present();
+    for (int i = 0; i < 5; ++i)
+        adjustAndRecord(window->participantView(), -1, 0);
+    ASSERT_TRUE(reporter.messages.isEmpty()) << reporter.messages.join("\n").toStdString();
+
+    const auto order = expectedOrder(42);
+    const yabane::ResultsFile file(results().string());
+    ASSERT_EQ(file.lines().size(), 8u);  // every trial once
+    for (std::size_t i = 0; i < 8; ++i) {
+        const yabane::Trial& t = file.lines()[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(t.number, int(i) + 1);
+        EXPECT_EQ(t.seed, 42u);
+        EXPECT_EQ(t.condition.field(IntegerField::FinAngle), angleOf(order[i].condition));
+        EXPECT_EQ(t.comparisonStart, order[i].comparisonStart);
+        EXPECT_EQ(t.comparisonLength - t.startLength, i < 3 ? 1 : -1);
+        EXPECT_EQ(t.sessionIndex, int(i < 3 ? i : i - 3) + 1);  // practice counts per session
+    }
+}
+
+TEST_F(PlannedSession, EscapeLeavesTheViewWithoutRecording)
+{
+    auto window = openWindow();
+    window->startPlan(QString::fromStdString(plan().string()), 1);
+    window->present();
+    ParticipantView* view = window->participantView();
+    QTRY_VERIFY(!view->blank());
+    const std::int32_t before = form.SpinEdit1->value();
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_EQ(form.SpinEdit1->value(), before + 1);  // through the spin editor
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_TRUE(yabane::ResultsFile(results().string()).lines().empty());
+    EXPECT_TRUE(window->session().trials().empty());
+    EXPECT_EQ(window->planProgress(), QString::fromUtf8("試行 1 / 8　残り 8（シード 1）"));
+}
+
+TEST_F(PlannedSession, KeysDoNothingWhileTheScreenIsBlankAndTheFirstFrameCountsAfterIt)
+{
+    auto window = openWindow();
+    window->setBlankMilliseconds(300);
+    window->startPlan(QString::fromStdString(plan().string()), 1);
+    const double presented = monotonicNow();
+    window->present();
+    ParticipantView* view = window->participantView();
+    ASSERT_TRUE(view->blank());
+    const std::int32_t before = form.SpinEdit1->value();
+    QTest::keyClick(view, Qt::Key_Right);
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(form.SpinEdit1->value(), before);
+    QTRY_VERIFY(!view->blank());
+    QTest::keyClick(view, Qt::Key_Return);
+    const yabane::ResultsFile file(results().string());
+    ASSERT_EQ(file.lines().size(), 1u);
+    ASSERT_TRUE(file.lines()[0].shownAtSeconds);
+    EXPECT_GE(*file.lines()[0].shownAtSeconds - presented, 0.3);  // not before the blank interval ended
+}
+
+TEST_F(PlannedSession, AHeldKeyRepeatsAsTheSpinButtonsDoAndStopsOnRelease)
+{
+    auto window = openWindow();
+    window->present();
+    ParticipantView* view = window->participantView();
+    QTRY_VERIFY(!view->blank());
+    const std::int32_t before = form.SpinEdit1->value();
+    QTest::keyPress(view, Qt::Key_Left);
+    EXPECT_EQ(form.SpinEdit1->value(), before - 1);
+    QTRY_VERIFY_WITH_TIMEOUT(form.SpinEdit1->value() <= before - 3, 2000);  // 400 ms, then every 100 ms
+    QTest::keyRelease(view, Qt::Key_Left);
+    const std::int32_t released = form.SpinEdit1->value();
+    QTest::qWait(3 * SpinEdit::kRepeatIntervalMs);
+    EXPECT_EQ(form.SpinEdit1->value(), released);
+}
+
+TEST_F(PlannedSession, APlanIsCheckedBeforeAnythingStarts)
+{
+    std::ofstream(folder.path() / "bad.csv") << "fin-angle\n30\nabc\n";
+    auto window = openWindow();
+    window->startPlan(QString::fromStdString((folder.path() / "bad.csv").string()), 1);
+    ASSERT_EQ(reporter.messages.size(), 1);
+    EXPECT_TRUE(reporter.messages[0].startsWith(QString::fromUtf8("line 3: 'abc' は整数ではありません")))
+        << reporter.messages[0].toStdString();
+    EXPECT_FALSE(window->planRunning());
+
+    MeasurementWindow noFile(form);
+    noFile.setParticipant("P01");
+    noFile.startPlan(QString::fromStdString(plan().string()), 1);
+    ASSERT_EQ(reporter.messages.size(), 2);
+    EXPECT_TRUE(reporter.messages[1].startsWith(QString::fromUtf8("計画を始める前に記録ファイルを選んでください")));
+    EXPECT_FALSE(noFile.planRunning());
+}
+
+} // namespace
