@@ -10,7 +10,7 @@
 #include "app/font.h"
 #include "app/stimulus_save.h"
 #include "stimulus/comparison_stimulus.h"
-#include "stimulus/test_stimulus.h"
+#include "stimulus/finned_stimulus.h"
 
 using yabane::IntegerField;
 
@@ -172,7 +172,7 @@ void TForm1::Button1Click()
     };
     {
         const Presetting presetting(presetting_);
-        yabane::drawTestStimulus(parameters_, test_, comparison_);
+        yabane::drawFinnedStimulus(parameters_, test_, comparison_);
     }
     if (listener_)
         listener_->testDrawn();

@@ -13,7 +13,7 @@
 #include "app/error_reporter.h"
 #include "app/window_parameters.h"
 #include "stimulus/canvas.h"
-#include "ui_main_window.h"
+#include "app/ui_main_window.h"
 
 // Told of the draws that make a trial: a test draw that ran to its end starts one, and each change
 // of the comparison's size outside a test draw's preset is a step of the adjustment.

@@ -18,7 +18,7 @@
 #include "export/bmp.h"
 #include "export/save.h"
 #include "stimulus/comparison_stimulus.h"
-#include "stimulus/test_stimulus.h"
+#include "stimulus/finned_stimulus.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ void StartUpDraw(benchmark::State& state)
     Window w;
     for (auto _ : state) {
         w.rewire();
-        drawTestStimulus(w.p, w.test, w.comparison);
+        drawFinnedStimulus(w.p, w.test, w.comparison);
         benchmark::DoNotOptimize(w.test.bytes().data());
         benchmark::DoNotOptimize(w.comparison.bytes().data());
     }
@@ -122,7 +122,7 @@ void WorstDraw(benchmark::State& state)
     w.p.setText(IntegerField::FinAngle, "37");
     for (auto _ : state) {
         w.rewire();
-        drawTestStimulus(w.p, w.test, w.comparison);
+        drawFinnedStimulus(w.p, w.test, w.comparison);
         benchmark::DoNotOptimize(w.test.bytes().data());
         benchmark::DoNotOptimize(w.comparison.bytes().data());
     }
@@ -143,7 +143,7 @@ std::filesystem::path benchFolder()
 void SaveDefault(benchmark::State& state)
 {
     Window w;
-    drawTestStimulus(w.p, w.test, w.comparison);
+    drawFinnedStimulus(w.p, w.test, w.comparison);
     const std::string path = (benchFolder() / "stimulus.bmp").string();
     for (auto _ : state)
         saveFile(path, encodeBmp(w.test));

@@ -1,4 +1,4 @@
-#include "band.h"
+#include "stimulus/band.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "canvas.h"
+#include "stimulus/canvas.h"
 
 #include <algorithm>
 #include <cstring>
@@ -106,9 +106,9 @@ void Canvas::lineTo(std::int32_t x, std::int32_t y)
         return;
     ++generation_;
     if (penWidth_ <= 1)
-        thinLine(from, to, paintedColour(penColor_));
+        thinLine(from, to, paintedColour(penColour_));
     else
-        wideLine(from, to, penWidth_, paintedColour(penColor_));
+        wideLine(from, to, penWidth_, paintedColour(penColour_));
 }
 
 // The pixel of step t along the major axis lies at minor coordinate b0 + floor((2 t db + n) / 2n):
@@ -222,12 +222,12 @@ void Canvas::rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::i
     const std::int64_t top = std::min(y1, y2);
     const std::int64_t bottom = std::max(y1, y2);
     ++generation_;
-    const Rgb brush = paintedColour(brushColor_);
+    const Rgb brush = paintedColour(brushColour_);
     if (penStyle_ == PenStyle::Clear) {
         addBlock(left, top, right - 2, bottom - 2, brush);
         return;
     }
-    const Rgb pen = paintedColour(penColor_);
+    const Rgb pen = paintedColour(penColour_);
     // The spanned pixels: left ... right - 1, top ... bottom - 1.
     const std::int64_t lastColumn = right - 1;
     const std::int64_t lastRow = bottom - 1;
@@ -254,7 +254,7 @@ void Canvas::rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::i
     }
 }
 
-void Canvas::fill(ColorValue colour)
+void Canvas::fill(ColourValue colour)
 {
     ++generation_;
     cover(paintedColour(colour));

@@ -23,8 +23,8 @@
 #include <span>
 #include <vector>
 
-#include "band.h"
-#include "colour.h"
+#include "stimulus/band.h"
+#include "stimulus/colour.h"
 
 namespace yabane {
 
@@ -50,13 +50,13 @@ public:
     void setPenStyle(PenStyle style) { penStyle_ = style; }
     // A negative width is ignored: the pen keeps its previous width. 0 and 1 are the one-pixel pen.
     void setPenWidth(std::int32_t width);
-    void setPenColor(ColorValue colour) { penColor_ = colour; }
-    void setBrushColor(ColorValue colour) { brushColor_ = colour; }
+    void setPenColour(ColourValue colour) { penColour_ = colour; }
+    void setBrushColour(ColourValue colour) { brushColour_ = colour; }
 
     PenStyle penStyle() const { return penStyle_; }
     std::int32_t penWidth() const { return penWidth_; }
-    ColorValue penColor() const { return penColor_; }
-    ColorValue brushColor() const { return brushColor_; }
+    ColourValue penColour() const { return penColour_; }
+    ColourValue brushColour() const { return brushColour_; }
     Point position() const { return position_; }
 
     // --- drawing ---
@@ -89,7 +89,7 @@ public:
     void rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
 
     // Paints every pixel with the colour.
-    void fill(ColorValue colour);
+    void fill(ColourValue colour);
 
     // The pixels are always held in 24 bits; this records that the picture has been switched to
     // 24 bits per pixel, as every draw does at its end (a fresh image is in the screen's format).
@@ -141,8 +141,8 @@ private:
     mutable std::optional<Rgb> background_;  // under every shape, when the image was covered
     PenStyle penStyle_ = PenStyle::Solid;
     std::int32_t penWidth_ = 1;
-    ColorValue penColor_ = kBlack;
-    ColorValue brushColor_ = kWhite;
+    ColourValue penColour_ = kBlack;
+    ColourValue brushColour_ = kWhite;
     Point position_;
     bool is24Bit_ = false;
     std::uint64_t generation_ = 0;

@@ -11,16 +11,16 @@
 
 #include <cstdint>
 
-#include "wrapping.h"
+#include "stimulus/wrapping.h"
 
 namespace yabane {
 
-using ColorValue = std::int32_t;
+using ColourValue = std::int32_t;
 
-inline constexpr ColorValue kWhite = 0xFFFFFF;
-inline constexpr ColorValue kBlack = 0;
+inline constexpr ColourValue kWhite = 0xFFFFFF;
+inline constexpr ColourValue kBlack = 0;
 // The component library's value for "no colour".
-inline constexpr ColorValue kNoColor = 0x1FFFFFFF;
+inline constexpr ColourValue kNoColour = 0x1FFFFFFF;
 
 struct Rgb {
     std::uint8_t red = 0;
@@ -29,7 +29,7 @@ struct Rgb {
     friend constexpr bool operator==(Rgb, Rgb) = default;
 };
 
-constexpr Rgb paintedColour(ColorValue value)
+constexpr Rgb paintedColour(ColourValue value)
 {
     const auto bits = static_cast<std::uint32_t>(value);
     return Rgb{static_cast<std::uint8_t>(bits & 0xFF), static_cast<std::uint8_t>(bits >> 8 & 0xFF),
@@ -37,13 +37,13 @@ constexpr Rgb paintedColour(ColorValue value)
 }
 
 // red + green * 256 + blue * 65536, wrapping signed 32-bit additions.
-constexpr ColorValue regionColour(std::int32_t red, std::int32_t green, std::int32_t blue)
+constexpr ColourValue regionColour(std::int32_t red, std::int32_t green, std::int32_t blue)
 {
     return wrapAdd(wrapAdd(red, wrapMul(green, 256)), wrapMul(blue, 65536));
 }
 
 // A brightness b as the grey b * 0x010101, wrapping.
-constexpr ColorValue greyColour(std::int32_t brightness)
+constexpr ColourValue greyColour(std::int32_t brightness)
 {
     return wrapMul(brightness, 65793);
 }

@@ -1,7 +1,7 @@
-#include "comparison_stimulus.h"
+#include "stimulus/comparison_stimulus.h"
 
-#include "colour.h"
-#include "region.h"
+#include "stimulus/colour.h"
+#include "stimulus/region.h"
 
 namespace yabane {
 
@@ -13,8 +13,8 @@ void drawComparisonStimulus(const StimulusParameters& parameters, Canvas& compar
 
     const RegionGeometry g = regionGeometry(parameters.ComparisonLength(), parameters.ComparisonHeight());
 
-    const ColorValue frameGrey = greyColour(parameters.RegionFrameBrightness());
-    const ColorValue insideGrey = greyColour(parameters.RegionInsideBrightness());
+    const ColourValue frameGrey = greyColour(parameters.RegionFrameBrightness());
+    const ColourValue insideGrey = greyColour(parameters.RegionInsideBrightness());
     parameters.FinBrightness();
     const std::int32_t frameThickness = parameters.RegionFrameThickness();
     parameters.FinThickness();

@@ -7,9 +7,9 @@
 // values are parsed only so that a bad fin field stops this draw too); fill; frame when the
 // thickness is above 0; switch to 24 bits. A read that fails throws and leaves the image white.
 
-#include "canvas.h"
-#include "draw_observer.h"
-#include "parameters.h"
+#include "stimulus/canvas.h"
+#include "stimulus/draw_observer.h"
+#include "stimulus/parameters.h"
 
 namespace yabane {
 

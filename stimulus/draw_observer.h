@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "canvas.h"
+#include "stimulus/canvas.h"
 
 namespace yabane {
 

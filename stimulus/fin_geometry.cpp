@@ -1,10 +1,10 @@
-#include "fin_geometry.h"
+#include "stimulus/fin_geometry.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "rounding.h"
-#include "wrapping.h"
+#include "stimulus/rounding.h"
+#include "stimulus/wrapping.h"
 
 namespace yabane {
 

@@ -1,6 +1,6 @@
-#include "integer_conversion.h"
+#include "stimulus/integer_conversion.h"
 
-#include "error.h"
+#include "stimulus/error.h"
 
 namespace yabane {
 namespace {

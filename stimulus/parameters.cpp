@@ -1,4 +1,4 @@
-#include "parameters.h"
+#include "stimulus/parameters.h"
 
 namespace yabane {
 

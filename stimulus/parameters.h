@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "integer_conversion.h"
+#include "stimulus/integer_conversion.h"
 
 namespace yabane {
 

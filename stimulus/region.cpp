@@ -1,7 +1,7 @@
-#include "region.h"
+#include "stimulus/region.h"
 
-#include "rounding.h"
-#include "wrapping.h"
+#include "stimulus/rounding.h"
+#include "stimulus/wrapping.h"
 
 namespace yabane {
 
@@ -19,26 +19,26 @@ RegionGeometry regionGeometry(std::int32_t length, std::int32_t width)
 
 void ClearImage(Canvas& canvas)
 {
-    canvas.setBrushColor(kWhite);
-    canvas.setPenColor(kNoColor);
+    canvas.setBrushColour(kWhite);
+    canvas.setPenColour(kNoColour);
     canvas.fill(kWhite);
-    canvas.setPenColor(kBlack);
+    canvas.setPenColour(kBlack);
 }
 
-void setFillState(Canvas& canvas, ColorValue colour)
+void setFillState(Canvas& canvas, ColourValue colour)
 {
     canvas.setPenStyle(PenStyle::Clear);
-    canvas.setBrushColor(colour);
+    canvas.setBrushColour(colour);
 }
 
-void setLinePen(Canvas& canvas, ColorValue colour)
+void setLinePen(Canvas& canvas, ColourValue colour)
 {
     canvas.setPenStyle(PenStyle::Solid);
     canvas.setPenWidth(1);
-    canvas.setPenColor(colour);
+    canvas.setPenColour(colour);
 }
 
-void DrawRegionFill(Canvas& canvas, std::int32_t X, std::int32_t Y, std::int32_t F, std::int32_t H, ColorValue c,
+void DrawRegionFill(Canvas& canvas, std::int32_t X, std::int32_t Y, std::int32_t F, std::int32_t H, ColourValue c,
                     DrawObserver* observer)
 {
     if (fillModeFor(H) == FillMode::Rectangle) {
@@ -56,10 +56,10 @@ void DrawRegionFill(Canvas& canvas, std::int32_t X, std::int32_t Y, std::int32_t
     canvas.lineTo(to.x, to.y);
 }
 
-void setFramePen(Canvas& canvas, ColorValue grey, std::int32_t thickness)
+void setFramePen(Canvas& canvas, ColourValue grey, std::int32_t thickness)
 {
     canvas.setPenStyle(PenStyle::Solid);
-    canvas.setPenColor(grey);
+    canvas.setPenColour(grey);
     canvas.setPenWidth(thickness);
 }
 

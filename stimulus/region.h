@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "canvas.h"
-#include "draw_observer.h"
+#include "stimulus/canvas.h"
+#include "stimulus/draw_observer.h"
 
 namespace yabane {
 
@@ -39,19 +39,19 @@ constexpr FillMode fillModeFor(std::int32_t H)
 void ClearImage(Canvas& canvas);
 
 // The fill state: clear pen, brush in the fill colour.
-void setFillState(Canvas& canvas, ColorValue colour);
+void setFillState(Canvas& canvas, ColourValue colour);
 
 // The line pen of line mode: solid, width 1, the fill colour, set in this order.
-void setLinePen(Canvas& canvas, ColorValue colour);
+void setLinePen(Canvas& canvas, ColourValue colour);
 
 // In the fill state. H > 2: Rectangle(X, Y, X + F, Y + H), covering X ... X + F - 2 and
 // Y ... Y + H - 2. Otherwise: pen solid, width 1, colour c (in this order), MoveTo(X, Y),
 // LineTo(X + F - 1, Y), covering X ... X + F - 2 of row Y.
-void DrawRegionFill(Canvas& canvas, std::int32_t X, std::int32_t Y, std::int32_t F, std::int32_t H, ColorValue c,
+void DrawRegionFill(Canvas& canvas, std::int32_t X, std::int32_t Y, std::int32_t F, std::int32_t H, ColourValue c,
                     DrawObserver* observer = nullptr);
 
 // The frame pen: solid, the frame grey, the thickness as width.
-void setFramePen(Canvas& canvas, ColorValue grey, std::int32_t thickness);
+void setFramePen(Canvas& canvas, ColourValue grey, std::int32_t thickness);
 
 // With the frame pen: MoveTo(X, Y), LineTo(XR, Y), LineTo(XR, YB), LineTo(X, YB), LineTo(X, Y).
 void DrawRegionFrame(Canvas& canvas, std::int32_t X, std::int32_t Y, std::int32_t XR, std::int32_t YB,

@@ -1,4 +1,4 @@
-#include "rounding.h"
+#include "stimulus/rounding.h"
 
 #include <cfenv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "describe.h"
+#include "tools/describe.h"
 
 #include <sstream>
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "render.h"
+#include "tools/render.h"
 
 namespace yabane::render {
 

@@ -1,4 +1,4 @@
-#include "messages.h"
+#include "tools/messages.h"
 
 #include "stimulus/error.h"
 #include "stimulus/integer_conversion.h"

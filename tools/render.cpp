@@ -6,7 +6,7 @@
 #include "tools/describe.h"
 #include "stimulus/comparison_stimulus.h"
 #include "stimulus/integer_conversion.h"
-#include "stimulus/test_stimulus.h"
+#include "stimulus/finned_stimulus.h"
 
 namespace yabane::render {
 
@@ -25,7 +25,7 @@ Rendered draw(const Request& request)
     p.setComparisonStart(request.comparisonStart);
     p.setComparisonChangeHandler([&] { drawComparisonStimulus(p, out.comparison, &out.comparisonGeometry); });
 
-    drawTestStimulus(p, out.test, out.comparison, &out.testGeometry, &out.comparisonGeometry);
+    drawFinnedStimulus(p, out.test, out.comparison, &out.testGeometry, &out.comparisonGeometry);
     if (request.comparisonLength) {
         parseInteger(*request.comparisonLength);
         p.setComparisonLengthText(*request.comparisonLength);

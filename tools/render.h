@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "export/save.h"
-#include "request.h"
+#include "tools/request.h"
 #include "stimulus/canvas.h"
 #include "stimulus/draw_observer.h"
 

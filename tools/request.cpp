@@ -1,4 +1,4 @@
-#include "request.h"
+#include "tools/request.h"
 
 #include <span>
 

@@ -50,7 +50,7 @@ struct Expected {
         session.parameters.setComparisonStart(start);
         for (auto [f, t] : fields)
             session.set(f, t);
-        session.Button1Click();
+        session.clickDraw();
     }
 };
 

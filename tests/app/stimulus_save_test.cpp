@@ -13,7 +13,7 @@ TEST(SaveButton, TheDefaultPathIsTakenAsTyped)
 {
     yabane::testing::TemporaryFolder folder;
     yabane::testing::Session session;
-    session.Button1Click();
+    session.clickDraw();
     const auto cwd = std::filesystem::current_path();
     std::filesystem::current_path(folder.path());
     session.parameters.setSavePath(std::string(yabane::kDefaultSavePath));

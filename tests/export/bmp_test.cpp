@@ -42,9 +42,9 @@ TEST(Bmp, RowsBottomUpInBlueGreenRed)
 {
     Canvas c;
     c.setPenStyle(PenStyle::Clear);
-    c.setBrushColor(0x123456);  // red 0x56, green 0x34, blue 0x12
+    c.setBrushColour(0x123456);  // red 0x56, green 0x34, blue 0x12
     c.rectangle(0, 0, 2, 2);      // pixel (0, 0), the top-left
-    c.setBrushColor(0xABCDEF);
+    c.setBrushColour(0xABCDEF);
     c.rectangle(399, 399, 401, 401);  // pixel (399, 399), the bottom-right
     const auto bytes = encodeBmp(c);
     const std::size_t topRow = 54 + 399 * 1200;
@@ -61,7 +61,7 @@ TEST(Bmp, RowsBottomUpInBlueGreenRed)
 TEST(Bmp, DefaultStimulusPixelsEqualTheTestImage)
 {
     testing::Session s;
-    s.Button1Click();
+    s.clickDraw();
     const auto bytes = encodeBmp(s.test);
     for (int y = 0; y < Canvas::kHeight; ++y) {
         const auto row = s.test.row(y);

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 class Save : public ::testing::Test {
 protected:
-    void SetUp() override { session_.Button1Click(); }
+    void SetUp() override { session_.clickDraw(); }
 
     std::string path(const std::string& name) const { return (folder_ / name).string(); }
 
@@ -83,7 +83,7 @@ TEST_F(Save, SavingAgainReplacesTheFile)
     { std::ofstream(path("s.bmp")) << "an older, longer file than the new one would be? no: just older"; }
     save(path("s.bmp"));
     session_.parameters.setFigureKind(fkBrentano);
-    session_.Button1Click();
+    session_.clickDraw();
     save(path("s.bmp"));
     EXPECT_EQ(contents(path("s.bmp")), encodeBmp(session_.test));
     EXPECT_EQ(entries(), std::vector<std::string>{"s.bmp"});
@@ -138,7 +138,7 @@ TEST_F(Save, WriteFailurePartWayKeepsTheEarlierFileAndLeavesNoTemporary)
     save(path("s.bmp"));
     const auto earlier = contents(path("s.bmp"));
     session_.parameters.setFigureKind(fkOutward);
-    session_.Button1Click();
+    session_.clickDraw();
 
     std::size_t written = 0;
     const WriteFunction diskFull = [&](int fd, const void* data, std::size_t size) -> ssize_t {

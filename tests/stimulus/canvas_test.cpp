@@ -23,8 +23,8 @@ TEST(Canvas, FreshStateIsASolidBlackOnePixelPenAndWhiteBrush)
     Canvas c;
     EXPECT_EQ(c.penStyle(), PenStyle::Solid);
     EXPECT_EQ(c.penWidth(), 1);
-    EXPECT_EQ(c.penColor(), kBlack);
-    EXPECT_EQ(c.brushColor(), kWhite);
+    EXPECT_EQ(c.penColour(), kBlack);
+    EXPECT_EQ(c.brushColour(), kWhite);
     EXPECT_EQ(c.position(), (Point{0, 0}));
     EXPECT_TRUE(allWhite(c));
     EXPECT_FALSE(c.is24Bit());
@@ -50,7 +50,7 @@ TEST(Rectangle, ClearPenFillsOnePixelLessEachWay)
 {
     Canvas c;
     c.setPenStyle(PenStyle::Clear);
-    c.setBrushColor(0);
+    c.setBrushColour(0);
     c.rectangle(1, 1, 5, 4);
     EXPECT_EQ(picture(c, 0, 0, 5, 4), (Picture{"......", ".###..", ".###..", "......", "......"}));
 }
@@ -58,8 +58,8 @@ TEST(Rectangle, ClearPenFillsOnePixelLessEachWay)
 TEST(Rectangle, SolidPenOutlinesTheSpanAndFillsInside)
 {
     Canvas c;
-    c.setPenColor(0);
-    c.setBrushColor(0x0000FF);
+    c.setPenColour(0);
+    c.setBrushColour(0x0000FF);
     c.rectangle(1, 1, 6, 5);
     EXPECT_EQ(picture(c, 0, 0, 6, 5), (Picture{".......", ".#####.", ".#rrr#.", ".#rrr#.", ".#####.", "......."}));
 }
@@ -69,8 +69,8 @@ TEST(Rectangle, CornersInEitherOrderAreNormalised)
     Canvas a, b;
     a.setPenStyle(PenStyle::Clear);
     b.setPenStyle(PenStyle::Clear);
-    a.setBrushColor(0);
-    b.setBrushColor(0);
+    a.setBrushColour(0);
+    b.setBrushColour(0);
     a.rectangle(10, 20, 30, 25);
     b.rectangle(30, 25, 10, 20);
     EXPECT_TRUE(std::equal(a.bytes().begin(), a.bytes().end(), b.bytes().begin()));
@@ -93,7 +93,7 @@ TEST(Rectangle, DegenerateSpans)
     for (const auto& row : rows) {
         Canvas c;
         c.setPenStyle(row.style);
-        c.setBrushColor(0);
+        c.setBrushColour(0);
         c.rectangle(row.x1, row.y1, row.x2, row.y2);
         EXPECT_EQ(inkBox(c), row.ink) << row.name;
     }
@@ -103,12 +103,12 @@ TEST(Rectangle, FarOutsideCoordinatesClip)
 {
     Canvas c;
     c.setPenStyle(PenStyle::Clear);
-    c.setBrushColor(0);
+    c.setBrushColour(0);
     c.rectangle(kMin, kMin, kMax, kMax);
     EXPECT_EQ(testing::countPixels(c, testing::kBlackRgb), 400 * 400);
 
     Canvas d;
-    d.setBrushColor(0x0000FF);
+    d.setBrushColour(0x0000FF);
     d.rectangle(kMin, 10, kMax, 20);  // outline columns far away; rows 10 and 19 in the pen
     EXPECT_EQ(picture(d, 0, 9, 0, 20), (Picture{".", "#", "r", "r", "r", "r", "r", "r", "r", "r", "#", "."}));
 }
@@ -117,7 +117,7 @@ TEST(Rectangle, WidePenDrawsABandAlongTheBorder)
 {
     Canvas c;
     c.setPenWidth(3);
-    c.setBrushColor(0x0000FF);
+    c.setBrushColour(0x0000FF);
     c.rectangle(10, 10, 21, 21);  // corners (10, 10) ... (20, 20)
     EXPECT_EQ(inkBox(c), (Box{9, 9, 21, 21}));
     EXPECT_EQ(picture(c, 8, 15, 22, 15), (Picture{".###rrrrrrr###."}));
@@ -360,8 +360,8 @@ TEST(Canvas, PaintingLaterEqualsPaintingAtOnce)
             const int x1 = coordinate(random), y1 = coordinate(random), x2 = coordinate(random),
                       y2 = coordinate(random), w = width(random), c = colour(random);
             for (Canvas* canvas : {&deferred, &immediate}) {
-                canvas->setPenColor(a % 2 ? c : c & 0x0000FF);
-                canvas->setBrushColor(c ^ 0x00FF00);
+                canvas->setPenColour(a % 2 ? c : c & 0x0000FF);
+                canvas->setBrushColour(c ^ 0x00FF00);
                 canvas->setPenWidth(w);
                 canvas->setPenStyle(a == 9 ? PenStyle::Clear : PenStyle::Solid);
                 if (a < 6) {

@@ -36,7 +36,7 @@ TEST(PaintedColour, IsTheLowTwentyFourBits)
     EXPECT_EQ(paintedColour(0x00123456), (Rgb{0x56, 0x34, 0x12}));
     EXPECT_EQ(paintedColour(0x01010100), (Rgb{0, 1, 1}));
     EXPECT_EQ(paintedColour(-65793), (Rgb{255, 254, 254}));
-    EXPECT_EQ(paintedColour(kNoColor), (Rgb{255, 255, 255}));
+    EXPECT_EQ(paintedColour(kNoColour), (Rgb{255, 255, 255}));
     EXPECT_EQ(paintedColour(-2147483647 - 1), (Rgb{0, 0, 0}));
 }
 

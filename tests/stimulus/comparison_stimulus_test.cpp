@@ -105,7 +105,7 @@ TEST(ComparisonStimulus, EachReadFieldStopsTheDrawWithTheImageWhite)
     for (auto field : fields) {
         PlainParameters p;
         Canvas c;
-        c.setBrushColor(0);
+        c.setBrushColour(0);
         c.rectangle(0, 0, 400, 400);
         p.setText(field, "x");
         try {

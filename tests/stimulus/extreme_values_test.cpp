@@ -34,8 +34,8 @@ TEST(ExtremeValues, RandomParameterSetsFinishDeterministically)
             first.set(field, std::to_string(value));
             second.set(field, std::to_string(value));
         }
-        ASSERT_NO_THROW(first.Button1Click());
-        ASSERT_NO_THROW(second.Button1Click());
+        ASSERT_NO_THROW(first.clickDraw());
+        ASSERT_NO_THROW(second.clickDraw());
         ASSERT_TRUE(std::equal(first.test.bytes().begin(), first.test.bytes().end(), second.test.bytes().begin()));
         ASSERT_TRUE(std::equal(first.comparison.bytes().begin(), first.comparison.bytes().end(),
                                second.comparison.bytes().begin()));
@@ -50,8 +50,8 @@ TEST(ExtremeValues, AllFieldsAtEachLimit)
             s.parameters.setFigureKind(kind);
             for (auto field : kIntegerFields)
                 s.set(field, std::to_string(value));
-            EXPECT_NO_THROW(s.Button1Click()) << value << " kind " << kind;
-            EXPECT_NO_THROW(s.Button1Click()) << "again, with the pens left over";
+            EXPECT_NO_THROW(s.clickDraw()) << value << " kind " << kind;
+            EXPECT_NO_THROW(s.clickDraw()) << "again, with the pens left over";
         }
     }
 }
@@ -62,12 +62,12 @@ TEST(ExtremeValues, HugeFinsCoverTheImageInTheFinGrey)
     s.set(IntegerField::FinThickness, std::to_string(INT32_MAX));
     s.set(IntegerField::FinBrightness, "128");
     s.set(IntegerField::RegionFrameThickness, "0");
-    s.Button1Click();
+    s.clickDraw();
     EXPECT_EQ(s.test.pixel(0, 0), (Rgb{128, 128, 128}));
     EXPECT_EQ(s.test.pixel(399, 399), (Rgb{128, 128, 128}));
     // The next draw starts from a white image all the same.
     s.set(IntegerField::FinThickness, "1");
-    s.Button1Click();
+    s.clickDraw();
     EXPECT_EQ(s.test.pixel(399, 399), (Rgb{255, 255, 255}));
 }
 

@@ -53,7 +53,7 @@ std::string row(const Case& c)
     s.parameters.setComparisonStart(c.start);
     for (const auto& [field, text] : c.fields)
         s.set(field, text);
-    s.Button1Click();
+    s.clickDraw();
     return std::string(c.name) + "," + testing::pixelHash(s.test) + "," + testing::pixelHash(s.comparison);
 }
 

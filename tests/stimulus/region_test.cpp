@@ -46,7 +46,7 @@ TEST(RegionGeometry, Table)
 }
 
 // Fill and one-pixel black frame of a region, as both stimuli draw it.
-Canvas drawRegion(int len, int wid, ColorValue fill)
+Canvas drawRegion(int len, int wid, ColourValue fill)
 {
     Canvas c;
     const RegionGeometry g = regionGeometry(len, wid);
@@ -87,7 +87,7 @@ TEST(Region, Wid1IsOneLineOverdrawnByTheFrame)
     // Line mode leaves a solid one-pixel pen in the fill colour.
     EXPECT_EQ(fillOnly.penStyle(), PenStyle::Solid);
     EXPECT_EQ(fillOnly.penWidth(), 1);
-    EXPECT_EQ(fillOnly.penColor(), 0x0000FF);
+    EXPECT_EQ(fillOnly.penColour(), 0x0000FF);
 
     const Canvas c = drawRegion(150, 1, 0x0000FF);
     EXPECT_EQ(inkBox(c), (Box{124, 199, 273, 199}));
@@ -124,18 +124,18 @@ TEST(ClearImage, LeavesTheWholeImageWhiteWhateverPenIsLeftOver)
                 {"wide pen", PenStyle::Solid, 7}, {"huge pen", PenStyle::Solid, INT_MAX}};
     for (const auto& row : rows) {
         Canvas c;
-        c.setBrushColor(0);
+        c.setBrushColour(0);
         c.setPenStyle(PenStyle::Clear);
         c.rectangle(-10, -10, 500, 500);  // everything black, the last column and row included
         ASSERT_EQ(c.pixel(399, 399), testing::kBlackRgb);
         c.setPenStyle(row.style);
         c.setPenWidth(row.width);
-        c.setPenColor(0x00FF00);
+        c.setPenColour(0x00FF00);
         c.moveTo(5, 6);
         ClearImage(c);
         EXPECT_TRUE(allWhite(c)) << row.name;
-        EXPECT_EQ(c.penColor(), kBlack) << row.name;
-        EXPECT_EQ(c.brushColor(), kWhite) << row.name;
+        EXPECT_EQ(c.penColour(), kBlack) << row.name;
+        EXPECT_EQ(c.brushColour(), kWhite) << row.name;
         EXPECT_EQ(c.penStyle(), row.style) << row.name;
         EXPECT_EQ(c.penWidth(), row.width) << row.name;
         EXPECT_EQ(c.position(), (Point{5, 6})) << row.name;

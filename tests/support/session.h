@@ -6,7 +6,7 @@
 #include "stimulus/canvas.h"
 #include "stimulus/comparison_stimulus.h"
 #include "stimulus/parameters.h"
-#include "stimulus/test_stimulus.h"
+#include "stimulus/finned_stimulus.h"
 
 namespace yabane::testing {
 
@@ -30,7 +30,8 @@ struct Session {
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    void Button1Click() { drawTestStimulus(parameters, test, comparison, nullptr, &comparisonDraws); }
+    // What a click on the draw button runs.
+    void clickDraw() { drawFinnedStimulus(parameters, test, comparison, nullptr, &comparisonDraws); }
     void set(IntegerField field, std::string text) { parameters.setText(field, std::move(text)); }
 };
 

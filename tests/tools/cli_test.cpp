@@ -59,7 +59,7 @@ TEST_F(Cli, DefaultOutputEqualsTheCoreStartUpPictures)
     const Outcome r = run({"--test", "t.bmp", "--comparison", "c.bmp"});
     ASSERT_EQ(r.status, 0) << r.err;
     yabane::testing::Session s;
-    s.Button1Click();
+    s.clickDraw();
     EXPECT_EQ(bytesOf(dir / "t.bmp"), yabane::encodeBmp(s.test));
     EXPECT_EQ(bytesOf(dir / "c.bmp"), yabane::encodeBmp(s.comparison));
 }
@@ -72,7 +72,7 @@ TEST_F(Cli, BrentanoWithDescriptionOnStandardOutput)
     EXPECT_NE(r.out.find("{\"left\": 223, \"top\": 174, \"right\": 374, \"bottom\": 223}"), std::string::npos);
     yabane::testing::Session s;
     s.parameters.setFigureKind(yabane::fkBrentano);
-    s.Button1Click();
+    s.clickDraw();
     EXPECT_EQ(bytesOf(dir / "t.bmp"), yabane::encodeBmp(s.test));
 }
 
@@ -84,7 +84,7 @@ TEST_F(Cli, FieldsParseLikeTheWindowAndPngIsThePicture)
     s.parameters.setFigureKind(yabane::fkOutward);
     s.set(yabane::IntegerField::FinLength, "51");
     s.set(yabane::IntegerField::FinAngle, "60");
-    s.Button1Click();
+    s.clickDraw();
     EXPECT_EQ(bytesOf(dir / "t.png"), yabane::encodePng(s.test));
 }
 

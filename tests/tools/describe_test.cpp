@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "describe.h"
-#include "render.h"
+#include "tools/describe.h"
+#include "tools/render.h"
 #include "stimulus/error.h"
 #include "support/pixels.h"
 #include "support/session.h"
@@ -13,7 +13,7 @@ TEST(Render, DefaultPairEqualsTheCoreStartUpDraw)
 {
     const Rendered r = draw(Request{});
     testing::Session s;
-    s.Button1Click();
+    s.clickDraw();
     EXPECT_TRUE(testing::sameBytes(r.test, s.test));
     EXPECT_TRUE(testing::sameBytes(r.comparison, s.comparison));
     EXPECT_EQ(r.comparisonLength, 120);

@@ -15,13 +15,13 @@
 //   8. draw the comparison.
 // Failure before step 3 leaves the test image as it was; from step 4 on it stays white.
 
-#include "canvas.h"
-#include "draw_observer.h"
-#include "parameters.h"
+#include "stimulus/canvas.h"
+#include "stimulus/draw_observer.h"
+#include "stimulus/parameters.h"
 
 namespace yabane {
 
-void drawTestStimulus(StimulusParameters& parameters, Canvas& test, Canvas& comparison,
+void drawFinnedStimulus(StimulusParameters& parameters, Canvas& test, Canvas& comparison,
                       DrawObserver* observer = nullptr, DrawObserver* comparisonObserver = nullptr);
 
 } // namespace yabane

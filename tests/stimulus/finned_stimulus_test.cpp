@@ -32,11 +32,11 @@ Canvas reference(std::initializer_list<Fill> fills, std::initializer_list<Segmen
 {
     Canvas c;
     c.setPenStyle(PenStyle::Clear);
-    c.setBrushColor(0x0000FF);
+    c.setBrushColour(0x0000FF);
     for (const auto& f : fills)
         c.rectangle(f.left, f.top, f.right + 2, f.bottom + 2);
     c.setPenStyle(PenStyle::Solid);
-    c.setPenColor(0);
+    c.setPenColour(0);
     for (const auto& s : fins) {
         c.moveTo(s.from.x, s.from.y);
         c.lineTo(s.to.x, s.to.y);
@@ -55,11 +55,11 @@ Canvas drawKind(int kind)
 {
     Session s;
     s.parameters.setFigureKind(kind);
-    s.Button1Click();
+    s.clickDraw();
     return s.test;
 }
 
-TEST(TestStimulus, Kind0Default)
+TEST(FinnedStimulus, Kind0Default)
 {
     const Canvas c = drawKind(fkInward);
     EXPECT_TRUE(sameBytes(c, reference({{124, 174, 273, 223}},
@@ -76,7 +76,7 @@ TEST(TestStimulus, Kind0Default)
     EXPECT_TRUE(c.is24Bit());
 }
 
-TEST(TestStimulus, Kind1Default)
+TEST(FinnedStimulus, Kind1Default)
 {
     const Canvas c = drawKind(fkOutward);
     EXPECT_TRUE(sameBytes(c, reference({{124, 174, 273, 223}},
@@ -89,7 +89,7 @@ TEST(TestStimulus, Kind1Default)
     EXPECT_EQ(inkBox(c), (Box{82, 150, 315, 247}));
 }
 
-TEST(TestStimulus, Kind2Default)
+TEST(FinnedStimulus, Kind2Default)
 {
     const Canvas c = drawKind(fkStacked);
     EXPECT_TRUE(sameBytes(c, reference({{124, 99, 273, 148}, {124, 249, 273, 298}},
@@ -104,7 +104,7 @@ TEST(TestStimulus, Kind2Default)
                                        {{124, 99, 273, 148}, {124, 249, 273, 298}})));
 }
 
-TEST(TestStimulus, Kind3DefaultKeepsItsWideRightFrame)
+TEST(FinnedStimulus, Kind3DefaultKeepsItsWideRightFrame)
 {
     const Canvas c = drawKind(fkBrentano);
     EXPECT_TRUE(sameBytes(c, reference({{74, 174, 223, 223}, {224, 174, 373, 223}},
@@ -121,32 +121,32 @@ TEST(TestStimulus, Kind3DefaultKeepsItsWideRightFrame)
     EXPECT_EQ(c.pixel(375, 200), kWhiteRgb);
 }
 
-TEST(TestStimulus, Kind3LineModeJoinsBothHalves)
+TEST(FinnedStimulus, Kind3LineModeJoinsBothHalves)
 {
     Session s;
     s.parameters.setFigureKind(fkBrentano);
     s.set(IntegerField::RegionWidth, "1");
     s.set(IntegerField::RegionFrameThickness, "0");
     s.set(IntegerField::FinThickness, "0");
-    s.Button1Click();
+    s.clickDraw();
     // X3 = 25 + 200 - 151 = 74; the pixels 74 ... 374 of row 199: 2 * 150 + 1.
     EXPECT_EQ(inkBox(s.test), (Box{74, 199, 374, 199}));
     EXPECT_EQ(testing::countPixels(s.test, kRedRgb), 301);
 }
 
-TEST(TestStimulus, KindOutsideTheFourDrawsNothing)
+TEST(FinnedStimulus, KindOutsideTheFourDrawsNothing)
 {
     for (int kind : {-1, 4, 100}) {
         Session s;
         s.parameters.setFigureKind(kind);
-        s.Button1Click();
+        s.clickDraw();
         EXPECT_TRUE(testing::allWhite(s.test)) << kind;
         EXPECT_TRUE(s.test.is24Bit());
         EXPECT_EQ(s.comparisonDraws.regions, 3);
     }
 }
 
-TEST(TestStimulus, StackGapRoundsHalvesToEven)
+TEST(FinnedStimulus, StackGapRoundsHalvesToEven)
 {
     struct Row {
         const char* gap;
@@ -157,7 +157,7 @@ TEST(TestStimulus, StackGapRoundsHalvesToEven)
         s.parameters.setFigureKind(fkStacked);
         s.set(IntegerField::StackGap, row.gap);
         s.set(IntegerField::FinThickness, "0");
-        s.Button1Click();
+        s.clickDraw();
         EXPECT_EQ(s.test.pixel(200, row.upperTop), kBlackRgb) << row.gap;
         EXPECT_EQ(s.test.pixel(200, row.upperTop - 1), kWhiteRgb) << row.gap;
         EXPECT_EQ(s.test.pixel(200, row.lowerTop), kBlackRgb) << row.gap;
@@ -165,7 +165,7 @@ TEST(TestStimulus, StackGapRoundsHalvesToEven)
     }
 }
 
-TEST(TestStimulus, FinThicknessZeroHidesTheFinsOnly)
+TEST(FinnedStimulus, FinThicknessZeroHidesTheFinsOnly)
 {
     // Kinds 0 to 2 look as with fins of length 0 (kind 3 moves with the fin length).
     for (int kind = 0; kind < fkBrentano; ++kind) {
@@ -174,42 +174,42 @@ TEST(TestStimulus, FinThicknessZeroHidesTheFinsOnly)
         noFins.parameters.setFigureKind(kind);
         hidden.set(IntegerField::FinThickness, "0");
         noFins.set(IntegerField::FinLength, "0");
-        hidden.Button1Click();
-        noFins.Button1Click();
+        hidden.clickDraw();
+        noFins.clickDraw();
         EXPECT_TRUE(sameBytes(hidden.test, noFins.test)) << "kind " << kind;
         EXPECT_EQ(hidden.test.penStyle(), PenStyle::Solid) << "the frame pen is left";
     }
     Session brentano;
     brentano.parameters.setFigureKind(fkBrentano);
     brentano.set(IntegerField::FinThickness, "0");
-    brentano.Button1Click();
+    brentano.clickDraw();
     EXPECT_TRUE(sameBytes(brentano.test, reference({{74, 174, 223, 223}, {224, 174, 373, 223}}, {},
                                                    {{74, 174, 223, 223}, {223, 174, 374, 223}})));
 
     Session negative;  // a negative width is ignored, the pen is clear all the same
     negative.set(IntegerField::FinThickness, "-5");
     negative.set(IntegerField::RegionFrameThickness, "0");
-    negative.Button1Click();
+    negative.clickDraw();
     EXPECT_EQ(negative.test.penStyle(), PenStyle::Clear);
     EXPECT_EQ(negative.test.pixel(150, 160), kWhiteRgb);
 }
 
-TEST(TestStimulus, FrameThicknessZeroShowsTheFillToItsEdges)
+TEST(FinnedStimulus, FrameThicknessZeroShowsTheFillToItsEdges)
 {
     Session s;
     s.set(IntegerField::RegionFrameThickness, "0");
-    s.Button1Click();
+    s.clickDraw();
     EXPECT_EQ(s.test.pixel(200, 174), kRedRgb);
     EXPECT_EQ(s.test.pixel(200, 223), kRedRgb);
     EXPECT_EQ(s.test.pixel(124, 200), kRedRgb);
     EXPECT_EQ(s.test.pixel(273, 200), kRedRgb);
     EXPECT_EQ(s.test.pixel(124, 174), kBlackRgb);  // the fin's first pixel
     // The fin pen is what the next clearing inherits.
-    EXPECT_EQ(s.test.penColor(), kBlack);
+    EXPECT_EQ(s.test.penColour(), kBlack);
     EXPECT_EQ(s.test.penWidth(), 1);
 }
 
-TEST(TestStimulus, FinAngleZeroRunsAlongTheEdges)
+TEST(FinnedStimulus, FinAngleZeroRunsAlongTheEdges)
 {
     struct Row {
         int kind;
@@ -220,7 +220,7 @@ TEST(TestStimulus, FinAngleZeroRunsAlongTheEdges)
         s.parameters.setFigureKind(row.kind);
         s.set(IntegerField::FinAngle, "0");
         s.set(IntegerField::RegionFrameThickness, "0");
-        s.Button1Click();
+        s.clickDraw();
         for (int x = row.blackFirst; x <= row.blackLast; ++x)
             ASSERT_EQ(s.test.pixel(x, 174), kBlackRgb) << row.kind << " x " << x;
         EXPECT_EQ(s.test.pixel(row.blackFirst - 1, 174), kWhiteRgb) << row.kind;
@@ -229,12 +229,12 @@ TEST(TestStimulus, FinAngleZeroRunsAlongTheEdges)
     }
 }
 
-TEST(TestStimulus, FinAngle90IsVertical)
+TEST(FinnedStimulus, FinAngle90IsVertical)
 {
     Session s;
     s.set(IntegerField::FinAngle, "90");
     s.set(IntegerField::RegionFrameThickness, "0");
-    s.Button1Click();
+    s.clickDraw();
     // Kind 0: (124, 174) up to (124, 124), end excluded.
     EXPECT_EQ(s.test.pixel(124, 125), kBlackRgb);
     EXPECT_EQ(s.test.pixel(124, 124), kWhiteRgb);
@@ -276,7 +276,7 @@ TEST(FinOffsets, HugeValuesWrapInsteadOfOverflowing)
     EXPECT_EQ(finOffsets(INT32_MIN, INT32_MAX).cx, finOffsets(INT32_MIN, INT32_MAX).cx);
 }
 
-TEST(TestStimulus, Length51Angle60FinEnds)
+TEST(FinnedStimulus, Length51Angle60FinEnds)
 {
     struct Row {
         int kind;
@@ -292,7 +292,7 @@ TEST(TestStimulus, Length51Angle60FinEnds)
         s.parameters.setFigureKind(row.kind);
         s.set(IntegerField::FinLength, "51");
         s.set(IntegerField::FinAngle, "60");
-        s.Button1Click();
+        s.clickDraw();
         EXPECT_TRUE(sameBytes(s.test, reference({{124, 174, 273, 223}},
                                                 {row.fins[0], row.fins[1], row.fins[2], row.fins[3]},
                                                 {{124, 174, 273, 223}})))
@@ -305,14 +305,14 @@ TEST(TestStimulus, Length51Angle60FinEnds)
 TEST(ComparisonPreset, StartUpDrawEndsAt120By20AfterThreeComparisonDraws)
 {
     Session s;
-    s.Button1Click();
+    s.clickDraw();
     EXPECT_EQ(s.parameters.comparisonLengthText(), "120");
     EXPECT_EQ(s.parameters.comparisonHeightText(), "20");
     EXPECT_EQ(s.comparisonDraws.regions, 3);
     EXPECT_EQ(inkBox(s.comparison), (Box{140, 190, 259, 209}));
 
     // A second click finds the spin editors at the preset size: only the final draw.
-    s.Button1Click();
+    s.clickDraw();
     EXPECT_EQ(s.comparisonDraws.regions, 4);
 }
 
@@ -320,7 +320,7 @@ TEST(ComparisonPreset, LargerStartGives180By80)
 {
     Session s;
     s.parameters.setComparisonStart(csLarger);
-    s.Button1Click();
+    s.clickDraw();
     EXPECT_EQ(s.parameters.ComparisonLength(), 180);
     EXPECT_EQ(s.parameters.ComparisonHeight(), 80);
     EXPECT_EQ(inkBox(s.comparison), (Box{110, 160, 289, 239}));
@@ -330,7 +330,7 @@ TEST(ComparisonPreset, OtherStartLeavesTheSpinEditorsAlone)
 {
     Session s;
     s.parameters.setComparisonStart(-1);
-    s.Button1Click();
+    s.clickDraw();
     EXPECT_EQ(s.parameters.ComparisonLength(), 100);
     EXPECT_EQ(s.parameters.ComparisonHeight(), 30);
     EXPECT_EQ(s.comparisonDraws.regions, 1);
@@ -342,10 +342,10 @@ TEST(ComparisonPreset, WrapsAtThirtyTwoBits)
     s.set(IntegerField::RegionLength, "-2147483648");
     s.set(IntegerField::RegionWidth, "2147483647");
     s.parameters.setComparisonStart(csSmaller);
-    s.Button1Click();
+    s.clickDraw();
     EXPECT_EQ(s.parameters.ComparisonLength(), 2147483647 - 29);
     s.parameters.setComparisonStart(csLarger);
-    s.Button1Click();
+    s.clickDraw();
     EXPECT_EQ(s.parameters.ComparisonHeight(), -2147483647 - 1 + 29);
 }
 
@@ -354,7 +354,7 @@ TEST(ComparisonPreset, WrapsAtThirtyTwoBits)
 bool threwConversion(Session& s, const std::string& text)
 {
     try {
-        s.Button1Click();
+        s.clickDraw();
     } catch (const ConversionError& e) {
         EXPECT_EQ(std::string(e.what()), "'" + text + "' は整数ではありません");
         return true;
@@ -362,10 +362,10 @@ bool threwConversion(Session& s, const std::string& text)
     return false;
 }
 
-TEST(TestStimulusFailure, BadColourChangesNothing)
+TEST(FinnedStimulusFailure, BadColourChangesNothing)
 {
     Session s;
-    s.Button1Click();
+    s.clickDraw();
     const Canvas test = s.test, comparison = s.comparison;
     s.set(IntegerField::RegionColorBlue, "b");
     s.set(IntegerField::RegionLength, "90");
@@ -375,10 +375,10 @@ TEST(TestStimulusFailure, BadColourChangesNothing)
     EXPECT_EQ(s.parameters.ComparisonLength(), 120);
 }
 
-TEST(TestStimulusFailure, BadFinLengthAtPresetSizeLeavesTestWhiteAndComparisonAsItWas)
+TEST(FinnedStimulusFailure, BadFinLengthAtPresetSizeLeavesTestWhiteAndComparisonAsItWas)
 {
     Session s;
-    s.Button1Click();
+    s.clickDraw();
     const Canvas comparison = s.comparison;
     const int draws = s.comparisonDraws.regions;
     s.set(IntegerField::FinLength, "x");
@@ -388,10 +388,10 @@ TEST(TestStimulusFailure, BadFinLengthAtPresetSizeLeavesTestWhiteAndComparisonAs
     EXPECT_EQ(s.comparisonDraws.regions, draws);
 }
 
-TEST(TestStimulusFailure, BadFinLengthWithChangedLengthFailsInThePresetsComparisonDraw)
+TEST(FinnedStimulusFailure, BadFinLengthWithChangedLengthFailsInThePresetsComparisonDraw)
 {
     Session s;
-    s.Button1Click();
+    s.clickDraw();
     const Canvas test = s.test;
     s.set(IntegerField::FinLength, "x");
     s.set(IntegerField::RegionLength, "100");
@@ -402,10 +402,10 @@ TEST(TestStimulusFailure, BadFinLengthWithChangedLengthFailsInThePresetsComparis
     EXPECT_EQ(s.parameters.ComparisonHeight(), 20);  // never reached
 }
 
-TEST(TestStimulusFailure, BadStackGapFailsAfterClearingAndKeepsThePresetComparison)
+TEST(FinnedStimulusFailure, BadStackGapFailsAfterClearingAndKeepsThePresetComparison)
 {
     Session s;
-    s.Button1Click();
+    s.clickDraw();
     s.set(IntegerField::StackGap, "1.5");
     s.set(IntegerField::RegionWidth, "60");
     EXPECT_TRUE(threwConversion(s, "1.5"));
@@ -414,10 +414,10 @@ TEST(TestStimulusFailure, BadStackGapFailsAfterClearingAndKeepsThePresetComparis
     EXPECT_EQ(inkBox(s.comparison), (Box{140, 184, 259, 213}));
 }
 
-TEST(TestStimulusFailure, BadRegionLengthFailsInThePresetBeforeAnyWrite)
+TEST(FinnedStimulusFailure, BadRegionLengthFailsInThePresetBeforeAnyWrite)
 {
     Session s;
-    s.Button1Click();
+    s.clickDraw();
     const Canvas test = s.test;
     s.set(IntegerField::RegionLength, "");
     EXPECT_TRUE(threwConversion(s, ""));

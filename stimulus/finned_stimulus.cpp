@@ -1,20 +1,20 @@
-#include "test_stimulus.h"
+#include "stimulus/finned_stimulus.h"
 
-#include "colour.h"
-#include "comparison_stimulus.h"
-#include "fin_geometry.h"
-#include "region.h"
-#include "rounding.h"
-#include "wrapping.h"
+#include "stimulus/colour.h"
+#include "stimulus/comparison_stimulus.h"
+#include "stimulus/fin_geometry.h"
+#include "stimulus/region.h"
+#include "stimulus/rounding.h"
+#include "stimulus/wrapping.h"
 
 namespace yabane {
 namespace {
 
 struct TestValues {
     RegionGeometry g;
-    ColorValue fillColour;
-    ColorValue frameGrey;
-    ColorValue finGrey;
+    ColourValue fillColour;
+    ColourValue frameGrey;
+    ColourValue finGrey;
     std::int32_t frameThickness;
     std::int32_t finThickness;
     std::int32_t finLength;
@@ -42,7 +42,7 @@ public:
     FinOffsets finPen(std::int32_t theta)
     {
         canvas_.setPenStyle(PenStyle::Solid);
-        canvas_.setPenColor(v_.finGrey);
+        canvas_.setPenColour(v_.finGrey);
         canvas_.setPenWidth(v_.finThickness);
         finsVisible_ = v_.finThickness > 0;
         if (!finsVisible_)
@@ -206,7 +206,7 @@ void presetComparison(StimulusParameters& parameters)
 
 } // namespace
 
-void drawTestStimulus(StimulusParameters& parameters, Canvas& test, Canvas& comparison, DrawObserver* observer,
+void drawFinnedStimulus(StimulusParameters& parameters, Canvas& test, Canvas& comparison, DrawObserver* observer,
                       DrawObserver* comparisonObserver)
 {
     const std::int32_t red = parameters.read(IntegerField::RegionColorRed);

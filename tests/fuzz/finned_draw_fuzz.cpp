@@ -7,7 +7,7 @@
 
 #include "stimulus/comparison_stimulus.h"
 #include "stimulus/error.h"
-#include "stimulus/test_stimulus.h"
+#include "stimulus/finned_stimulus.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int draws = input.ConsumeIntegralInRange<int>(1, 3);
     for (int i = 0; i < draws; ++i) {
         try {
-            yabane::drawTestStimulus(p, test, comparison);
+            yabane::drawFinnedStimulus(p, test, comparison);
         } catch (const yabane::ConversionError&) {
         }
         // Reading the pixels paints what the draw left pending.
