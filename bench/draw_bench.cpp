@@ -28,7 +28,7 @@ using namespace yabane;
 struct Window {
     PlainParameters p;
     Canvas test, comparison;
-    Window() { rewire(); }
+    explicit Window(std::size_t pendingLimit) : test(pendingLimit), comparison(pendingLimit) { rewire(); }
     void rewire()
     {
         p.setComparisonChangeHandler({});
@@ -38,9 +38,16 @@ struct Window {
     }
 };
 
+// Each draw twice: with the canvas's deferred painting (argument 0) and painting every shape at
+// once (argument 1, the plain design), so that the two are measured side by side.
+std::size_t pendingLimit(const benchmark::State& state, int argument = 0)
+{
+    return state.range(argument) ? 1 : PendingShapes::kLimit;
+}
+
 void StartUpDraw(benchmark::State& state)
 {
-    Window w;
+    Window w(pendingLimit(state));
     for (auto _ : state) {
         w.rewire();
         drawFinnedStimulus(w.p, w.test, w.comparison);
@@ -48,7 +55,7 @@ void StartUpDraw(benchmark::State& state)
         benchmark::DoNotOptimize(w.comparison.bytes().data());
     }
 }
-BENCHMARK(StartUpDraw);
+BENCHMARK(StartUpDraw)->Arg(0)->Arg(1);
 
 void FloorClear4(benchmark::State& state)
 {
@@ -69,7 +76,7 @@ void ComparisonRedraw(benchmark::State& state)
     PlainParameters p;
     p.setComparisonLength(120);
     p.setComparisonHeight(20);
-    Canvas comparison;
+    Canvas comparison(pendingLimit(state));
     std::int32_t length = 120;
     for (auto _ : state) {
         p.setComparisonLength(length ^= 1);  // a spin step up or down
@@ -77,7 +84,7 @@ void ComparisonRedraw(benchmark::State& state)
         benchmark::DoNotOptimize(comparison.bytes().data());
     }
 }
-BENCHMARK(ComparisonRedraw);
+BENCHMARK(ComparisonRedraw)->Arg(0)->Arg(1);
 
 void FloorClear1(benchmark::State& state)
 {
@@ -112,7 +119,7 @@ void WorstDraw(benchmark::State& state)
     const Case& c = cases[state.range(0) / kFigureKindCount];
     const int kind = static_cast<int>(state.range(0) % kFigureKindCount);
     state.SetLabel(std::string(c.label) + ", kind " + std::to_string(kind));
-    Window w;
+    Window w(pendingLimit(state, 1));
     w.p.setFigureKind(kind);
     w.p.setText(IntegerField::FinThickness, c.finThickness);
     w.p.setText(IntegerField::RegionFrameThickness, c.frameThickness);
@@ -127,7 +134,7 @@ void WorstDraw(benchmark::State& state)
         benchmark::DoNotOptimize(w.comparison.bytes().data());
     }
 }
-BENCHMARK(WorstDraw)->DenseRange(0, 6 * kFigureKindCount - 1);
+BENCHMARK(WorstDraw)->ArgsProduct({benchmark::CreateDenseRange(0, 6 * kFigureKindCount - 1, 1), {0, 1}});
 
 std::filesystem::path benchFolder()
 {
@@ -142,7 +149,7 @@ std::filesystem::path benchFolder()
 
 void SaveDefault(benchmark::State& state)
 {
-    Window w;
+    Window w(PendingShapes::kLimit);
     drawFinnedStimulus(w.p, w.test, w.comparison);
     const std::string path = (benchFolder() / "stimulus.bmp").string();
     for (auto _ : state)

@@ -6,25 +6,6 @@
 namespace yabane {
 namespace {
 
-__extension__ typedef __int128 Wide;
-__extension__ typedef unsigned __int128 UWide;
-
-Wide floorDiv(Wide a, Wide b)
-{
-    Wide q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0)))
-        --q;
-    return q;
-}
-
-Wide ceilDiv(Wide a, Wide b)
-{
-    Wide q = a / b;
-    if ((a % b != 0) && ((a < 0) == (b < 0)))
-        ++q;
-    return q;
-}
-
 // 256-bit product of two unsigned 128-bit numbers, as (high, low).
 struct U256 {
     UWide high;
@@ -89,26 +70,6 @@ std::optional<std::pair<Wide, Wide>> solve(Wide a, Wide lo, Wide hi)
 
 } // namespace
 
-// Pixel columns whose doubled centre 2px + 1 lies in [lo, hi]: ceil((lo - 1) / 2) = floor(lo / 2)
-// and floor((hi - 1) / 2), as arithmetic shifts.
-std::optional<Span> Band::columnsOf(Wide lo, Wide hi)
-{
-    const Wide first = lo >> 1;
-    const Wide last = (hi - 1) >> 1;
-    if (first > last)
-        return std::nullopt;
-    return Span{static_cast<std::int64_t>(first), static_cast<std::int64_t>(last)};
-}
-
-std::optional<Span> Band::hull(std::optional<Span> a, std::optional<Span> b)
-{
-    if (!a)
-        return b;
-    if (!b)
-        return a;
-    return Span{std::min(a->left, b->left), std::max(a->right, b->right)};
-}
-
 Band::FloorTracker::FloorTracker(Wide n0, Wide step, Wide divisor)
     : q(floorDiv(n0, divisor)), r(n0 - floorDiv(n0, divisor) * divisor), qs(floorDiv(step, divisor)),
       rs(step - floorDiv(step, divisor) * divisor), d(divisor)
@@ -164,6 +125,27 @@ std::optional<Span> Band::discSpan(std::int64_t cx, std::int64_t cy, std::int64_
         return std::nullopt;
     const auto s = static_cast<std::int64_t>(integerSqrt(static_cast<std::uint64_t>(r2 - e * e)));
     return columnsOf(Wide{cx} - s, Wide{cx} + s);
+}
+
+std::int64_t Band::halfChord(std::int64_t cy, std::int64_t y, std::int64_t previous) const
+{
+    const std::int64_t e = y >= cy ? y - cy : cy - y;  // both within 2^34 of zero
+    if (e > radius_)
+        return -1;
+    // radius <= 2^31, so every square here fits in 64 bits.
+    const std::uint64_t target = std::uint64_t(radius_) * std::uint64_t(radius_) - std::uint64_t(e) * std::uint64_t(e);
+    if (previous >= 0) {
+        auto s = static_cast<std::uint64_t>(previous);
+        for (int i = 0; i < 4; ++i) {
+            if (s * s > target)
+                --s;
+            else if ((s + 1) * (s + 1) <= target)
+                ++s;
+            else
+                return static_cast<std::int64_t>(s);
+        }
+    }
+    return static_cast<std::int64_t>(integerSqrt(target));
 }
 
 // Points whose projection falls on the segment and whose distance from its line is within the

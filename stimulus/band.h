@@ -13,6 +13,8 @@
 #include <climits>
 #include <optional>
 
+#include "stimulus/wide_integer.h"
+
 namespace yabane {
 
 struct Span {
@@ -40,8 +42,6 @@ public:
     class RowWalker;
 
 private:
-    __extension__ typedef __int128 Wide;
-
     // floor(N / D) for N = N0 + k S at step k, D > 0, updated by additions only.
     struct FloorTracker {
         Wide q, r, qs, rs, d;
@@ -58,10 +58,31 @@ private:
     };
 
     std::optional<Span> discSpan(std::int64_t cx, std::int64_t cy, std::int64_t y) const;
+    // The half chord of a round end at doubled row y: floor(sqrt(radius^2 - e^2)) for the row's
+    // offset e from the end's centre, or -1 where the row misses the disc. `previous` is the
+    // value of a nearby row (or -1): from row to row it changes little, so a few steps from it
+    // find the new one without a square root.
+    std::int64_t halfChord(std::int64_t cy, std::int64_t y, std::int64_t previous) const;
     std::optional<Span> bodySpan(std::int64_t y) const;
     bool contains(std::int64_t X, std::int64_t Y) const;
-    static std::optional<Span> columnsOf(Wide lo, Wide hi);
-    static std::optional<Span> hull(std::optional<Span> a, std::optional<Span> b);
+    // Pixel columns whose doubled centre 2px + 1 lies in [lo, hi]: ceil((lo - 1) / 2) = floor(lo / 2)
+    // and floor((hi - 1) / 2), as arithmetic shifts.
+    static std::optional<Span> columnsOf(Wide lo, Wide hi)
+    {
+        const Wide first = lo >> 1;
+        const Wide last = (hi - 1) >> 1;
+        if (first > last)
+            return std::nullopt;
+        return Span{static_cast<std::int64_t>(first), static_cast<std::int64_t>(last)};
+    }
+    static std::optional<Span> hull(std::optional<Span> a, std::optional<Span> b)
+    {
+        if (!a)
+            return b;
+        if (!b)
+            return a;
+        return Span{std::min(a->left, b->left), std::max(a->right, b->right)};
+    }
 
     std::int64_t ax_, ay_, bx_, by_;  // doubled end points
     std::int64_t dx_, dy_;            // b - a
@@ -95,7 +116,7 @@ public:
 
     // The span on the current row, clipped as far as the round ends go: where the body already
     // spans clipLeft ... clipRight the round ends are not worked out.
-    std::optional<Span> span() const
+    std::optional<Span> span()
     {
         const Band& b = *band_;
         const std::int64_t y = 2 * row_ + 1;
@@ -123,9 +144,9 @@ public:
             return body && body->left <= ((cx - b.radius_) >> 1) && body->right >= ((cx + b.radius_ - 1) >> 1);
         };
         if (!within(b.ax_))
-            body = hull(body, b.discSpan(b.ax_, b.ay_, y));
+            body = hull(body, disc(b.ax_, b.ay_, y, chordA_));
         if (!within(b.bx_))
-            body = hull(body, b.discSpan(b.bx_, b.by_, y));
+            body = hull(body, disc(b.bx_, b.by_, y, chordB_));
         return body;
     }
 
@@ -149,6 +170,13 @@ public:
     }
 
 private:
+    std::optional<Span> disc(std::int64_t cx, std::int64_t cy, std::int64_t y, std::int64_t& chord) const
+    {
+        chord = band_->halfChord(cy, y, chord);
+        if (chord < 0)
+            return std::nullopt;
+        return columnsOf(Wide{cx} - chord, Wide{cx} + chord);
+    }
     Wide ey(std::int64_t row) const { return 2 * Wide{row} + 1 - band_->ay_; }
     static Wide sign(std::int64_t v) { return v < 0 ? -1 : 1; }
     static Wide divisor(std::int64_t v) { return v == 0 ? 1 : (v < 0 ? -Wide{v} : Wide{v}); }
@@ -159,6 +187,7 @@ private:
     const Band* band_;
     std::int64_t row_;
     std::int64_t clipLeft_, clipRight_;
+    std::int64_t chordA_ = -1, chordB_ = -1;  // the round ends' half chords last worked out
     Wide c_, u_;
     FloorTracker projectionLow_, projectionHigh_, distanceLow_, distanceHigh_;
 };

@@ -13,18 +13,18 @@
 // colour.h says (the low 24 bits of the value).
 //
 // Pixels are stored as packed blue-green-red bytes, 1200 bytes a row, top row first. Drawing is
-// painted when the pixels are next read, each pixel once, with exactly the result of painting every
-// operation at once in order; an operation that covers the whole image costs nothing further.
+// painted when the pixels are next read (pending_shapes.h), each pixel once, with exactly the result
+// of painting every operation at once in order; an operation that covers the whole image costs
+// nothing further.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
-#include <vector>
 
 #include "stimulus/band.h"
 #include "stimulus/colour.h"
+#include "stimulus/pending_shapes.h"
 
 namespace yabane {
 
@@ -44,7 +44,8 @@ public:
     static constexpr int kStride = kWidth * kBytesPerPixel;
     static constexpr std::size_t kByteCount = std::size_t{kStride} * kHeight;
 
-    Canvas();
+    // pendingLimit: how many shapes wait to be painted (1: each is painted at once).
+    explicit Canvas(std::size_t pendingLimit = PendingShapes::kLimit);
 
     // --- state ---
     void setPenStyle(PenStyle style) { penStyle_ = style; }
@@ -108,37 +109,15 @@ public:
     std::uint64_t generation() const { return generation_; }
 
 private:
-    // Drawing is deferred: each operation becomes a shape (its pixels row by row, in one colour)
-    // and the shapes are painted when the pixels are read, each pixel once, the latest shape on
-    // top. A shape that covers the whole image discards those below it.
-    struct RowRun {
-        int row, left, right;
-    };
-    struct Shape {
-        enum class Kind { Block, Band, Runs } kind;
-        Rgb colour;
-        int top, bottom;    // rows touched inside the image
-        int left, right;    // Block: its columns
-        std::size_t index;  // Band: into bands_; Runs: first into runs_
-        std::size_t count;  // Runs: how many
-    };
-    static constexpr std::size_t kMaxShapes = 64;
-
     void thinLine(Point from, Point to, Rgb colour);
     void wideLine(Point from, Point to, std::int32_t width, Rgb colour);
     // Inclusive bounds, clipped here.
     void addBlock(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom, Rgb colour);
-    void makeRoom();
-    void cover(Rgb colour);
-    void settle() const;
-    void fillSpan(int y, int left, int right, Rgb colour) const;
-    void fillRows(int first, int last, Rgb colour) const;
+    PixelRows rows() const { return {pixels_.data(), kWidth, kHeight, kStride}; }
 
+    // Reading paints what is pending: both change on a read, the picture it shows does not.
     alignas(64) mutable std::array<std::uint8_t, kByteCount> pixels_;
-    mutable std::vector<Shape> shapes_;
-    mutable std::vector<Band> bands_;
-    mutable std::vector<RowRun> runs_;
-    mutable std::optional<Rgb> background_;  // under every shape, when the image was covered
+    mutable PendingShapes pending_;
     PenStyle penStyle_ = PenStyle::Solid;
     std::int32_t penWidth_ = 1;
     ColourValue penColour_ = kBlack;

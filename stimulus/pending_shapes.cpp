@@ -1,0 +1,227 @@
+#include "stimulus/pending_shapes.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace yabane {
+namespace {
+
+bool isGrey(Rgb c)
+{
+    return c.red == c.green && c.green == c.blue;
+}
+
+// Inclusive bounds inside the image.
+void fillSpan(PixelRows image, int y, int left, int right, Rgb colour)
+{
+    std::uint8_t* p = image.data + std::size_t(y) * std::size_t(image.stride) + std::size_t(left) * 3;
+    const std::size_t total = std::size_t(right - left + 1) * 3;
+    if (isGrey(colour)) {
+        std::memset(p, colour.red, total);
+        return;
+    }
+    // One pixel, then the run doubled from itself.
+    p[0] = colour.blue;
+    p[1] = colour.green;
+    p[2] = colour.red;
+    for (std::size_t done = 3; done < total;) {
+        const std::size_t chunk = std::min(done, total - done);
+        std::memcpy(p + done, p, chunk);
+        done += chunk;
+    }
+}
+
+void fillImage(PixelRows image, Rgb colour)
+{
+    const std::size_t rowBytes = std::size_t(image.stride);
+    if (isGrey(colour)) {
+        std::memset(image.data, colour.red, rowBytes * std::size_t(image.height));
+        return;
+    }
+    fillSpan(image, 0, 0, image.width - 1, colour);
+    for (int y = 1; y < image.height; ++y)
+        std::memcpy(image.data + std::size_t(y) * rowBytes, image.data, rowBytes);
+}
+
+// The columns of one row already painted by later shapes, as sorted disjoint intervals. Each shape
+// adds at most one interval, so there are never more than the shapes plus one.
+class RowCoverage {
+public:
+    explicit RowCoverage(int width) : width_(width) {}
+
+    bool full() const { return count_ == 1 && intervals_[0].left == 0 && intervals_[0].right == width_ - 1; }
+
+    // Calls paint(left, right) for each part of left ... right not yet covered, then covers it.
+    template <class Paint>
+    void paintUncovered(int left, int right, Paint paint)
+    {
+        int x = left;
+        for (int i = 0; i < count_ && x <= right; ++i) {
+            const Interval& iv = intervals_[i];
+            if (iv.right < x)
+                continue;
+            if (iv.left > right)
+                break;
+            if (iv.left > x)
+                paint(x, iv.left - 1);
+            x = std::max(x, iv.right + 1);
+        }
+        if (x <= right)
+            paint(x, right);
+        add(left, right);
+    }
+
+private:
+    struct Interval {
+        int left, right;
+    };
+
+    void add(int left, int right)
+    {
+        // Merge with every interval it meets or touches; keep the order.
+        int i = 0;
+        while (i < count_ && intervals_[i].right < left - 1)
+            ++i;
+        int j = i;
+        while (j < count_ && intervals_[j].left <= right + 1) {
+            left = std::min(left, intervals_[j].left);
+            right = std::max(right, intervals_[j].right);
+            ++j;
+        }
+        const int removed = j - i;
+        if (removed == 0) {
+            std::copy_backward(intervals_ + i, intervals_ + count_, intervals_ + count_ + 1);
+            ++count_;
+        } else if (removed > 1) {
+            std::copy(intervals_ + j, intervals_ + count_, intervals_ + i + 1);
+            count_ -= removed - 1;
+        }
+        intervals_[i] = {left, right};
+    }
+
+    int width_;
+    Interval intervals_[PendingShapes::kLimit + 1];
+    int count_ = 0;
+};
+
+// One painter per kind of shape: the shape's columns on each row, the rows visited downwards.
+struct BlockRows {
+    int left, right;
+    std::optional<std::pair<int, int>> at(int) { return std::pair{left, right}; }
+};
+
+struct BandRows {
+    Band::RowWalker walker;
+    int width;
+    std::optional<std::pair<int, int>> at(int y)
+    {
+        walker.advanceTo(y);
+        const auto span = walker.span();
+        if (!span)
+            return std::nullopt;
+        const auto left = static_cast<int>(std::max<std::int64_t>(span->left, 0));
+        const auto right = static_cast<int>(std::min<std::int64_t>(span->right, width - 1));
+        if (left > right)
+            return std::nullopt;
+        return std::pair{left, right};
+    }
+};
+
+struct RunRows {
+    const RowRun* next;
+    const RowRun* end;
+    std::optional<std::pair<int, int>> at(int y)
+    {
+        while (next != end && next->row < y)
+            ++next;
+        if (next != end && next->row == y)
+            return std::pair{next->left, next->right};
+        return std::nullopt;
+    }
+};
+
+} // namespace
+
+PendingShapes::PendingShapes(std::size_t limit) : limit_(std::clamp<std::size_t>(limit, 1, kLimit))
+{
+    shapes_.reserve(limit_);
+}
+
+void PendingShapes::add(Shape shape, PixelRows pixels)
+{
+    if (shapes_.size() >= limit_)
+        paint(pixels);
+    shapes_.push_back(std::move(shape));
+    if (limit_ == 1)
+        paint(pixels);
+}
+
+void PendingShapes::addBlock(Rgb colour, int left, int top, int right, int bottom, PixelRows pixels)
+{
+    add({colour, top, bottom, Block{left, right}}, pixels);
+}
+
+void PendingShapes::addBand(Rgb colour, const Band& band, int top, int bottom, PixelRows pixels)
+{
+    add({colour, top, bottom, band}, pixels);
+}
+
+void PendingShapes::addRuns(Rgb colour, std::span<const RowRun> runs, PixelRows pixels)
+{
+    if (runs.empty())
+        return;
+    if (shapes_.size() >= limit_)
+        paint(pixels);
+    const std::size_t first = runs_.size();
+    runs_.insert(runs_.end(), runs.begin(), runs.end());
+    add({colour, runs.front().row, runs.back().row, Runs{first, runs.size()}}, pixels);
+}
+
+void PendingShapes::cover(Rgb colour)
+{
+    shapes_.clear();
+    runs_.clear();
+    background_ = colour;
+}
+
+void PendingShapes::paint(PixelRows pixels)
+{
+    if (shapes_.empty() && !background_)
+        return;
+    // The background goes down whole, in one block: cheaper than the pieces the shapes leave.
+    if (background_)
+        fillImage(pixels, *background_);
+
+    using RowPainter = std::variant<BlockRows, BandRows, RunRows>;
+    std::vector<RowPainter> painters;
+    painters.reserve(shapes_.size());
+    int top = pixels.height, bottom = -1;
+    for (const Shape& s : shapes_) {
+        top = std::min(top, s.top);
+        bottom = std::max(bottom, s.bottom);
+        if (const auto* block = std::get_if<Block>(&s.kind))
+            painters.emplace_back(BlockRows{block->left, block->right});
+        else if (const auto* band = std::get_if<Band>(&s.kind))
+            painters.emplace_back(BandRows{Band::RowWalker(*band, s.top, 0, pixels.width - 1), pixels.width});
+        else if (const auto* runs = std::get_if<Runs>(&s.kind))
+            painters.emplace_back(RunRows{runs_.data() + runs->first, runs_.data() + runs->first + runs->count});
+    }
+
+    for (int y = top; y <= bottom; ++y) {
+        RowCoverage coverage(pixels.width);
+        for (std::size_t k = shapes_.size(); k-- > 0 && !coverage.full();) {
+            const Shape& s = shapes_[k];
+            if (y < s.top || y > s.bottom)
+                continue;
+            const auto columns = std::visit([y](auto& painter) { return painter.at(y); }, painters[k]);
+            if (columns)
+                coverage.paintUncovered(columns->first, columns->second,
+                                        [&](int left, int right) { fillSpan(pixels, y, left, right, s.colour); });
+        }
+    }
+    shapes_.clear();
+    runs_.clear();
+    background_.reset();
+}
+
+} // namespace yabane
