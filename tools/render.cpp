@@ -13,17 +13,26 @@ namespace yabane::render {
 Rendered draw(const Request& request)
 {
     Rendered out;
+    draw(request, out);
+    return out;
+}
+
+void draw(const Request& request, Rendered& out)
+{
     PlainParameters p;
-    // The window after its start-up draw with the default fields: the preset has set the spin
-    // editors to the default region less 30.
-    p.setComparisonLengthText(std::to_string(parseInteger(defaultText(IntegerField::RegionLength)) - 30));
-    p.setComparisonHeightText(std::to_string(parseInteger(defaultText(IntegerField::RegionWidth)) - 30));
+    p.setComparisonChangeHandler([&] {
+        ++out.comparisonDraws;
+        drawComparisonStimulus(p, out.comparison, &out.comparisonGeometry);
+    });
+    // A fresh start: the window's start-up draw with the default fields has set the spin editors
+    // (to the default region less 30) and drawn both images.
+    drawFinnedStimulus(p, out.test, out.comparison);
+    out.comparisonDraws = 0;
     for (auto field : kIntegerFields)
         if (const auto& text = request.fields[static_cast<std::size_t>(field)])
             p.setText(field, *text);
     p.setFigureKind(request.figureKind);
     p.setComparisonStart(request.comparisonStart);
-    p.setComparisonChangeHandler([&] { drawComparisonStimulus(p, out.comparison, &out.comparisonGeometry); });
 
     drawFinnedStimulus(p, out.test, out.comparison, &out.testGeometry, &out.comparisonGeometry);
     if (request.comparisonLength) {
@@ -41,7 +50,6 @@ Rendered draw(const Request& request)
     out.comparisonStart = p.ComparisonStart();
     out.comparisonLength = p.ComparisonLength();
     out.comparisonHeight = p.ComparisonHeight();
-    return out;
 }
 
 void stage(SaveGroup& files, const Request& request, const Rendered& rendered, std::ostream& standardOutput)

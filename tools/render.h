@@ -38,10 +38,16 @@ struct Rendered {
     int comparisonStart = 0;
     std::int32_t comparisonLength = 0;
     std::int32_t comparisonHeight = 0;
+    // Comparison draws run by a change of a spin editor's text (the preset's, the comparison
+    // options'); the closing comparison draw of the test draw itself is not counted.
+    int comparisonDraws = 0;
 };
 
 // Throws Error (the system's message) when a field does not parse.
 Rendered draw(const Request& request);
+// The same into `out`, which keeps, when a field fails, the images and counts as the failure left
+// them (as the window shows them after its message).
+void draw(const Request& request, Rendered& out);
 
 // Stages the requested files in the group and writes a description asked for on standard output;
 // throws Error when a file cannot be written.
