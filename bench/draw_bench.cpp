@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "export/bmp.h"
+#include "export/png_encoder.h"
 #include "export/save.h"
 #include "stimulus/comparison_stimulus.h"
 #include "stimulus/finned_stimulus.h"
@@ -156,6 +157,19 @@ void SaveDefault(benchmark::State& state)
         saveFile(path, encodeBmp(w.test));
 }
 BENCHMARK(SaveDefault)->UseRealTime();
+
+// The default pair as PNG (argument 0: the test image, 1: the comparison), bytes as a counter.
+void EncodePng(benchmark::State& state)
+{
+    Window w(PendingShapes::kLimit);
+    drawFinnedStimulus(w.p, w.test, w.comparison);
+    const Canvas& image = state.range(0) ? w.comparison : w.test;
+    std::size_t size = 0;
+    for (auto _ : state)
+        size = encodePng(image).size();
+    state.counters["bytes"] = static_cast<double>(size);
+}
+BENCHMARK(EncodePng)->Arg(0)->Arg(1);
 
 void FloorFileWrite(benchmark::State& state)
 {

@@ -6,9 +6,11 @@
 #include "stimulus/wide_integer.h"
 
 namespace yabane {
+// The white of a fresh image is painted, like any drawing, when the pixels are first read: a
+// canvas that is never read never touches its memory.
 Canvas::Canvas(std::size_t pendingLimit) : pending_(pendingLimit)
 {
-    pixels_.fill(0xFF);
+    pending_.cover(paintedColour(kWhite));
 }
 
 void Canvas::setPenWidth(std::int32_t width)

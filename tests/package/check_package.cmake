@@ -21,7 +21,8 @@ foreach(path ./usr/bin/yabane ./usr/bin/yabane-render ./usr/share/applications/y
   endif()
 endforeach()
 execute_process(COMMAND dpkg-deb -f ${debs} Depends OUTPUT_VARIABLE depends)
-foreach(dependency libqt6widgets6 libpng16-16 fonts-ipafont-gothic)
+# yabane-render is linked statically (libpng and zlib included), so only the window needs shared libraries.
+foreach(dependency libqt6widgets6 fonts-ipafont-gothic)
   string(FIND "${depends}" "${dependency}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the package does not depend on ${dependency}: ${depends}")
