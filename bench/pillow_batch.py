@@ -1,7 +1,8 @@
-"""The straightforward way to make the same stimulus pairs: Python + Pillow, one BMP pair per row,
-each file written durably (temporary file, fsync, rename), as yabane-render does.
+"""The straightforward way to make the same stimulus pairs, as a user would write it: Python +
+Pillow, one pair per row, each saved with Image.save (no fsync), BMP or with --png Pillow's
+default PNG.
 
-usage: pillow_batch.py COUNT FOLDER
+usage: pillow_batch.py COUNT FOLDER [--png]
 """
 import math
 import os
@@ -9,14 +10,6 @@ import sys
 
 from PIL import Image, ImageDraw
 
-
-def save(image, path):
-    tmp = path + ".tmp"
-    with open(tmp, "wb") as f:
-        image.save(f, format="BMP")
-        f.flush()
-        os.fsync(f.fileno())
-    os.replace(tmp, path)
 
 
 def region(draw, length, width, fill):
@@ -46,13 +39,11 @@ def pair(kind, fin_length, angle=30, length=150, width=50):
 
 def main():
     count, folder = int(sys.argv[1]), sys.argv[2]
+    ext = "png" if "--png" in sys.argv[3:] else "bmp"
     for i in range(count):
         test, comparison = pair(i % 4, 10 + i % 60)
-        save(test, os.path.join(folder, f"t{i}.bmp"))
-        save(comparison, os.path.join(folder, f"c{i}.bmp"))
-    dirfd = os.open(folder, os.O_RDONLY)
-    os.fsync(dirfd)
-    os.close(dirfd)
+        test.save(os.path.join(folder, f"t{i}.{ext}"))
+        comparison.save(os.path.join(folder, f"c{i}.{ext}"))
 
 
 main()

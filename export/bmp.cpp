@@ -19,10 +19,9 @@ void put32(std::uint8_t* p, std::uint32_t v)
 
 } // namespace
 
-std::vector<std::uint8_t> encodeBmp(const Canvas& canvas)
+BmpFile::BmpFile(const Canvas& canvas)
 {
-    std::vector<std::uint8_t> out(kBmpFileSize);
-    std::uint8_t* h = out.data();
+    std::uint8_t* h = header_.data();
     // File header, little-endian throughout.
     h[0] = 'B';                                             //  0  file type "BM"
     h[1] = 'M';
@@ -45,11 +44,18 @@ std::vector<std::uint8_t> encodeBmp(const Canvas& canvas)
 
     // Pixels: bottom row first, each blue-green-red, as the canvas holds them; 1200 bytes a row
     // is a multiple of four, so no padding.
-    std::uint8_t* p = h + kBmpHeaderSize;
-    for (int y = Canvas::kHeight - 1; y >= 0; --y) {
-        const auto row = canvas.row(y);
-        p = std::copy(row.begin(), row.end(), p);
-    }
+    pieces_[0] = header_;
+    for (int y = 0; y < Canvas::kHeight; ++y)
+        pieces_[std::size_t(Canvas::kHeight - y)] = canvas.row(y);
+}
+
+std::vector<std::uint8_t> encodeBmp(const Canvas& canvas)
+{
+    const BmpFile file(canvas);
+    std::vector<std::uint8_t> out;
+    out.reserve(kBmpFileSize);
+    for (const auto& piece : file.pieces())
+        out.insert(out.end(), piece.begin(), piece.end());
     return out;
 }
 

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <vector>
 #include <cstring>
 #include <string>
 
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include "export/interrupt_cleanup.h"
@@ -60,9 +62,13 @@ mode_t plainCreateMode()
     return 0666 & ~mask;
 }
 
+bool writeAll(int fd, FilePieces pieces, const WriteFunction& write);
+
 // Writes everything; false with errno when the write fails or makes no progress.
 bool writeAll(int fd, std::span<const std::uint8_t> bytes, const WriteFunction& write)
 {
+    if (!write)
+        return writeAll(fd, FilePieces(&bytes, 1), write);
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = write ? write(fd, bytes.data() + done, bytes.size() - done)
@@ -74,6 +80,45 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes, const WriteFunction& 
         if (n <= 0)
             return false;
         done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The pieces one after another: with ::write in as few system calls as the system allows,
+// otherwise piece by piece through the function given.
+bool writeAll(int fd, FilePieces pieces, const WriteFunction& write)
+{
+    if (write) {
+        for (const auto& piece : pieces)
+            if (!writeAll(fd, piece, write))
+                return false;
+        return true;
+    }
+    std::vector<iovec> vectors;
+    vectors.reserve(pieces.size());
+    for (const auto& piece : pieces)
+        if (!piece.empty())
+            vectors.push_back({const_cast<std::uint8_t*>(piece.data()), piece.size()});
+    std::size_t next = 0;  // the first vector not yet written completely
+    while (next < vectors.size()) {
+        const int count = static_cast<int>(std::min<std::size_t>(vectors.size() - next, IOV_MAX));
+        ssize_t n = ::writev(fd, vectors.data() + next, count);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0)
+            errno = EIO;
+        if (n <= 0)
+            return false;
+        // Skip what was written, part of a vector included.
+        while (n > 0 && next < vectors.size()) {
+            iovec& v = vectors[next];
+            const auto taken = std::min(static_cast<std::size_t>(n), v.iov_len);
+            v.iov_base = static_cast<std::uint8_t*>(v.iov_base) + taken;
+            v.iov_len -= taken;
+            n -= static_cast<ssize_t>(taken);
+            if (v.iov_len == 0)
+                ++next;
+        }
     }
     return true;
 }
@@ -91,8 +136,7 @@ void syncFolder(const std::string& folder)
 
 // Devices and pipes are written in place, as a plain create would. A pipe is opened without
 // waiting, so that one nobody reads is an error at once; then writes wait as usual.
-void writeInPlace(const std::string& path, const std::string& target, std::span<const std::uint8_t> bytes,
-                  const WriteFunction& write)
+void writeInPlace(const std::string& path, const std::string& target, FilePieces bytes, const WriteFunction& write)
 {
     const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
@@ -161,6 +205,11 @@ void SaveGroup::discard()
 }
 
 void SaveGroup::stage(const std::string& path, std::span<const std::uint8_t> bytes, const WriteFunction& write)
+{
+    stage(path, FilePieces(&bytes, 1), write);
+}
+
+void SaveGroup::stage(const std::string& path, FilePieces bytes, const WriteFunction& write)
 {
     if (path.empty())
         throw FileCreateError(path, ENOENT);

@@ -41,6 +41,10 @@ using WriteFunction = std::function<ssize_t(int fd, const void* data, std::size_
 
 void saveFile(const std::string& path, std::span<const std::uint8_t> bytes, const WriteFunction& write = {});
 
+// A file's bytes in pieces, written one after another (a header and the rows of an image, with no
+// copy made to join them).
+using FilePieces = std::span<const std::span<const std::uint8_t>>;
+
 // Removes the named temporaries of every save in progress when the process receives SIGINT,
 // SIGTERM or SIGHUP, then ends it by that signal as it would have ended. Programs call it once at
 // start.
@@ -62,6 +66,7 @@ public:
     // Writes one file completely to its temporary (or fails and leaves nothing of it). Throws
     // FileCreateError or StreamWriteError.
     void stage(const std::string& path, std::span<const std::uint8_t> bytes, const WriteFunction& write = {});
+    void stage(const std::string& path, FilePieces pieces, const WriteFunction& write = {});
     // Takes over what the other group has staged.
     void adopt(SaveGroup&& other);
     std::size_t size() const { return staged_.size(); }

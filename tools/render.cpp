@@ -54,11 +54,17 @@ void draw(const Request& request, Rendered& out)
 
 void stage(SaveGroup& files, const Request& request, const Rendered& rendered, std::ostream& standardOutput)
 {
-    const auto encode = [&](const Canvas& c) { return request.png ? encodePng(c) : encodeBmp(c); };
+    // A BMP is written straight from the canvas's rows.
+    const auto put = [&](const std::string& path, const Canvas& c) {
+        if (request.png)
+            files.stage(path, encodePng(c));
+        else
+            files.stage(path, BmpFile(c).pieces());
+    };
     if (request.testPath)
-        files.stage(*request.testPath, encode(rendered.test));
+        put(*request.testPath, rendered.test);
     if (request.comparisonPath)
-        files.stage(*request.comparisonPath, encode(rendered.comparison));
+        put(*request.comparisonPath, rendered.comparison);
     if (request.describePath) {
         const std::string json = describe(rendered);
         if (*request.describePath == "-")
