@@ -213,6 +213,13 @@ void SaveGroup::stage(const std::string& path, FilePieces bytes, const WriteFunc
 {
     if (path.empty())
         throw FileCreateError(path, ENOENT);
+    // Devices and pipes are opened by the name given: the kernel follows links such as
+    // /dev/stdout -> /proc/self/fd/1 -> a pipe, whose ends are no path a link chain could name.
+    struct stat given {};
+    if (::stat(path.c_str(), &given) == 0 && !S_ISREG(given.st_mode) && !S_ISDIR(given.st_mode)) {
+        writeInPlace(path, path, bytes, write);
+        return;
+    }
     Staged file{path, {}, {}, {}, -1, -1};
     if (!resolveTarget(path, file.target))
         throw FileCreateError(path, errno);

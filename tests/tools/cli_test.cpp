@@ -64,6 +64,16 @@ TEST_F(Cli, DefaultOutputEqualsTheCoreStartUpPictures)
     EXPECT_EQ(bytesOf(dir / "c.bmp"), yabane::encodeBmp(s.comparison));
 }
 
+// A pipe takes the rows in several partial writes; every byte arrives once, in order.
+TEST_F(Cli, ABitmapThroughAPipeArrivesWhole)
+{
+    const std::string command = "cd '" + dir.string() + "' && '" YABANE_RENDER "' --test /dev/stdout | cat > piped.bmp";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    yabane::testing::Session s;
+    s.clickDraw();
+    EXPECT_EQ(bytesOf(dir / "piped.bmp"), yabane::encodeBmp(s.test));
+}
+
 TEST_F(Cli, BrentanoWithDescriptionOnStandardOutput)
 {
     const Outcome r = run({"--figure-kind", "brentano", "--test", "t.bmp", "--describe", "-"});
