@@ -115,6 +115,10 @@ Band::Band(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, s
     const std::int64_t bottom = std::max(ay_, by_) + radius_;
     firstRow_ = static_cast<std::int64_t>(ceilDiv(top - 1, 2));
     lastRow_ = static_cast<std::int64_t>(floorDiv(bottom - 1, 2));
+    const std::int64_t left = std::min(ax_, bx_) - radius_;
+    const std::int64_t right = std::max(ax_, bx_) + radius_;
+    firstColumn_ = static_cast<std::int64_t>(ceilDiv(left - 1, 2));
+    lastColumn_ = static_cast<std::int64_t>(floorDiv(right - 1, 2));
 }
 
 std::optional<Span> Band::discSpan(std::int64_t cx, std::int64_t cy, std::int64_t y) const

@@ -30,6 +30,9 @@ public:
     // The pixel rows the band can touch, inclusive (possibly far outside the image).
     std::int64_t firstRow() const { return firstRow_; }
     std::int64_t lastRow() const { return lastRow_; }
+    // The pixel columns it can touch, inclusive.
+    std::int64_t firstColumn() const { return firstColumn_; }
+    std::int64_t lastColumn() const { return lastColumn_; }
 
     // The band's pixels on one row, or nothing.
     std::optional<Span> span(std::int64_t row) const;
@@ -90,6 +93,7 @@ private:
     Wide lengthSquared_;              // dx^2 + dy^2
     Wide reach_;                      // floor(radius * |b - a|)
     std::int64_t firstRow_, lastRow_;
+    std::int64_t firstColumn_, lastColumn_;
 };
 
 // Walks the rows from a first one downwards: the bounds of the band's body are linear in the row,
@@ -139,13 +143,17 @@ public:
             body = columnsOf(lo, hi);
         if (body && body->left <= clipLeft_ && body->right >= clipRight_)
             return body;
-        // A round end adds nothing where the body already spans its whole width on this row.
-        const auto within = [&](std::int64_t cx) {
-            return body && body->left <= ((cx - b.radius_) >> 1) && body->right >= ((cx + b.radius_ - 1) >> 1);
+        // A round end adds nothing where the body already spans what the end can reach of the
+        // clip on this row, or where the end reaches nothing of it (the row's pixels form one
+        // interval, so what lies between is the body's or the other end's).
+        const auto adds = [&](std::int64_t cx) {
+            const std::int64_t left = std::max(clipLeft_, (cx - b.radius_) >> 1);
+            const std::int64_t right = std::min(clipRight_, (cx + b.radius_ - 1) >> 1);
+            return left <= right && !(body && body->left <= left && body->right >= right);
         };
-        if (!within(b.ax_))
+        if (adds(b.ax_))
             body = hull(body, disc(b.ax_, b.ay_, y, chordA_));
-        if (!within(b.bx_))
+        if (adds(b.bx_))
             body = hull(body, disc(b.bx_, b.by_, y, chordB_));
         return body;
     }
@@ -172,6 +180,15 @@ public:
 private:
     std::optional<Span> disc(std::int64_t cx, std::int64_t cy, std::int64_t y, std::int64_t& chord) const
     {
+        // A disc that holds both ends of the clip on this row spans it: no root is needed.
+        if (clipLeft_ > INT32_MIN && clipRight_ < INT32_MAX) {
+            const Wide e = Wide{y} - cy, r2 = Wide{band_->radius_} * band_->radius_ - e * e;
+            const Wide l = Wide{2 * clipLeft_ + 1} - cx, r = Wide{2 * clipRight_ + 1} - cx;
+            if (r2 >= 0 && l * l <= r2 && r * r <= r2) {
+                chord = -1;  // not worked out: the next row starts afresh
+                return Span{clipLeft_, clipRight_};
+            }
+        }
         chord = band_->halfChord(cy, y, chord);
         if (chord < 0)
             return std::nullopt;

@@ -51,6 +51,15 @@ public:
 
     bool full() const { return count_ == 1 && intervals_[0].left == 0 && intervals_[0].right == width_ - 1; }
 
+    // Whether every column of left ... right is covered already.
+    bool covers(int left, int right) const
+    {
+        for (int i = 0; i < count_ && intervals_[i].left <= left; ++i)
+            if (intervals_[i].right >= right)
+                return true;
+        return false;
+    }
+
     // Calls paint(left, right) for each part of left ... right not yet covered, then covers it.
     template <class Paint>
     void paintUncovered(int left, int right, Paint paint)
@@ -195,23 +204,32 @@ void PendingShapes::paint(PixelRows pixels)
     using RowPainter = std::variant<BlockRows, BandRows, RunRows>;
     std::vector<RowPainter> painters;
     painters.reserve(shapes_.size());
+    // The columns each shape can reach: on a row where later shapes cover them all, it is passed
+    // over without working out its span.
+    std::vector<std::pair<int, int>> reach;
+    reach.reserve(shapes_.size());
     int top = pixels.height, bottom = -1;
     for (const Shape& s : shapes_) {
         top = std::min(top, s.top);
         bottom = std::max(bottom, s.bottom);
-        if (const auto* block = std::get_if<Block>(&s.kind))
+        if (const auto* block = std::get_if<Block>(&s.kind)) {
             painters.emplace_back(BlockRows{block->left, block->right});
-        else if (const auto* band = std::get_if<Band>(&s.kind))
+            reach.emplace_back(block->left, block->right);
+        } else if (const auto* band = std::get_if<Band>(&s.kind)) {
             painters.emplace_back(BandRows{Band::RowWalker(*band, s.top, 0, pixels.width - 1), pixels.width});
-        else if (const auto* runs = std::get_if<Runs>(&s.kind))
+            reach.emplace_back(static_cast<int>(std::max<std::int64_t>(band->firstColumn(), 0)),
+                               static_cast<int>(std::min<std::int64_t>(band->lastColumn(), pixels.width - 1)));
+        } else if (const auto* runs = std::get_if<Runs>(&s.kind)) {
             painters.emplace_back(RunRows{runs_.data() + runs->first, runs_.data() + runs->first + runs->count});
+            reach.emplace_back(0, pixels.width - 1);
+        }
     }
 
     for (int y = top; y <= bottom; ++y) {
         RowCoverage coverage(pixels.width);
         for (std::size_t k = shapes_.size(); k-- > 0 && !coverage.full();) {
             const Shape& s = shapes_[k];
-            if (y < s.top || y > s.bottom)
+            if (y < s.top || y > s.bottom || coverage.covers(reach[k].first, reach[k].second))
                 continue;
             const auto columns = std::visit([y](auto& painter) { return painter.at(y); }, painters[k]);
             if (columns)

@@ -7,6 +7,7 @@
 
 #include "export/png_encoder.h"
 #include "stimulus/canvas.h"
+#include "support/pixels.h"
 #include "support/session.h"
 
 namespace yabane {
@@ -96,9 +97,19 @@ TEST(Png, TheStimuliReadBackExactlyAndSmall)
     }
 }
 
+// The bytes depend on the pixels only, not on how they were painted.
 TEST(Png, TheSamePixelsGiveTheSameBytes)
 {
-    EXPECT_EQ(encodePng(colours(20)), encodePng(colours(20)));
+    Canvas drawn = colours(20);
+    Canvas painted(1);  // every shape painted at once
+    painted.setPenStyle(PenStyle::Clear);
+    for (int i = 0; i < 20; ++i) {
+        painted.setBrushColour(static_cast<ColourValue>(0x010203 * (i + 1) & 0xFFFFFF));
+        painted.rectangle(i, 0, i + 3, 12);
+    }
+    ASSERT_TRUE(testing::sameBytes(drawn, painted));
+    EXPECT_EQ(encodePng(drawn), encodePng(painted));
+    EXPECT_NE(encodePng(drawn), encodePng(colours(19)));
 }
 
 } // namespace

@@ -43,10 +43,8 @@ TEST(PlanOrder, TheSameSeedGivesTheSameOrderEverywhere)
         {1, "2S 1L 1S 0L 2L 2L 0S"},
         {20261216, "1L 2L 0S 2S 2S 1S 0L"},
     };
-    for (const auto& row : rows) {
+    for (const auto& row : rows)
         EXPECT_EQ(order(trialOrder(p, row.seed)), row.order) << row.seed;
-        EXPECT_EQ(order(trialOrder(p, row.seed)), order(trialOrder(p, row.seed)));
-    }
 }
 
 TEST(PlanOrder, TrialsAreSplitBetweenTheStartsAndAGivenStartIsKept)

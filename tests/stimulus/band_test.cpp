@@ -16,6 +16,26 @@ void walkRows(const Band& band, std::int64_t first, std::int64_t last, Visit vis
         visit(walker.row(), walker.span());
 }
 
+// A span's pixels within the columns left ... right, or nothing.
+std::optional<Span> within(const std::optional<Span>& s, std::int64_t left, std::int64_t right)
+{
+    if (!s || s->right < left || s->left > right)
+        return std::nullopt;
+    return Span{std::max(s->left, left), std::min(s->right, right)};
+}
+
+void expectSameInside(const Band& band, std::int64_t first, std::int64_t last, std::int64_t left, std::int64_t right)
+{
+    walkRows(band, first, last, [&](std::int64_t y, const std::optional<Span>& walked) {
+        const auto a = within(walked, left, right), b = within(band.span(y), left, right);
+        ASSERT_EQ(a.has_value(), b.has_value()) << "row " << y;
+        if (a) {
+            ASSERT_EQ(a->left, b->left) << "row " << y;
+            ASSERT_EQ(a->right, b->right) << "row " << y;
+        }
+    }, left, right);
+}
+
 // Exact membership by brute force in doubled coordinates, small numbers only.
 bool inBand(std::int64_t px, std::int64_t py, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
             std::int64_t w)
@@ -54,6 +74,8 @@ TEST(Band, RowSpansMatchExactDistanceEverywhere)
                 ASSERT_EQ(walked->right, direct->right) << "row " << py;
             }
         });
+        // Clipped, as the canvas walks them: the same pixels inside the clip.
+        expectSameInside(band, -25, 25, -4, 5);
         for (int py = -25; py <= 25; ++py) {
             const auto span = band.span(py);
             for (int px = -25; px <= 25; ++px) {
@@ -90,19 +112,7 @@ TEST(Band, WalkingRowsOfHugeBandsMatchesDirectSpans)
             }
         });
         // Clipped to the image, the walk gives the same pixels inside it.
-        walkRows(band, 0, 399, [&](std::int64_t y, const std::optional<Span>& walked) {
-            const auto direct = band.span(y);
-            const auto inside = [](const std::optional<Span>& s) {
-                return s ? std::optional<Span>(Span{std::max<std::int64_t>(s->left, 0), std::min<std::int64_t>(s->right, 399)})
-                         : std::nullopt;
-            };
-            const auto a = inside(walked), b = inside(direct);
-            ASSERT_EQ(a.has_value(), b.has_value()) << "row " << y;
-            if (a && a->left <= a->right) {
-                ASSERT_EQ(a->left, b->left) << "row " << y;
-                ASSERT_EQ(a->right, b->right) << "row " << y;
-            }
-        }, 0, 399);
+        expectSameInside(band, 0, 399, 0, 399);
     }
 }
 

@@ -177,6 +177,40 @@ TEST(LineTo, DiagonalSmallCase)
     EXPECT_EQ(picture(c, 0, 0, 4, 2), (Picture{"#....", ".##..", "...#."}));
 }
 
+// The thin line's rule stated as pictures worked out by hand, one per direction: the start pixel
+// and one pixel per column (row) of the major axis before the end; across it the pixel nearest
+// the ideal line, a tie (the ideal line halfway between two pixels) going to the larger coordinate.
+// Each line starts at (5, 5) or ends there; the pictures show columns and rows 4 ... 10.
+TEST(LineTo, TiesGoToTheLargerCoordinateInEveryDirection)
+{
+    const struct {
+        const char* name;
+        int x0, y0, x1, y1;
+        Picture expected;
+    } rows[] = {
+        {"right, down: ties at x 6 and 8 go down", 5, 5, 9, 7,
+         {".......", ".#.....", "..##...", "....#..", ".......", ".......", "......."}},
+        {"left, up: ties go down, the end (5, 5) excluded", 9, 7, 5, 5,
+         {".......", ".......", "..##...", "....##.", ".......", ".......", "......."}},
+        {"right, up: ties go down", 5, 7, 9, 5,
+         {".......", ".......", "...##..", ".##....", ".......", ".......", "......."}},
+        {"down, right: ties at y 6 and 8 go right", 5, 5, 7, 9,
+         {".......", ".#.....", "..#....", "..#....", "...#...", ".......", "......."}},
+        {"up, left: ties go right", 7, 9, 5, 5,
+         {".......", ".......", "..#....", "..#....", "...#...", "...#...", "......."}},
+        {"a diagonal has no ties", 5, 5, 8, 8,
+         {".......", ".#.....", "..#....", "...#...", ".......", ".......", "......."}},
+        {"a third of a pixel rounds to the nearest", 5, 5, 8, 6,
+         {".......", ".##....", "...#...", ".......", ".......", ".......", "......."}},
+    };
+    for (const auto& row : rows) {
+        Canvas c;
+        c.moveTo(row.x0, row.y0);
+        c.lineTo(row.x1, row.y1);
+        EXPECT_EQ(picture(c, 4, 4, 10, 10), row.expected) << row.name;
+    }
+}
+
 TEST(LineTo, ClearPenMovesOnly)
 {
     Canvas c;
@@ -353,7 +387,7 @@ TEST(Canvas, PaintingLaterEqualsPaintingAtOnce)
     std::uniform_int_distribution<int> colour(0, 0xFFFFFF);
     std::uniform_int_distribution<int> action(0, 9);
     for (int trial = 0; trial < 40; ++trial) {
-        Canvas deferred, immediate;
+        Canvas deferred, immediate(1);  // every shape painted as it is made
         const int operations = trial < 30 ? 30 : 300;  // the long ones pass the pending limit
         for (int i = 0; i < operations; ++i) {
             const int a = action(random);
@@ -375,7 +409,6 @@ TEST(Canvas, PaintingLaterEqualsPaintingAtOnce)
                     canvas->rectangle(x1, y1, x2, y2);
                 }
             }
-            immediate.pixel(0, 0);
         }
         ASSERT_TRUE(testing::sameBytes(deferred, immediate)) << "trial " << trial;
     }

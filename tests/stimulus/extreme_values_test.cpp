@@ -3,6 +3,7 @@
 #include <climits>
 #include <random>
 
+#include "support/pixels.h"
 #include "support/session.h"
 
 namespace yabane {
@@ -14,15 +15,16 @@ const std::int32_t kInteresting[] = {INT32_MIN, INT32_MIN + 1, -1000000, -401, -
                                      3, 29, 30, 31, 199, 200, 201, 399, 400, 1000000, INT32_MAX - 1, INT32_MAX};
 
 // Every field and kind drawn with the full 32-bit range: the draw finishes, writes nothing outside
-// the images (the sanitizer build checks that) and gives the same picture twice.
-TEST(ExtremeValues, RandomParameterSetsFinishDeterministically)
+// the images (the sanitizer build checks that), and deferred painting gives exactly the picture of
+// painting every shape at once.
+TEST(ExtremeValues, RandomParameterSetsPaintTheSameDeferredOrAtOnce)
 {
     std::mt19937 random(20261215);
     std::uniform_int_distribution<std::int32_t> any(INT32_MIN, INT32_MAX);
     std::uniform_int_distribution<std::size_t> pick(0, std::size(kInteresting) - 1);
     std::uniform_int_distribution<int> coin(0, 2);
     for (int trial = 0; trial < 300; ++trial) {
-        Session first, second;
+        Session first, second(1);
         const int kind = trial % (kFigureKindCount + 1);
         const int start = trial / 5 % 3;
         for (Session* s : {&first, &second}) {
@@ -42,16 +44,20 @@ TEST(ExtremeValues, RandomParameterSetsFinishDeterministically)
     }
 }
 
-TEST(ExtremeValues, AllFieldsAtEachLimit)
+TEST(ExtremeValues, AllFieldsAtEachLimitDrawTwiceAndPaintTheSameAtOnce)
 {
     for (std::int32_t value : {INT32_MIN, INT32_MAX, -1, 0}) {
         for (int kind = 0; kind < kFigureKindCount; ++kind) {
-            Session s;
-            s.parameters.setFigureKind(kind);
-            for (auto field : kIntegerFields)
-                s.set(field, std::to_string(value));
-            EXPECT_NO_THROW(s.clickDraw()) << value << " kind " << kind;
-            EXPECT_NO_THROW(s.clickDraw()) << "again, with the pens left over";
+            Session s, plain(1);
+            for (Session* each : {&s, &plain}) {
+                each->parameters.setFigureKind(kind);
+                for (auto field : kIntegerFields)
+                    each->set(field, std::to_string(value));
+                EXPECT_NO_THROW(each->clickDraw()) << value << " kind " << kind;
+                EXPECT_NO_THROW(each->clickDraw()) << "again, with the pens left over";
+            }
+            EXPECT_TRUE(testing::sameBytes(s.test, plain.test)) << value << " kind " << kind;
+            EXPECT_TRUE(testing::sameBytes(s.comparison, plain.comparison)) << value << " kind " << kind;
         }
     }
 }

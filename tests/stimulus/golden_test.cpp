@@ -1,12 +1,17 @@
-// Hashes of whole stimuli, so that any change of a picture shows up here. When a picture changes on
-// purpose, the failure prints the new table: review the diff and replace golden_hashes.csv.
+// Hashes of whole stimuli, so that any change of a picture shows up here. A changed picture is
+// written beside the build (golden-<case>-test.png, -comparison.png in the test's working folder)
+// for a reviewer to look at; when it changed on purpose, the failure prints the new table: review
+// the pictures and the diff and replace golden_hashes.csv.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 
+#include "export/png_encoder.h"
 #include "support/pixels.h"
 #include "support/session.h"
 
@@ -46,7 +51,12 @@ const std::vector<Case>& cases()
     return all;
 }
 
-std::string row(const Case& c)
+struct Drawn {
+    std::string row;
+    Canvas test, comparison;
+};
+
+Drawn draw(const Case& c)
 {
     Session s;
     s.parameters.setFigureKind(c.kind);
@@ -54,7 +64,18 @@ std::string row(const Case& c)
     for (const auto& [field, text] : c.fields)
         s.set(field, text);
     s.clickDraw();
-    return std::string(c.name) + "," + testing::pixelHash(s.test) + "," + testing::pixelHash(s.comparison);
+    return {std::string(c.name) + "," + testing::pixelHash(s.test) + "," + testing::pixelHash(s.comparison), s.test,
+            s.comparison};
+}
+
+std::string writePicture(const std::string& name, const Canvas& canvas)
+{
+    std::string file = "golden-" + name + ".png";
+    std::replace(file.begin(), file.end(), ' ', '-');
+    const auto bytes = encodePng(canvas);
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    return std::filesystem::absolute(file).string();
 }
 
 TEST(Golden, StimulusHashesMatchTheReviewedTable)
@@ -72,11 +93,14 @@ TEST(Golden, StimulusHashesMatchTheReviewedTable)
     table << "name,test,comparison\n";
     bool same = true;
     for (const auto& c : cases()) {
-        const std::string actual = row(c);
+        const Drawn drawn = draw(c);
+        const std::string& actual = drawn.row;
         table << actual << "\n";
         if (expected[c.name] != actual) {
             same = false;
-            ADD_FAILURE() << "changed: " << actual << "\n    was: " << expected[c.name];
+            ADD_FAILURE() << "changed: " << actual << "\n    was: " << expected[c.name] << "\n    pictures: "
+                          << writePicture(std::string(c.name) + " test", drawn.test) << ", "
+                          << writePicture(std::string(c.name) + " comparison", drawn.comparison);
         }
     }
     if (!same)

@@ -22,7 +22,8 @@ struct Session {
     Canvas comparison;
     CountingObserver comparisonDraws;
 
-    Session()
+    // pendingLimit 1: every shape painted at once, the plain painting deferred painting must equal.
+    explicit Session(std::size_t pendingLimit = PendingShapes::kLimit) : test(pendingLimit), comparison(pendingLimit)
     {
         parameters.setComparisonChangeHandler(
             [this] { drawComparisonStimulus(parameters, comparison, &comparisonDraws); });
