@@ -52,22 +52,6 @@ Wide scaledLength(std::int64_t r, Wide lengthSquared)
     return static_cast<Wide>(k);
 }
 
-// The integer solutions X of lo <= a * X <= hi, a != 0.
-std::optional<std::pair<Wide, Wide>> solve(Wide a, Wide lo, Wide hi)
-{
-    Wide first, last;
-    if (a > 0) {
-        first = ceilDiv(lo, a);
-        last = floorDiv(hi, a);
-    } else {
-        first = ceilDiv(hi, a);
-        last = floorDiv(lo, a);
-    }
-    if (first > last)
-        return std::nullopt;
-    return std::pair{first, last};
-}
-
 } // namespace
 
 Band::FloorTracker::FloorTracker(Wide n0, Wide step, Wide divisor)
@@ -121,16 +105,6 @@ Band::Band(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, s
     lastColumn_ = static_cast<std::int64_t>(floorDiv(right - 1, 2));
 }
 
-std::optional<Span> Band::discSpan(std::int64_t cx, std::int64_t cy, std::int64_t y) const
-{
-    const Wide e = Wide{y} - cy;
-    const Wide r2 = Wide{radius_} * radius_;
-    if (e * e > r2)
-        return std::nullopt;
-    const auto s = static_cast<std::int64_t>(integerSqrt(static_cast<std::uint64_t>(r2 - e * e)));
-    return columnsOf(Wide{cx} - s, Wide{cx} + s);
-}
-
 std::int64_t Band::halfChord(std::int64_t cy, std::int64_t y, std::int64_t previous) const
 {
     const std::int64_t e = y >= cy ? y - cy : cy - y;  // both within 2^34 of zero
@@ -150,51 +124,6 @@ std::int64_t Band::halfChord(std::int64_t cy, std::int64_t y, std::int64_t previ
         }
     }
     return static_cast<std::int64_t>(integerSqrt(target));
-}
-
-// Points whose projection falls on the segment and whose distance from its line is within the
-// radius: 0 <= (P - A).d <= |d|^2 and |d x (P - A)| <= radius * |d|; the latter, being an integer,
-// is the same as <= reach_.
-std::optional<Span> Band::bodySpan(std::int64_t y) const
-{
-    const Wide ey = Wide{y} - ay_;
-    Wide lo = -(Wide{1} << 100);
-    Wide hi = Wide{1} << 100;
-
-    // Projection: dx * X + (ey * dy - ax * dx) in [0, |d|^2].
-    const Wide c = ey * dy_ - Wide{ax_} * dx_;
-    if (dx_ == 0) {
-        if (c < 0 || c > lengthSquared_)
-            return std::nullopt;
-    } else {
-        const auto range = solve(dx_, -c, lengthSquared_ - c);
-        if (!range)
-            return std::nullopt;
-        lo = std::max(lo, range->first);
-        hi = std::min(hi, range->second);
-    }
-
-    // Distance: dx * ey - dy * (X - ax) in [-reach, reach], i.e. dy * X in [u - reach, u + reach].
-    const Wide u = Wide{dx_} * ey + Wide{dy_} * ax_;
-    if (dy_ == 0) {
-        if (u < -reach_ || u > reach_)
-            return std::nullopt;
-    } else {
-        const auto range = solve(dy_, u - reach_, u + reach_);
-        if (!range)
-            return std::nullopt;
-        lo = std::max(lo, range->first);
-        hi = std::min(hi, range->second);
-    }
-    if (lo > hi)
-        return std::nullopt;
-    return columnsOf(lo, hi);
-}
-
-std::optional<Span> Band::span(std::int64_t row) const
-{
-    const std::int64_t y = 2 * row + 1;
-    return hull(hull(discSpan(ax_, ay_, y), discSpan(bx_, by_, y)), bodySpan(y));
 }
 
 } // namespace yabane

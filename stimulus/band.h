@@ -34,14 +34,19 @@ public:
     std::int64_t firstColumn() const { return firstColumn_; }
     std::int64_t lastColumn() const { return lastColumn_; }
 
-    // The band's pixels on one row, or nothing.
-    std::optional<Span> span(std::int64_t row) const;
+    // The doubled end points, the radius (the width) and floor(radius * |b - a|), for a reader
+    // that works out rows its own way.
+    struct Doubled {
+        std::int64_t ax, ay, bx, by, radius;
+        Wide reach;
+    };
+    Doubled doubled() const { return {ax_, ay_, bx_, by_, radius_, reach_}; }
 
     // Whether every pixel of the image (columns and rows 0 ... size - 1) lies in the band.
     bool covers(std::int64_t size) const;
 
-    // Walks the rows from a first one down, with the same spans as span() as far as they reach
-    // into the columns clipLeft ... clipRight.
+    // Walks the rows from a first one down: on each the band's pixels, or nothing, as far as they
+    // reach into the columns clipLeft ... clipRight.
     class RowWalker;
 
 private:
@@ -60,13 +65,11 @@ private:
         }
     };
 
-    std::optional<Span> discSpan(std::int64_t cx, std::int64_t cy, std::int64_t y) const;
     // The half chord of a round end at doubled row y: floor(sqrt(radius^2 - e^2)) for the row's
     // offset e from the end's centre, or -1 where the row misses the disc. `previous` is the
     // value of a nearby row (or -1): from row to row it changes little, so a few steps from it
     // find the new one without a square root.
     std::int64_t halfChord(std::int64_t cy, std::int64_t y, std::int64_t previous) const;
-    std::optional<Span> bodySpan(std::int64_t y) const;
     bool contains(std::int64_t X, std::int64_t Y) const;
     // Pixel columns whose doubled centre 2px + 1 lies in [lo, hi]: ceil((lo - 1) / 2) = floor(lo / 2)
     // and floor((hi - 1) / 2), as arithmetic shifts.

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "stimulus/band.h"
+#include "support/band_reference.h"
 
 namespace yabane {
 namespace {
@@ -27,7 +28,7 @@ std::optional<Span> within(const std::optional<Span>& s, std::int64_t left, std:
 void expectSameInside(const Band& band, std::int64_t first, std::int64_t last, std::int64_t left, std::int64_t right)
 {
     walkRows(band, first, last, [&](std::int64_t y, const std::optional<Span>& walked) {
-        const auto a = within(walked, left, right), b = within(band.span(y), left, right);
+        const auto a = within(walked, left, right), b = within(testing::directSpan(band, y), left, right);
         ASSERT_EQ(a.has_value(), b.has_value()) << "row " << y;
         if (a) {
             ASSERT_EQ(a->left, b->left) << "row " << y;
@@ -67,7 +68,7 @@ TEST(Band, RowSpansMatchExactDistanceEverywhere)
             continue;
         const Band band(x0, y0, x1, y1, w);
         walkRows(band, -25, 25, [&](std::int64_t py, const std::optional<Span>& walked) {
-            const auto direct = band.span(py);
+            const auto direct = testing::directSpan(band, py);
             ASSERT_EQ(walked.has_value(), direct.has_value()) << "row " << py << " width " << w;
             if (direct) {
                 ASSERT_EQ(walked->left, direct->left) << "row " << py;
@@ -77,7 +78,7 @@ TEST(Band, RowSpansMatchExactDistanceEverywhere)
         // Clipped, as the canvas walks them: the same pixels inside the clip.
         expectSameInside(band, -25, 25, -4, 5);
         for (int py = -25; py <= 25; ++py) {
-            const auto span = band.span(py);
+            const auto span = testing::directSpan(band, py);
             for (int px = -25; px <= 25; ++px) {
                 const bool expected = inBand(px, py, x0, y0, x1, y1, w);
                 const bool actual = span && span->left <= px && px <= span->right;
@@ -104,7 +105,7 @@ TEST(Band, WalkingRowsOfHugeBandsMatchesDirectSpans)
     for (const auto& row : rows) {
         const Band band(row.x0, row.y0, row.x1, row.y1, row.w);
         walkRows(band, 0, 399, [&](std::int64_t y, const std::optional<Span>& walked) {
-            const auto direct = band.span(y);
+            const auto direct = testing::directSpan(band, y);
             ASSERT_EQ(walked.has_value(), direct.has_value()) << "row " << y;
             if (direct) {
                 ASSERT_EQ(walked->left, direct->left) << "row " << y;
@@ -129,18 +130,18 @@ TEST(Band, ExtremeValuesStayExact)
     // A segment from one corner of the 32-bit plane to the other with the widest pen: the centre
     // of the image is well inside, and the row span is the whole row.
     const Band band(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, INT32_MAX);
-    const auto span = band.span(200);
+    const auto span = testing::directSpan(band, 200);
     ASSERT_TRUE(span);
     EXPECT_LT(span->left, 0);
     EXPECT_GT(span->right, 399);
 
     // A band far to the left reaches only its own neighbourhood.
     const Band far(INT32_MIN, 0, INT32_MIN + 1, 0, 1000);
-    const auto farSpan = far.span(0);
+    const auto farSpan = testing::directSpan(far, 0);
     ASSERT_TRUE(farSpan);
     EXPECT_EQ(farSpan->left, std::int64_t{INT32_MIN} - 500);
     EXPECT_EQ(farSpan->right, std::int64_t{INT32_MIN} + 1 + 499);
-    EXPECT_FALSE(far.span(500));
+    EXPECT_FALSE(testing::directSpan(far, 500));
 }
 
 } // namespace
