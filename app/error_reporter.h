@@ -11,15 +11,13 @@ class ErrorReporter {
 public:
     virtual ~ErrorReporter() = default;
     // details: why, in the system's words (empty when there is nothing to add).
-    virtual void showError(QWidget* parent, const QString& caption, const QString& message,
-                           const QString& details) = 0;
+    virtual void showError(QWidget* parent, const QString& caption, const QString& message, const QString& details) = 0;
 };
 
 // A modal box with a stop icon and a single OK button; the details behind its details button.
 class MessageBoxReporter : public ErrorReporter {
 public:
-    void showError(QWidget* parent, const QString& caption, const QString& message,
-                   const QString& details) override;
+    void showError(QWidget* parent, const QString& caption, const QString& message, const QString& details) override;
 };
 
 // The application title: the program file's name up to its first full stop, every character after

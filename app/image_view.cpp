@@ -21,7 +21,7 @@ QAccessibleInterface* accessibleImage(const QString& className, QObject* object)
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 ImageView::ImageView(QWidget* parent) : QWidget(parent)
 {
@@ -54,8 +54,8 @@ QImage ImageView::image() const
     if (!canvas_)
         return {};
     // A view of the canvas bytes: blue-green-red in memory is Qt's BGR888.
-    return QImage(canvas_->bytes().data(), yabane::Canvas::kWidth, yabane::Canvas::kHeight,
-                  yabane::Canvas::kStride, QImage::Format_BGR888);
+    return QImage(canvas_->bytes().data(), yabane::Canvas::kWidth, yabane::Canvas::kHeight, yabane::Canvas::kStride,
+                  QImage::Format_BGR888);
 }
 
 QPoint ImageView::pictureOffset() const

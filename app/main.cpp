@@ -68,7 +68,7 @@ bool parseOptions(const QStringList& arguments, Options& options)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

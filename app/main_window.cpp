@@ -25,9 +25,9 @@ TForm1::TForm1(ErrorReporter& reporter, QWidget* parent)
     RadioGroup3->adoptItems();
     BitBtn1->setIcon(doorIcon());
     BitBtn1->setIconSize(QSize(24, 24));
-    for (QWidget* w : std::initializer_list<QWidget*>{Button1, Button2, Button3, BitBtn1, RadioGroup1Item0,
-                                                      RadioGroup1Item1, RadioGroup1Item2, RadioGroup1Item3,
-                                                      RadioGroup3Item0, RadioGroup3Item1})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Button1, Button2, Button3, BitBtn1, RadioGroup1Item0, RadioGroup1Item1,
+                                         RadioGroup1Item2, RadioGroup1Item3, RadioGroup3Item0, RadioGroup3Item1})
         w->installEventFilter(this);
     BitBtn1->setFocus();
     nameForAssistiveTechnology();
@@ -39,9 +39,9 @@ TForm1::TForm1(ErrorReporter& reporter, QWidget* parent)
 void TForm1::nameForAssistiveTechnology()
 {
     const std::pair<QWidget*, QLabel*> units[] = {
-        {Edit9, Label17}, {Edit8, Label15}, {Edit10, Label19}, {Edit11, Label21},     {Edit2, Label2},
-        {Edit1, Label4},  {Edit7, Label13}, {Edit5, Label10},  {Edit6, Label11},      {Edit12, Label23},
-        {SpinEdit2, Label24}, {SpinEdit1, Label25},
+        {Edit9, Label17}, {Edit8, Label15},  {Edit10, Label19},    {Edit11, Label21},
+        {Edit2, Label2},  {Edit1, Label4},   {Edit7, Label13},     {Edit5, Label10},
+        {Edit6, Label11}, {Edit12, Label23}, {SpinEdit2, Label24}, {SpinEdit1, Label25},
     };
     for (auto [field, unit] : units)
         field->setAccessibleDescription(unit->text());
@@ -153,8 +153,7 @@ void TForm1::runHandler(void (TForm1::*handler)())
     SpinEdit1->endRepeat();
     SpinEdit2->endRepeat();
     reporting_ = true;
-    reporter_.showError(this, applicationTitle(QCoreApplication::applicationFilePath()), boxMessage(failure),
-                        details);
+    reporter_.showError(this, applicationTitle(QCoreApplication::applicationFilePath()), boxMessage(failure), details);
     reporting_ = false;
 }
 

@@ -11,9 +11,9 @@
 #include <QWidget>
 
 #include "app/error_reporter.h"
+#include "app/ui_main_window.h"
 #include "app/window_parameters.h"
 #include "stimulus/canvas.h"
-#include "app/ui_main_window.h"
 
 // Told of the draws that make a trial: a test draw that ran to its end starts one, and each change
 // of the comparison's size outside a test draw's preset is a step of the adjustment.

@@ -1,10 +1,10 @@
 #include "app/measurement_window.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -77,21 +77,21 @@ QTableWidget* makeTable(const QStringList& headers, const QString& name)
     return table;
 }
 
-} // namespace
+}  // namespace
 
 MeasurementWindow::MeasurementWindow(TForm1& form, QWidget* parent)
     : QWidget(parent, Qt::Window), form_(form), participant_(new QLineEdit), path_(new QLineEdit),
-      distance_(new QLineEdit), pitch_(new QLineEdit), recordButton_(new QPushButton(u("記録"))),
-      state_(new QLabel), trials_(makeTable({u("試行"), u("状態"), u("図形"), u("角度"), u("開始"), u("PSE"),
-                                              u("誤差 px"), u("誤差 %"), u("調整回数"), u("秒")},
-                                             u("この回の試行"))),
-      summary_(makeTable({u("図形"), u("角度"), u("長さ"), u("n"), u("平均PSE"), u("SD"), u("SE"), u("誤差 px"),
-                          u("誤差 %"), u("上昇 n"), u("上昇 平均"), u("下降 n"), u("下降 平均"), u("PSE °"),
-                          u("誤差 °")},
-                         u("集計"))),
+      distance_(new QLineEdit), pitch_(new QLineEdit), recordButton_(new QPushButton(u("記録"))), state_(new QLabel),
+      trials_(makeTable({u("試行"), u("状態"), u("図形"), u("角度"), u("開始"), u("PSE"), u("誤差 px"), u("誤差 %"),
+                         u("調整回数"), u("秒")},
+                        u("この回の試行"))),
+      summary_(
+          makeTable({u("図形"), u("角度"), u("長さ"), u("n"), u("平均PSE"), u("SD"), u("SE"), u("誤差 px"), u("誤差 %"),
+                     u("上昇 n"), u("上昇 平均"), u("下降 n"), u("下降 平均"), u("PSE °"), u("誤差 °")},
+                    u("集計"))),
       plot_(new ResultsPlot), retry_(new QTimer(this)), tabs_(new QTabWidget), planPath_(new QLineEdit),
-      seed_(new QLineEdit), blank_(new QLineEdit(QStringLiteral("500"))), grey_(new QLineEdit),
-      screens_(new QComboBox), progress_(new QLabel)
+      seed_(new QLineEdit), blank_(new QLineEdit(QStringLiteral("500"))), grey_(new QLineEdit), screens_(new QComboBox),
+      progress_(new QLabel)
 {
     setWindowTitle(u("測定記録"));
     setFont(form.font());
@@ -272,8 +272,8 @@ void MeasurementWindow::guarded(const std::function<void()>& action)
     }
     refresh();
     if (!failure.isNull())
-        form_.reporter().showError(this, applicationTitle(QCoreApplication::applicationFilePath()),
-                                   boxMessage(failure), details);
+        form_.reporter().showError(this, applicationTitle(QCoreApplication::applicationFilePath()), boxMessage(failure),
+                                   details);
 }
 
 void MeasurementWindow::testDrawn()
@@ -316,8 +316,8 @@ void MeasurementWindow::record()
     const QScreen* screen = form_.screen();
     if (screen) {
         const QSize size = screen->geometry().size() * screen->devicePixelRatio();
-        session_.setScreen(QString("%1x%2 @%3").arg(size.width()).arg(size.height()).arg(screen->devicePixelRatio())
-                               .toStdString());
+        session_.setScreen(
+            QString("%1x%2 @%3").arg(size.width()).arg(size.height()).arg(screen->devicePixelRatio()).toStdString());
     }
     // A trial under way is recorded (or kept, when it cannot be written) whatever happens next.
     const bool recorded = session_.trialUnderWay();
@@ -375,8 +375,9 @@ void MeasurementWindow::saveMethods()
     guarded([&] {
         if (const auto* file = session_.results()) {
             const QByteArray bytes = text.toUtf8();
-            yabane::saveFile(file->path() + ".methods.txt",
-                             std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
+            yabane::saveFile(
+                file->path() + ".methods.txt",
+                std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
         }
     });
     QDialog dialog(this);
@@ -425,7 +426,8 @@ void MeasurementWindow::refresh()
     for (int r = 0; r < int(summary.size()); ++r) {
         const auto& s = summary[std::size_t(r)];
         fillRow(summary_, r,
-                {kindCaption(s.condition.figureKind), QString::number(s.condition.field(yabane::IntegerField::FinAngle)),
+                {kindCaption(s.condition.figureKind),
+                 QString::number(s.condition.field(yabane::IntegerField::FinAngle)),
                  QString::number(s.condition.field(yabane::IntegerField::RegionLength)), QString::number(s.n),
                  number(s.meanPse, 2), optionalNumber(s.sdPse, 2), optionalNumber(s.sePse, 2),
                  number(s.meanErrorPixels, 2), optionalNumber(s.meanErrorPercent, 2), QString::number(s.ascending.n),
@@ -490,7 +492,8 @@ void MeasurementWindow::presentNextTrial()
     const yabane::PlannedCondition& c = plan_->conditions[trial.condition];
     std::array<QString, yabane::kIntegerFields.size()> texts;
     for (std::size_t i = 0; i < texts.size(); ++i)
-        texts[i] = QString::fromStdString(c.fields[i] ? *c.fields[i] : std::string(yabane::defaultText(yabane::kIntegerFields[i])));
+        texts[i] = QString::fromStdString(c.fields[i] ? *c.fields[i]
+                                                      : std::string(yabane::defaultText(yabane::kIntegerFields[i])));
     form_.presentCondition(texts, c.figureKind, trial.comparisonStart);
     blankThenShowInView();
     refresh();
@@ -547,13 +550,13 @@ void MeasurementWindow::present()
         const QColor grey = backgroundGrey();
         blankMilliseconds();  // a bad interval is refused before the view opens
         if (!view_) {
-            view_ = std::make_unique<ParticipantView>(
-                form_.testImage(), form_.comparisonImage(), *form_.SpinEdit1, *form_.SpinEdit2,
-                ParticipantViewActions{
-                    .record = [this] { record(); },
-                    .shown = [this] { session_.trialShown(now()); },
-                    .left = [this] { refresh(); },
-                });
+            view_ = std::make_unique<ParticipantView>(form_.testImage(), form_.comparisonImage(), *form_.SpinEdit1,
+                                                      *form_.SpinEdit2,
+                                                      ParticipantViewActions{
+                                                          .record = [this] { record(); },
+                                                          .shown = [this] { session_.trialShown(now()); },
+                                                          .left = [this] { refresh(); },
+                                                      });
         }
         view_->setBackground(grey);
         const auto screens = QGuiApplication::screens();

@@ -18,7 +18,7 @@ QImage canvasImage(const yabane::Canvas& canvas, qreal ratio)
     return image;
 }
 
-} // namespace
+}  // namespace
 
 ParticipantView::ParticipantView(const yabane::Canvas& test, const yabane::Canvas& comparison, SpinEdit& length,
                                  SpinEdit& height, ParticipantViewActions actions)

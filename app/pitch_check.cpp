@@ -27,7 +27,7 @@ protected:
     QSize sizeHint() const override { return QSize(int(kPitchBarPixels / devicePixelRatioF()) + 2, 24); }
 };
 
-} // namespace
+}  // namespace
 
 std::optional<double> pitchFromMeasurement(double millimetres)
 {
@@ -41,7 +41,8 @@ std::optional<double> askPixelPitch(QWidget* parent)
     QDialog dialog(parent);
     dialog.setWindowTitle(QString::fromUtf8("画素ピッチの確認"));
     auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel(QString::fromUtf8("下の黒い棒（%1 画素）の長さを定規で測ってください。").arg(kPitchBarPixels)));
+    layout->addWidget(
+        new QLabel(QString::fromUtf8("下の黒い棒（%1 画素）の長さを定規で測ってください。").arg(kPitchBarPixels)));
     layout->addWidget(new Bar);
     auto* caption = new QLabel(QString::fromUtf8("測った長さ (mm)"));
     auto* length = new QLineEdit;

@@ -20,7 +20,7 @@ void saveBytes(const QString& path, const QByteArray& bytes)
                      std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
 }
 
-} // namespace
+}  // namespace
 
 ResultsPlot::ResultsPlot(QWidget* parent) : QWidget(parent), plot_(new QCustomPlot(this))
 {
@@ -54,11 +54,13 @@ void ResultsPlot::show(const std::vector<yabane::ConditionSummary>& summary)
             continue;
         QString name = kindCaption(s.condition.figureKind);
         for (auto field : varying)
-            name += QString(", %1 %2").arg(QString::fromUtf8(yabane::fieldName(field).data())).arg(s.condition.field(field));
+            name += QString(", %1 %2")
+                        .arg(QString::fromUtf8(yabane::fieldName(field).data()))
+                        .arg(s.condition.field(field));
         auto& series = byName[name];
         series.name = name;
-        series.points.push_back({double(s.condition.field(IntegerField::FinAngle)), *s.meanErrorPercent,
-                                 s.seErrorPercent.value_or(0)});
+        series.points.push_back(
+            {double(s.condition.field(IntegerField::FinAngle)), *s.meanErrorPercent, s.seErrorPercent.value_or(0)});
     }
     series_.clear();
     for (auto& [name, series] : byName) {
@@ -67,8 +69,8 @@ void ResultsPlot::show(const std::vector<yabane::ConditionSummary>& summary)
     }
 
     plot_->clearPlottables();
-    const QList<QColor> colours{Qt::black, QColor(200, 0, 0), QColor(0, 90, 200), QColor(0, 140, 60),
-                                QColor(150, 0, 150), QColor(200, 120, 0)};
+    const QList<QColor> colours{Qt::black,          QColor(200, 0, 0),   QColor(0, 90, 200),
+                                QColor(0, 140, 60), QColor(150, 0, 150), QColor(200, 120, 0)};
     for (std::size_t i = 0; i < series_.size(); ++i) {
         QVector<double> x, y, e;
         for (const auto& p : series_[i].points) {

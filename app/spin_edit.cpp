@@ -65,7 +65,7 @@ QAccessibleInterface* accessibleSpinEdit(const QString& className, QObject* obje
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 SpinEdit::SpinEdit(QWidget* parent)
     : QWidget(parent), edit_(new QLineEdit(this)), up_(new QToolButton(this)), down_(new QToolButton(this)),

@@ -9,4 +9,4 @@ void saveTestStimulus(const StimulusParameters& parameters, const Canvas& test, 
     saveFile(parameters.SavePath(), encodeBmp(test), write);
 }
 
-} // namespace yabane
+}  // namespace yabane

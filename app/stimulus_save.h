@@ -11,4 +11,4 @@ namespace yabane {
 
 void saveTestStimulus(const StimulusParameters& parameters, const Canvas& test, const WriteFunction& write = {});
 
-} // namespace yabane
+}  // namespace yabane

@@ -186,6 +186,6 @@ void FloorFileWrite(benchmark::State& state)
 }
 BENCHMARK(FloorFileWrite)->UseRealTime();
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

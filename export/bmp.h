@@ -30,4 +30,4 @@ private:
 
 std::vector<std::uint8_t> encodeBmp(const Canvas& canvas);
 
-} // namespace yabane
+}  // namespace yabane

@@ -22,7 +22,7 @@ extern "C" void removeAndEnd(int signal)
     std::raise(signal);
 }
 
-} // namespace
+}  // namespace
 
 int add(const std::string& path)
 {
@@ -57,4 +57,4 @@ void install()
         ::sigaction(signal, &action, nullptr);
 }
 
-} // namespace yabane::interrupt_cleanup
+}  // namespace yabane::interrupt_cleanup

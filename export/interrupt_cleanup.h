@@ -18,4 +18,4 @@ void remove(int slot);
 // Installs the handler for SIGINT, SIGTERM and SIGHUP.
 void install();
 
-} // namespace yabane::interrupt_cleanup
+}  // namespace yabane::interrupt_cleanup

@@ -93,8 +93,9 @@ bool writeImage(png_structp png, png_infop info, const Canvas& canvas, const Pal
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
-    png_set_IHDR(png, info, Canvas::kWidth, Canvas::kHeight, bits, palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, Canvas::kWidth, Canvas::kHeight, bits,
+                 palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (palette)
         png_set_PLTE(png, info, palette->colours.data(), palette->count);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
@@ -119,7 +120,7 @@ bool writeImage(png_structp png, png_infop info, const Canvas& canvas, const Pal
     return true;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::uint8_t> encodePng(const Canvas& canvas)
 {
@@ -141,4 +142,4 @@ std::vector<std::uint8_t> encodePng(const Canvas& canvas)
     return out;
 }
 
-} // namespace yabane
+}  // namespace yabane

@@ -19,4 +19,4 @@ namespace yabane {
 
 std::vector<std::uint8_t> encodePng(const Canvas& canvas);
 
-} // namespace yabane
+}  // namespace yabane

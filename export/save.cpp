@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <vector>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/random.h>
@@ -158,7 +158,8 @@ std::string hiddenName(const std::string& folder)
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     unsigned char random[6] = {};
     if (::getrandom(random, sizeof random, 0) != sizeof random) {
-        const auto seed = static_cast<unsigned>(::getpid()) ^ static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(&random));
+        const auto seed =
+            static_cast<unsigned>(::getpid()) ^ static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(&random));
         for (std::size_t i = 0; i < sizeof random; ++i)
             random[i] = static_cast<unsigned char>(seed >> (i * 5));
     }
@@ -174,7 +175,7 @@ bool anonymousFilesUsable()
     return ::access("/proc/self/fd", X_OK) == 0;
 }
 
-} // namespace
+}  // namespace
 
 void installInterruptCleanup()
 {
@@ -350,4 +351,4 @@ void saveFile(const std::string& path, std::span<const std::uint8_t> bytes, cons
     group.commit();
 }
 
-} // namespace yabane
+}  // namespace yabane

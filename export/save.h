@@ -78,12 +78,12 @@ public:
 
 private:
     struct Staged {
-        std::string path;       // as given, for messages
-        std::string target;     // where it goes
+        std::string path;    // as given, for messages
+        std::string target;  // where it goes
         std::string folder;
         std::string temporary;  // its name; empty while anonymous
         int fd = -1;
-        int cleanupSlot = -1;   // in the interrupt cleanup's table, while named
+        int cleanupSlot = -1;  // in the interrupt cleanup's table, while named
     };
     void stageTemporary(Staged& file, bool exists, mode_t existingMode);
     void putInPlace(Staged& file);
@@ -93,4 +93,4 @@ private:
     std::vector<Staged> staged_;
 };
 
-} // namespace yabane
+}  // namespace yabane

@@ -71,8 +71,7 @@ bool CsvReader::readRecord(CsvRecord& record)
             for (;;) {
                 c = get();
                 if (c == std::char_traits<char>::eof())
-                    throw CsvError(record.line,
-                                   "line " + std::to_string(opened) + ": a quoted cell is never closed");
+                    throw CsvError(record.line, "line " + std::to_string(opened) + ": a quoted cell is never closed");
                 if (c == '"') {
                     if (peek() == '"') {
                         get();
@@ -126,4 +125,4 @@ std::string csvLine(const std::vector<std::string>& cells)
     return line;
 }
 
-} // namespace yabane
+}  // namespace yabane

@@ -42,8 +42,7 @@ public:
 
     explicit CsvReader(std::istream& in, std::size_t maxRecordBytes = kMaxRecordBytes)
         : in_(in), maxRecordBytes_(maxRecordBytes)
-    {
-    }
+    {}
 
     // The next record, or false at the end. Throws CsvError for a quoted cell that is never closed
     // or a record longer than the bound; after that the reader is at its end.
@@ -64,4 +63,4 @@ private:
 // One record as a line of RFC 4180, CRLF included.
 std::string csvLine(const std::vector<std::string>& cells);
 
-} // namespace yabane
+}  // namespace yabane

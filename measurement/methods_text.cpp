@@ -52,7 +52,7 @@ std::string_view kindJapanese(int k)
     return k >= 0 && k < kFigureKindCount ? names[k] : "?";
 }
 
-} // namespace
+}  // namespace
 
 MethodsText methodsText(const std::vector<Trial>& trials)
 {
@@ -65,8 +65,8 @@ MethodsText methodsText(const std::vector<Trial>& trials)
         fewest = std::min(fewest, s.n);
         most = std::max(most, s.n);
     }
-    const std::string repetitions = fewest == most ? std::to_string(fewest)
-                                                   : std::to_string(fewest) + "–" + std::to_string(most);
+    const std::string repetitions =
+        fewest == most ? std::to_string(fewest) : std::to_string(fewest) + "–" + std::to_string(most);
     std::set<int> kinds;
     std::set<std::string> participants, screens, versions, plans, seeds;
     for (const auto& t : trials) {
@@ -102,8 +102,8 @@ MethodsText methodsText(const std::vector<Trial>& trials)
     if (geometry)
         m.japanese += "画素ピッチは " + fixed(*first.pixelPitchMm, 4) + " mm、視距離は " +
                       fixed(*first.viewingDistanceMm, 0) + " mm であった。";
-    m.japanese += "比較刺激の長さを1 px単位で調整させる調整法を用い、" + std::to_string(summary.size()) +
-                  " 条件を各 " + repetitions + " 回、計 " + std::to_string(trials.size()) + " 試行を行った（参加者 " +
+    m.japanese += "比較刺激の長さを1 px単位で調整させる調整法を用い、" + std::to_string(summary.size()) + " 条件を各 " +
+                  repetitions + " 回、計 " + std::to_string(trials.size()) + " 試行を行った（参加者 " +
                   std::to_string(participants.size()) + " 名）。";
     if (!list(seeds).empty())
         m.japanese += "試行の順序は計画 " + list(plans) + " をシード " + list(seeds) + " で無作為化した。";
@@ -112,8 +112,8 @@ MethodsText methodsText(const std::vector<Trial>& trials)
                 ". The main line of the test figure was " + length + " px long" +
                 (lengthDeg.empty() ? "" : " (" + lengthDeg + " deg of visual angle)") + " and " + width +
                 " px wide; the fins were " + finLength + " px long at " + finAngle + " deg, " +
-                values(trials, IntegerField::FinThickness) + " px thick; figure kinds: " +
-                joined(kinds, figureKindName) + ".";
+                values(trials, IntegerField::FinThickness) +
+                " px thick; figure kinds: " + joined(kinds, figureKindName) + ".";
     if (geometry)
         m.english += " The pixel pitch was " + fixed(*first.pixelPitchMm, 4) + " mm and the viewing distance " +
                      fixed(*first.viewingDistanceMm, 0) + " mm.";
@@ -122,9 +122,9 @@ MethodsText methodsText(const std::vector<Trial>& trials)
                  std::to_string(trials.size()) + " trials in all (" + std::to_string(participants.size()) +
                  (participants.size() == 1 ? " participant)." : " participants).");
     if (!list(seeds).empty())
-        m.english += " The order of trials of the plan " + list(plans) + " was randomised with the seed " +
-                     list(seeds) + ".";
+        m.english +=
+            " The order of trials of the plan " + list(plans) + " was randomised with the seed " + list(seeds) + ".";
     return m;
 }
 
-} // namespace yabane
+}  // namespace yabane

@@ -20,4 +20,4 @@ struct MethodsText {
 // Pass the trials that count (validTrials()).
 MethodsText methodsText(const std::vector<Trial>& trials);
 
-} // namespace yabane
+}  // namespace yabane

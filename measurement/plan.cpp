@@ -21,7 +21,7 @@ int choice(const std::string& text, std::string_view (*name)(int), int count, in
     throw PlanError(at(line) + "bad " + column + " '" + text + "'");
 }
 
-} // namespace
+}  // namespace
 
 std::uint64_t PlanRandom::next()
 {
@@ -130,4 +130,4 @@ std::vector<PlannedTrial> trialOrder(const std::vector<PlannedCondition>& plan, 
     return trials;
 }
 
-} // namespace yabane
+}  // namespace yabane

@@ -26,7 +26,7 @@ public:
 };
 
 struct PlannedCondition {
-    int line = 0;  // in the plan file
+    int line = 0;                                                          // in the plan file
     std::array<std::optional<std::string>, kIntegerFields.size()> fields;  // unset: the default text
     int figureKind = fkInward;
     std::optional<int> comparisonStart;  // unset: both, split
@@ -56,4 +56,4 @@ private:
     std::uint64_t state_;
 };
 
-} // namespace yabane
+}  // namespace yabane

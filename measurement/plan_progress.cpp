@@ -54,4 +54,4 @@ std::vector<std::size_t> trialsLeft(const std::vector<PlannedCondition>& plan, c
     return left;
 }
 
-} // namespace yabane
+}  // namespace yabane

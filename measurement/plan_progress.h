@@ -32,4 +32,4 @@ std::vector<std::size_t> trialsLeft(const std::vector<PlannedCondition>& plan, c
                                     const std::vector<Trial>& valid, const std::string& participant,
                                     const std::string& planName, std::uint64_t seed);
 
-} // namespace yabane
+}  // namespace yabane

@@ -9,12 +9,12 @@ namespace {
 
 constexpr std::string_view kLeading[] = {"participant", kTrialColumn, "recorded-at", kStatusColumn};
 constexpr std::string_view kTrailing[] = {
-    "start-length",   "start-height",  "steps",   "seconds",       "error-px",   "error-percent",
-    "viewing-distance-mm", "pixel-pitch-mm", "pse-deg", "error-deg", "plan",      "seed",
-    "session-index",  "shown-at-s",    "recorded-at-s", "screen",   "version",
+    "start-length",        "start-height",   "steps",         "seconds",   "error-px", "error-percent",
+    "viewing-distance-mm", "pixel-pitch-mm", "pse-deg",       "error-deg", "plan",     "seed",
+    "session-index",       "shown-at-s",     "recorded-at-s", "screen",    "version",
 };
 
-} // namespace
+}  // namespace
 
 const std::vector<std::string>& resultsColumns()
 {
@@ -36,4 +36,4 @@ bool isResultOnlyColumn(std::string_view name)
            std::find(std::begin(kTrailing), std::end(kTrailing), name) != std::end(kTrailing);
 }
 
-} // namespace yabane
+}  // namespace yabane

@@ -26,4 +26,4 @@ inline constexpr std::string_view kVoidStatus = "void";
 const std::vector<std::string>& resultsColumns();
 bool isResultOnlyColumn(std::string_view name);
 
-} // namespace yabane
+}  // namespace yabane

@@ -65,13 +65,12 @@ std::string headerLine()
     return std::string(kBom) + csvLine(resultsColumns());
 }
 
-} // namespace
+}  // namespace
 
 ForeignResultsFileError::ForeignResultsFileError(std::string_view path)
     : Error("ファイル " + std::string(path) + " は測定記録ではありません",
             "its first line is not the header of a yabane results file")
-{
-}
+{}
 
 std::vector<std::string> toCells(const Trial& t)
 {
@@ -133,9 +132,8 @@ std::optional<Trial> fromCells(const std::vector<std::string>& c)
             return std::nullopt;
     t.condition.figureKind = choiceIndex(c[i++], figureKindName, kFigureKindCount);
     t.comparisonStart = choiceIndex(c[i++], comparisonStartName, 2);
-    bool ok = parse(c[i++], t.comparisonLength) && parse(c[i++], t.comparisonHeight) &&
-              parse(c[i++], t.startLength) && parse(c[i++], t.startHeight) && parse(c[i++], t.steps) &&
-              parse(c[i++], t.seconds);
+    bool ok = parse(c[i++], t.comparisonLength) && parse(c[i++], t.comparisonHeight) && parse(c[i++], t.startLength) &&
+              parse(c[i++], t.startHeight) && parse(c[i++], t.steps) && parse(c[i++], t.seconds);
     i += 2;  // the errors follow from the rest
     ok = ok && parseOptional(c[i++], t.viewingDistanceMm) && parseOptional(c[i++], t.pixelPitchMm);
     i += 2;  // so do the angles
@@ -260,4 +258,4 @@ std::vector<Trial> validTrials(const std::vector<Trial>& lines)
     return valid;
 }
 
-} // namespace yabane
+}  // namespace yabane

@@ -66,4 +66,4 @@ private:
 // The trials that count: recorded and not voided by a later line.
 std::vector<Trial> validTrials(const std::vector<Trial>& lines);
 
-} // namespace yabane
+}  // namespace yabane

@@ -8,10 +8,12 @@ namespace {
 
 class NoResultsFileError : public Error {
 public:
-    NoResultsFileError() : Error("記録先のファイルが選ばれていません", "the trial is kept until a results file is chosen") {}
+    NoResultsFileError()
+        : Error("記録先のファイルが選ばれていません", "the trial is kept until a results file is chosen")
+    {}
 };
 
-} // namespace
+}  // namespace
 
 void MeasurementSession::openResults(const std::string& path, ResultsFile::WriteFunction write)
 {
@@ -96,9 +98,10 @@ const SessionTrial& MeasurementSession::record(std::int32_t length, std::int32_t
     t.pixelPitchMm = pitchMm_;
     t.plan = plan_;
     t.seed = seed_;
-    t.sessionIndex = static_cast<int>(std::count_if(trials_.begin(), trials_.end(), [](const SessionTrial& s) {
-                         return s.trial.status == TrialStatus::Recorded;
-                     })) + 1;
+    t.sessionIndex =
+        static_cast<int>(std::count_if(trials_.begin(), trials_.end(),
+                                       [](const SessionTrial& s) { return s.trial.status == TrialStatus::Recorded; })) +
+        1;
     t.shownAtSeconds = from;
     t.recordedAtSeconds = now;
     t.screen = screen_;
@@ -114,8 +117,8 @@ bool MeasurementSession::undoLast(const std::string& recordedAt)
     for (auto it = trials_.rbegin(); it != trials_.rend(); ++it) {
         if (it->trial.status != TrialStatus::Recorded)
             continue;
-        const bool counts = std::any_of(valid.begin(), valid.end(),
-                                        [&](const Trial& v) { return v.number == it->trial.number; });
+        const bool counts =
+            std::any_of(valid.begin(), valid.end(), [&](const Trial& v) { return v.number == it->trial.number; });
         if (!counts)
             continue;
         Trial voiding = it->trial;
@@ -154,7 +157,7 @@ std::vector<Trial> MeasurementSession::validTrials() const
 std::string localTimeIso8601()
 {
     const std::time_t now = std::time(nullptr);
-    std::tm local {};
+    std::tm local{};
     ::localtime_r(&now, &local);
     char buffer[40];
     std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S%z", &local);
@@ -164,4 +167,4 @@ std::string localTimeIso8601()
     return text;
 }
 
-} // namespace yabane
+}  // namespace yabane

@@ -92,4 +92,4 @@ private:
 // The local time as ISO 8601 with its offset: "2026-12-16T10:15:30+09:00".
 std::string localTimeIso8601();
 
-} // namespace yabane
+}  // namespace yabane

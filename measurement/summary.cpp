@@ -41,7 +41,7 @@ std::string text(const std::optional<double>& value, int decimals = 3)
     return std::string(buffer, r.ptr);
 }
 
-} // namespace
+}  // namespace
 
 std::vector<ConditionSummary> summarize(const std::vector<Trial>& trials)
 {
@@ -100,9 +100,9 @@ std::string summaryCsv(const std::vector<ConditionSummary>& summary)
     std::vector<std::string> header;
     for (auto field : kIntegerFields)
         header.emplace_back(fieldName(field));
-    for (const char* name : {"figure-kind", "n", "mean-pse", "sd-pse", "se-pse", "mean-error-px",
-                             "mean-error-percent", "se-error-percent", "ascending-n", "ascending-mean-pse",
-                             "descending-n", "descending-mean-pse", "mean-pse-deg", "mean-error-deg"})
+    for (const char* name :
+         {"figure-kind", "n", "mean-pse", "sd-pse", "se-pse", "mean-error-px", "mean-error-percent", "se-error-percent",
+          "ascending-n", "ascending-mean-pse", "descending-n", "descending-mean-pse", "mean-pse-deg", "mean-error-deg"})
         header.emplace_back(name);
     std::string out = "\xEF\xBB\xBF" + csvLine(header);
     for (const auto& s : summary) {
@@ -129,4 +129,4 @@ std::string summaryCsv(const std::vector<ConditionSummary>& summary)
     return out;
 }
 
-} // namespace yabane
+}  // namespace yabane

@@ -40,4 +40,4 @@ std::vector<ConditionSummary> summarize(const std::vector<Trial>& trials);
 // The summary as CSV (header and one line per condition), in the format of csvLine.
 std::string summaryCsv(const std::vector<ConditionSummary>& summary);
 
-} // namespace yabane
+}  // namespace yabane

@@ -24,4 +24,4 @@ double visualAngleDegrees(double pixels, double pixelPitchMm, double viewingDist
     return 2.0 * std::atan(size / (2.0 * viewingDistanceMm)) * 180.0 / std::numbers::pi;
 }
 
-} // namespace yabane
+}  // namespace yabane

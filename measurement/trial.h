@@ -29,28 +29,28 @@ enum class TrialStatus { Recorded, Void };
 
 struct Trial {
     std::string participant;
-    int number = 0;           // in its results file, from 1; a void line carries the number it voids
-    std::string recordedAt;   // local date and time, ISO 8601 with offset
+    int number = 0;          // in its results file, from 1; a void line carries the number it voids
+    std::string recordedAt;  // local date and time, ISO 8601 with offset
     TrialStatus status = TrialStatus::Recorded;
     Condition condition;
     int comparisonStart = csSmaller;
     std::int32_t comparisonLength = 0;  // the PSE
     std::int32_t comparisonHeight = 0;
-    std::int32_t startLength = 0;       // the comparison's size when the trial started
+    std::int32_t startLength = 0;  // the comparison's size when the trial started
     std::int32_t startHeight = 0;
-    int steps = 0;                      // changes of the comparison during the trial
-    double seconds = 0;                 // from the first frame shown to the record
+    int steps = 0;       // changes of the comparison during the trial
+    double seconds = 0;  // from the first frame shown to the record
     // Visual angle, when the session knows the geometry of the screen and the eye.
     std::optional<double> viewingDistanceMm;
     std::optional<double> pixelPitchMm;
     // Planned sessions.
-    std::string plan;                   // the plan's file name
+    std::string plan;  // the plan's file name
     std::optional<std::uint64_t> seed;
-    int sessionIndex = 0;               // trials recorded in this session before it, plus one
+    int sessionIndex = 0;                     // trials recorded in this session before it, plus one
     std::optional<double> shownAtSeconds;     // monotonic clock: first frame on screen
     std::optional<double> recordedAtSeconds;  // monotonic clock: recorded
-    std::string screen;                 // "1920x1080 @1.5": the screen's size in pixels and scale
-    std::string version;                // of the program that recorded it
+    std::string screen;                       // "1920x1080 @1.5": the screen's size in pixels and scale
+    std::string version;                      // of the program that recorded it
 
     // PSE - RegionLength, in pixels and in percent of RegionLength (none for a length of 0).
     std::int64_t errorPixels() const;
@@ -60,4 +60,4 @@ struct Trial {
 // Degrees of visual angle subtended by a length in pixels, centred on the line of sight.
 double visualAngleDegrees(double pixels, double pixelPitchMm, double viewingDistanceMm);
 
-} // namespace yabane
+}  // namespace yabane

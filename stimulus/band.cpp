@@ -52,13 +52,12 @@ Wide scaledLength(std::int64_t r, Wide lengthSquared)
     return static_cast<Wide>(k);
 }
 
-} // namespace
+}  // namespace
 
 Band::FloorTracker::FloorTracker(Wide n0, Wide step, Wide divisor)
     : q(floorDiv(n0, divisor)), r(n0 - floorDiv(n0, divisor) * divisor), qs(floorDiv(step, divisor)),
       rs(step - floorDiv(step, divisor) * divisor), d(divisor)
-{
-}
+{}
 
 // The doubled point (X, Y) lies within the radius of the segment.
 bool Band::contains(std::int64_t X, std::int64_t Y) const
@@ -126,4 +125,4 @@ std::int64_t Band::halfChord(std::int64_t cy, std::int64_t y, std::int64_t previ
     return static_cast<std::int64_t>(integerSqrt(target));
 }
 
-} // namespace yabane
+}  // namespace yabane

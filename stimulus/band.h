@@ -8,9 +8,9 @@
 // 2y + w % 2), so odd widths run through pixel centres and even widths along pixel corners; the
 // radius is w. A pixel belongs to the band when its centre lies within the radius of the segment.
 
-#include <cstdint>
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <optional>
 
 #include "stimulus/wide_integer.h"
@@ -109,15 +109,15 @@ public:
     RowWalker(const Band& band, std::int64_t first, std::int64_t clipLeft = INT64_MIN,
               std::int64_t clipRight = INT64_MAX)
         : band_(&band), row_(first), clipLeft_(clipLeft), clipRight_(clipRight),
-          c_(ey(first) * band.dy_ - Wide{band.ax_} * band.dx_), u_(Wide{band.dx_} * ey(first) + Wide{band.dy_} * band.ax_),
+          c_(ey(first) * band.dy_ - Wide{band.ax_} * band.dx_),
+          u_(Wide{band.dx_} * ey(first) + Wide{band.dy_} * band.ax_),
           projectionLow_(-projectionLow(band, c_), band.dx_ > 0 ? 2 * Wide{band.dy_} : -2 * Wide{band.dy_},
                          divisor(band.dx_)),
           projectionHigh_(projectionHigh(band, c_), band.dx_ > 0 ? -2 * Wide{band.dy_} : 2 * Wide{band.dy_},
                           divisor(band.dx_)),
           distanceLow_(-(sign(band.dy_) * u_ - band.reach_), -sign(band.dy_) * 2 * Wide{band.dx_}, divisor(band.dy_)),
           distanceHigh_(sign(band.dy_) * u_ + band.reach_, sign(band.dy_) * 2 * Wide{band.dx_}, divisor(band.dy_))
-    {
-    }
+    {}
 
     std::int64_t row() const { return row_; }
 
@@ -212,4 +212,4 @@ private:
     FloorTracker projectionLow_, projectionHigh_, distanceLow_, distanceHigh_;
 };
 
-} // namespace yabane
+}  // namespace yabane

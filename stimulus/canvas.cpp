@@ -96,7 +96,7 @@ void Canvas::thinLine(Point from, Point to, Rgb colour)
     const std::int64_t q = static_cast<std::int64_t>(floorDiv(start, twiceN));
     std::int64_t b = b0 + q;
     auto remainder = static_cast<std::int64_t>(start - Wide{q} * twiceN);  // in [0, 2n)
-    const std::int64_t step = 2 * db;  // |step| <= 2n: at most one carry per step
+    const std::int64_t step = 2 * db;                                      // |step| <= 2n: at most one carry per step
     for (std::int64_t t = tFirst; t <= tLast; ++t) {
         if (b >= 0 && b < minorLimit) {
             const auto a = static_cast<int>(a0 + sa * t);
@@ -216,4 +216,4 @@ std::span<const std::uint8_t> Canvas::row(int y) const
     return std::span<const std::uint8_t>(pixels_).subspan(std::size_t(y) * kStride, kStride);
 }
 
-} // namespace yabane
+}  // namespace yabane

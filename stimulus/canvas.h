@@ -127,4 +127,4 @@ private:
     std::uint64_t generation_ = 0;
 };
 
-} // namespace yabane
+}  // namespace yabane

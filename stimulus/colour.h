@@ -48,4 +48,4 @@ constexpr ColourValue greyColour(std::int32_t brightness)
     return wrapMul(brightness, 65793);
 }
 
-} // namespace yabane
+}  // namespace yabane

@@ -34,4 +34,4 @@ void drawComparisonStimulus(const StimulusParameters& parameters, Canvas& compar
     comparison.setPixelFormat24();
 }
 
-} // namespace yabane
+}  // namespace yabane

@@ -13,7 +13,6 @@
 
 namespace yabane {
 
-void drawComparisonStimulus(const StimulusParameters& parameters, Canvas& comparison,
-                            DrawObserver* observer = nullptr);
+void drawComparisonStimulus(const StimulusParameters& parameters, Canvas& comparison, DrawObserver* observer = nullptr);
 
-} // namespace yabane
+}  // namespace yabane

@@ -25,8 +25,8 @@ struct FillRecord {
 
 struct FinRecord {
     Point from;
-    Point to;       // excluded end
-    bool visible;   // false when the fin pen is clear
+    Point to;      // excluded end
+    bool visible;  // false when the fin pen is clear
 };
 
 struct FrameRecord {
@@ -45,4 +45,4 @@ public:
     virtual void frame(const FrameRecord&) {}
 };
 
-} // namespace yabane
+}  // namespace yabane

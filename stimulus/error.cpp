@@ -26,18 +26,16 @@ std::string writeCause(std::string_view path, int error)
     return cause;
 }
 
-} // namespace
+}  // namespace
 
 FileCreateError::FileCreateError(std::string_view path, int error) : Error(createMessage(path), systemText(error)) {}
 
 FileCreateError::FileCreateError(std::string_view path, std::string cause)
     : Error(createMessage(path), std::move(cause))
-{
-}
+{}
 
 StreamWriteError::StreamWriteError(std::string_view path, int error)
     : Error("ストリームへの書き込みエラー", writeCause(path, error))
-{
-}
+{}
 
-} // namespace yabane
+}  // namespace yabane

@@ -15,8 +15,7 @@ class Error : public std::runtime_error {
 public:
     explicit Error(const std::string& message, std::string cause = {})
         : std::runtime_error(message), cause_(std::move(cause))
-    {
-    }
+    {}
     const std::string& cause() const { return cause_; }
 
 private:
@@ -56,4 +55,4 @@ inline std::string messageWithCause(const std::exception& e)
     return text;
 }
 
-} // namespace yabane
+}  // namespace yabane

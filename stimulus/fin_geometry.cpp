@@ -19,4 +19,4 @@ FinOffsets finOffsets(std::int32_t theta, std::int32_t length)
     return {wrap32(Round(horizontal)), wrap32(Round(vertical))};
 }
 
-} // namespace yabane
+}  // namespace yabane

@@ -18,4 +18,4 @@ struct FinOffsets {
 
 FinOffsets finOffsets(std::int32_t theta, std::int32_t length);
 
-} // namespace yabane
+}  // namespace yabane

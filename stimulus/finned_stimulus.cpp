@@ -27,8 +27,7 @@ class FigureDrawer {
 public:
     FigureDrawer(Canvas& canvas, const TestValues& v, DrawObserver* observer)
         : canvas_(canvas), v_(v), observer_(observer)
-    {
-    }
+    {}
 
     void region(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)
     {
@@ -165,7 +164,7 @@ void drawBrentano(FigureDrawer& d, const TestValues& v)
     d.region(wrapAdd(XM, 1), g.Y0, wrapSub(XE, 1), g.YB);
 
     d.fillState();
-    const std::int32_t middle = wrapSub(wrapAdd(X3, F), 1);      // X3 + F - 1
+    const std::int32_t middle = wrapSub(wrapAdd(X3, F), 1);           // X3 + F - 1
     const std::int32_t end = wrapSub(wrapAdd(X3, wrapMul(2, F)), 1);  // X3 + 2F - 1
     if (fillModeFor(g.H) == FillMode::Rectangle) {
         const std::int32_t bottom = wrapAdd(g.Y0, g.H);
@@ -196,18 +195,23 @@ void presetComparison(StimulusParameters& parameters)
 {
     std::int32_t offset = 0;
     switch (parameters.ComparisonStart()) {
-    case csSmaller: offset = -30; break;
-    case csLarger: offset = 30; break;
-    default: return;
+    case csSmaller:
+        offset = -30;
+        break;
+    case csLarger:
+        offset = 30;
+        break;
+    default:
+        return;
     }
     parameters.setComparisonLength(wrapAdd(parameters.RegionLength(), offset));
     parameters.setComparisonHeight(wrapAdd(parameters.RegionWidth(), offset));
 }
 
-} // namespace
+}  // namespace
 
 void drawFinnedStimulus(StimulusParameters& parameters, Canvas& test, Canvas& comparison, DrawObserver* observer,
-                      DrawObserver* comparisonObserver)
+                        DrawObserver* comparisonObserver)
 {
     const std::int32_t red = parameters.read(IntegerField::RegionColorRed);
     const std::int32_t green = parameters.read(IntegerField::RegionColorGreen);
@@ -235,11 +239,20 @@ void drawFinnedStimulus(StimulusParameters& parameters, Canvas& test, Canvas& co
 
     FigureDrawer drawer(test, v, observer);
     switch (parameters.FigureKind()) {
-    case fkInward: drawSingle(drawer, v, wrapSub(180, v.finAngle)); break;
-    case fkOutward: drawSingle(drawer, v, v.finAngle); break;
-    case fkStacked: drawStacked(drawer, v); break;
-    case fkBrentano: drawBrentano(drawer, v); break;
-    default: break;
+    case fkInward:
+        drawSingle(drawer, v, wrapSub(180, v.finAngle));
+        break;
+    case fkOutward:
+        drawSingle(drawer, v, v.finAngle);
+        break;
+    case fkStacked:
+        drawStacked(drawer, v);
+        break;
+    case fkBrentano:
+        drawBrentano(drawer, v);
+        break;
+    default:
+        break;
     }
 
     test.setPixelFormat24();
@@ -247,4 +260,4 @@ void drawFinnedStimulus(StimulusParameters& parameters, Canvas& test, Canvas& co
     drawComparisonStimulus(parameters, comparison, comparisonObserver);
 }
 
-} // namespace yabane
+}  // namespace yabane

@@ -22,6 +22,6 @@
 namespace yabane {
 
 void drawFinnedStimulus(StimulusParameters& parameters, Canvas& test, Canvas& comparison,
-                      DrawObserver* observer = nullptr, DrawObserver* comparisonObserver = nullptr);
+                        DrawObserver* observer = nullptr, DrawObserver* comparisonObserver = nullptr);
 
-} // namespace yabane
+}  // namespace yabane

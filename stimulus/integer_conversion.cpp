@@ -51,7 +51,7 @@ std::optional<std::int32_t> parseDecimal(std::string_view digits, bool negative)
     return static_cast<std::int32_t>(negative ? -value : value);
 }
 
-} // namespace
+}  // namespace
 
 std::optional<std::int32_t> tryParseInteger(std::string_view text)
 {
@@ -93,4 +93,4 @@ std::int32_t spinEditValue(std::string_view text)
     return tryParseInteger(text).value_or(0);
 }
 
-} // namespace yabane
+}  // namespace yabane

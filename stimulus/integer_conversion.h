@@ -28,4 +28,4 @@ std::string notAnIntegerMessage(std::string_view text);
 // How a spin editor reads its own text: an integer, or 0 (its minimum) for anything else.
 std::int32_t spinEditValue(std::string_view text);
 
-} // namespace yabane
+}  // namespace yabane

@@ -32,11 +32,19 @@ enum class IntegerField {
 };
 
 inline constexpr std::array kIntegerFields = {
-    IntegerField::RegionLength,          IntegerField::RegionWidth,    IntegerField::RegionFrameThickness,
-    IntegerField::RegionFrameBrightness, IntegerField::RegionInsideBrightness,
-    IntegerField::RegionColorRed,        IntegerField::RegionColorGreen, IntegerField::RegionColorBlue,
-    IntegerField::FinBrightness,         IntegerField::FinThickness,   IntegerField::FinLength,
-    IntegerField::FinAngle,              IntegerField::StackGap,
+    IntegerField::RegionLength,
+    IntegerField::RegionWidth,
+    IntegerField::RegionFrameThickness,
+    IntegerField::RegionFrameBrightness,
+    IntegerField::RegionInsideBrightness,
+    IntegerField::RegionColorRed,
+    IntegerField::RegionColorGreen,
+    IntegerField::RegionColorBlue,
+    IntegerField::FinBrightness,
+    IntegerField::FinThickness,
+    IntegerField::FinLength,
+    IntegerField::FinAngle,
+    IntegerField::StackGap,
 };
 
 // The field's initial text in the window.
@@ -130,4 +138,4 @@ private:
     std::function<void()> onComparisonChange_;
 };
 
-} // namespace yabane
+}  // namespace yabane

@@ -149,7 +149,7 @@ struct RunRows {
     }
 };
 
-} // namespace
+}  // namespace
 
 PendingShapes::PendingShapes(std::size_t limit) : limit_(std::clamp<std::size_t>(limit, 1, kLimit))
 {
@@ -242,4 +242,4 @@ void PendingShapes::paint(PixelRows pixels)
     background_.reset();
 }
 
-} // namespace yabane
+}  // namespace yabane

@@ -71,4 +71,4 @@ private:
     std::optional<Rgb> background_;  // under every shape, when the image was covered
 };
 
-} // namespace yabane
+}  // namespace yabane

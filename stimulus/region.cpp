@@ -75,4 +75,4 @@ void DrawRegionFrame(Canvas& canvas, std::int32_t X, std::int32_t Y, std::int32_
     canvas.lineTo(X, Y);
 }
 
-} // namespace yabane
+}  // namespace yabane

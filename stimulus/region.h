@@ -57,4 +57,4 @@ void setFramePen(Canvas& canvas, ColourValue grey, std::int32_t thickness);
 void DrawRegionFrame(Canvas& canvas, std::int32_t X, std::int32_t Y, std::int32_t XR, std::int32_t YB,
                      DrawObserver* observer = nullptr);
 
-} // namespace yabane
+}  // namespace yabane

@@ -11,4 +11,4 @@ std::int64_t Round(long double value)
     return std::llrintl(value);
 }
 
-} // namespace yabane
+}  // namespace yabane

@@ -16,4 +16,4 @@ static_assert(std::numeric_limits<long double>::digits == 64,
 // magnitude); for them the result is the processor's "integer indefinite" value.
 std::int64_t Round(long double value);
 
-} // namespace yabane
+}  // namespace yabane

@@ -24,4 +24,4 @@ inline Wide ceilDiv(Wide a, Wide b)
     return q;
 }
 
-} // namespace yabane
+}  // namespace yabane

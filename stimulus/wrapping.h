@@ -29,4 +29,4 @@ constexpr std::int32_t wrapMul(std::int32_t a, std::int32_t b)
     return wrap32(std::int64_t{a} * b);
 }
 
-} // namespace yabane
+}  // namespace yabane

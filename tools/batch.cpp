@@ -98,7 +98,7 @@ Request rowRequest(const Request& defaults, const Header& header, const CsvRecor
     return request;
 }
 
-} // namespace
+}  // namespace
 
 std::string expandPattern(const std::string& pattern, const std::vector<std::string>& header,
                           const std::vector<std::string>& cells)
@@ -157,8 +157,8 @@ BatchOutcome runBatch(const std::string& path, const Request& defaults, std::ost
             report("", e.what());
             break;
         }
-        if (header.status >= 0 && (cellOf(record, header.status) == kVoidStatus ||
-                                   voided.count(cellOf(record, header.trial))))
+        if (header.status >= 0 &&
+            (cellOf(record, header.status) == kVoidStatus || voided.count(cellOf(record, header.trial))))
             continue;
         ++outcome.rows;
         try {
@@ -177,4 +177,4 @@ BatchOutcome runBatch(const std::string& path, const Request& defaults, std::ost
     return outcome;
 }
 
-} // namespace yabane::render
+}  // namespace yabane::render

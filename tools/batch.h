@@ -35,4 +35,4 @@ BatchOutcome runBatch(const std::string& path, const Request& defaults, std::ost
 std::string expandPattern(const std::string& pattern, const std::vector<std::string>& header,
                           const std::vector<std::string>& cells);
 
-} // namespace yabane::render
+}  // namespace yabane::render

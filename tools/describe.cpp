@@ -37,7 +37,8 @@ void figure(std::ostringstream& out, const Geometry& g, bool withFins)
             return "{\"from\": " + point(f.from) + ", \"to\": " + point(f.to) +
                    ", \"visible\": " + (f.visible ? "true" : "false") + "}";
         });
-    list(out, "frames", g.frames, [](const FrameRecord& f) { return box(f.topLeft, f.bottomRight); }, true);
+    list(
+        out, "frames", g.frames, [](const FrameRecord& f) { return box(f.topLeft, f.bottomRight); }, true);
 }
 
 std::string quotedOrNumber(std::string_view name, int value)
@@ -45,7 +46,7 @@ std::string quotedOrNumber(std::string_view name, int value)
     return name.empty() ? std::to_string(value) : "\"" + std::string(name) + "\"";
 }
 
-} // namespace
+}  // namespace
 
 std::string describe(const Rendered& r)
 {
@@ -65,4 +66,4 @@ std::string describe(const Rendered& r)
     return out.str();
 }
 
-} // namespace yabane::render
+}  // namespace yabane::render

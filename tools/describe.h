@@ -13,4 +13,4 @@ namespace yabane::render {
 
 std::string describe(const Rendered& rendered);
 
-} // namespace yabane::render
+}  // namespace yabane::render

@@ -22,4 +22,4 @@ std::string commandLineMessage(const std::exception& e)
     return messageWithCause(e);
 }
 
-} // namespace yabane::render
+}  // namespace yabane::render

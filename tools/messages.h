@@ -17,4 +17,4 @@ std::string shortened(std::string_view text);
 
 std::string commandLineMessage(const std::exception& e);
 
-} // namespace yabane::render
+}  // namespace yabane::render

@@ -31,4 +31,4 @@ std::ostream& Progress::message()
     return err_;
 }
 
-} // namespace yabane::render
+}  // namespace yabane::render

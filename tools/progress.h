@@ -15,8 +15,7 @@ public:
 
     Progress(std::ostream& err, bool terminal, Clock::time_point start = Clock::now())
         : err_(err), terminal_(terminal), start_(start), last_(start)
-    {
-    }
+    {}
     ~Progress();
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
@@ -33,4 +32,4 @@ private:
     bool shown_ = false;  // the terminal's line holds the progress
 };
 
-} // namespace yabane::render
+}  // namespace yabane::render

@@ -3,10 +3,10 @@
 #include "export/bmp.h"
 #include "export/png_encoder.h"
 #include "export/save.h"
-#include "tools/describe.h"
 #include "stimulus/comparison_stimulus.h"
-#include "stimulus/integer_conversion.h"
 #include "stimulus/finned_stimulus.h"
+#include "stimulus/integer_conversion.h"
+#include "tools/describe.h"
 
 namespace yabane::render {
 
@@ -82,4 +82,4 @@ void write(const Request& request, const Rendered& rendered, std::ostream& stand
     files.commit();
 }
 
-} // namespace yabane::render
+}  // namespace yabane::render

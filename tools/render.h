@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "export/save.h"
-#include "tools/request.h"
 #include "stimulus/canvas.h"
 #include "stimulus/draw_observer.h"
+#include "tools/request.h"
 
 namespace yabane::render {
 
@@ -57,4 +57,4 @@ void stage(SaveGroup& files, const Request& request, const Rendered& rendered, s
 // throws Error when a file cannot be written.
 void write(const Request& request, const Rendered& rendered, std::ostream& standardOutput);
 
-} // namespace yabane::render
+}  // namespace yabane::render

@@ -41,7 +41,7 @@ int choice(std::string_view option, const std::string& value, std::span<const st
     throw UsageError("bad --" + std::string(option) + " '" + value + "': use " + allowed);
 }
 
-} // namespace
+}  // namespace
 
 const std::vector<OptionInfo>& stimulusOptions()
 {
@@ -75,7 +75,6 @@ bool takesValue(std::string_view name)
     return name != "png";
 }
 
-
 void apply(Request& request, std::string_view name, const std::string& value)
 {
     for (const auto& f : kFieldOptions)
@@ -103,4 +102,4 @@ void apply(Request& request, std::string_view name, const std::string& value)
         throw UsageError("unknown option '" + std::string(name) + "'");
 }
 
-} // namespace yabane::render
+}  // namespace yabane::render

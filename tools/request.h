@@ -50,4 +50,4 @@ bool takesValue(std::string_view name);
 // Sets one option; throws UsageError for an unknown name or a bad figure kind or start.
 void apply(Request& request, std::string_view name, const std::string& value);
 
-} // namespace yabane::render
+}  // namespace yabane::render

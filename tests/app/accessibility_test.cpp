@@ -25,10 +25,7 @@ protected:
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     }
-    static QString read(QWidget* w, QAccessible::Text t)
-    {
-        return QAccessible::queryAccessibleInterface(w)->text(t);
-    }
+    static QString read(QWidget* w, QAccessible::Text t) { return QAccessible::queryAccessibleInterface(w)->text(t); }
     Reporter reporter;
     TForm1 form{reporter};
 };
@@ -40,11 +37,11 @@ TEST_F(Accessibility, EveryFieldIsNamedByItsCaptionAndDescribedByItsUnit)
         QLabel* caption;
         QLabel* unit;
     } rows[] = {
-        {form.Edit9, form.Label16, form.Label17},  {form.Edit8, form.Label14, form.Label15},
-        {form.Edit10, form.Label18, form.Label19}, {form.Edit11, form.Label20, form.Label21},
-        {form.Edit2, form.Label3, form.Label2},    {form.Edit1, form.Label1, form.Label4},
-        {form.Edit7, form.Label12, form.Label13},  {form.Edit5, form.Label8, form.Label10},
-        {form.Edit6, form.Label9, form.Label11},   {form.Edit12, form.Label22, form.Label23},
+        {form.Edit9, form.Label16, form.Label17},    {form.Edit8, form.Label14, form.Label15},
+        {form.Edit10, form.Label18, form.Label19},   {form.Edit11, form.Label20, form.Label21},
+        {form.Edit2, form.Label3, form.Label2},      {form.Edit1, form.Label1, form.Label4},
+        {form.Edit7, form.Label12, form.Label13},    {form.Edit5, form.Label8, form.Label10},
+        {form.Edit6, form.Label9, form.Label11},     {form.Edit12, form.Label22, form.Label23},
         {form.SpinEdit2, form.Label6, form.Label24}, {form.SpinEdit1, form.Label5, form.Label25},
         {form.Edit3, form.Label28, nullptr},
     };
@@ -105,4 +102,4 @@ TEST_F(Accessibility, TheSpinButtonsAreNamed)
     EXPECT_EQ(read(form.SpinEdit1->downButton(), QAccessible::Name), QString::fromUtf8("減らす"));
 }
 
-} // namespace
+}  // namespace

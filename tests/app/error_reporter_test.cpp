@@ -15,7 +15,8 @@ TEST(ApplicationTitle, IsTheFileNameUpToItsFirstFullStopWithTheRestInLowerCase)
 
 TEST(BoxMessage, AppendsAFullStopAfterCharactersAboveIt)
 {
-    EXPECT_EQ(boxMessage(QString::fromUtf8("'x' は整数ではありません")), QString::fromUtf8("'x' は整数ではありません."));
+    EXPECT_EQ(boxMessage(QString::fromUtf8("'x' は整数ではありません")),
+              QString::fromUtf8("'x' は整数ではありません."));
     EXPECT_EQ(boxMessage("done."), "done.");
     EXPECT_EQ(boxMessage("ends with a dash -"), "ends with a dash -");  // '-' is below '.'
     EXPECT_EQ(boxMessage("ends with a slash/"), "ends with a slash/.");
@@ -23,4 +24,4 @@ TEST(BoxMessage, AppendsAFullStopAfterCharactersAboveIt)
     EXPECT_EQ(boxMessage(""), "");
 }
 
-} // namespace
+}  // namespace

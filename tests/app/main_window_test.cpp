@@ -12,8 +12,8 @@
 #include <fstream>
 
 #include "app/font.h"
-#include "export/bmp.h"
 #include "app/main_window.h"
+#include "export/bmp.h"
 #include "support/pixels.h"
 #include "support/session.h"
 #include "support/temporary_folder.h"
@@ -90,10 +90,10 @@ TEST_F(Window, LayoutAsDesigned)
         QWidget* widget;
         QRect geometry;
     } rows[] = {
-        {form.Image1, {88, 8, 400, 400}},     {form.Image2, {512, 8, 400, 400}},
-        {form.Button1, {12, 452, 153, 65}},    {form.Button3, {604, 568, 157, 45}},
-        {form.BitBtn1, {844, 616, 149, 69}},   {form.Edit3, {576, 640, 249, 27}},
-        {form.SpinEdit1, {728, 452, 65, 29}},  {form.SpinEdit2, {728, 416, 65, 29}},
+        {form.Image1, {88, 8, 400, 400}},         {form.Image2, {512, 8, 400, 400}},
+        {form.Button1, {12, 452, 153, 65}},       {form.Button3, {604, 568, 157, 45}},
+        {form.BitBtn1, {844, 616, 149, 69}},      {form.Edit3, {576, 640, 249, 27}},
+        {form.SpinEdit1, {728, 452, 65, 29}},     {form.SpinEdit2, {728, 416, 65, 29}},
         {form.RadioGroup1, {396, 452, 157, 113}}, {form.RadioGroup3, {588, 488, 305, 45}},
         {form.Edit4, {416, 596, 49, 27}},
     };
@@ -103,8 +103,9 @@ TEST_F(Window, LayoutAsDesigned)
     EXPECT_EQ(form.Label22->pos(), QPoint(856, 536));
     EXPECT_EQ(form.Label22->height(), 19);
     EXPECT_GE(form.Label22->width(), 169);
-    for (QWidget* blue : {static_cast<QWidget*>(form.Edit1), static_cast<QWidget*>(form.Edit2),
-                          static_cast<QWidget*>(form.SpinEdit1->lineEdit()), static_cast<QWidget*>(form.SpinEdit2->lineEdit())})
+    for (QWidget* blue :
+         {static_cast<QWidget*>(form.Edit1), static_cast<QWidget*>(form.Edit2),
+          static_cast<QWidget*>(form.SpinEdit1->lineEdit()), static_cast<QWidget*>(form.SpinEdit2->lineEdit())})
         EXPECT_EQ(blue->palette().color(QPalette::Text), QColor(0, 0, 255)) << blue->objectName().toStdString();
     EXPECT_NE(form.Edit3->palette().color(QPalette::Text), QColor(0, 0, 255));
     EXPECT_FALSE(form.Button2->isVisible());
@@ -140,10 +141,27 @@ TEST_F(Window, TheDesignedFontResolvesToAJapaneseGothicAndTheCaptionsFit)
 
 TEST_F(Window, TabOrderFollowsTheDesign)
 {
-    const QStringList expected = {"Button1", "Edit1",  "Edit2",  "Edit5",  "Edit6",   "Edit7",
-                                  "Edit8",   "Edit9",  "Edit10", "Edit11", "RadioGroup1Item0", "Edit12",
-                                  "edit",    "edit",   "Button3", "Edit3", "RadioGroup3Item0", "Edit4",
-                                  "Edit13",  "Edit14", "BitBtn1"};
+    const QStringList expected = {"Button1",
+                                  "Edit1",
+                                  "Edit2",
+                                  "Edit5",
+                                  "Edit6",
+                                  "Edit7",
+                                  "Edit8",
+                                  "Edit9",
+                                  "Edit10",
+                                  "Edit11",
+                                  "RadioGroup1Item0",
+                                  "Edit12",
+                                  "edit",
+                                  "edit",
+                                  "Button3",
+                                  "Edit3",
+                                  "RadioGroup3Item0",
+                                  "Edit4",
+                                  "Edit13",
+                                  "Edit14",
+                                  "BitBtn1"};
     QStringList seen;
     for (int i = 0; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -282,7 +300,8 @@ TEST_F(WindowSave, FailingSaveShowsTheMessageAndKeepsTheFocus)
     form.Edit3->setText(path);
     form.Button3->setFocus();
     QTest::keyClick(form.Button3, Qt::Key_Return);
-    EXPECT_EQ(reporter.messages, QStringList{QString::fromUtf8("ファイル ") + path + QString::fromUtf8(" を作成できません.")});
+    EXPECT_EQ(reporter.messages,
+              QStringList{QString::fromUtf8("ファイル ") + path + QString::fromUtf8(" を作成できません.")});
     EXPECT_EQ(reporter.details, QStringList{"No such file or directory"});
     EXPECT_EQ(QApplication::focusWidget(), form.Button3);
 }
@@ -290,8 +309,8 @@ TEST_F(WindowSave, FailingSaveShowsTheMessageAndKeepsTheFocus)
 TEST_F(WindowSave, TheCommandLineDrawsTheSameStartUpPicture)
 {
     const auto test = folder / "t.bmp", comparison = folder / "c.bmp";
-    const std::string command = std::string("'" YABANE_RENDER "' --test '") + test.string() + "' --comparison '" +
-                                comparison.string() + "'";
+    const std::string command =
+        std::string("'" YABANE_RENDER "' --test '") + test.string() + "' --comparison '" + comparison.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const auto bytes = [](const std::filesystem::path& p) {
         std::ifstream in(p, std::ios::binary);
@@ -332,4 +351,4 @@ TEST_F(Window, EnterOnTheFocusedCloseButtonCloses)
     EXPECT_FALSE(form.isVisible());
 }
 
-} // namespace
+}  // namespace

@@ -53,7 +53,7 @@ protected:
 
 TEST_F(Measuring, RecordsTheSpinEditorsValuesAndTheFieldsAsParsed)
 {
-    form.Edit11->setText(" 0x2D");  // 45 degrees, as the field's conversion reads it
+    form.Edit11->setText(" 0x2D");   // 45 degrees, as the field's conversion reads it
     form.RadioGroup1Item1->click();  // outward: a test draw starts the trial
     MeasurementWindow window(form);
     window.setParticipant("P01");
@@ -150,4 +150,4 @@ TEST(PitchCheck, ThePitchIsTheMeasuredLengthOverTheBarsPixels)
     EXPECT_FALSE(pitchFromMeasurement(-3));
 }
 
-} // namespace
+}  // namespace

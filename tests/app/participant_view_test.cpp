@@ -93,7 +93,7 @@ TEST_F(PlannedSession, RunsEveryTrialWithKeysInTheSeededOrderAndRecordsWhatWasSh
     for (int i = 0; i < 8; ++i)
         adjustAndRecord(view, i % 3 - 1, 2, i % 2 ? Qt::Key_Space : Qt::Key_Return);
     ASSERT_TRUE(reporter.messages.isEmpty()) << reporter.messages.join("\n").toStdString();
-    EXPECT_FALSE(view->isVisible());  // the plan is done
+    EXPECT_FALSE(view->isVisible());               // the plan is done
     EXPECT_EQ(window->tabs()->currentIndex(), 1);  // the summary
     EXPECT_EQ(window->planProgress(), QString::fromUtf8("計画の 8 試行をすべて記録しました（シード 7）"));
 
@@ -225,4 +225,4 @@ TEST_F(PlannedSession, APlanIsCheckedBeforeAnythingStarts)
     EXPECT_FALSE(noFile.planRunning());
 }
 
-} // namespace
+}  // namespace

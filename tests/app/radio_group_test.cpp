@@ -48,4 +48,4 @@ TEST(RadioGroup, SettingTheIndexFromCodeFiresNothing)
     EXPECT_EQ(g.clicks, 0);
 }
 
-} // namespace
+}  // namespace

@@ -44,8 +44,8 @@ Outcome throughWindow(const Fields& fields, int kind, int start)
     std::array<QString, yabane::kIntegerFields.size()> texts;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const auto it = fields.find(yabane::kIntegerFields[i]);
-        texts[i] = QString::fromStdString(it != fields.end() ? it->second
-                                                              : std::string(yabane::defaultText(yabane::kIntegerFields[i])));
+        texts[i] = QString::fromStdString(
+            it != fields.end() ? it->second : std::string(yabane::defaultText(yabane::kIntegerFields[i])));
     }
     form.presentCondition(texts, kind, start);
     out.message = reporter.messages.value(0);
@@ -91,8 +91,8 @@ TEST(RenderAgreement, TheCommandLineShowsWhatTheWindowsClickShows)
         {"bad stack gap, width changed", {{IntegerField::StackGap, "1.5"}, {IntegerField::RegionWidth, "60"}}},
         {"bad colour, length changed", {{IntegerField::RegionColorBlue, "b"}, {IntegerField::RegionLength, "90"}}},
         {"bad inside brightness", {{IntegerField::RegionInsideBrightness, "-"}}},
-        {"bad fin thickness, width at the start-up value", {{IntegerField::FinThickness, "1e3"},
-                                                             {IntegerField::RegionWidth, "50"}}},
+        {"bad fin thickness, width at the start-up value",
+         {{IntegerField::FinThickness, "1e3"}, {IntegerField::RegionWidth, "50"}}},
         {"largest region", {{IntegerField::RegionLength, "2147483647"}, {IntegerField::RegionWidth, "-2147483648"}}},
     };
     for (const auto& row : rows)
@@ -109,4 +109,4 @@ TEST(RenderAgreement, TheCommandLineShowsWhatTheWindowsClickShows)
             }
 }
 
-} // namespace
+}  // namespace

@@ -51,7 +51,8 @@ TEST(Scale, TheImagesOnScreenAreTheCanvasesPixelForPixel)
         EXPECT_EQ(form.Image1->geometry(), QRect(88, 8, 400, 400));
         EXPECT_EQ(form.Image1->pictureOffset(), QPoint(0, 0));
     } else {
-        EXPECT_EQ(form.Image1->pictureOffset(), QPoint((qRound(400 * ratio) - 400) / 2, (qRound(400 * ratio) - 400) / 2));
+        EXPECT_EQ(form.Image1->pictureOffset(),
+                  QPoint((qRound(400 * ratio) - 400) / 2, (qRound(400 * ratio) - 400) / 2));
     }
 }
 
@@ -96,4 +97,4 @@ TEST(Scale, TheParticipantsViewShowsTheCanvasesPixelForPixel)
     EXPECT_EQ(wrong, 0) << "at scale " << view.devicePixelRatioF();
 }
 
-} // namespace
+}  // namespace

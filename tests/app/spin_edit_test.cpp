@@ -115,4 +115,4 @@ TEST(SpinEdit, SameTextFiresNothingAndSilentWritesFireNothing)
     EXPECT_EQ(s.changes, 1);
 }
 
-} // namespace
+}  // namespace

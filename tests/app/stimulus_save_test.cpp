@@ -22,4 +22,4 @@ TEST(SaveButton, TheDefaultPathIsTakenAsTyped)
     EXPECT_EQ(std::filesystem::file_size(folder / "c:\\stimulus.bmp"), yabane::kBmpFileSize);
 }
 
-} // namespace
+}  // namespace

@@ -26,11 +26,11 @@ TEST(Bmp, HeaderFields)
         int size;
         std::uint32_t value;
     } fields[] = {
-        {"file size", 2, 4, 480054}, {"reserved 1", 6, 2, 0},   {"reserved 2", 8, 2, 0},
-        {"pixel offset", 10, 4, 54}, {"info size", 14, 4, 40},  {"width", 18, 4, 400},
-        {"height", 22, 4, 400},      {"planes", 26, 2, 1},      {"bits", 28, 2, 24},
+        {"file size", 2, 4, 480054}, {"reserved 1", 6, 2, 0},       {"reserved 2", 8, 2, 0},
+        {"pixel offset", 10, 4, 54}, {"info size", 14, 4, 40},      {"width", 18, 4, 400},
+        {"height", 22, 4, 400},      {"planes", 26, 2, 1},          {"bits", 28, 2, 24},
         {"compression", 30, 4, 0},   {"image size", 34, 4, 480000}, {"x resolution", 38, 4, 0},
-        {"y resolution", 42, 4, 0},  {"colours used", 46, 4, 0}, {"important colours", 50, 4, 0},
+        {"y resolution", 42, 4, 0},  {"colours used", 46, 4, 0},    {"important colours", 50, 4, 0},
     };
     EXPECT_EQ(bytes[0], 'B');
     EXPECT_EQ(bytes[1], 'M');
@@ -43,7 +43,7 @@ TEST(Bmp, RowsBottomUpInBlueGreenRed)
     Canvas c;
     c.setPenStyle(PenStyle::Clear);
     c.setBrushColour(0x123456);  // red 0x56, green 0x34, blue 0x12
-    c.rectangle(0, 0, 2, 2);      // pixel (0, 0), the top-left
+    c.rectangle(0, 0, 2, 2);     // pixel (0, 0), the top-left
     c.setBrushColour(0xABCDEF);
     c.rectangle(399, 399, 401, 401);  // pixel (399, 399), the bottom-right
     const auto bytes = encodeBmp(c);
@@ -76,5 +76,5 @@ TEST(Bmp, DefaultStimulusPixelsEqualTheTestImage)
     EXPECT_EQ(bytes[corner] | bytes[corner + 1] | bytes[corner + 2], 0);
 }
 
-} // namespace
-} // namespace yabane
+}  // namespace
+}  // namespace yabane

@@ -63,14 +63,10 @@ TEST(Png, ReadsBackAsTheCanvasWhateverItsColours)
         int colourType;
         int bitDepth;
     } rows[] = {
-        {"white only", 0, PNG_COLOR_TYPE_PALETTE, 1},
-        {"2 colours", 1, PNG_COLOR_TYPE_PALETTE, 1},
-        {"4 colours", 3, PNG_COLOR_TYPE_PALETTE, 2},
-        {"5 colours", 4, PNG_COLOR_TYPE_PALETTE, 4},
-        {"17 colours", 16, PNG_COLOR_TYPE_PALETTE, 8},
-        {"256 colours", 255, PNG_COLOR_TYPE_PALETTE, 8},
-        {"257 colours", 256, PNG_COLOR_TYPE_RGB, 8},
-        {"many colours", 1500, PNG_COLOR_TYPE_RGB, 8},
+        {"white only", 0, PNG_COLOR_TYPE_PALETTE, 1},  {"2 colours", 1, PNG_COLOR_TYPE_PALETTE, 1},
+        {"4 colours", 3, PNG_COLOR_TYPE_PALETTE, 2},   {"5 colours", 4, PNG_COLOR_TYPE_PALETTE, 4},
+        {"17 colours", 16, PNG_COLOR_TYPE_PALETTE, 8}, {"256 colours", 255, PNG_COLOR_TYPE_PALETTE, 8},
+        {"257 colours", 256, PNG_COLOR_TYPE_RGB, 8},   {"many colours", 1500, PNG_COLOR_TYPE_RGB, 8},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -112,5 +108,5 @@ TEST(Png, TheSamePixelsGiveTheSameBytes)
     EXPECT_NE(encodePng(drawn), encodePng(colours(19)));
 }
 
-} // namespace
-} // namespace yabane
+}  // namespace
+}  // namespace yabane

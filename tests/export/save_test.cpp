@@ -80,7 +80,9 @@ TEST_F(Save, OtherExtensionStillGetsBmpBytes)
 
 TEST_F(Save, SavingAgainReplacesTheFile)
 {
-    { std::ofstream(path("s.bmp")) << "an older, longer file than the new one would be? no: just older"; }
+    {
+        std::ofstream(path("s.bmp")) << "an older, longer file than the new one would be? no: just older";
+    }
     save(path("s.bmp"));
     session_.parameters.setFigureKind(fkBrentano);
     session_.clickDraw();
@@ -97,7 +99,9 @@ TEST_F(Save, NewFileGetsPlainCreatePermissionsAndReplacedFileKeepsItsOwn)
     EXPECT_EQ(fs::status(path("new.bmp")).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 
-    { std::ofstream(path("kept.bmp")) << "x"; }
+    {
+        std::ofstream(path("kept.bmp")) << "x";
+    }
     fs::permissions(path("kept.bmp"), fs::perms::owner_read | fs::perms::owner_write);
     save(path("kept.bmp"));
     EXPECT_EQ(fs::status(path("kept.bmp")).permissions(), fs::perms::owner_read | fs::perms::owner_write);
@@ -105,7 +109,9 @@ TEST_F(Save, NewFileGetsPlainCreatePermissionsAndReplacedFileKeepsItsOwn)
 
 TEST_F(Save, SymbolicLinkSavesToItsTarget)
 {
-    { std::ofstream(path("target.bmp")) << "old"; }
+    {
+        std::ofstream(path("target.bmp")) << "old";
+    }
     fs::create_symlink(path("target.bmp"), path("link.bmp"));
     save(path("link.bmp"));
     EXPECT_TRUE(fs::is_symlink(path("link.bmp")));
@@ -114,7 +120,9 @@ TEST_F(Save, SymbolicLinkSavesToItsTarget)
 
 TEST_F(Save, FilesThatCannotBeCreated)
 {
-    { std::ofstream(path("plain")) << "x"; }
+    {
+        std::ofstream(path("plain")) << "x";
+    }
     fs::create_directory(path("folder"));
     struct Row {
         const char* name;
@@ -175,7 +183,6 @@ TEST_F(Save, AWriteThatMakesNoProgressFails)
     EXPECT_TRUE(entries().empty());
 }
 
-
 // Runs f in a child process and returns its wait status; f's return value is the exit code.
 int inChild(const std::function<int()>& f)
 {
@@ -212,7 +219,9 @@ TEST_F(Save, ACauseGoesWithEachMessage)
 
 TEST_F(Save, AFileWithoutWritePermissionIsRefusedLikeAPlainCreate)
 {
-    { std::ofstream(path("locked.bmp")) << "keep"; }
+    {
+        std::ofstream(path("locked.bmp")) << "keep";
+    }
     fs::permissions(path("locked.bmp"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     fs::permissions(folder_, fs::perms::all);
     // Root may write anything; the check is made as an ordinary user.
@@ -297,7 +306,9 @@ TEST_F(Save, NamedTemporariesAreRemovedOnInterrupt)
 
 TEST_F(Save, NamedTemporariesSaveAsAnonymousOnesDo)
 {
-    { std::ofstream(path("kept.bmp")) << "x"; }
+    {
+        std::ofstream(path("kept.bmp")) << "x";
+    }
     fs::permissions(path("kept.bmp"), fs::perms::owner_read | fs::perms::owner_write);
     SaveGroup group(SaveGroup::Temporaries::Named);
     group.stage(path("kept.bmp"), encodeBmp(session_.test));
@@ -308,8 +319,8 @@ TEST_F(Save, NamedTemporariesSaveAsAnonymousOnesDo)
     EXPECT_EQ(entries().size(), 2u);
 }
 
-} // namespace
-} // namespace yabane
+}  // namespace
+}  // namespace yabane
 
 namespace yabane {
 namespace {
@@ -328,7 +339,9 @@ protected:
 
 TEST_F(Group, NothingIsInPlaceBeforeTheCommitAndAllIsAfter)
 {
-    { std::ofstream(path("a")) << "old"; }
+    {
+        std::ofstream(path("a")) << "old";
+    }
     SaveGroup group;
     group.stage(path("a"), bytes);
     group.stage(path("b"), bytes);
@@ -388,5 +401,5 @@ TEST_F(Group, ATargetThatBecameAFolderFailsItsRenameAndLeavesNoTemporary)
     EXPECT_EQ(entries(), 2u);
 }
 
-} // namespace
-} // namespace yabane
+}  // namespace
+}  // namespace yabane

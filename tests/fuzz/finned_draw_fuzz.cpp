@@ -15,13 +15,16 @@ namespace {
 std::string fieldText(FuzzedDataProvider& input)
 {
     switch (input.ConsumeIntegralInRange<int>(0, 3)) {
-    case 0: return input.ConsumeRandomLengthString(16);
-    case 1: return std::to_string(input.ConsumeIntegralInRange<std::int32_t>(-1000, 1000));
-    default: return std::to_string(input.ConsumeIntegral<std::int32_t>());
+    case 0:
+        return input.ConsumeRandomLengthString(16);
+    case 1:
+        return std::to_string(input.ConsumeIntegralInRange<std::int32_t>(-1000, 1000));
+    default:
+        return std::to_string(input.ConsumeIntegral<std::int32_t>());
     }
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

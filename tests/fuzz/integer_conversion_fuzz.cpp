@@ -65,7 +65,7 @@ bool model(const std::string& text, std::int32_t& value)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

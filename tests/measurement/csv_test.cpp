@@ -106,5 +106,5 @@ TEST(Csv, WrittenLinesReadBack)
     EXPECT_EQ(records[1].line, 3);
 }
 
-} // namespace
-} // namespace yabane
+}  // namespace
+}  // namespace yabane

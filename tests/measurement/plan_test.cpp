@@ -127,9 +127,7 @@ TEST(PlanProgress, ResumesAtTheFirstTrialNotInTheFile)
 {
     const auto p = plan(kPlan);
     const auto o = trialOrder(p, 1);
-    const auto left = [&](const std::vector<Trial>& valid) {
-        return trialsLeft(p, o, valid, "P01", "plan.csv", 1);
-    };
+    const auto left = [&](const std::vector<Trial>& valid) { return trialsLeft(p, o, valid, "P01", "plan.csv", 1); };
     EXPECT_EQ(left({}), (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6}));
     // The first three, as a session that stopped after them left them.
     EXPECT_EQ(left({recordedTrial(p, 2, csSmaller), recordedTrial(p, 1, csLarger), recordedTrial(p, 1, csSmaller)}),
@@ -165,5 +163,5 @@ TEST(PlanProgress, EmptyCellsTakeTheWindowsDefaults)
     EXPECT_EQ(c.field(IntegerField::RegionLength), parseInteger(defaultText(IntegerField::RegionLength)));
 }
 
-} // namespace
-} // namespace yabane
+}  // namespace
+}  // namespace yabane

@@ -83,7 +83,9 @@ TEST_F(Results, ATrialWithJapaneseQuotesAndCommasReadsBackWhole)
 
 TEST_F(Results, ReopeningAppendsAndNeverRewritesEarlierLines)
 {
-    { ResultsFile(path()).append(sample()); }
+    {
+        ResultsFile(path()).append(sample());
+    }
     const std::string before = slurp(path());
     {
         ResultsFile file(path());
@@ -99,7 +101,9 @@ TEST_F(Results, ReopeningAppendsAndNeverRewritesEarlierLines)
 TEST_F(Results, AForeignFileIsRefusedAndLeftUntouched)
 {
     const std::string foreign = "name,score\nA,1\n";
-    { std::ofstream(path()) << foreign; }
+    {
+        std::ofstream(path()) << foreign;
+    }
     try {
         ResultsFile file(path());
         FAIL();
@@ -111,8 +115,12 @@ TEST_F(Results, AForeignFileIsRefusedAndLeftUntouched)
 
 TEST_F(Results, ALineCutShortByACrashIsSkippedAndTheNextStartsOnItsOwnLine)
 {
-    { ResultsFile(path()).append(sample()); }
-    { std::ofstream(path(), std::ios::app) << "P01,2,2026-12-16T10"; }
+    {
+        ResultsFile(path()).append(sample());
+    }
+    {
+        std::ofstream(path(), std::ios::app) << "P01,2,2026-12-16T10";
+    }
     {
         ResultsFile file(path());
         EXPECT_EQ(file.lines().size(), 1u);
@@ -127,7 +135,9 @@ TEST_F(Results, ALineCutShortByACrashIsSkippedAndTheNextStartsOnItsOwnLine)
 
 TEST_F(Results, AFailedWriteLeavesTheFileAsItWas)
 {
-    { ResultsFile created(path()); }
+    {
+        ResultsFile created(path());
+    }
     ResultsFile file(path(), [](int fd, const void* data, std::size_t size) -> ssize_t {
         if (size > 10) {
             (void)::write(fd, data, 10);  // part of the line gets out
@@ -163,7 +173,9 @@ protected:
 
 TEST_F(Session, AFailedWriteKeepsTheTrialAndWritesItLater)
 {
-    { ResultsFile created(path()); }
+    {
+        ResultsFile created(path());
+    }
     bool full = true;
     session.openResults(path(), [&](int fd, const void* data, std::size_t size) -> ssize_t {
         if (full && size < 1000) {
@@ -236,5 +248,5 @@ TEST(LocalTime, IsIso8601WithAnOffset)
     EXPECT_EQ(t[22], ':');
 }
 
-} // namespace
-} // namespace yabane
+}  // namespace
+}  // namespace yabane

@@ -20,9 +20,9 @@ Trial trial(int kind, int start, std::int32_t pse)
 // 81 + 9 + 9 + 81 = 180, SD = sqrt(180 / 3) = sqrt(60), SE = sqrt(60) / 2; error -1 px, -2/3 %.
 TEST(Summary, HandComputedTable)
 {
-    const auto s = summarize({trial(fkInward, csSmaller, 140), trial(fkOutward, csLarger, 165),
-                              trial(fkInward, csSmaller, 146), trial(fkInward, csLarger, 152),
-                              trial(fkInward, csLarger, 158)});
+    const auto s =
+        summarize({trial(fkInward, csSmaller, 140), trial(fkOutward, csLarger, 165), trial(fkInward, csSmaller, 146),
+                   trial(fkInward, csLarger, 152), trial(fkInward, csLarger, 158)});
     ASSERT_EQ(s.size(), 2u);
     const ConditionSummary& a = s[0];
     EXPECT_EQ(a.condition.figureKind, fkInward);
@@ -78,5 +78,5 @@ TEST(Summary, CsvHasOneLinePerConditionAndEmptyCellsForWhatIsUndefined)
         << csv;
 }
 
-} // namespace
-} // namespace yabane
+}  // namespace
+}  // namespace yabane

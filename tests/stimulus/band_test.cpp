@@ -10,8 +10,8 @@ namespace {
 
 // Calls visit(row, span) for the rows first ... last, walked as the canvas walks them.
 template <class Visit>
-void walkRows(const Band& band, std::int64_t first, std::int64_t last, Visit visit,
-              std::int64_t clipLeft = INT64_MIN, std::int64_t clipRight = INT64_MAX)
+void walkRows(const Band& band, std::int64_t first, std::int64_t last, Visit visit, std::int64_t clipLeft = INT64_MIN,
+              std::int64_t clipRight = INT64_MAX)
 {
     for (Band::RowWalker walker(band, first, clipLeft, clipRight); walker.row() <= last; walker.next())
         visit(walker.row(), walker.span());
@@ -27,14 +27,17 @@ std::optional<Span> within(const std::optional<Span>& s, std::int64_t left, std:
 
 void expectSameInside(const Band& band, std::int64_t first, std::int64_t last, std::int64_t left, std::int64_t right)
 {
-    walkRows(band, first, last, [&](std::int64_t y, const std::optional<Span>& walked) {
-        const auto a = within(walked, left, right), b = within(testing::directSpan(band, y), left, right);
-        ASSERT_EQ(a.has_value(), b.has_value()) << "row " << y;
-        if (a) {
-            ASSERT_EQ(a->left, b->left) << "row " << y;
-            ASSERT_EQ(a->right, b->right) << "row " << y;
-        }
-    }, left, right);
+    walkRows(
+        band, first, last,
+        [&](std::int64_t y, const std::optional<Span>& walked) {
+            const auto a = within(walked, left, right), b = within(testing::directSpan(band, y), left, right);
+            ASSERT_EQ(a.has_value(), b.has_value()) << "row " << y;
+            if (a) {
+                ASSERT_EQ(a->left, b->left) << "row " << y;
+                ASSERT_EQ(a->right, b->right) << "row " << y;
+            }
+        },
+        left, right);
 }
 
 // Exact membership by brute force in doubled coordinates, small numbers only.
@@ -82,8 +85,8 @@ TEST(Band, RowSpansMatchExactDistanceEverywhere)
             for (int px = -25; px <= 25; ++px) {
                 const bool expected = inBand(px, py, x0, y0, x1, y1, w);
                 const bool actual = span && span->left <= px && px <= span->right;
-                ASSERT_EQ(actual, expected) << "segment " << x0 << "," << y0 << " - " << x1 << "," << y1
-                                            << " width " << w << " pixel " << px << "," << py;
+                ASSERT_EQ(actual, expected) << "segment " << x0 << "," << y0 << " - " << x1 << "," << y1 << " width "
+                                            << w << " pixel " << px << "," << py;
             }
             if (span) {
                 ASSERT_GE(py, band.firstRow());
@@ -122,7 +125,7 @@ TEST(Band, CoversTheImageOnlyWhenEveryCornerIsInside)
     EXPECT_TRUE(Band(0, 0, 1, 1, INT32_MAX).covers(400));
     EXPECT_TRUE(Band(-1000, 200, 1400, 200, 802).covers(400));   // rows -201 ... 600
     EXPECT_FALSE(Band(-1000, 200, 1400, 200, 398).covers(400));  // rows 1 ... 398
-    EXPECT_FALSE(Band(200, 200, 201, 200, 560).covers(400));      // the corners lie beyond the round ends
+    EXPECT_FALSE(Band(200, 200, 201, 200, 560).covers(400));     // the corners lie beyond the round ends
 }
 
 TEST(Band, ExtremeValuesStayExact)
@@ -144,5 +147,5 @@ TEST(Band, ExtremeValuesStayExact)
     EXPECT_FALSE(testing::directSpan(far, 500));
 }
 
-} // namespace
-} // namespace yabane
+}  // namespace
+}  // namespace yabane

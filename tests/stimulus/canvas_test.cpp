@@ -132,12 +132,8 @@ TEST(LineTo, HorizontalAndVerticalCoverStartToBeforeEnd)
         int x0, y0, x1, y1;
         Box ink;
     } rows[] = {
-        {"right", 2, 3, 7, 3, {2, 3, 6, 3}},
-        {"left", 7, 3, 2, 3, {3, 3, 7, 3}},
-        {"down", 4, 1, 4, 6, {4, 1, 4, 5}},
-        {"up", 4, 6, 4, 1, {4, 2, 4, 6}},
-        {"length 1", 4, 4, 5, 4, {4, 4, 4, 4}},
-        {"length 0", 4, 4, 4, 4, {}},
+        {"right", 2, 3, 7, 3, {2, 3, 6, 3}}, {"left", 7, 3, 2, 3, {3, 3, 7, 3}},     {"down", 4, 1, 4, 6, {4, 1, 4, 5}},
+        {"up", 4, 6, 4, 1, {4, 2, 4, 6}},    {"length 1", 4, 4, 5, 4, {4, 4, 4, 4}}, {"length 0", 4, 4, 4, 4, {}},
     };
     for (const auto& row : rows) {
         Canvas c;
@@ -188,19 +184,47 @@ TEST(LineTo, TiesGoToTheLargerCoordinateInEveryDirection)
         int x0, y0, x1, y1;
         Picture expected;
     } rows[] = {
-        {"right, down: ties at x 6 and 8 go down", 5, 5, 9, 7,
+        {"right, down: ties at x 6 and 8 go down",
+         5,
+         5,
+         9,
+         7,
          {".......", ".#.....", "..##...", "....#..", ".......", ".......", "......."}},
-        {"left, up: ties go down, the end (5, 5) excluded", 9, 7, 5, 5,
+        {"left, up: ties go down, the end (5, 5) excluded",
+         9,
+         7,
+         5,
+         5,
          {".......", ".......", "..##...", "....##.", ".......", ".......", "......."}},
-        {"right, up: ties go down", 5, 7, 9, 5,
+        {"right, up: ties go down",
+         5,
+         7,
+         9,
+         5,
          {".......", ".......", "...##..", ".##....", ".......", ".......", "......."}},
-        {"down, right: ties at y 6 and 8 go right", 5, 5, 7, 9,
+        {"down, right: ties at y 6 and 8 go right",
+         5,
+         5,
+         7,
+         9,
          {".......", ".#.....", "..#....", "..#....", "...#...", ".......", "......."}},
-        {"up, left: ties go right", 7, 9, 5, 5,
+        {"up, left: ties go right",
+         7,
+         9,
+         5,
+         5,
          {".......", ".......", "..#....", "..#....", "...#...", "...#...", "......."}},
-        {"a diagonal has no ties", 5, 5, 8, 8,
+        {"a diagonal has no ties",
+         5,
+         5,
+         8,
+         8,
          {".......", ".#.....", "..#....", "...#...", ".......", ".......", "......."}},
-        {"a third of a pixel rounds to the nearest", 5, 5, 8, 6,
+        {"a third of a pixel rounds to the nearest",
+         5,
+         5,
+         8,
+         6,
          {".......", ".##....", "...#...", ".......", ".......", ".......", "......."}},
     };
     for (const auto& row : rows) {
@@ -236,8 +260,7 @@ void expectTranslationInvariant(Point a, Point b, Point shift, std::int32_t widt
             const int mx = x + shift.x, my = y + shift.y;
             if (mx < 0 || my < 0 || mx >= Canvas::kWidth || my >= Canvas::kHeight)
                 continue;
-            ASSERT_EQ(plain.pixel(x, y), moved.pixel(mx, my))
-                << "width " << width << " pixel " << x << "," << y;
+            ASSERT_EQ(plain.pixel(x, y), moved.pixel(mx, my)) << "width " << width << " pixel " << x << "," << y;
         }
 }
 
@@ -370,8 +393,8 @@ TEST(WideLine, EvenBandJustReachingTheImage)
     EXPECT_EQ(inkBox(c), (Box{0, 68, 0, 331}));
 }
 
-} // namespace
-} // namespace yabane
+}  // namespace
+}  // namespace yabane
 
 namespace yabane {
 namespace {
@@ -387,7 +410,7 @@ TEST(Canvas, PaintingLaterEqualsPaintingAtOnce)
     std::uniform_int_distribution<int> colour(0, 0xFFFFFF);
     std::uniform_int_distribution<int> action(0, 9);
     for (int trial = 0; trial < 40; ++trial) {
-        Canvas deferred, immediate(1);  // every shape painted as it is made
+        Canvas deferred, immediate(1);                 // every shape painted as it is made
         const int operations = trial < 30 ? 30 : 300;  // the long ones pass the pending limit
         for (int i = 0; i < operations; ++i) {
             const int a = action(random);
@@ -414,5 +437,5 @@ TEST(Canvas, PaintingLaterEqualsPaintingAtOnce)
     }
 }
 
-} // namespace
-} // namespace yabane
+}  // namespace
+}  // namespace yabane

@@ -11,7 +11,7 @@ TEST(RegionColour, ChannelsAddWithoutMasking)
     EXPECT_EQ(regionColour(300, 0, 0), 300);
     EXPECT_EQ(paintedColour(regionColour(300, 0, 0)), (Rgb{44, 1, 0}));
     EXPECT_EQ(regionColour(256, 0, 0), 0x000100);  // red 256 carries into green
-    EXPECT_EQ(regionColour(-1, 0, 0), -1);          // borrows from every channel
+    EXPECT_EQ(regionColour(-1, 0, 0), -1);         // borrows from every channel
     EXPECT_EQ(regionColour(0, 0, -1), -65536);
 }
 
@@ -40,5 +40,5 @@ TEST(PaintedColour, IsTheLowTwentyFourBits)
     EXPECT_EQ(paintedColour(-2147483647 - 1), (Rgb{0, 0, 0}));
 }
 
-} // namespace
-} // namespace yabane
+}  // namespace
+}  // namespace yabane

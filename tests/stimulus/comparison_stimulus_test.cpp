@@ -98,9 +98,12 @@ TEST(ComparisonStimulus, ClearedSpinEditorsDrawAZeroRegion)
 
 TEST(ComparisonStimulus, EachReadFieldStopsTheDrawWithTheImageWhite)
 {
-    const IntegerField fields[] = {IntegerField::RegionFrameBrightness, IntegerField::RegionInsideBrightness,
-                                   IntegerField::FinBrightness,         IntegerField::RegionFrameThickness,
-                                   IntegerField::FinThickness,          IntegerField::FinLength,
+    const IntegerField fields[] = {IntegerField::RegionFrameBrightness,
+                                   IntegerField::RegionInsideBrightness,
+                                   IntegerField::FinBrightness,
+                                   IntegerField::RegionFrameThickness,
+                                   IntegerField::FinThickness,
+                                   IntegerField::FinLength,
                                    IntegerField::FinAngle};
     for (auto field : fields) {
         PlainParameters p;
@@ -130,5 +133,5 @@ TEST(ComparisonStimulus, IgnoresFieldsItDoesNotRead)
     }
 }
 
-} // namespace
-} // namespace yabane
+}  // namespace
+}  // namespace yabane

@@ -11,8 +11,9 @@ namespace {
 
 using testing::Session;
 
-const std::int32_t kInteresting[] = {INT32_MIN, INT32_MIN + 1, -1000000, -401, -200, -30, -2, -1, 0, 1, 2,
-                                     3, 29, 30, 31, 199, 200, 201, 399, 400, 1000000, INT32_MAX - 1, INT32_MAX};
+const std::int32_t kInteresting[] = {
+    INT32_MIN, INT32_MIN + 1, -1000000, -401, -200,    -30,           -2,       -1, 0, 1, 2, 3, 29, 30, 31, 199,
+    200,       201,           399,      400,  1000000, INT32_MAX - 1, INT32_MAX};
 
 // Every field and kind drawn with the full 32-bit range: the draw finishes, writes nothing outside
 // the images (the sanitizer build checks that), and deferred painting gives exactly the picture of
@@ -77,5 +78,5 @@ TEST(ExtremeValues, HugeFinsCoverTheImageInTheFinGrey)
     EXPECT_EQ(s.test.pixel(399, 399), (Rgb{255, 255, 255}));
 }
 
-} // namespace
-} // namespace yabane
+}  // namespace
+}  // namespace yabane

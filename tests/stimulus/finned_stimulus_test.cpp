@@ -62,12 +62,11 @@ Canvas drawKind(int kind)
 TEST(FinnedStimulus, Kind0Default)
 {
     const Canvas c = drawKind(fkInward);
-    EXPECT_TRUE(sameBytes(c, reference({{124, 174, 273, 223}},
-                                       {{{124, 174}, {167, 149}},
-                                        {{124, 223}, {167, 248}},
-                                        {{273, 174}, {230, 149}},
-                                        {{273, 223}, {230, 248}}},
-                                       {{124, 174, 273, 223}})));
+    EXPECT_TRUE(sameBytes(
+        c, reference(
+               {{124, 174, 273, 223}},
+               {{{124, 174}, {167, 149}}, {{124, 223}, {167, 248}}, {{273, 174}, {230, 149}}, {{273, 223}, {230, 248}}},
+               {{124, 174, 273, 223}})));
     EXPECT_EQ(c.pixel(125, 175), kRedRgb);
     EXPECT_EQ(c.pixel(272, 222), kRedRgb);
     EXPECT_EQ(c.pixel(167, 149), kWhiteRgb);  // excluded fin end
@@ -79,12 +78,11 @@ TEST(FinnedStimulus, Kind0Default)
 TEST(FinnedStimulus, Kind1Default)
 {
     const Canvas c = drawKind(fkOutward);
-    EXPECT_TRUE(sameBytes(c, reference({{124, 174, 273, 223}},
-                                       {{{124, 174}, {81, 149}},
-                                        {{124, 223}, {81, 248}},
-                                        {{273, 174}, {316, 149}},
-                                        {{273, 223}, {316, 248}}},
-                                       {{124, 174, 273, 223}})));
+    EXPECT_TRUE(sameBytes(
+        c, reference(
+               {{124, 174, 273, 223}},
+               {{{124, 174}, {81, 149}}, {{124, 223}, {81, 248}}, {{273, 174}, {316, 149}}, {{273, 223}, {316, 248}}},
+               {{124, 174, 273, 223}})));
     EXPECT_EQ(c.pixel(81, 149), kWhiteRgb);
     EXPECT_EQ(inkBox(c), (Box{82, 150, 315, 247}));
 }
@@ -293,9 +291,9 @@ TEST(FinnedStimulus, Length51Angle60FinEnds)
         s.set(IntegerField::FinLength, "51");
         s.set(IntegerField::FinAngle, "60");
         s.clickDraw();
-        EXPECT_TRUE(sameBytes(s.test, reference({{124, 174, 273, 223}},
-                                                {row.fins[0], row.fins[1], row.fins[2], row.fins[3]},
-                                                {{124, 174, 273, 223}})))
+        EXPECT_TRUE(
+            sameBytes(s.test, reference({{124, 174, 273, 223}}, {row.fins[0], row.fins[1], row.fins[2], row.fins[3]},
+                                        {{124, 174, 273, 223}})))
             << "kind " << row.kind;
     }
 }
@@ -425,5 +423,5 @@ TEST(FinnedStimulusFailure, BadRegionLengthFailsInThePresetBeforeAnyWrite)
     EXPECT_EQ(s.parameters.ComparisonLength(), 120);
 }
 
-} // namespace
-} // namespace yabane
+}  // namespace
+}  // namespace yabane

@@ -36,17 +36,39 @@ const std::vector<Case>& cases()
         {"kind3 default", fkBrentano, csSmaller, {}},
         {"kind0 larger start", fkInward, csLarger, {}},
         {"kind0 len51 angle60", fkInward, csSmaller, {{IntegerField::FinLength, "51"}, {IntegerField::FinAngle, "60"}}},
-        {"kind1 len51 angle60", fkOutward, csSmaller, {{IntegerField::FinLength, "51"}, {IntegerField::FinAngle, "60"}}},
-        {"kind0 thick", fkInward, csSmaller, {{IntegerField::FinThickness, "7"}, {IntegerField::RegionFrameThickness, "4"}}},
-        {"kind1 thick", fkOutward, csSmaller, {{IntegerField::FinThickness, "6"}, {IntegerField::RegionFrameThickness, "3"}}},
-        {"kind2 thick", fkStacked, csSmaller, {{IntegerField::FinThickness, "3"}, {IntegerField::RegionFrameThickness, "2"}}},
-        {"kind3 thick", fkBrentano, csSmaller, {{IntegerField::FinThickness, "5"}, {IntegerField::RegionFrameThickness, "9"}}},
+        {"kind1 len51 angle60",
+         fkOutward,
+         csSmaller,
+         {{IntegerField::FinLength, "51"}, {IntegerField::FinAngle, "60"}}},
+        {"kind0 thick",
+         fkInward,
+         csSmaller,
+         {{IntegerField::FinThickness, "7"}, {IntegerField::RegionFrameThickness, "4"}}},
+        {"kind1 thick",
+         fkOutward,
+         csSmaller,
+         {{IntegerField::FinThickness, "6"}, {IntegerField::RegionFrameThickness, "3"}}},
+        {"kind2 thick",
+         fkStacked,
+         csSmaller,
+         {{IntegerField::FinThickness, "3"}, {IntegerField::RegionFrameThickness, "2"}}},
+        {"kind3 thick",
+         fkBrentano,
+         csSmaller,
+         {{IntegerField::FinThickness, "5"}, {IntegerField::RegionFrameThickness, "9"}}},
         {"kind3 line", fkBrentano, csSmaller, {{IntegerField::RegionWidth, "1"}}},
         {"kind2 line", fkStacked, csSmaller, {{IntegerField::RegionWidth, "0"}, {IntegerField::StackGap, "151"}}},
-        {"kind0 colours", fkInward, csSmaller,
-         {{IntegerField::RegionColorRed, "300"}, {IntegerField::RegionFrameBrightness, "256"},
-          {IntegerField::FinBrightness, "-1"}, {IntegerField::RegionInsideBrightness, "128"}}},
-        {"kind1 angle 10 len 120", fkOutward, csSmaller, {{IntegerField::FinLength, "120"}, {IntegerField::FinAngle, "10"}}},
+        {"kind0 colours",
+         fkInward,
+         csSmaller,
+         {{IntegerField::RegionColorRed, "300"},
+          {IntegerField::RegionFrameBrightness, "256"},
+          {IntegerField::FinBrightness, "-1"},
+          {IntegerField::RegionInsideBrightness, "128"}}},
+        {"kind1 angle 10 len 120",
+         fkOutward,
+         csSmaller,
+         {{IntegerField::FinLength, "120"}, {IntegerField::FinAngle, "10"}}},
     };
     return all;
 }
@@ -73,8 +95,8 @@ std::string writePicture(const std::string& name, const Canvas& canvas)
     std::string file = "golden-" + name + ".png";
     std::replace(file.begin(), file.end(), ' ', '-');
     const auto bytes = encodePng(canvas);
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return std::filesystem::absolute(file).string();
 }
 
@@ -98,8 +120,8 @@ TEST(Golden, StimulusHashesMatchTheReviewedTable)
         table << actual << "\n";
         if (expected[c.name] != actual) {
             same = false;
-            ADD_FAILURE() << "changed: " << actual << "\n    was: " << expected[c.name] << "\n    pictures: "
-                          << writePicture(std::string(c.name) + " test", drawn.test) << ", "
+            ADD_FAILURE() << "changed: " << actual << "\n    was: " << expected[c.name]
+                          << "\n    pictures: " << writePicture(std::string(c.name) + " test", drawn.test) << ", "
                           << writePicture(std::string(c.name) + " comparison", drawn.comparison);
         }
     }
@@ -107,5 +129,5 @@ TEST(Golden, StimulusHashesMatchTheReviewedTable)
         std::cout << "New table:\n" << table.str();
 }
 
-} // namespace
-} // namespace yabane
+}  // namespace
+}  // namespace yabane

@@ -22,10 +22,10 @@ TEST_P(ParsesTo, Value)
 INSTANTIATE_TEST_SUITE_P(
     Texts, ParsesTo,
     ::testing::Values(Valid{"plain", "150", 150}, Valid{"plus", "+150", 150}, Valid{"minus", "-3", -3},
-                      Valid{"leading_blank", " 12", 12}, Valid{"many_blanks", "    7", 7},
-                      Valid{"hex_0x", "0x1F", 31}, Valid{"hex_0X", "0X1f", 31}, Valid{"hex_dollar", "$ff", 255},
-                      Valid{"hex_x", "x10", 16}, Valid{"hex_X", "X10", 16}, Valid{"leading_zero", "0150", 150},
-                      Valid{"zero", "0", 0}, Valid{"minus_zero", "-0", 0}, Valid{"max", "2147483647", 2147483647},
+                      Valid{"leading_blank", " 12", 12}, Valid{"many_blanks", "    7", 7}, Valid{"hex_0x", "0x1F", 31},
+                      Valid{"hex_0X", "0X1f", 31}, Valid{"hex_dollar", "$ff", 255}, Valid{"hex_x", "x10", 16},
+                      Valid{"hex_X", "X10", 16}, Valid{"leading_zero", "0150", 150}, Valid{"zero", "0", 0},
+                      Valid{"minus_zero", "-0", 0}, Valid{"max", "2147483647", 2147483647},
                       Valid{"min", "-2147483648", -2147483647 - 1},
                       Valid{"many_zeros", "000000000000002147483647", 2147483647},
                       Valid{"hex_all_ones", "$FFFFFFFF", -1}, Valid{"hex_top_bit", "0x80000000", -2147483647 - 1},
@@ -55,14 +55,13 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, Fails,
     ::testing::Values(Invalid{"empty", ""}, Invalid{"letters", "abc"}, Invalid{"decimal_point", "1.5"},
                       Invalid{"trailing_blank", "12 "}, Invalid{"sign_before_prefix", "-$10"},
-                      Invalid{"plus_before_prefix", "+0x10"}, Invalid{"lone_minus", "-"},
-                      Invalid{"lone_plus", "+"}, Invalid{"lone_dollar", "$"}, Invalid{"lone_0x", "0x"},
-                      Invalid{"blanks_only", "   "}, Invalid{"tab_first", "\t12"}, Invalid{"two_signs", "--1"},
-                      Invalid{"blank_after_sign", "- 1"}, Invalid{"above_max", "2147483648"},
-                      Invalid{"below_min", "-2147483649"}, Invalid{"huge", "99999999999999999999"},
-                      Invalid{"nine_hex_digits", "$123456789"}, Invalid{"bad_hex_digit", "0x1G"},
-                      Invalid{"full_width_digits", "\xEF\xBC\x91\xEF\xBC\x92"}, Invalid{"double_prefix", "0x$1"},
-                      Invalid{"inner_blank", "1 2"}),
+                      Invalid{"plus_before_prefix", "+0x10"}, Invalid{"lone_minus", "-"}, Invalid{"lone_plus", "+"},
+                      Invalid{"lone_dollar", "$"}, Invalid{"lone_0x", "0x"}, Invalid{"blanks_only", "   "},
+                      Invalid{"tab_first", "\t12"}, Invalid{"two_signs", "--1"}, Invalid{"blank_after_sign", "- 1"},
+                      Invalid{"above_max", "2147483648"}, Invalid{"below_min", "-2147483649"},
+                      Invalid{"huge", "99999999999999999999"}, Invalid{"nine_hex_digits", "$123456789"},
+                      Invalid{"bad_hex_digit", "0x1G"}, Invalid{"full_width_digits", "\xEF\xBC\x91\xEF\xBC\x92"},
+                      Invalid{"double_prefix", "0x$1"}, Invalid{"inner_blank", "1 2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConversionMessage, KeepsLeadingBlanksOfTheWholeText)
@@ -84,5 +83,5 @@ TEST(SpinEditValue, NonIntegerTextReadsZero)
     EXPECT_EQ(spinEditValue("-2147483648"), -2147483647 - 1);
 }
 
-} // namespace
-} // namespace yabane
+}  // namespace
+}  // namespace yabane

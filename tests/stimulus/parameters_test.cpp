@@ -65,5 +65,5 @@ TEST(PlainParameters, ClearedSpinTextReadsZero)
     EXPECT_EQ(p.ComparisonHeight(), 0);
 }
 
-} // namespace
-} // namespace yabane
+}  // namespace
+}  // namespace yabane

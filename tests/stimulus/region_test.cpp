@@ -120,8 +120,10 @@ TEST(ClearImage, LeavesTheWholeImageWhiteWhateverPenIsLeftOver)
         const char* name;
         PenStyle style;
         std::int32_t width;
-    } rows[] = {{"clear pen", PenStyle::Clear, 1}, {"solid one-pixel pen", PenStyle::Solid, 1},
-                {"wide pen", PenStyle::Solid, 7}, {"huge pen", PenStyle::Solid, INT_MAX}};
+    } rows[] = {{"clear pen", PenStyle::Clear, 1},
+                {"solid one-pixel pen", PenStyle::Solid, 1},
+                {"wide pen", PenStyle::Solid, 7},
+                {"huge pen", PenStyle::Solid, INT_MAX}};
     for (const auto& row : rows) {
         Canvas c;
         c.setBrushColour(0);
@@ -142,5 +144,5 @@ TEST(ClearImage, LeavesTheWholeImageWhiteWhateverPenIsLeftOver)
     }
 }
 
-} // namespace
-} // namespace yabane
+}  // namespace
+}  // namespace yabane

@@ -12,8 +12,18 @@ TEST(Round, TiesGoToEven)
     struct Row {
         long double value;
         std::int64_t rounded;
-    } rows[] = {{75.5L, 76}, {74.5L, 74}, {0.5L, 0}, {1.5L, 2}, {-0.5L, 0}, {-25.5L, -26}, {-24.5L, -24},
-                {2.4L, 2},   {2.6L, 3},   {-2.6L, -3}, {1073741824.5L, 1073741824}, {-1073741824.5L, -1073741824}};
+    } rows[] = {{75.5L, 76},
+                {74.5L, 74},
+                {0.5L, 0},
+                {1.5L, 2},
+                {-0.5L, 0},
+                {-25.5L, -26},
+                {-24.5L, -24},
+                {2.4L, 2},
+                {2.6L, 3},
+                {-2.6L, -3},
+                {1073741824.5L, 1073741824},
+                {-1073741824.5L, -1073741824}};
     for (const auto& row : rows)
         EXPECT_EQ(Round(row.value), row.rounded) << static_cast<double>(row.value);
 }
@@ -28,5 +38,5 @@ TEST(Round, UsesTheExtendedValueNotADoubleRoundedOne)
     EXPECT_EQ(Round(static_cast<double>(justBelow)), 26);
 }
 
-} // namespace
-} // namespace yabane
+}  // namespace
+}  // namespace yabane

@@ -86,7 +86,7 @@ std::optional<Span> body(const Band::Doubled& b, std::int64_t y)
     return lo <= hi ? columns(lo, hi) : std::nullopt;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<Span> directSpan(const Band& band, std::int64_t row)
 {
@@ -95,4 +95,4 @@ std::optional<Span> directSpan(const Band& band, std::int64_t row)
     return join(join(disc(b.ax, b.ay, b.radius, y), disc(b.bx, b.by, b.radius, y)), body(b, y));
 }
 
-} // namespace yabane::testing
+}  // namespace yabane::testing

@@ -13,4 +13,4 @@ namespace yabane::testing {
 
 std::optional<Span> directSpan(const Band& band, std::int64_t row);
 
-} // namespace yabane::testing
+}  // namespace yabane::testing

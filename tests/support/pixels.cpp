@@ -83,4 +83,4 @@ std::string pixelHash(const Canvas& canvas)
     return text;
 }
 
-} // namespace yabane::testing
+}  // namespace yabane::testing

@@ -38,4 +38,4 @@ inline constexpr Rgb kWhiteRgb{255, 255, 255};
 inline constexpr Rgb kBlackRgb{0, 0, 0};
 inline constexpr Rgb kRedRgb{255, 0, 0};
 
-} // namespace yabane::testing
+}  // namespace yabane::testing

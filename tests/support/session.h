@@ -5,8 +5,8 @@
 
 #include "stimulus/canvas.h"
 #include "stimulus/comparison_stimulus.h"
-#include "stimulus/parameters.h"
 #include "stimulus/finned_stimulus.h"
+#include "stimulus/parameters.h"
 
 namespace yabane::testing {
 
@@ -36,4 +36,4 @@ struct Session {
     void set(IntegerField field, std::string text) { parameters.setText(field, std::move(text)); }
 };
 
-} // namespace yabane::testing
+}  // namespace yabane::testing

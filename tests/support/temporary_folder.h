@@ -32,4 +32,4 @@ private:
     std::filesystem::path path_;
 };
 
-} // namespace yabane::testing
+}  // namespace yabane::testing

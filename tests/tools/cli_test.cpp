@@ -36,7 +36,6 @@ std::vector<std::uint8_t> bytesOf(const fs::path& p)
 
 class Cli : public ::testing::Test {
 protected:
-
     // Runs the program in the test's folder with the arguments, each single-quoted for the shell.
     Outcome run(const std::vector<std::string>& args)
     {
@@ -88,7 +87,8 @@ TEST_F(Cli, BrentanoWithDescriptionOnStandardOutput)
 
 TEST_F(Cli, FieldsParseLikeTheWindowAndPngIsThePicture)
 {
-    const Outcome r = run({"--fin-length=0x33", "--fin-angle", " 60", "--figure-kind", "1", "--png", "--test", "t.png"});
+    const Outcome r =
+        run({"--fin-length=0x33", "--fin-angle", " 60", "--figure-kind", "1", "--png", "--test", "t.png"});
     ASSERT_EQ(r.status, 0) << r.err;
     yabane::testing::Session s;
     s.parameters.setFigureKind(yabane::fkOutward);
@@ -115,8 +115,11 @@ TEST_F(Cli, SaveFailureExits1WithTheMessage)
 
 TEST_F(Cli, UsageErrorsExit2WithOneLine)
 {
-    const std::vector<std::vector<std::string>> cases = {
-        {"--no-such-option", "1"}, {"--fin-length"}, {"--figure-kind", "square"}, {"stray"}, {"--comparison-start", "2"}};
+    const std::vector<std::vector<std::string>> cases = {{"--no-such-option", "1"},
+                                                         {"--fin-length"},
+                                                         {"--figure-kind", "square"},
+                                                         {"stray"},
+                                                         {"--comparison-start", "2"}};
     for (const auto& args : cases) {
         const Outcome r = run(args);
         EXPECT_EQ(r.status, 2) << args[0];
@@ -136,13 +139,12 @@ TEST_F(Cli, HelpListsEveryOptionWithItsDefault)
 
 TEST_F(Cli, BatchRendersTheGoodRowsAndReportsTheBadOne)
 {
-    writeFile("set.csv",
-              "figure-kind,fin-angle,test,describe\n"
-              "inward,30,a.bmp,a.json\n"
-              "outward,x,b.bmp,\n"
-              "stacked,45,c.bmp,\n"
-              "square,45,d.bmp,\n"
-              "brentano,,e.bmp,\n");
+    writeFile("set.csv", "figure-kind,fin-angle,test,describe\n"
+                         "inward,30,a.bmp,a.json\n"
+                         "outward,x,b.bmp,\n"
+                         "stacked,45,c.bmp,\n"
+                         "square,45,d.bmp,\n"
+                         "brentano,,e.bmp,\n");
     const Outcome r = run({"--fin-length", "40", "--batch", "set.csv"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("set.csv line 3: 'x' は整数ではありません"), std::string::npos) << r.err;
@@ -265,7 +267,8 @@ TEST_F(Cli, AResultsFileRendersEveryTrialThatCounts)
         voiding.status = yabane::TrialStatus::Void;
         file.append(voiding);
     }
-    const Outcome r = run({"--batch", "r.csv", "--test", "{trial}-t.bmp", "--comparison", "{participant}-{trial}-c.bmp"});
+    const Outcome r =
+        run({"--batch", "r.csv", "--test", "{trial}-t.bmp", "--comparison", "{participant}-{trial}-c.bmp"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(fs::exists(dir / "1-t.bmp"));
     EXPECT_FALSE(fs::exists(dir / "2-t.bmp"));
@@ -277,4 +280,4 @@ TEST_F(Cli, AResultsFileRendersEveryTrialThatCounts)
     EXPECT_EQ(bytesOf(dir / "P01-3-c.bmp"), bytesOf(dir / "s-c.bmp"));
 }
 
-} // namespace
+}  // namespace

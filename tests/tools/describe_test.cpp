@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "tools/describe.h"
-#include "tools/render.h"
 #include "stimulus/error.h"
 #include "support/pixels.h"
 #include "support/session.h"
+#include "tools/describe.h"
+#include "tools/render.h"
 
 namespace yabane::render {
 namespace {
@@ -112,5 +112,5 @@ TEST(Describe, JsonCarriesParametersAndBothFigures)
     EXPECT_EQ(json.back(), '\n');
 }
 
-} // namespace
-} // namespace yabane::render
+}  // namespace
+}  // namespace yabane::render

@@ -46,5 +46,5 @@ TEST(Progress, ElsewhereAWholeLineEveryFiveSeconds)
     EXPECT_EQ(err.str(), "yabane-render: rendered 5000 rows\nyabane-render: rendered 10000 rows\n");
 }
 
-} // namespace
-} // namespace yabane::render
+}  // namespace
+}  // namespace yabane::render
