@@ -1,6 +1,7 @@
 #include "stimulus/pending_shapes.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace yabane {
@@ -201,27 +202,27 @@ void PendingShapes::paint(PixelRows pixels)
     if (background_)
         fillImage(pixels, *background_);
 
+    // On the stack: a paint makes no allocation.
     using RowPainter = std::variant<BlockRows, BandRows, RunRows>;
-    std::vector<RowPainter> painters;
-    painters.reserve(shapes_.size());
+    std::array<std::optional<RowPainter>, kLimit> painters;
     // The columns each shape can reach: on a row where later shapes cover them all, it is passed
     // over without working out its span.
-    std::vector<std::pair<int, int>> reach;
-    reach.reserve(shapes_.size());
+    std::array<std::pair<int, int>, kLimit> reach;
     int top = pixels.height, bottom = -1;
-    for (const Shape& s : shapes_) {
+    for (std::size_t i = 0; i < shapes_.size(); ++i) {
+        const Shape& s = shapes_[i];
         top = std::min(top, s.top);
         bottom = std::max(bottom, s.bottom);
         if (const auto* block = std::get_if<Block>(&s.kind)) {
-            painters.emplace_back(BlockRows{block->left, block->right});
-            reach.emplace_back(block->left, block->right);
+            painters[i].emplace(BlockRows{block->left, block->right});
+            reach[i] = {block->left, block->right};
         } else if (const auto* band = std::get_if<Band>(&s.kind)) {
-            painters.emplace_back(BandRows{Band::RowWalker(*band, s.top, 0, pixels.width - 1), pixels.width});
-            reach.emplace_back(static_cast<int>(std::max<std::int64_t>(band->firstColumn(), 0)),
-                               static_cast<int>(std::min<std::int64_t>(band->lastColumn(), pixels.width - 1)));
+            painters[i].emplace(BandRows{Band::RowWalker(*band, s.top, 0, pixels.width - 1), pixels.width});
+            reach[i] = {static_cast<int>(std::max<std::int64_t>(band->firstColumn(), 0)),
+                        static_cast<int>(std::min<std::int64_t>(band->lastColumn(), pixels.width - 1))};
         } else if (const auto* runs = std::get_if<Runs>(&s.kind)) {
-            painters.emplace_back(RunRows{runs_.data() + runs->first, runs_.data() + runs->first + runs->count});
-            reach.emplace_back(0, pixels.width - 1);
+            painters[i].emplace(RunRows{runs_.data() + runs->first, runs_.data() + runs->first + runs->count});
+            reach[i] = {0, pixels.width - 1};
         }
     }
 
@@ -231,7 +232,7 @@ void PendingShapes::paint(PixelRows pixels)
             const Shape& s = shapes_[k];
             if (y < s.top || y > s.bottom || coverage.covers(reach[k].first, reach[k].second))
                 continue;
-            const auto columns = std::visit([y](auto& painter) { return painter.at(y); }, painters[k]);
+            const auto columns = std::visit([y](auto& painter) { return painter.at(y); }, *painters[k]);
             if (columns)
                 coverage.paintUncovered(columns->first, columns->second,
                                         [&](int left, int right) { fillSpan(pixels, y, left, right, s.colour); });

@@ -271,7 +271,10 @@ TEST(FinOffsets, HugeValuesWrapInsteadOfOverflowing)
     // cos(0) * -2147483648 rounds to -2^31 exactly; cos(180) * -2^31 is +2^31, which wraps.
     EXPECT_EQ(finOffsets(0, INT32_MIN).cx, INT32_MIN);
     EXPECT_EQ(finOffsets(180, INT32_MIN).cx, INT32_MIN);
-    EXPECT_EQ(finOffsets(INT32_MIN, INT32_MAX).cx, finOffsets(INT32_MIN, INT32_MAX).cx);
+    // -2^31 degrees is 232 degrees modulo 360, and the extended precision keeps it so:
+    // cos 232 * (2^31 - 1) = -1322122950.35, sin 232 * (2^31 - 1) = -1692240207.03.
+    EXPECT_EQ(finOffsets(INT32_MIN, INT32_MAX).cx, -1322122950);
+    EXPECT_EQ(finOffsets(INT32_MIN, INT32_MAX).sy, -1692240207);
 }
 
 TEST(FinnedStimulus, Length51Angle60FinEnds)
