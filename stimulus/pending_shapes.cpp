@@ -129,11 +129,12 @@ struct BandRows {
         const auto span = walker.span();
         if (!span)
             return std::nullopt;
-        const auto left = static_cast<int>(std::max<std::int64_t>(span->left, 0));
-        const auto right = static_cast<int>(std::min<std::int64_t>(span->right, width - 1));
+        // Clipped while still 64 bits wide: a span wholly outside the image may lie beyond int.
+        const std::int64_t left = std::max<std::int64_t>(span->left, 0);
+        const std::int64_t right = std::min<std::int64_t>(span->right, width - 1);
         if (left > right)
             return std::nullopt;
-        return std::pair{left, right};
+        return std::pair{static_cast<int>(left), static_cast<int>(right)};
     }
 };
 

@@ -382,6 +382,21 @@ TEST(WideLine, HugeWidthsAndCoordinatesFinish)
     }
 }
 
+// Below a slanted band's end at the far left, the body's rows lie beyond the 32-bit range, wholly
+// outside the image: they paint nothing (a span once narrowed to int before clipping wrapped round
+// and painted whole rows).
+TEST(WideLine, RowsBeyondTheIntegerRangeLeftOfTheImagePaintNothing)
+{
+    for (const int width : {70, 200, 2000}) {
+        Canvas c;
+        c.setPenWidth(width);
+        c.moveTo(kMin, 300);
+        c.lineTo(kMin + 100, 100);
+        c.lineTo(kMin + 5000, -5000);
+        EXPECT_TRUE(allWhite(c)) << "width " << width;
+    }
+}
+
 TEST(WideLine, EvenBandJustReachingTheImage)
 {
     // A vertical band of width 2002 along the corner line x = -1000 reaches 1001 pixels to each
