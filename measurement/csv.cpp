@@ -43,6 +43,34 @@ bool CsvReader::next(CsvRecord& record)
 }
 
 // Reads up to and including the end of one line (or of the input).
+void CsvReader::append(Row& row, int c) const
+{
+    if (++row.size > maxRecordBytes_)
+        throw CsvError(row.line, "line " + std::to_string(row.line) + ": a row longer than " +
+                                     std::to_string(maxRecordBytes_ >> 20) + " MiB");
+    row.cell += static_cast<char>(c);
+}
+
+// The rest of a quoted cell after its opening quote, up to its closing one: a doubled quote is
+// one quote, line ends are part of the cell.
+void CsvReader::readQuoted(Row& row)
+{
+    const int opened = line_;
+    for (;;) {
+        const int c = get();
+        if (c == std::char_traits<char>::eof())
+            throw CsvError(row.line, "line " + std::to_string(opened) + ": a quoted cell is never closed");
+        if (c == '"') {
+            if (peek() != '"')
+                return;
+            get();
+        } else if (c == '\n' || (c == '\r' && peek() != '\n')) {
+            ++line_;
+        }
+        append(row, c);
+    }
+}
+
 bool CsvReader::readRecord(CsvRecord& record)
 {
     if (peek() == std::char_traits<char>::eof()) {
@@ -51,53 +79,25 @@ bool CsvReader::readRecord(CsvRecord& record)
     }
     record.line = line_;
     record.cells.clear();
-    std::string cell;
-    std::size_t size = 0;
-    const auto add = [&](int c) {
-        if (++size > maxRecordBytes_)
-            throw CsvError(record.line, "line " + std::to_string(record.line) + ": a row longer than " +
-                                            std::to_string(maxRecordBytes_ >> 20) + " MiB");
-        cell += static_cast<char>(c);
-    };
-    const auto endOfLine = [&](int c) {
-        if (c == '\r' && peek() == '\n')
-            get();
-        ++line_;
-    };
+    Row row{line_, {}, 0};
     for (;;) {
         int c = get();
-        if (c == '"' && cell.empty()) {
-            const int opened = line_;
-            for (;;) {
-                c = get();
-                if (c == std::char_traits<char>::eof())
-                    throw CsvError(record.line, "line " + std::to_string(opened) + ": a quoted cell is never closed");
-                if (c == '"') {
-                    if (peek() == '"') {
-                        get();
-                        add('"');
-                        continue;
-                    }
-                    break;
-                }
-                if (c == '\n' || (c == '\r' && peek() != '\n'))
-                    ++line_;
-                add(c);
-            }
+        // A quote opens a quoted cell only at the cell's start; anywhere else it is a character.
+        if (c == '"' && row.cell.empty()) {
+            readQuoted(row);
             c = get();
         }
         while (c != ',' && c != '\n' && c != '\r' && c != std::char_traits<char>::eof()) {
-            add(c);
+            append(row, c);
             c = get();
         }
-        record.cells.push_back(std::move(cell));
-        cell.clear();
+        record.cells.push_back(std::move(row.cell));
+        row.cell.clear();
         if (c == ',')
             continue;
-        if (c == std::char_traits<char>::eof())
-            ++line_;
-        else
-            endOfLine(c);
+        if (c == '\r' && peek() == '\n')
+            get();
+        ++line_;
         return true;
     }
 }

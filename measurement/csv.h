@@ -52,6 +52,14 @@ private:
     int get();
     int peek();
     bool readRecord(CsvRecord& record);
+    // The row's cells are built character by character, within the bound on the row's size.
+    struct Row {
+        int line;  // where the record starts
+        std::string cell;
+        std::size_t size = 0;
+    };
+    void append(Row& row, int c) const;
+    void readQuoted(Row& row);
 
     std::istream& in_;
     std::size_t maxRecordBytes_;
