@@ -145,39 +145,10 @@ MeasurementWindow::MeasurementWindow(TForm1& form, QWidget* parent)
     tabs_->addTab(summaryPage, u("集計"));
     tabs_->addTab(plotPage, u("グラフ"));
 
-    auto* planBrowse = new QPushButton(u("参照…"));
-    auto* planStart = new QPushButton(u("計画を開始"));
-    auto* presentButton = new QPushButton(u("参加者画面を開く"));
-    auto* planBox = new QGroupBox(u("計画"));
-    auto* planForm = new QFormLayout(planBox);
-    auto addPlanRow = [&](const char* caption, std::initializer_list<QWidget*> widgets) {
-        auto* label = new QLabel(u(caption));
-        label->setBuddy(*widgets.begin());
-        (*widgets.begin())->setAccessibleName(u(caption));
-        auto* row = new QHBoxLayout;
-        for (QWidget* w : widgets)
-            row->addWidget(w, w == *widgets.begin() ? 1 : 0);
-        planForm->addRow(label, row);
-    };
-    addPlanRow("計画ファイル", {planPath_, planBrowse, planStart});
-    addPlanRow("シード", {seed_});
-    addPlanRow("画面", {screens_, presentButton});
-    addPlanRow("空白 (ms)", {blank_});
-    addPlanRow("背景の灰色 (0–255)", {grey_});
-    planForm->addRow(progress_);
-    seed_->setPlaceholderText(u("空欄: 記録ファイルのもの、なければ新しく"));
-    grey_->setPlaceholderText(u("空欄: ウィンドウの背景"));
-    const auto screens = QGuiApplication::screens();
-    for (const QScreen* screen : screens) {
-        const QSize size = screen->geometry().size() * screen->devicePixelRatio();
-        screens_->addItem(QString("%1 (%2x%3)").arg(screen->name()).arg(size.width()).arg(size.height()));
-    }
-    screens_->setCurrentIndex(screens.size() > 1 ? 1 : 0);  // the second screen when there is one
-
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form1);
     layout->addLayout(actions);
-    layout->addWidget(planBox);
+    layout->addWidget(makePlanBox());
     layout->addWidget(tabs_, 1);
     layout->addWidget(methods, 0, Qt::AlignRight);
     resize(760, 760);
@@ -208,18 +179,6 @@ MeasurementWindow::MeasurementWindow(TForm1& form, QWidget* parent)
             exportPlot(p);
     });
     connect(methods, &QPushButton::clicked, this, [this] { saveMethods(); });
-    connect(planBrowse, &QPushButton::clicked, this, [this] {
-        const QString p = QFileDialog::getOpenFileName(this, u("計画ファイル"), planPath_->text(), u("CSV (*.csv)"));
-        if (!p.isEmpty())
-            planPath_->setText(p);
-    });
-    connect(planStart, &QPushButton::clicked, this, [this] {
-        bool ok = false;
-        const std::uint64_t seed = seed_->text().trimmed().toULongLong(&ok);
-        startPlan(planPath_->text(), ok ? std::optional(seed) : std::nullopt);
-    });
-    connect(presentButton, &QPushButton::clicked, this, [this] { present(); });
-
     // Unsaved trials are tried again every few seconds, quietly; the table shows what is waiting.
     retry_->setInterval(5000);
     connect(retry_, &QTimer::timeout, this, [this] {
@@ -245,6 +204,52 @@ MeasurementWindow::MeasurementWindow(TForm1& form, QWidget* parent)
     form_.setDrawListener(this);
     testDrawn();  // the start-up draw has shown the first trial's figure
     refresh();
+}
+
+// The 計画 box: the plan file, the seed, the participant's screen and view, and the progress.
+QWidget* MeasurementWindow::makePlanBox()
+{
+    auto* planBrowse = new QPushButton(u("参照…"));
+    auto* planStart = new QPushButton(u("計画を開始"));
+    auto* presentButton = new QPushButton(u("参加者画面を開く"));
+    auto* planBox = new QGroupBox(u("計画"));
+    auto* planForm = new QFormLayout(planBox);
+    auto addPlanRow = [&](const char* caption, std::initializer_list<QWidget*> widgets) {
+        auto* label = new QLabel(u(caption));
+        label->setBuddy(*widgets.begin());
+        (*widgets.begin())->setAccessibleName(u(caption));
+        auto* row = new QHBoxLayout;
+        for (QWidget* w : widgets)
+            row->addWidget(w, w == *widgets.begin() ? 1 : 0);
+        planForm->addRow(label, row);
+    };
+    addPlanRow("計画ファイル", {planPath_, planBrowse, planStart});
+    addPlanRow("シード", {seed_});
+    addPlanRow("画面", {screens_, presentButton});
+    addPlanRow("空白 (ms)", {blank_});
+    addPlanRow("背景の灰色 (0–255)", {grey_});
+    planForm->addRow(progress_);
+    seed_->setPlaceholderText(u("空欄: 記録ファイルのもの、なければ新しく"));
+    grey_->setPlaceholderText(u("空欄: ウィンドウの背景"));
+    const auto screens = QGuiApplication::screens();
+    for (const QScreen* screen : screens) {
+        const QSize size = screen->geometry().size() * screen->devicePixelRatio();
+        screens_->addItem(QString("%1 (%2x%3)").arg(screen->name()).arg(size.width()).arg(size.height()));
+    }
+    screens_->setCurrentIndex(screens.size() > 1 ? 1 : 0);  // the second screen when there is one
+
+    connect(planBrowse, &QPushButton::clicked, this, [this] {
+        const QString p = QFileDialog::getOpenFileName(this, u("計画ファイル"), planPath_->text(), u("CSV (*.csv)"));
+        if (!p.isEmpty())
+            planPath_->setText(p);
+    });
+    connect(planStart, &QPushButton::clicked, this, [this] {
+        bool ok = false;
+        const std::uint64_t seed = seed_->text().trimmed().toULongLong(&ok);
+        startPlan(planPath_->text(), ok ? std::optional(seed) : std::nullopt);
+    });
+    connect(presentButton, &QPushButton::clicked, this, [this] { present(); });
+    return planBox;
 }
 
 MeasurementWindow::~MeasurementWindow()

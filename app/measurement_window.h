@@ -69,6 +69,7 @@ private:
     void testDrawn() override;
     void comparisonChanged() override;
 
+    QWidget* makePlanBox();
     void guarded(const std::function<void()>& action);
     void readViewing();
     void refresh();
