@@ -114,48 +114,13 @@ private:
     int count_ = 0;
 };
 
-// One painter per kind of shape: the shape's columns on each row, the rows visited downwards.
-struct BlockRows {
-    int left, right;
-    std::optional<std::pair<int, int>> at(int) { return std::pair{left, right}; }
-};
-
-struct BandRows {
-    Band::RowWalker walker;
-    int width;
-    std::optional<std::pair<int, int>> at(int y)
-    {
-        walker.advanceTo(y);
-        const auto span = walker.span();
-        if (!span)
-            return std::nullopt;
-        // Clipped while still 64 bits wide: a span wholly outside the image may lie beyond int.
-        const std::int64_t left = std::max<std::int64_t>(span->left, 0);
-        const std::int64_t right = std::min<std::int64_t>(span->right, width - 1);
-        if (left > right)
-            return std::nullopt;
-        return std::pair{static_cast<int>(left), static_cast<int>(right)};
-    }
-};
-
-struct RunRows {
-    const RowRun* next;
-    const RowRun* end;
-    std::optional<std::pair<int, int>> at(int y)
-    {
-        while (next != end && next->row < y)
-            ++next;
-        if (next != end && next->row == y)
-            return std::pair{next->left, next->right};
-        return std::nullopt;
-    }
-};
-
 }  // namespace
 
 PendingShapes::PendingShapes(std::size_t limit) : limit_(std::clamp<std::size_t>(limit, 1, kLimit))
 {
     shapes_.reserve(limit_);
+    painters_.reserve(limit_);
+    reach_.reserve(limit_);
 }
 
 void PendingShapes::add(Shape shape, PixelRows pixels)
@@ -203,27 +168,26 @@ void PendingShapes::paint(PixelRows pixels)
     if (background_)
         fillImage(pixels, *background_);
 
-    // On the stack: a paint makes no allocation.
-    using RowPainter = std::variant<BlockRows, BandRows, RunRows>;
-    std::array<std::optional<RowPainter>, kLimit> painters;
-    // The columns each shape can reach: on a row where later shapes cover them all, it is passed
-    // over without working out its span.
-    std::array<std::pair<int, int>, kLimit> reach;
+    // The painters' storage is kept from paint to paint: painting makes no allocation. The
+    // columns each shape can reach: on a row where later shapes cover them all, it is passed over
+    // without working out its span.
+    painters_.clear();
+    reach_.clear();
     int top = pixels.height, bottom = -1;
     for (std::size_t i = 0; i < shapes_.size(); ++i) {
         const Shape& s = shapes_[i];
         top = std::min(top, s.top);
         bottom = std::max(bottom, s.bottom);
         if (const auto* block = std::get_if<Block>(&s.kind)) {
-            painters[i].emplace(BlockRows{block->left, block->right});
-            reach[i] = {block->left, block->right};
+            painters_.emplace_back(BlockRows{block->left, block->right});
+            reach_.emplace_back(block->left, block->right);
         } else if (const auto* band = std::get_if<Band>(&s.kind)) {
-            painters[i].emplace(BandRows{Band::RowWalker(*band, s.top, 0, pixels.width - 1), pixels.width});
-            reach[i] = {static_cast<int>(std::max<std::int64_t>(band->firstColumn(), 0)),
-                        static_cast<int>(std::min<std::int64_t>(band->lastColumn(), pixels.width - 1))};
+            painters_.emplace_back(BandRows{Band::RowWalker(*band, s.top, 0, pixels.width - 1), pixels.width});
+            reach_.emplace_back(static_cast<int>(std::max<std::int64_t>(band->firstColumn(), 0)),
+                                static_cast<int>(std::min<std::int64_t>(band->lastColumn(), pixels.width - 1)));
         } else if (const auto* runs = std::get_if<Runs>(&s.kind)) {
-            painters[i].emplace(RunRows{runs_.data() + runs->first, runs_.data() + runs->first + runs->count});
-            reach[i] = {0, pixels.width - 1};
+            painters_.emplace_back(RunRows{runs_.data() + runs->first, runs_.data() + runs->first + runs->count});
+            reach_.emplace_back(0, pixels.width - 1);
         }
     }
 
@@ -231,17 +195,41 @@ void PendingShapes::paint(PixelRows pixels)
         RowCoverage coverage(pixels.width);
         for (std::size_t k = shapes_.size(); k-- > 0 && !coverage.full();) {
             const Shape& s = shapes_[k];
-            if (y < s.top || y > s.bottom || coverage.covers(reach[k].first, reach[k].second))
+            if (y < s.top || y > s.bottom || coverage.covers(reach_[k].first, reach_[k].second))
                 continue;
-            const auto columns = std::visit([y](auto& painter) { return painter.at(y); }, *painters[k]);
+            const auto columns = std::visit([y](auto& painter) { return painter.at(y); }, painters_[k]);
             if (columns)
                 coverage.paintUncovered(columns->first, columns->second,
                                         [&](int left, int right) { fillSpan(pixels, y, left, right, s.colour); });
         }
     }
+    painters_.clear();  // they point into the shapes
     shapes_.clear();
     runs_.clear();
     background_.reset();
+}
+
+std::optional<std::pair<int, int>> PendingShapes::BandRows::at(int y)
+{
+    walker.advanceTo(y);
+    const auto span = walker.span();
+    if (!span)
+        return std::nullopt;
+    // Clipped while still 64 bits wide: a span wholly outside the image may lie beyond int.
+    const std::int64_t left = std::max<std::int64_t>(span->left, 0);
+    const std::int64_t right = std::min<std::int64_t>(span->right, width - 1);
+    if (left > right)
+        return std::nullopt;
+    return std::pair{static_cast<int>(left), static_cast<int>(right)};
+}
+
+std::optional<std::pair<int, int>> PendingShapes::RunRows::at(int y)
+{
+    while (next != end && next->row < y)
+        ++next;
+    if (next != end && next->row == y)
+        return std::pair{next->left, next->right};
+    return std::nullopt;
 }
 
 }  // namespace yabane

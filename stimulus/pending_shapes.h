@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -63,12 +64,31 @@ private:
         std::variant<Block, Band, Runs> kind;
     };
 
+    // One painter per kind of shape: the shape's columns on each row, the rows visited downwards.
+    struct BlockRows {
+        int left, right;
+        std::optional<std::pair<int, int>> at(int) { return std::pair{left, right}; }
+    };
+    struct BandRows {
+        Band::RowWalker walker;
+        int width;
+        std::optional<std::pair<int, int>> at(int y);
+    };
+    struct RunRows {
+        const RowRun* next;
+        const RowRun* end;
+        std::optional<std::pair<int, int>> at(int y);
+    };
+    using RowPainter = std::variant<BlockRows, BandRows, RunRows>;
+
     void add(Shape shape, PixelRows pixels);
 
     std::size_t limit_;
     std::vector<Shape> shapes_;
     std::vector<RowRun> runs_;
-    std::optional<Rgb> background_;  // under every shape, when the image was covered
+    std::optional<Rgb> background_;           // under every shape, when the image was covered
+    std::vector<RowPainter> painters_;        // while painting, one per shape
+    std::vector<std::pair<int, int>> reach_;  // while painting, the columns each shape can reach
 };
 
 }  // namespace yabane
