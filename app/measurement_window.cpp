@@ -331,14 +331,8 @@ void MeasurementWindow::record()
         session_.record(p.ComparisonLength(), p.ComparisonHeight(), now(), yabane::localTimeIso8601());
     });
     // The next trial starts from the preset, as every trial does.
-    if (!recorded)
-        return;
-    if (plan_) {
-        presentNextTrial();
-    } else {
-        form_.drawTest();
-        blankThenShowInView();
-    }
+    if (recorded)
+        showNextTrial();
 }
 
 void MeasurementWindow::undoLast()
@@ -569,14 +563,19 @@ void MeasurementWindow::present()
         view_->present(index >= 0 && index < screens.size() ? screens[index] : form_.screen());
         // The trial on screen starts again, as the participant first sees it.
     });
-    if (!view_ || !view_->isVisible())
-        return;
+    if (view_ && view_->isVisible())
+        showNextTrial();
+}
+
+// The plan's next trial, or outside a plan a test draw, shown after the blank in the view.
+void MeasurementWindow::showNextTrial()
+{
     if (plan_) {
         presentNextTrial();
-    } else {
-        form_.drawTest();
-        blankThenShowInView();
+        return;
     }
+    form_.drawTest();
+    blankThenShowInView();
 }
 
 void MeasurementWindow::blankThenShowInView()

@@ -75,6 +75,7 @@ private:
     void refresh();
     void showPitchCheck();
     double now() const;
+    void showNextTrial();
     void presentNextTrial();
     void blankThenShowInView();
     void closeParticipantView();

@@ -64,15 +64,15 @@ mode_t plainCreateMode()
 
 bool writeAll(int fd, FilePieces pieces, const WriteFunction& write);
 
-// Writes everything; false with errno when the write fails or makes no progress.
+// Writes everything; false with errno when the write fails or makes no progress. Without a
+// function given, as the pieces are written.
 bool writeAll(int fd, std::span<const std::uint8_t> bytes, const WriteFunction& write)
 {
     if (!write)
         return writeAll(fd, FilePieces(&bytes, 1), write);
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = write ? write(fd, bytes.data() + done, bytes.size() - done)
-                                : ::write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n == 0)
