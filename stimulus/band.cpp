@@ -54,11 +54,6 @@ Wide scaledLength(std::int64_t r, Wide lengthSquared)
 
 }  // namespace
 
-Band::FloorTracker::FloorTracker(Wide n0, Wide step, Wide divisor)
-    : q(floorDiv(n0, divisor)), r(n0 - floorDiv(n0, divisor) * divisor), qs(floorDiv(step, divisor)),
-      rs(step - floorDiv(step, divisor) * divisor), d(divisor)
-{}
-
 // The doubled point (X, Y) lies within the radius of the segment.
 bool Band::contains(std::int64_t X, std::int64_t Y) const
 {
@@ -71,9 +66,29 @@ bool Band::contains(std::int64_t X, std::int64_t Y) const
         const Wide qx = Wide{X} - bx_, qy = Wide{Y} - by_;
         return qx * qx + qy * qy <= r2;
     }
-    const Wide cross = Wide{dx_} * py - Wide{dy_} * px;
-    const Wide magnitude = cross < 0 ? -cross : cross;
-    return magnitude <= reach_;
+    const Wide c = cross(X, Y);
+    return (c < 0 ? -c : c) <= reach_;
+}
+
+// Every point of the band, round ends included, lies within the radius of the line: |cross| <=
+// reach. The cross is linear in the point, so over the image's pixel centres it is extreme at the
+// corner pixels.
+bool Band::meets(std::int64_t size) const
+{
+    const std::int64_t last = 2 * (size - 1) + 1;
+    const Wide corners[] = {cross(1, 1), cross(last, 1), cross(1, last), cross(last, last)};
+    const auto [low, high] = std::minmax({corners[0], corners[1], corners[2], corners[3]});
+    return low <= reach_ && high >= -reach_;
+}
+
+// Every number of a walk stays below 2^62 when the doubled end points, the radius and the doubled
+// rows stay within 2^28: the products are below 2^59, the bounds' numerators below 2^61.
+bool Band::walksNarrow(std::int64_t firstRow, std::int64_t lastRow) const
+{
+    constexpr std::int64_t limit = std::int64_t{1} << 28;
+    const auto within = [](std::int64_t v) { return v >= -limit && v <= limit; };
+    return within(ax_) && within(ay_) && within(bx_) && within(by_) && within(radius_) && within(2 * firstRow + 1) &&
+           within(2 * lastRow + 1);
 }
 
 bool Band::covers(std::int64_t size) const

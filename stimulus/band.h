@@ -11,16 +11,20 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <optional>
 
 #include "stimulus/wide_integer.h"
 
 namespace yabane {
 
+// A row's pixel columns; none where left > right. Returned as a plain pair rather than an
+// optional: an optional of it comes back through memory and stalls the row loop on its flag.
 struct Span {
     std::int64_t left;   // first pixel column
     std::int64_t right;  // last pixel column, inclusive
+    bool empty() const { return left > right; }
+    friend bool operator==(const Span&, const Span&) = default;
 };
+inline constexpr Span kNoSpan{0, -1};
 
 class Band {
 public:
@@ -44,16 +48,31 @@ public:
 
     // Whether every pixel of the image (columns and rows 0 ... size - 1) lies in the band.
     bool covers(std::int64_t size) const;
+    // Whether the band can hold any pixel of that image: false when every pixel centre lies
+    // farther than the radius from the line through the end points, on one side of it.
+    bool meets(std::int64_t size) const;
 
     // Walks the rows from a first one down: on each the band's pixels, or nothing, as far as they
-    // reach into the columns clipLeft ... clipRight.
-    class RowWalker;
+    // reach into the columns clipLeft ... clipRight. The arithmetic is Int's: RowWalker walks any
+    // band over any rows; NarrowRowWalker walks in 64 bits, about twice as fast, where
+    // walksNarrow says that every number of the walk fits.
+    template <class Int>
+    class BasicRowWalker;
+    using RowWalker = BasicRowWalker<Wide>;
+    using NarrowRowWalker = BasicRowWalker<std::int64_t>;
+    bool walksNarrow(std::int64_t firstRow, std::int64_t lastRow) const;
 
 private:
-    // floor(N / D) for N = N0 + k S at step k, D > 0, updated by additions only.
+    // floor(N / D) for N = N0 + k S at step k, D > 0, updated by additions only. Set up in 128
+    // bits; Int must hold the quotients and remainders.
+    template <class Int>
     struct FloorTracker {
-        Wide q, r, qs, rs, d;
-        FloorTracker(Wide n0, Wide step, Wide divisor);
+        Int q, r, qs, rs, d;
+        FloorTracker(Wide n0, Wide step, Wide divisor)
+            : q(static_cast<Int>(floorDiv(n0, divisor))), r(static_cast<Int>(n0 - floorDiv(n0, divisor) * divisor)),
+              qs(static_cast<Int>(floorDiv(step, divisor))),
+              rs(static_cast<Int>(step - floorDiv(step, divisor) * divisor)), d(static_cast<Int>(divisor))
+        {}
         void next()
         {
             q += qs;
@@ -71,23 +90,29 @@ private:
     // find the new one without a square root.
     std::int64_t halfChord(std::int64_t cy, std::int64_t y, std::int64_t previous) const;
     bool contains(std::int64_t X, std::int64_t Y) const;
+    // |b - a| times the signed distance of the doubled point (X, Y) from the line through a and b.
+    Wide cross(std::int64_t X, std::int64_t Y) const
+    {
+        return Wide{dx_} * (Wide{Y} - ay_) - Wide{dy_} * (Wide{X} - ax_);
+    }
     // Pixel columns whose doubled centre 2px + 1 lies in [lo, hi]: ceil((lo - 1) / 2) = floor(lo / 2)
     // and floor((hi - 1) / 2), as arithmetic shifts.
-    static std::optional<Span> columnsOf(Wide lo, Wide hi)
+    template <class Int>
+    static Span columnsOf(Int lo, Int hi)
     {
-        const Wide first = lo >> 1;
-        const Wide last = (hi - 1) >> 1;
+        const Int first = lo >> 1;
+        const Int last = (hi - 1) >> 1;
         if (first > last)
-            return std::nullopt;
+            return kNoSpan;
         return Span{static_cast<std::int64_t>(first), static_cast<std::int64_t>(last)};
     }
-    static std::optional<Span> hull(std::optional<Span> a, std::optional<Span> b)
+    static Span hull(Span a, Span b)
     {
-        if (!a)
+        if (a.empty())
             return b;
-        if (!b)
+        if (b.empty())
             return a;
-        return Span{std::min(a->left, b->left), std::max(a->right, b->right)};
+        return Span{std::min(a.left, b.left), std::max(a.right, b.right)};
     }
 
     std::int64_t ax_, ay_, bx_, by_;  // doubled end points
@@ -104,13 +129,15 @@ private:
 // dx X + c in [0, |d|^2] with c = ey dy - ax dx; distance: dy X in [u - reach, u + reach] with
 // u = dx ey + dy ax; per row ey grows by 2, so c by 2 dy and u by 2 dx. Each bound is
 // floor(N / D) or ceil(N / D) = -floor(-N / D) of such a linear N, with D made positive.
-class Band::RowWalker {
+template <class Int>
+class Band::BasicRowWalker {
 public:
-    RowWalker(const Band& band, std::int64_t first, std::int64_t clipLeft = INT64_MIN,
-              std::int64_t clipRight = INT64_MAX)
+    BasicRowWalker(const Band& band, std::int64_t first, std::int64_t clipLeft = INT64_MIN,
+                   std::int64_t clipRight = INT64_MAX)
         : band_(&band), row_(first), clipLeft_(clipLeft), clipRight_(clipRight),
-          c_(ey(first) * band.dy_ - Wide{band.ax_} * band.dx_),
-          u_(Wide{band.dx_} * ey(first) + Wide{band.dy_} * band.ax_),
+          c_(static_cast<Int>(ey(first) * band.dy_ - Wide{band.ax_} * band.dx_)),
+          u_(static_cast<Int>(Wide{band.dx_} * ey(first) + Wide{band.dy_} * band.ax_)),
+          reach_(static_cast<Int>(band.reach_)), lengthSquared_(static_cast<Int>(band.lengthSquared_)),
           projectionLow_(-projectionLow(band, c_), band.dx_ > 0 ? 2 * Wide{band.dy_} : -2 * Wide{band.dy_},
                          divisor(band.dx_)),
           projectionHigh_(projectionHigh(band, c_), band.dx_ > 0 ? -2 * Wide{band.dy_} : 2 * Wide{band.dy_},
@@ -123,28 +150,28 @@ public:
 
     // The span on the current row, clipped as far as the round ends go: where the body already
     // spans clipLeft ... clipRight the round ends are not worked out.
-    std::optional<Span> span()
+    Span span()
     {
         const Band& b = *band_;
         const std::int64_t y = 2 * row_ + 1;
         bool inside = true;
-        Wide lo = -(Wide{1} << 100), hi = Wide{1} << 100;
+        Int lo = -kUnbounded, hi = kUnbounded;
         if (b.dx_ == 0) {
-            inside = c_ >= 0 && c_ <= b.lengthSquared_;
+            inside = c_ >= 0 && c_ <= lengthSquared_;
         } else {
             lo = -projectionLow_.q;
             hi = projectionHigh_.q;
         }
         if (b.dy_ == 0) {
-            inside = inside && u_ >= -b.reach_ && u_ <= b.reach_;
+            inside = inside && u_ >= -reach_ && u_ <= reach_;
         } else {
             lo = std::max(lo, -distanceLow_.q);
             hi = std::min(hi, distanceHigh_.q);
         }
-        std::optional<Span> body;
+        Span body = kNoSpan;
         if (inside && lo <= hi)
             body = columnsOf(lo, hi);
-        if (body && body->left <= clipLeft_ && body->right >= clipRight_)
+        if (!body.empty() && body.left <= clipLeft_ && body.right >= clipRight_)
             return body;
         // A round end adds nothing where the body already spans what the end can reach of the
         // clip on this row, or where the end reaches nothing of it (the row's pixels form one
@@ -152,7 +179,7 @@ public:
         const auto adds = [&](std::int64_t cx) {
             const std::int64_t left = std::max(clipLeft_, (cx - b.radius_) >> 1);
             const std::int64_t right = std::min(clipRight_, (cx + b.radius_ - 1) >> 1);
-            return left <= right && !(body && body->left <= left && body->right >= right);
+            return left <= right && !(!body.empty() && body.left <= left && body.right >= right);
         };
         if (adds(b.ax_))
             body = hull(body, disc(b.ax_, b.ay_, y, chordA_));
@@ -165,8 +192,8 @@ public:
     {
         const Band& b = *band_;
         ++row_;
-        c_ += 2 * Wide{b.dy_};
-        u_ += 2 * Wide{b.dx_};
+        c_ += 2 * Int{b.dy_};
+        u_ += 2 * Int{b.dx_};
         projectionLow_.next();
         projectionHigh_.next();
         distanceLow_.next();
@@ -181,12 +208,17 @@ public:
     }
 
 private:
-    std::optional<Span> disc(std::int64_t cx, std::int64_t cy, std::int64_t y, std::int64_t& chord) const
+    // Beyond every bound a walk meets.
+    static constexpr Int kUnbounded = Int{1} << (sizeof(Int) > 8 ? 100 : 62);
+    // The disc shortcut squares doubled offsets of the clip's ends: they must fit in Int.
+    static constexpr std::int64_t kClipLimit = sizeof(Int) > 8 ? INT32_MAX - 1 : std::int64_t{1} << 28;
+
+    Span disc(std::int64_t cx, std::int64_t cy, std::int64_t y, std::int64_t& chord) const
     {
         // A disc that holds both ends of the clip on this row spans it: no root is needed.
-        if (clipLeft_ > INT32_MIN && clipRight_ < INT32_MAX) {
-            const Wide e = Wide{y} - cy, r2 = Wide{band_->radius_} * band_->radius_ - e * e;
-            const Wide l = Wide{2 * clipLeft_ + 1} - cx, r = Wide{2 * clipRight_ + 1} - cx;
+        if (clipLeft_ >= -kClipLimit && clipRight_ <= kClipLimit) {
+            const Int e = Int{y} - cy, r2 = Int{band_->radius_} * band_->radius_ - e * e;
+            const Int l = Int{2 * clipLeft_ + 1} - cx, r = Int{2 * clipRight_ + 1} - cx;
             if (r2 >= 0 && l * l <= r2 && r * r <= r2) {
                 chord = -1;  // not worked out: the next row starts afresh
                 return Span{clipLeft_, clipRight_};
@@ -194,8 +226,8 @@ private:
         }
         chord = band_->halfChord(cy, y, chord);
         if (chord < 0)
-            return std::nullopt;
-        return columnsOf(Wide{cx} - chord, Wide{cx} + chord);
+            return kNoSpan;
+        return columnsOf(Int{cx} - chord, Int{cx} + chord);
     }
     Wide ey(std::int64_t row) const { return 2 * Wide{row} + 1 - band_->ay_; }
     static Wide sign(std::int64_t v) { return v < 0 ? -1 : 1; }
@@ -208,8 +240,9 @@ private:
     std::int64_t row_;
     std::int64_t clipLeft_, clipRight_;
     std::int64_t chordA_ = -1, chordB_ = -1;  // the round ends' half chords last worked out
-    Wide c_, u_;
-    FloorTracker projectionLow_, projectionHigh_, distanceLow_, distanceHigh_;
+    Int c_, u_;
+    Int reach_, lengthSquared_;
+    FloorTracker<Int> projectionLow_, projectionHigh_, distanceLow_, distanceHigh_;
 };
 
 }  // namespace yabane

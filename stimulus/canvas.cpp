@@ -125,7 +125,10 @@ void Canvas::thinLine(Point from, Point to, Rgb colour)
 void Canvas::wideLine(Point from, Point to, std::int32_t width, Rgb colour)
 {
     Band band(from.x, from.y, to.x, to.y, width);
-    if (band.covers(kWidth) && band.covers(kHeight)) {
+    static_assert(kWidth == kHeight, "the band's image tests take a square");
+    if (!band.meets(kWidth))
+        return;
+    if (band.covers(kWidth)) {
         pending_.cover(colour);
         return;
     }

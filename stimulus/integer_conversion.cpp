@@ -1,9 +1,16 @@
 #include "stimulus/integer_conversion.h"
 
+#include <climits>
+
 #include "stimulus/error.h"
 
 namespace yabane {
 namespace {
+
+// The parsers below give the value, or kNotAnInteger, which no 32-bit value equals. A plain
+// integer rather than an optional: it comes back in a register, where an optional built in memory
+// costs a stalled load on every field read of every draw.
+constexpr std::int64_t kNotAnInteger = INT64_MIN;
 
 int hexDigit(char c)
 {
@@ -16,48 +23,46 @@ int hexDigit(char c)
     return -1;
 }
 
-std::optional<std::int32_t> parseHex(std::string_view digits)
+std::int64_t parseHex(std::string_view digits)
 {
     if (digits.empty())
-        return std::nullopt;
+        return kNotAnInteger;
     std::uint32_t value = 0;
     int significant = 0;
     for (char c : digits) {
         const int d = hexDigit(c);
         if (d < 0)
-            return std::nullopt;
+            return kNotAnInteger;
         if (significant > 0 || d != 0)
             ++significant;
         if (significant > 8)
-            return std::nullopt;
+            return kNotAnInteger;
         value = value << 4 | static_cast<std::uint32_t>(d);
     }
     return static_cast<std::int32_t>(value);
 }
 
-std::optional<std::int32_t> parseDecimal(std::string_view digits, bool negative)
+std::int64_t parseDecimal(std::string_view digits, bool negative)
 {
     if (digits.empty())
-        return std::nullopt;
+        return kNotAnInteger;
     const std::int64_t limit = negative ? 2147483648LL : 2147483647LL;
     std::int64_t value = 0;
     for (char c : digits) {
         if (c < '0' || c > '9')
-            return std::nullopt;
+            return kNotAnInteger;
         value = value * 10 + (c - '0');
         if (value > limit)
-            return std::nullopt;
+            return kNotAnInteger;
     }
-    return static_cast<std::int32_t>(negative ? -value : value);
+    return negative ? -value : value;
 }
 
-}  // namespace
-
-std::optional<std::int32_t> tryParseInteger(std::string_view text)
+std::int64_t parse(std::string_view text)
 {
     const auto start = text.find_first_not_of(' ');
     if (start == std::string_view::npos)
-        return std::nullopt;
+        return kNotAnInteger;
     std::string_view rest = text.substr(start);
 
     if (rest.front() == '$' || rest.front() == 'x' || rest.front() == 'X')
@@ -73,11 +78,22 @@ std::optional<std::int32_t> tryParseInteger(std::string_view text)
     return parseDecimal(rest, negative);
 }
 
+}  // namespace
+
+std::optional<std::int32_t> tryParseInteger(std::string_view text)
+{
+    const std::int64_t value = parse(text);
+    if (value == kNotAnInteger)
+        return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
 std::int32_t parseInteger(std::string_view text)
 {
-    if (const auto value = tryParseInteger(text))
-        return *value;
-    throw ConversionError(notAnIntegerMessage(text), std::string(text));
+    const std::int64_t value = parse(text);
+    if (value == kNotAnInteger)
+        throw ConversionError(notAnIntegerMessage(text), std::string(text));
+    return static_cast<std::int32_t>(value);
 }
 
 std::string notAnIntegerMessage(std::string_view text)
@@ -90,7 +106,8 @@ std::string notAnIntegerMessage(std::string_view text)
 
 std::int32_t spinEditValue(std::string_view text)
 {
-    return tryParseInteger(text).value_or(0);
+    const std::int64_t value = parse(text);
+    return value == kNotAnInteger ? 0 : static_cast<std::int32_t>(value);
 }
 
 }  // namespace yabane

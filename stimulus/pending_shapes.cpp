@@ -13,7 +13,7 @@ bool isGrey(Rgb c)
 }
 
 // Inclusive bounds inside the image.
-void fillSpan(PixelRows image, int y, int left, int right, Rgb colour)
+void fillSpan(const PixelRows& image, int y, int left, int right, Rgb colour)
 {
     std::uint8_t* p = image.data + std::size_t(y) * std::size_t(image.stride) + std::size_t(left) * 3;
     const std::size_t total = std::size_t(right - left + 1) * 3;
@@ -32,7 +32,7 @@ void fillSpan(PixelRows image, int y, int left, int right, Rgb colour)
     }
 }
 
-void fillImage(PixelRows image, Rgb colour)
+void fillImage(const PixelRows& image, Rgb colour)
 {
     const std::size_t rowBytes = std::size_t(image.stride);
     if (isGrey(colour)) {
@@ -51,6 +51,14 @@ public:
     explicit RowCoverage(int width) : width_(width) {}
 
     bool full() const { return count_ == 1 && intervals_[0].left == 0 && intervals_[0].right == width_ - 1; }
+
+    // Calls f(left, right) for each covered interval, left to right.
+    template <class F>
+    void forEachInterval(F f) const
+    {
+        for (int i = 0; i < count_; ++i)
+            f(intervals_[i].left, intervals_[i].right);
+    }
 
     // Whether every column of left ... right is covered already.
     bool covers(int left, int right) const
@@ -123,26 +131,27 @@ PendingShapes::PendingShapes(std::size_t limit) : limit_(std::clamp<std::size_t>
     reach_.reserve(limit_);
 }
 
-void PendingShapes::add(Shape shape, PixelRows pixels)
+template <class Kind>
+void PendingShapes::add(Rgb colour, int top, int bottom, const Kind& kind, const PixelRows& pixels)
 {
     if (shapes_.size() >= limit_)
         paint(pixels);
-    shapes_.push_back(std::move(shape));
+    shapes_.emplace_back(colour, top, bottom, kind);
     if (limit_ == 1)
         paint(pixels);
 }
 
-void PendingShapes::addBlock(Rgb colour, int left, int top, int right, int bottom, PixelRows pixels)
+void PendingShapes::addBlock(Rgb colour, int left, int top, int right, int bottom, const PixelRows& pixels)
 {
-    add({colour, top, bottom, Block{left, right}}, pixels);
+    add(colour, top, bottom, Block{left, right}, pixels);
 }
 
-void PendingShapes::addBand(Rgb colour, const Band& band, int top, int bottom, PixelRows pixels)
+void PendingShapes::addBand(Rgb colour, const Band& band, int top, int bottom, const PixelRows& pixels)
 {
-    add({colour, top, bottom, band}, pixels);
+    add(colour, top, bottom, band, pixels);
 }
 
-void PendingShapes::addRuns(Rgb colour, std::span<const RowRun> runs, PixelRows pixels)
+void PendingShapes::addRuns(Rgb colour, std::span<const RowRun> runs, const PixelRows& pixels)
 {
     if (runs.empty())
         return;
@@ -150,7 +159,7 @@ void PendingShapes::addRuns(Rgb colour, std::span<const RowRun> runs, PixelRows 
         paint(pixels);
     const std::size_t first = runs_.size();
     runs_.insert(runs_.end(), runs.begin(), runs.end());
-    add({colour, runs.front().row, runs.back().row, Runs{first, runs.size()}}, pixels);
+    add(colour, runs.front().row, runs.back().row, Runs{first, runs.size()}, pixels);
 }
 
 void PendingShapes::cover(Rgb colour)
@@ -160,7 +169,7 @@ void PendingShapes::cover(Rgb colour)
     background_ = colour;
 }
 
-void PendingShapes::paint(PixelRows pixels)
+void PendingShapes::paint(const PixelRows& pixels)
 {
     if (shapes_.empty() && !background_)
         return;
@@ -179,29 +188,44 @@ void PendingShapes::paint(PixelRows pixels)
         top = std::min(top, s.top);
         bottom = std::max(bottom, s.bottom);
         if (const auto* block = std::get_if<Block>(&s.kind)) {
-            painters_.emplace_back(BlockRows{block->left, block->right});
-            reach_.emplace_back(block->left, block->right);
+            painters_.emplace_back(BlockRows{{block->left, block->right}});
+            reach_.push_back({block->left, block->right});
         } else if (const auto* band = std::get_if<Band>(&s.kind)) {
-            painters_.emplace_back(BandRows{Band::RowWalker(*band, s.top, 0, pixels.width - 1), pixels.width});
-            reach_.emplace_back(static_cast<int>(std::max<std::int64_t>(band->firstColumn(), 0)),
-                                static_cast<int>(std::min<std::int64_t>(band->lastColumn(), pixels.width - 1)));
+            if (band->walksNarrow(s.top, s.bottom))
+                painters_.emplace_back(
+                    BandRows<Band::NarrowRowWalker>{{*band, s.top, 0, pixels.width - 1}, pixels.width});
+            else
+                painters_.emplace_back(BandRows<Band::RowWalker>{{*band, s.top, 0, pixels.width - 1}, pixels.width});
+            reach_.push_back({static_cast<int>(std::max<std::int64_t>(band->firstColumn(), 0)),
+                              static_cast<int>(std::min<std::int64_t>(band->lastColumn(), pixels.width - 1))});
         } else if (const auto* runs = std::get_if<Runs>(&s.kind)) {
             painters_.emplace_back(RunRows{runs_.data() + runs->first, runs_.data() + runs->first + runs->count});
-            reach_.emplace_back(0, pixels.width - 1);
+            reach_.push_back({0, pixels.width - 1});
         }
     }
 
-    for (int y = top; y <= bottom; ++y) {
+    for (int y = top, alike = top; y <= bottom; y = alike + 1) {
         RowCoverage coverage(pixels.width);
         for (std::size_t k = shapes_.size(); k-- > 0 && !coverage.full();) {
             const Shape& s = shapes_[k];
-            if (y < s.top || y > s.bottom || coverage.covers(reach_[k].first, reach_[k].second))
+            if (y < s.top || y > s.bottom || coverage.covers(reach_[k].left, reach_[k].right))
                 continue;
-            const auto columns = std::visit([y](auto& painter) { return painter.at(y); }, painters_[k]);
-            if (columns)
-                coverage.paintUncovered(columns->first, columns->second,
+            const Columns columns = std::visit([y](auto& painter) { return painter.at(y); }, painters_[k]);
+            if (columns.left <= columns.right)
+                coverage.paintUncovered(columns.left, columns.right,
                                         [&](int left, int right) { fillSpan(pixels, y, left, right, s.colour); });
         }
+        // The rows after it that only the same blocks reach are this row again (a thin frame's sides
+        // and the fill between them are one row repeated): its painted columns are copied down,
+        // and only those, since what lies between them is earlier drawing.
+        alike = lastAlikeRow(y, bottom);
+        if (alike > y)
+            coverage.forEachInterval([&](int left, int right) {
+                const std::size_t offset = std::size_t(left) * 3, length = std::size_t(right - left + 1) * 3;
+                const std::uint8_t* source = pixels.data + std::size_t(y) * std::size_t(pixels.stride) + offset;
+                for (int r = y + 1; r <= alike; ++r)
+                    std::memcpy(pixels.data + std::size_t(r) * std::size_t(pixels.stride) + offset, source, length);
+            });
     }
     painters_.clear();  // they point into the shapes
     shapes_.clear();
@@ -209,27 +233,41 @@ void PendingShapes::paint(PixelRows pixels)
     background_.reset();
 }
 
-std::optional<std::pair<int, int>> PendingShapes::BandRows::at(int y)
+int PendingShapes::lastAlikeRow(int y, int bottom) const
 {
-    walker.advanceTo(y);
-    const auto span = walker.span();
-    if (!span)
-        return std::nullopt;
-    // Clipped while still 64 bits wide: a span wholly outside the image may lie beyond int.
-    const std::int64_t left = std::max<std::int64_t>(span->left, 0);
-    const std::int64_t right = std::min<std::int64_t>(span->right, width - 1);
-    if (left > right)
-        return std::nullopt;
-    return std::pair{static_cast<int>(left), static_cast<int>(right)};
+    int last = bottom;
+    for (const Shape& s : shapes_) {
+        if (s.top > y)
+            last = std::min(last, s.top - 1);
+        else if (s.bottom >= y) {
+            if (!std::holds_alternative<Block>(s.kind))
+                return y;
+            last = std::min(last, s.bottom);
+        }
+    }
+    return last;
 }
 
-std::optional<std::pair<int, int>> PendingShapes::RunRows::at(int y)
+template <class Walker>
+PendingShapes::Columns PendingShapes::BandRows<Walker>::at(int y)
+{
+    walker.advanceTo(y);
+    const Span span = walker.span();
+    // Clipped while still 64 bits wide: a span wholly outside the image may lie beyond int.
+    const std::int64_t left = std::max<std::int64_t>(span.left, 0);
+    const std::int64_t right = std::min<std::int64_t>(span.right, width - 1);
+    if (left > right)
+        return kNoColumns;
+    return {static_cast<int>(left), static_cast<int>(right)};
+}
+
+PendingShapes::Columns PendingShapes::RunRows::at(int y)
 {
     while (next != end && next->row < y)
         ++next;
     if (next != end && next->row == y)
-        return std::pair{next->left, next->right};
-    return std::nullopt;
+        return {next->left, next->right};
+    return kNoColumns;
 }
 
 }  // namespace yabane

@@ -4,7 +4,8 @@
 // colour, and paints them when its pixels are read: row by row, the latest shape first, each pixel
 // once, onto the columns no later shape has taken. The result is exactly that of painting every
 // shape at once in order. A shape that covers the whole image discards those below it, so a
-// clearing costs one fill, however much was drawn before it.
+// clearing costs one fill, however much was drawn before it. Rows that only the same blocks reach
+// are worked out once and copied.
 //
 // At most `limit` shapes wait; before another is added the waiting ones are painted. A limit of 1
 // paints every shape as soon as it is made: plain painting.
@@ -22,7 +23,8 @@
 
 namespace yabane {
 
-// Where a canvas's pixels live: packed blue-green-red, `stride` bytes a row.
+// Where a canvas's pixels live: packed blue-green-red, `stride` bytes a row. Passed by reference:
+// a copy of it on every added shape costs a stalled load.
 struct PixelRows {
     std::uint8_t* data;
     int width, height, stride;
@@ -40,16 +42,16 @@ public:
     explicit PendingShapes(std::size_t limit = kLimit);
 
     // Inclusive bounds inside the image.
-    void addBlock(Rgb colour, int left, int top, int right, int bottom, PixelRows pixels);
+    void addBlock(Rgb colour, int left, int top, int right, int bottom, const PixelRows& pixels);
     // Rows top ... bottom inside the image that the band may reach.
-    void addBand(Rgb colour, const Band& band, int top, int bottom, PixelRows pixels);
+    void addBand(Rgb colour, const Band& band, int top, int bottom, const PixelRows& pixels);
     // One run per row, inside the image, the rows in increasing order.
-    void addRuns(Rgb colour, std::span<const RowRun> runs, PixelRows pixels);
+    void addRuns(Rgb colour, std::span<const RowRun> runs, const PixelRows& pixels);
     // Everything drawn so far lies under the colour.
     void cover(Rgb colour);
 
     // Paints what waits; nothing waits afterwards.
-    void paint(PixelRows pixels);
+    void paint(const PixelRows& pixels);
 
 private:
     struct Block {
@@ -59,36 +61,55 @@ private:
         std::size_t first, count;  // into runs_
     };
     struct Shape {
+        template <class Kind>
+        Shape(Rgb c, int t, int b, const Kind& k) : colour(c), top(t), bottom(b), kind(std::in_place_type<Kind>, k)
+        {}
         Rgb colour;
         int top, bottom;  // rows inside the image
         std::variant<Block, Band, Runs> kind;
     };
 
+    // A shape's columns on one row, inclusive; none where left > right. A plain pair of ints, so
+    // that it comes back in a register: an optional returned through memory stalls the loop.
+    struct Columns {
+        int left, right;
+    };
+    static constexpr Columns kNoColumns{0, -1};
+
     // One painter per kind of shape: the shape's columns on each row, the rows visited downwards.
     struct BlockRows {
-        int left, right;
-        std::optional<std::pair<int, int>> at(int) { return std::pair{left, right}; }
+        Columns columns;
+        Columns at(int) const { return columns; }
     };
+    template <class Walker>
     struct BandRows {
-        Band::RowWalker walker;
+        Walker walker;
         int width;
-        std::optional<std::pair<int, int>> at(int y);
+        Columns at(int y);
     };
     struct RunRows {
         const RowRun* next;
         const RowRun* end;
-        std::optional<std::pair<int, int>> at(int y);
+        Columns at(int y);
     };
-    using RowPainter = std::variant<BlockRows, BandRows, RunRows>;
+    // A band is walked in 64 bits where its numbers allow.
+    using RowPainter = std::variant<BlockRows, BandRows<Band::NarrowRowWalker>, BandRows<Band::RowWalker>, RunRows>;
 
-    void add(Shape shape, PixelRows pixels);
+    // Built in place in the list: a shape copied in as a whole would be read back before its
+    // kind's tag is stored.
+    template <class Kind>
+    void add(Rgb colour, int top, int bottom, const Kind& kind, const PixelRows& pixels);
+
+    // The last row from y on (at most bottom) on which exactly the same shapes lie, all of them
+    // blocks: those rows are painted alike. y itself where another kind of shape lies on row y.
+    int lastAlikeRow(int y, int bottom) const;
 
     std::size_t limit_;
     std::vector<Shape> shapes_;
     std::vector<RowRun> runs_;
-    std::optional<Rgb> background_;           // under every shape, when the image was covered
-    std::vector<RowPainter> painters_;        // while painting, one per shape
-    std::vector<std::pair<int, int>> reach_;  // while painting, the columns each shape can reach
+    std::optional<Rgb> background_;     // under every shape, when the image was covered
+    std::vector<RowPainter> painters_;  // while painting, one per shape
+    std::vector<Columns> reach_;        // while painting, the columns each shape can reach
 };
 
 }  // namespace yabane

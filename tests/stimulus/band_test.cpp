@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 
 #include "stimulus/band.h"
@@ -8,13 +9,16 @@
 namespace yabane {
 namespace {
 
-// Calls visit(row, span) for the rows first ... last, walked as the canvas walks them.
-template <class Visit>
+// Calls visit(row, span) for the rows first ... last, walked as the canvas walks them; an empty
+// span as nothing, as the reference gives it.
+template <class Walker = Band::RowWalker, class Visit>
 void walkRows(const Band& band, std::int64_t first, std::int64_t last, Visit visit, std::int64_t clipLeft = INT64_MIN,
               std::int64_t clipRight = INT64_MAX)
 {
-    for (Band::RowWalker walker(band, first, clipLeft, clipRight); walker.row() <= last; walker.next())
-        visit(walker.row(), walker.span());
+    for (Walker walker(band, first, clipLeft, clipRight); walker.row() <= last; walker.next()) {
+        const Span span = walker.span();
+        visit(walker.row(), span.empty() ? std::nullopt : std::optional<Span>(span));
+    }
 }
 
 // A span's pixels within the columns left ... right, or nothing.
@@ -25,9 +29,10 @@ std::optional<Span> within(const std::optional<Span>& s, std::int64_t left, std:
     return Span{std::max(s->left, left), std::min(s->right, right)};
 }
 
+template <class Walker = Band::RowWalker>
 void expectSameInside(const Band& band, std::int64_t first, std::int64_t last, std::int64_t left, std::int64_t right)
 {
-    walkRows(
+    walkRows<Walker>(
         band, first, last,
         [&](std::int64_t y, const std::optional<Span>& walked) {
             const auto a = within(walked, left, right), b = within(testing::directSpan(band, y), left, right);
@@ -78,8 +83,11 @@ TEST(Band, RowSpansMatchExactDistanceEverywhere)
                 ASSERT_EQ(walked->right, direct->right) << "row " << py;
             }
         });
-        // Clipped, as the canvas walks them: the same pixels inside the clip.
+        // Clipped, as the canvas walks them: the same pixels inside the clip, in 64 bits too.
         expectSameInside(band, -25, 25, -4, 5);
+        ASSERT_TRUE(band.walksNarrow(-25, 25));
+        expectSameInside<Band::NarrowRowWalker>(band, -25, 25, -4, 5);
+        expectSameInside<Band::NarrowRowWalker>(band, -25, 25, INT64_MIN, INT64_MAX);
         for (int py = -25; py <= 25; ++py) {
             const auto span = testing::directSpan(band, py);
             for (int px = -25; px <= 25; ++px) {
@@ -120,12 +128,71 @@ TEST(Band, WalkingRowsOfHugeBandsMatchesDirectSpans)
     }
 }
 
+// At the edge of what walks in 64 bits, the narrow walk gives the pixels of the 128-bit one; one
+// step beyond, the band is walked in 128 bits.
+TEST(Band, NarrowWalksMatchWideOnesUpToTheirLimit)
+{
+    constexpr std::int32_t edge = (1 << 27) - 1;  // doubled, within 2^28
+    struct Row {
+        const char* name;
+        std::int32_t x0, y0, x1, y1, w;
+    } rows[] = {
+        {"corner to corner", -edge, -edge, edge, edge - 1, 1 << 27},
+        {"steep", 200, -edge, 201, edge, 300},
+        {"shallow", -edge, 150, edge, 250, 40},
+        {"widest pen", -edge, 399, edge, -edge, 1 << 28},
+        {"round end in view", 190, 210, -edge, -edge, 100},
+    };
+    for (const auto& row : rows) {
+        const Band band(row.x0, row.y0, row.x1, row.y1, row.w);
+        ASSERT_TRUE(band.walksNarrow(0, 399)) << row.name;
+        expectSameInside<Band::NarrowRowWalker>(band, 0, 399, 0, 399);
+    }
+    EXPECT_FALSE(Band(-edge - 2, 0, 0, 0, 2).walksNarrow(0, 399));  // doubled -2^28 - 2
+    EXPECT_FALSE(Band(0, 0, 1, 1, (1 << 28) + 1).walksNarrow(0, 399));
+    EXPECT_FALSE(Band(0, 0, 1, 1, 2).walksNarrow(0, 1 << 27));
+}
+
 TEST(Band, CoversTheImageOnlyWhenEveryCornerIsInside)
 {
     EXPECT_TRUE(Band(0, 0, 1, 1, INT32_MAX).covers(400));
     EXPECT_TRUE(Band(-1000, 200, 1400, 200, 802).covers(400));   // rows -201 ... 600
     EXPECT_FALSE(Band(-1000, 200, 1400, 200, 398).covers(400));  // rows 1 ... 398
     EXPECT_FALSE(Band(200, 200, 201, 200, 560).covers(400));     // the corners lie beyond the round ends
+}
+
+// A band found not to meet an image holds none of its pixels; near misses and touches both.
+TEST(Band, MeetsTheImageWheneverItHoldsOneOfItsPixels)
+{
+    // A horizontal band of width 4 along y = -2 covers rows -4 ... -1: it misses by one row.
+    EXPECT_FALSE(Band(-50, -2, 50, -2, 4).meets(20));
+    EXPECT_TRUE(Band(-50, -1, 50, -1, 4).meets(20));  // rows -3 ... 0
+    // Diagonals x + y = 41 and 40 (pixel corners, width 2): the centre of the far pixel (19, 19)
+    // lies 1.41 and 0.71 from them.
+    EXPECT_FALSE(Band(41, 0, 0, 41, 2).meets(20));
+    EXPECT_TRUE(Band(40, 0, 0, 40, 2).meets(20));
+
+    std::mt19937 random(4242);
+    std::uniform_int_distribution<int> coordinate(-40, 60);
+    std::uniform_int_distribution<int> width(2, 30);
+    int misses = 0;
+    for (int trial = 0; trial < 3000; ++trial) {
+        const int x0 = coordinate(random), y0 = coordinate(random);
+        const int x1 = coordinate(random), y1 = coordinate(random);
+        if (x0 == x1 && y0 == y1)
+            continue;
+        const Band band(x0, y0, x1, y1, width(random));
+        bool holdsAPixel = false;
+        for (int py = 0; py < 20 && !holdsAPixel; ++py) {
+            const auto span = testing::directSpan(band, py);
+            holdsAPixel = span && span->right >= 0 && span->left <= 19;
+        }
+        if (!band.meets(20)) {
+            ++misses;
+            ASSERT_FALSE(holdsAPixel) << x0 << "," << y0 << " - " << x1 << "," << y1;
+        }
+    }
+    EXPECT_GT(misses, 100);  // the rejection is exercised, not only passed over
 }
 
 TEST(Band, ExtremeValuesStayExact)

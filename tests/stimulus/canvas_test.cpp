@@ -414,6 +414,34 @@ TEST(WideLine, EvenBandJustReachingTheImage)
 namespace yabane {
 namespace {
 
+// Rows that only the same blocks reach are painted once and copied; what lies between the blocks
+// is earlier drawing and must stay as it was on every row.
+TEST(Canvas, RowsOfTheSameBlocksKeepWhatLiesBetweenThem)
+{
+    const Picture expected = {
+        "#.........",  //
+        ".#........",  //
+        "r.#..r....",  //
+        "r..#.r....",  //
+        "r...#r....",  //
+        "r....r....",  //
+        "r....r#...",  //
+        ".......#..",
+    };
+    for (std::size_t limit : {PendingShapes::kLimit, std::size_t{1}}) {
+        Canvas canvas(limit);
+        canvas.moveTo(0, 0);
+        canvas.lineTo(9, 9);
+        canvas.pixel(0, 0);  // the diagonal is painted before the sides are drawn
+        canvas.setPenColour(0x0000FF);
+        canvas.moveTo(0, 2);
+        canvas.lineTo(0, 7);
+        canvas.moveTo(5, 2);
+        canvas.lineTo(5, 7);
+        EXPECT_EQ(picture(canvas, 0, 0, 9, 7), expected) << "pending limit " << limit;
+    }
+}
+
 // Painting waits until the pixels are read, and then paints each pixel once, latest on top. The
 // pictures must be those of painting every operation at once, in order: reading after each
 // operation forces exactly that.
