@@ -98,6 +98,24 @@ Request rowRequest(const Request& defaults, const Header& header, const CsvRecor
     return request;
 }
 
+// A results file's void line, or a trial that a void line takes back: not rendered.
+bool skipped(const Header& header, const std::set<std::string>& voided, const CsvRecord& record)
+{
+    return header.status >= 0 &&
+           (cellOf(record, header.status) == kVoidStatus || voided.count(cellOf(record, header.trial)) > 0);
+}
+
+// Draws one row and stages its files into the batch's group. Throws what the row's fields,
+// patterns or files raise.
+void renderRow(const Request& defaults, const Header& header, const CsvRecord& record, std::ostream& out,
+               SaveGroup& finished)
+{
+    const Request request = rowRequest(defaults, header, record);
+    SaveGroup row;
+    stage(row, request, draw(request), out);
+    finished.adopt(std::move(row));
+}
+
 }  // namespace
 
 std::string expandPattern(const std::string& pattern, const std::vector<std::string>& header,
@@ -157,15 +175,11 @@ BatchOutcome runBatch(const std::string& path, const Request& defaults, std::ost
             report("", e.what());
             break;
         }
-        if (header.status >= 0 &&
-            (cellOf(record, header.status) == kVoidStatus || voided.count(cellOf(record, header.trial))))
+        if (skipped(header, voided, record))
             continue;
         ++outcome.rows;
         try {
-            const Request request = rowRequest(defaults, header, record);
-            SaveGroup row;
-            stage(row, request, draw(request), out);
-            finished.adopt(std::move(row));
+            renderRow(defaults, header, record, out, finished);
         } catch (const std::exception& e) {
             report(" line " + std::to_string(record.line), commandLineMessage(e));
         }

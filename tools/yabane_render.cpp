@@ -80,6 +80,35 @@ CommandLine parseCommandLine(int argc, char** argv)
     return line;
 }
 
+int runBatchCommand(const CommandLine& line)
+{
+    try {
+        const BatchOutcome outcome = runBatch(*line.batchPath, line.request, std::cout, std::cerr, ::isatty(2));
+        if (outcome.failed > 0) {
+            std::cerr << "yabane-render: " << outcome.failed << " of " << outcome.rows << " rows failed\n";
+            return 1;
+        }
+        return 0;
+    } catch (const UsageError& e) {
+        std::cerr << "yabane-render: " << e.what() << "\n";
+        return 2;
+    }
+}
+
+int runSingle(const CommandLine& line)
+{
+    try {
+        write(line.request, draw(line.request), std::cout);
+    } catch (const UsageError& e) {
+        std::cerr << "yabane-render: " << e.what() << "\n";
+        return 2;
+    } catch (const std::exception& e) {
+        std::cerr << "yabane-render: " << commandLineMessage(e) << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 int run(int argc, char** argv)
 {
     CommandLine line;
@@ -93,29 +122,7 @@ int run(int argc, char** argv)
         printHelp(std::cout);
         return 0;
     }
-    if (line.batchPath) {
-        try {
-            const BatchOutcome outcome = runBatch(*line.batchPath, line.request, std::cout, std::cerr, ::isatty(2));
-            if (outcome.failed > 0) {
-                std::cerr << "yabane-render: " << outcome.failed << " of " << outcome.rows << " rows failed\n";
-                return 1;
-            }
-            return 0;
-        } catch (const UsageError& e) {
-            std::cerr << "yabane-render: " << e.what() << "\n";
-            return 2;
-        }
-    }
-    try {
-        write(line.request, draw(line.request), std::cout);
-    } catch (const UsageError& e) {
-        std::cerr << "yabane-render: " << e.what() << "\n";
-        return 2;
-    } catch (const std::exception& e) {
-        std::cerr << "yabane-render: " << commandLineMessage(e) << "\n";
-        return 1;
-    }
-    return 0;
+    return line.batchPath ? runBatchCommand(line) : runSingle(line);
 }
 
 }  // namespace
