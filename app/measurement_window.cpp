@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -145,13 +146,23 @@ MeasurementWindow::MeasurementWindow(TForm1& form, QWidget* parent)
     tabs_->addTab(summaryPage, u("集計"));
     tabs_->addTab(plotPage, u("グラフ"));
 
-    auto* layout = new QVBoxLayout(this);
+    // Everything scrolls, so that the window fits a small screen (1080 rows at 150 % leave 720):
+    // it asks for more height than that.
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
     layout->addLayout(form1);
     layout->addLayout(actions);
     layout->addWidget(makePlanBox());
     layout->addWidget(tabs_, 1);
     layout->addWidget(methods, 0, Qt::AlignRight);
-    resize(760, 760);
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(content);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    resize(760, std::min(760, screen()->availableGeometry().height() - 40));
 
     connect(recordButton_, &QPushButton::clicked, this, [this] { record(); });
     connect(undo, &QPushButton::clicked, this, [this] { undoLast(); });

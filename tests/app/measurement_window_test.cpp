@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -151,3 +154,28 @@ TEST(PitchCheck, ThePitchIsTheMeasuredLengthOverTheBarsPixels)
 }
 
 }  // namespace
+// The window asks for more height than a small screen has (1080 rows at 150 % leave 720): it
+// must still fit, its content scrolling, and open no taller than the screen.
+TEST_F(Measuring, FitsAScreenSmallerThanItsContent)
+{
+    MeasurementWindow window(form);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const int available = window.screen()->availableGeometry().height();
+    EXPECT_LE(window.height(), available);
+    EXPECT_LT(window.minimumSizeHint().height(), 400);
+    auto* scroll = window.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_GT(scroll->widget()->minimumSizeHint().height(), window.height());  // the case this is for
+    // The lowest control, the methods button, can be scrolled into view.
+    QPushButton* methods = nullptr;
+    for (QPushButton* button : window.findChildren<QPushButton*>())
+        if (button->text() == QString::fromUtf8("方法の記述…"))
+            methods = button;
+    ASSERT_NE(methods, nullptr);
+    EXPECT_GT(methods->mapTo(scroll->viewport(), QPoint(0, methods->height())).y(), scroll->viewport()->height());
+    scroll->ensureWidgetVisible(methods);
+    const QPoint at = methods->mapTo(scroll->viewport(), QPoint(0, 0));
+    EXPECT_GE(at.y(), 0);
+    EXPECT_LE(at.y() + methods->height(), scroll->viewport()->height());
+}
