@@ -22,7 +22,6 @@ struct Span {
     std::int64_t left;   // first pixel column
     std::int64_t right;  // last pixel column, inclusive
     bool empty() const { return left > right; }
-    friend bool operator==(const Span&, const Span&) = default;
 };
 inline constexpr Span kNoSpan{0, -1};
 
@@ -54,7 +53,7 @@ public:
 
     // Walks the rows from a first one down: on each the band's pixels, or nothing, as far as they
     // reach into the columns clipLeft ... clipRight. The arithmetic is Int's: RowWalker walks any
-    // band over any rows; NarrowRowWalker walks in 64 bits, about twice as fast, where
+    // band over any rows; NarrowRowWalker walks in 64 bits, which is faster, where
     // walksNarrow says that every number of the walk fits.
     template <class Int>
     class BasicRowWalker;
