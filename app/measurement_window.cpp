@@ -68,6 +68,20 @@ void fillRow(QTableWidget* table, int row, const QStringList& cells)
         table->setItem(row, c, new QTableWidgetItem(cells[c]));
 }
 
+// A captioned row of a form: the caption is the first widget's buddy and accessible name; the
+// first widget takes the spare width, the others (buttons) follow it.
+void addCaptionedRow(QFormLayout* form, const char* caption, std::initializer_list<QWidget*> widgets)
+{
+    auto* label = new QLabel(u(caption));
+    QWidget* field = *widgets.begin();
+    label->setBuddy(field);
+    field->setAccessibleName(u(caption));
+    auto* row = new QHBoxLayout;
+    for (QWidget* w : widgets)
+        row->addWidget(w, w == field ? 1 : 0);
+    form->addRow(label, row);
+}
+
 QTableWidget* makeTable(const QStringList& headers, const QString& name)
 {
     auto* table = new QTableWidget(0, int(headers.size()));
@@ -107,26 +121,10 @@ MeasurementWindow::MeasurementWindow(TForm1& form, QWidget* parent)
     auto* methods = new QPushButton(u("方法の記述…"));
 
     auto* form1 = new QFormLayout;
-    auto addRow = [&](const char* caption, QWidget* field, QWidget* extra = nullptr) {
-        auto* label = new QLabel(u(caption));
-        label->setBuddy(field);
-        field->setAccessibleName(u(caption));
-        auto* row = new QHBoxLayout;
-        row->addWidget(field, 1);
-        for (QWidget* w : {extra})
-            if (w)
-                row->addWidget(w);
-        form1->addRow(label, row);
-    };
-    auto* fileButtons = new QWidget;
-    auto* fileRow = new QHBoxLayout(fileButtons);
-    fileRow->setContentsMargins(0, 0, 0, 0);
-    fileRow->addWidget(browse);
-    fileRow->addWidget(open);
-    addRow("参加者ID", participant_);
-    addRow("記録ファイル", path_, fileButtons);
-    addRow("視距離 (mm)", distance_);
-    addRow("画素ピッチ (mm)", pitch_, check);
+    addCaptionedRow(form1, "参加者ID", {participant_});
+    addCaptionedRow(form1, "記録ファイル", {path_, browse, open});
+    addCaptionedRow(form1, "視距離 (mm)", {distance_});
+    addCaptionedRow(form1, "画素ピッチ (mm)", {pitch_, check});
 
     auto* actions = new QHBoxLayout;
     recordButton_->setToolTip(u("Ctrl+R"));
@@ -225,20 +223,11 @@ QWidget* MeasurementWindow::makePlanBox()
     auto* presentButton = new QPushButton(u("参加者画面を開く"));
     auto* planBox = new QGroupBox(u("計画"));
     auto* planForm = new QFormLayout(planBox);
-    auto addPlanRow = [&](const char* caption, std::initializer_list<QWidget*> widgets) {
-        auto* label = new QLabel(u(caption));
-        label->setBuddy(*widgets.begin());
-        (*widgets.begin())->setAccessibleName(u(caption));
-        auto* row = new QHBoxLayout;
-        for (QWidget* w : widgets)
-            row->addWidget(w, w == *widgets.begin() ? 1 : 0);
-        planForm->addRow(label, row);
-    };
-    addPlanRow("計画ファイル", {planPath_, planBrowse, planStart});
-    addPlanRow("シード", {seed_});
-    addPlanRow("画面", {screens_, presentButton});
-    addPlanRow("空白 (ms)", {blank_});
-    addPlanRow("背景の灰色 (0–255)", {grey_});
+    addCaptionedRow(planForm, "計画ファイル", {planPath_, planBrowse, planStart});
+    addCaptionedRow(planForm, "シード", {seed_});
+    addCaptionedRow(planForm, "画面", {screens_, presentButton});
+    addCaptionedRow(planForm, "空白 (ms)", {blank_});
+    addCaptionedRow(planForm, "背景の灰色 (0–255)", {grey_});
     planForm->addRow(progress_);
     seed_->setPlaceholderText(u("空欄: 記録ファイルのもの、なければ新しく"));
     grey_->setPlaceholderText(u("空欄: ウィンドウの背景"));

@@ -62,35 +62,40 @@ mode_t plainCreateMode()
     return 0666 & ~mask;
 }
 
-bool writeAll(int fd, FilePieces pieces, const WriteFunction& write);
-
-// Writes everything; false with errno when the write fails or makes no progress. Without a
-// function given, as the pieces are written.
-bool writeAll(int fd, std::span<const std::uint8_t> bytes, const WriteFunction& write)
+// Whether a write that returned n made progress: an interrupted one is retried as having written
+// nothing; one that wrote nothing fails with EIO, like any failed write with its errno.
+bool progressed(ssize_t& n)
 {
-    if (!write)
-        return writeAll(fd, FilePieces(&bytes, 1), write);
+    if (n < 0 && errno == EINTR) {
+        n = 0;
+        return true;
+    }
+    if (n == 0)
+        errno = EIO;
+    return n > 0;
+}
+
+// All of one piece through the function given.
+bool writeThrough(int fd, std::span<const std::uint8_t> bytes, const WriteFunction& write)
+{
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n == 0)
-            errno = EIO;
-        if (n <= 0)
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (!progressed(n))
             return false;
         done += static_cast<std::size_t>(n);
     }
     return true;
 }
 
-// The pieces one after another: with ::write in as few system calls as the system allows,
-// otherwise piece by piece through the function given.
+// Writes the pieces one after another; false with errno when a write fails or makes no progress.
+// With ::write in as few system calls as the system allows, otherwise piece by piece through the
+// function given.
 bool writeAll(int fd, FilePieces pieces, const WriteFunction& write)
 {
     if (write) {
         for (const auto& piece : pieces)
-            if (!writeAll(fd, piece, write))
+            if (!writeThrough(fd, piece, write))
                 return false;
         return true;
     }
@@ -103,11 +108,7 @@ bool writeAll(int fd, FilePieces pieces, const WriteFunction& write)
     while (next < vectors.size()) {
         const int count = static_cast<int>(std::min<std::size_t>(vectors.size() - next, IOV_MAX));
         ssize_t n = ::writev(fd, vectors.data() + next, count);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n == 0)
-            errno = EIO;
-        if (n <= 0)
+        if (!progressed(n))
             return false;
         // Skip what was written, part of a vector included.
         while (n > 0 && next < vectors.size()) {
