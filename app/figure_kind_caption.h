@@ -5,10 +5,10 @@
 
 #include <QString>
 
-#include "stimulus/parameters.h"
+#include "stimulus/vocabulary.h"
 
 inline QString kindCaption(int kind)
 {
-    static const char* names[] = {"内向図形のみ", "外向図形のみ", "2つ上下に", "ブレンターノ型"};
-    return kind >= 0 && kind < yabane::kFigureKindCount ? QString::fromUtf8(names[kind]) : QString::number(kind);
+    const auto* words = yabane::choiceWords(yabane::kFigureKindTable, kind);
+    return words ? QString::fromUtf8(words->caption.data(), qsizetype(words->caption.size())) : QString::number(kind);
 }

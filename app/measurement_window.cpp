@@ -37,6 +37,7 @@
 #include "measurement/methods_text.h"
 #include "measurement/plan_progress.h"
 #include "measurement/summary.h"
+#include "stimulus/vocabulary.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "app/figure_kind_caption.h"
 #include "export/save.h"
+#include "stimulus/vocabulary.h"
 
 namespace {
 

@@ -31,19 +31,12 @@
 
 #include <sys/types.h>
 
-#include "stimulus/error.h"
+#include "base/error.h"
+#include "base/write_all.h"
 
 namespace yabane {
 
-// Writes to an open descriptor as ::write does (count written, or -1 with errno). The default is
-// ::write; tests hand in one that fails part way.
-using WriteFunction = std::function<ssize_t(int fd, const void* data, std::size_t size)>;
-
 void saveFile(const std::string& path, std::span<const std::uint8_t> bytes, const WriteFunction& write = {});
-
-// A file's bytes in pieces, written one after another (a header and the rows of an image, with no
-// copy made to join them).
-using FilePieces = std::span<const std::span<const std::uint8_t>>;
 
 // Removes the named temporaries of every save in progress when the process receives SIGINT,
 // SIGTERM or SIGHUP, then ends it by that signal as it would have ended. Programs call it once at

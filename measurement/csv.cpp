@@ -18,7 +18,7 @@ bool CsvReader::next(CsvRecord& record)
         started_ = true;
         if (peek() == 0xEF) {
             // A spreadsheet's byte order mark; anything else that starts so is kept.
-            const std::string bom = "\xEF\xBB\xBF";
+            const std::string_view bom = kByteOrderMark;
             std::string seen;
             while (seen.size() < 3 && peek() == static_cast<unsigned char>(bom[seen.size()]))
                 seen += static_cast<char>(get());

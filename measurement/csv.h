@@ -68,6 +68,9 @@ private:
     bool ended_ = false;
 };
 
+// What a spreadsheet puts first in a UTF-8 file; our files start with it.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // One record as a line of RFC 4180, CRLF included.
 std::string csvLine(const std::vector<std::string>& cells);
 

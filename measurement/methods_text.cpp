@@ -1,21 +1,15 @@
 #include "measurement/methods_text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <map>
 #include <set>
 
+#include "measurement/decimal.h"
 #include "measurement/summary.h"
+#include "stimulus/vocabulary.h"
 
 namespace yabane {
 namespace {
-
-std::string fixed(double v, int decimals)
-{
-    char buffer[64];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, decimals);
-    return std::string(buffer, r.ptr);
-}
 
 // "150" or "15, 30, 45" with the unit after each list.
 std::string values(const std::vector<Trial>& trials, IntegerField field)
@@ -34,7 +28,7 @@ std::string degrees(const std::vector<Trial>& trials, IntegerField field)
     const Trial& t = trials.front();
     if (!t.pixelPitchMm || !t.viewingDistanceMm)
         return {};
-    return fixed(visualAngleDegrees(t.condition.field(field), *t.pixelPitchMm, *t.viewingDistanceMm), 2);
+    return fixedDecimal(visualAngleDegrees(t.condition.field(field), *t.pixelPitchMm, *t.viewingDistanceMm), 2);
 }
 
 template <class F>
@@ -48,8 +42,14 @@ std::string joined(const std::set<int>& kinds, F name)
 
 std::string_view kindJapanese(int k)
 {
-    constexpr std::string_view names[] = {"内向図形", "外向図形", "2つ上下", "ブレンターノ型"};
-    return k >= 0 && k < kFigureKindCount ? names[k] : "?";
+    const auto* words = choiceWords(kFigureKindTable, k);
+    return words ? words->japanese : "?";
+}
+
+std::string_view kindEnglish(int k)
+{
+    const auto* words = choiceWords(kFigureKindTable, k);
+    return words ? words->english : "";
 }
 
 }  // namespace
@@ -100,8 +100,8 @@ MethodsText methodsText(const std::vector<Trial>& trials)
                  values(trials, IntegerField::FinThickness) + " px、図形の種類は " + joined(kinds, kindJapanese) +
                  "であった。";
     if (geometry)
-        m.japanese += "画素ピッチは " + fixed(*first.pixelPitchMm, 4) + " mm、視距離は " +
-                      fixed(*first.viewingDistanceMm, 0) + " mm であった。";
+        m.japanese += "画素ピッチは " + fixedDecimal(*first.pixelPitchMm, 4) + " mm、視距離は " +
+                      fixedDecimal(*first.viewingDistanceMm, 0) + " mm であった。";
     m.japanese += "比較刺激の長さを1 px単位で調整させる調整法を用い、" + std::to_string(summary.size()) + " 条件を各 " +
                   repetitions + " 回、計 " + std::to_string(trials.size()) + " 試行を行った（参加者 " +
                   std::to_string(participants.size()) + " 名）。";
@@ -112,11 +112,11 @@ MethodsText methodsText(const std::vector<Trial>& trials)
                 ". The main line of the test figure was " + length + " px long" +
                 (lengthDeg.empty() ? "" : " (" + lengthDeg + " deg of visual angle)") + " and " + width +
                 " px wide; the fins were " + finLength + " px long at " + finAngle + " deg, " +
-                values(trials, IntegerField::FinThickness) +
-                " px thick; figure kinds: " + joined(kinds, figureKindName) + ".";
+                values(trials, IntegerField::FinThickness) + " px thick; figure kinds: " + joined(kinds, kindEnglish) +
+                ".";
     if (geometry)
-        m.english += " The pixel pitch was " + fixed(*first.pixelPitchMm, 4) + " mm and the viewing distance " +
-                     fixed(*first.viewingDistanceMm, 0) + " mm.";
+        m.english += " The pixel pitch was " + fixedDecimal(*first.pixelPitchMm, 4) + " mm and the viewing distance " +
+                     fixedDecimal(*first.viewingDistanceMm, 0) + " mm.";
     m.english += " With the method of adjustment (the comparison's length changed in 1 px steps), " +
                  std::to_string(summary.size()) + " conditions were measured " + repetitions + " times each, " +
                  std::to_string(trials.size()) + " trials in all (" + std::to_string(participants.size()) +

@@ -4,6 +4,7 @@
 
 #include "measurement/csv.h"
 #include "stimulus/integer_conversion.h"
+#include "stimulus/vocabulary.h"
 
 namespace yabane {
 namespace {
@@ -13,11 +14,10 @@ std::string at(int line)
     return "line " + std::to_string(line) + ": ";
 }
 
-int choice(const std::string& text, std::string_view (*name)(int), int count, int line, const char* column)
+int choice(const std::string& text, std::span<const ChoiceWords> table, int line, const char* column)
 {
-    for (int i = 0; i < count; ++i)
-        if (text == name(i) || text == std::to_string(i))
-            return i;
+    if (const auto value = nameOrNumber(text, table))
+        return *value;
     throw PlanError(at(line) + "bad " + column + " '" + text + "'");
 }
 
@@ -64,24 +64,18 @@ std::vector<PlannedCondition> readPlan(std::istream& in)
             for (std::size_t i = 0; i < header.cells.size(); ++i) {
                 const std::string& name = header.cells[i];
                 const std::string& cell = row.cells[i];
-                bool known = false;
-                for (auto field : kIntegerFields)
-                    if (name == fieldName(field)) {
-                        known = true;
-                        if (!cell.empty()) {
-                            if (!tryParseInteger(cell))
-                                throw PlanError(at(row.line) + notAnIntegerMessage(cell));
-                            c.fields[static_cast<std::size_t>(field)] = cell;
-                        }
+                if (const auto field = fieldNamed(name)) {
+                    if (!cell.empty()) {
+                        if (!tryParseInteger(cell))
+                            throw PlanError(at(row.line) + notAnIntegerMessage(cell));
+                        c.fields[static_cast<std::size_t>(*field)] = cell;
                     }
-                if (known)
-                    continue;
-                if (name == "figure-kind") {
+                } else if (name == "figure-kind") {
                     if (!cell.empty())
-                        c.figureKind = choice(cell, figureKindName, kFigureKindCount, row.line, "figure-kind");
+                        c.figureKind = choice(cell, kFigureKindTable, row.line, "figure-kind");
                 } else if (name == "comparison-start") {
                     if (!cell.empty())
-                        c.comparisonStart = choice(cell, comparisonStartName, 2, row.line, "comparison-start");
+                        c.comparisonStart = choice(cell, kComparisonStartTable, row.line, "comparison-start");
                 } else if (name == "repetitions") {
                     if (!cell.empty()) {
                         const auto n = tryParseInteger(cell);

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "stimulus/error.h"
+#include "base/error.h"
 #include "stimulus/parameters.h"
 
 namespace yabane {

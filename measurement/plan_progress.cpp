@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "stimulus/integer_conversion.h"
+#include "stimulus/vocabulary.h"
 
 namespace yabane {
 

@@ -1,39 +1,185 @@
 #include "measurement/results_columns.h"
 
 #include <algorithm>
+#include <charconv>
 
-#include "stimulus/parameters.h"
+#include "measurement/decimal.h"
+#include "stimulus/vocabulary.h"
 
 namespace yabane {
 namespace {
 
-constexpr std::string_view kLeading[] = {"participant", kTrialColumn, "recorded-at", kStatusColumn};
-constexpr std::string_view kTrailing[] = {
-    "start-length",        "start-height",   "steps",         "seconds",   "error-px", "error-percent",
-    "viewing-distance-mm", "pixel-pitch-mm", "pse-deg",       "error-deg", "plan",     "seed",
-    "session-index",       "shown-at-s",     "recorded-at-s", "screen",    "version",
-};
+template <class T>
+bool parse(const std::string& text, T& value)
+{
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+template <class T>
+bool parseOptional(const std::string& text, std::optional<T>& value)
+{
+    if (text.empty()) {
+        value.reset();
+        return true;
+    }
+    T v{};
+    if (!parse(text, v))
+        return false;
+    value = v;
+    return true;
+}
+
+// A column holding a member as written by std::to_string and read back exactly.
+template <class T>
+ResultsColumn integer(std::string name, T Trial::*member, bool resultOnly = true)
+{
+    return {std::move(name), resultOnly, [member](const Trial& t) { return std::to_string(t.*member); },
+            [member](const std::string& cell, Trial& t) { return parse(cell, t.*member); }};
+}
+
+ResultsColumn text(std::string name, std::string Trial::*member)
+{
+    return {std::move(name), true, [member](const Trial& t) { return t.*member; },
+            [member](const std::string& cell, Trial& t) {
+                t.*member = cell;
+                return true;
+            }};
+}
+
+ResultsColumn decimal(std::string name, std::optional<double> Trial::*member, int decimals)
+{
+    return {std::move(name), true, [member, decimals](const Trial& t) { return fixedDecimal(t.*member, decimals); },
+            [member](const std::string& cell, Trial& t) { return parseOptional(cell, t.*member); }};
+}
+
+// A column worked out from the others: written, never read.
+ResultsColumn derived(std::string name, std::function<std::string(const Trial&)> write)
+{
+    return {std::move(name), true, std::move(write), {}};
+}
+
+std::optional<double> pseDegrees(const Trial& t)
+{
+    if (!t.viewingDistanceMm || !t.pixelPitchMm)
+        return std::nullopt;
+    return visualAngleDegrees(t.comparisonLength, *t.pixelPitchMm, *t.viewingDistanceMm);
+}
+
+std::optional<double> errorDegrees(const Trial& t)
+{
+    const auto pse = pseDegrees(t);
+    if (!pse)
+        return std::nullopt;
+    return *pse -
+           visualAngleDegrees(t.condition.field(IntegerField::RegionLength), *t.pixelPitchMm, *t.viewingDistanceMm);
+}
+
+std::vector<ResultsColumn> makeTable()
+{
+    std::vector<ResultsColumn> c;
+    c.push_back(text("participant", &Trial::participant));
+    c.push_back(integer(std::string(kTrialColumn), &Trial::number));
+    c.push_back(text("recorded-at", &Trial::recordedAt));
+    c.push_back(
+        {std::string(kStatusColumn), true,
+         [](const Trial& t) { return std::string(t.status == TrialStatus::Void ? kVoidStatus : kRecordedStatus); },
+         [](const std::string& cell, Trial& t) {
+             if (cell != kRecordedStatus && cell != kVoidStatus)
+                 return false;
+             t.status = cell == kVoidStatus ? TrialStatus::Void : TrialStatus::Recorded;
+             return true;
+         }});
+    for (const auto& f : kFieldTable) {
+        const auto i = static_cast<std::size_t>(f.field);
+        c.push_back({std::string(f.name), false, [i](const Trial& t) { return std::to_string(t.condition.fields[i]); },
+                     [i](const std::string& cell, Trial& t) { return parse(cell, t.condition.fields[i]); }});
+    }
+    // A kind or start outside the window's choices is kept as its number.
+    c.push_back({"figure-kind", false,
+                 [](const Trial& t) { return nameOrNumberText(kFigureKindTable, t.condition.figureKind); },
+                 [](const std::string& cell, Trial& t) {
+                     t.condition.figureKind = nameOrNumber(cell, kFigureKindTable, true).value_or(-1);
+                     return true;
+                 }});
+    c.push_back({"comparison-start", false,
+                 [](const Trial& t) { return nameOrNumberText(kComparisonStartTable, t.comparisonStart); },
+                 [](const std::string& cell, Trial& t) {
+                     t.comparisonStart = nameOrNumber(cell, kComparisonStartTable, true).value_or(-1);
+                     return true;
+                 }});
+    c.push_back(integer("comparison-length", &Trial::comparisonLength, false));
+    c.push_back(integer("comparison-height", &Trial::comparisonHeight, false));
+    c.push_back(integer("start-length", &Trial::startLength));
+    c.push_back(integer("start-height", &Trial::startHeight));
+    c.push_back(integer("steps", &Trial::steps));
+    c.push_back({"seconds", true, [](const Trial& t) { return fixedDecimal(t.seconds, 3); },
+                 [](const std::string& cell, Trial& t) { return parse(cell, t.seconds); }});
+    c.push_back(derived("error-px", [](const Trial& t) { return std::to_string(t.errorPixels()); }));
+    c.push_back(derived("error-percent", [](const Trial& t) { return fixedDecimal(t.errorPercent(), 4); }));
+    c.push_back(decimal("viewing-distance-mm", &Trial::viewingDistanceMm, 1));
+    c.push_back(decimal("pixel-pitch-mm", &Trial::pixelPitchMm, 5));
+    c.push_back(derived("pse-deg", [](const Trial& t) { return fixedDecimal(pseDegrees(t), 4); }));
+    c.push_back(derived("error-deg", [](const Trial& t) { return fixedDecimal(errorDegrees(t), 4); }));
+    c.push_back(text("plan", &Trial::plan));
+    c.push_back({"seed", true, [](const Trial& t) { return t.seed ? std::to_string(*t.seed) : std::string(); },
+                 [](const std::string& cell, Trial& t) { return parseOptional(cell, t.seed); }});
+    c.push_back({"session-index", true,
+                 [](const Trial& t) { return t.sessionIndex ? std::to_string(t.sessionIndex) : std::string(); },
+                 [](const std::string& cell, Trial& t) {
+                     t.sessionIndex = 0;
+                     return cell.empty() || parse(cell, t.sessionIndex);
+                 }});
+    c.push_back(decimal("shown-at-s", &Trial::shownAtSeconds, 4));
+    c.push_back(decimal("recorded-at-s", &Trial::recordedAtSeconds, 4));
+    c.push_back(text("screen", &Trial::screen));
+    c.push_back(text("version", &Trial::version));
+    return c;
+}
 
 }  // namespace
 
+const std::vector<ResultsColumn>& resultsColumnTable()
+{
+    static const std::vector<ResultsColumn> table = makeTable();
+    return table;
+}
+
 const std::vector<std::string>& resultsColumns()
 {
-    static const std::vector<std::string> columns = [] {
-        std::vector<std::string> c(std::begin(kLeading), std::end(kLeading));
-        for (auto field : kIntegerFields)
-            c.emplace_back(fieldName(field));
-        for (const char* name : {"figure-kind", "comparison-start", "comparison-length", "comparison-height"})
-            c.emplace_back(name);
-        c.insert(c.end(), std::begin(kTrailing), std::end(kTrailing));
-        return c;
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (const auto& c : resultsColumnTable())
+            n.push_back(c.name);
+        return n;
     }();
-    return columns;
+    return names;
 }
 
 bool isResultOnlyColumn(std::string_view name)
 {
-    return std::find(std::begin(kLeading), std::end(kLeading), name) != std::end(kLeading) ||
-           std::find(std::begin(kTrailing), std::end(kTrailing), name) != std::end(kTrailing);
+    const auto& table = resultsColumnTable();
+    return std::any_of(table.begin(), table.end(), [&](const auto& c) { return c.resultOnly && c.name == name; });
+}
+
+std::vector<std::string> toCells(const Trial& trial)
+{
+    std::vector<std::string> cells;
+    for (const auto& c : resultsColumnTable())
+        cells.push_back(c.write(trial));
+    return cells;
+}
+
+std::optional<Trial> fromCells(const std::vector<std::string>& cells)
+{
+    const auto& table = resultsColumnTable();
+    if (cells.size() != table.size())
+        return std::nullopt;
+    Trial t;
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (table[i].read && !table[i].read(cells[i], t))
+            return std::nullopt;
+    return t;
 }
 
 }  // namespace yabane

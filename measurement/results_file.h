@@ -9,14 +9,13 @@
 // refused and left untouched. A line cut short by a crash is skipped when reading, and the next
 // trial starts on a line of its own.
 
-#include <functional>
 #include <string>
 #include <vector>
 
-#include <sys/types.h>
-
+#include "base/error.h"
+#include "base/write_all.h"
+#include "measurement/results_columns.h"
 #include "measurement/trial.h"
-#include "stimulus/error.h"
 
 namespace yabane {
 
@@ -26,16 +25,8 @@ public:
     explicit ForeignResultsFileError(std::string_view path);
 };
 
-// The cells of a trial in column order, and back; fromCells returns nothing for a line that is
-// not a whole trial.
-std::vector<std::string> toCells(const Trial& trial);
-std::optional<Trial> fromCells(const std::vector<std::string>& cells);
-
 class ResultsFile {
 public:
-    // As ::write; tests hand in one that fails.
-    using WriteFunction = std::function<ssize_t(int fd, const void* data, std::size_t size)>;
-
     // Opens the file for appending, creating it with its header if it does not exist or is empty.
     // Throws FileCreateError, ForeignResultsFileError, or StreamWriteError.
     explicit ResultsFile(std::string path, WriteFunction write = {});

@@ -15,7 +15,7 @@ public:
 
 }  // namespace
 
-void MeasurementSession::openResults(const std::string& path, ResultsFile::WriteFunction write)
+void MeasurementSession::openResults(const std::string& path, WriteFunction write)
 {
     file_ = std::make_unique<ResultsFile>(path, std::move(write));
     // Numbers of trials kept unsaved follow the new file's.
@@ -159,11 +159,15 @@ std::string localTimeIso8601()
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     ::localtime_r(&now, &local);
-    char buffer[40];
-    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S%z", &local);
-    std::string text(buffer);
-    if (text.size() >= 5)
-        text.insert(text.size() - 2, ":");  // +0900 is written +09:00
+    char time[32], zone[16];
+    std::strftime(time, sizeof time, "%Y-%m-%dT%H:%M:%S", &local);
+    const std::size_t zoneLength = std::strftime(zone, sizeof zone, "%z", &local);
+    std::string text(time);
+    if (zoneLength == 5) {  // +0900 is written +09:00
+        text.append(zone, 3);
+        text += ':';
+        text.append(zone + 3, 2);
+    }
     return text;
 }
 

@@ -29,7 +29,7 @@ public:
     // Opens (or creates) the results file; the trials not yet saved are written to it. Throws as
     // ResultsFile does, and StreamWriteError when the trials kept cannot be written; the file
     // stays chosen then.
-    void openResults(const std::string& path, ResultsFile::WriteFunction write = {});
+    void openResults(const std::string& path, WriteFunction write = {});
     const ResultsFile* results() const { return file_.get(); }
 
     void setParticipant(std::string id) { participant_ = std::move(id); }

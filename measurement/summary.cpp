@@ -1,9 +1,10 @@
 #include "measurement/summary.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "measurement/csv.h"
+#include "measurement/decimal.h"
+#include "stimulus/vocabulary.h"
 
 namespace yabane {
 namespace {
@@ -34,11 +35,7 @@ struct Moments {
 
 std::string text(const std::optional<double>& value, int decimals = 3)
 {
-    if (!value)
-        return {};
-    char buffer[64];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, *value, std::chars_format::fixed, decimals);
-    return std::string(buffer, r.ptr);
+    return fixedDecimal(value, decimals);
 }
 
 }  // namespace
@@ -104,13 +101,12 @@ std::string summaryCsv(const std::vector<ConditionSummary>& summary)
          {"figure-kind", "n", "mean-pse", "sd-pse", "se-pse", "mean-error-px", "mean-error-percent", "se-error-percent",
           "ascending-n", "ascending-mean-pse", "descending-n", "descending-mean-pse", "mean-pse-deg", "mean-error-deg"})
         header.emplace_back(name);
-    std::string out = "\xEF\xBB\xBF" + csvLine(header);
+    std::string out = std::string(kByteOrderMark) + csvLine(header);
     for (const auto& s : summary) {
         std::vector<std::string> cells;
         for (auto v : s.condition.fields)
             cells.push_back(std::to_string(v));
-        const auto kind = figureKindName(s.condition.figureKind);
-        cells.push_back(kind.empty() ? std::to_string(s.condition.figureKind) : std::string(kind));
+        cells.push_back(nameOrNumberText(kFigureKindTable, s.condition.figureKind));
         cells.push_back(std::to_string(s.n));
         cells.push_back(text(s.meanPse));
         cells.push_back(text(s.sdPse));

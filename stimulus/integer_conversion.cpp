@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "stimulus/error.h"
+#include "base/error.h"
 
 namespace yabane {
 namespace {

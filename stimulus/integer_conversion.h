@@ -15,7 +15,19 @@
 #include <string>
 #include <string_view>
 
+#include "base/error.h"
+
 namespace yabane {
+
+// A field's text is not an integer; text() is the field's whole text.
+class ConversionError : public Error {
+public:
+    ConversionError(const std::string& message, std::string text) : Error(message), text_(std::move(text)) {}
+    const std::string& text() const { return text_; }
+
+private:
+    std::string text_;
+};
 
 std::optional<std::int32_t> tryParseInteger(std::string_view text);
 

@@ -47,19 +47,9 @@ inline constexpr std::array kIntegerFields = {
     IntegerField::StackGap,
 };
 
-// The field's initial text in the window.
-std::string_view defaultText(IntegerField field);
-
 inline constexpr int kFigureKindCount = 4;
 enum FigureKindValue : int { fkInward = 0, fkOutward = 1, fkStacked = 2, fkBrentano = 3 };
 enum ComparisonStartValue : int { csSmaller = 0, csLarger = 1 };
-
-// The names a parameter goes by in files and on the command line: "region-length", ...; the figure
-// kinds "inward", "outward", "stacked", "brentano"; the starts "smaller", "larger". Empty for a
-// value outside the range.
-std::string_view fieldName(IntegerField field);
-std::string_view figureKindName(int kind);
-std::string_view comparisonStartName(int start);
 
 inline constexpr std::string_view kDefaultSavePath = "c:\\stimulus.bmp";
 inline constexpr std::string_view kDefaultComparisonLength = "100";

@@ -1,4 +1,5 @@
 #include "tools/describe.h"
+#include "stimulus/vocabulary.h"
 
 #include <sstream>
 

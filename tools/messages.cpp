@@ -1,6 +1,6 @@
 #include "tools/messages.h"
 
-#include "stimulus/error.h"
+#include "base/error.h"
 #include "stimulus/integer_conversion.h"
 
 namespace yabane::render {

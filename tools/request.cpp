@@ -1,43 +1,20 @@
 #include "tools/request.h"
+#include "stimulus/vocabulary.h"
 
 #include <span>
 
 namespace yabane::render {
 namespace {
 
-struct FieldOption {
-    IntegerField field;
-    std::string_view help;
-};
+constexpr ChoiceWords kYesNo[] = {{"no", "", "", ""}, {"yes", "", "", ""}};
 
-constexpr FieldOption kFieldOptions[] = {
-    {IntegerField::RegionLength, "horizontal length of the main line, pixels"},
-    {IntegerField::RegionWidth, "vertical width of the main line, pixels"},
-    {IntegerField::RegionFrameThickness, "frame thickness, pixels (0 or less: no frame)"},
-    {IntegerField::RegionFrameBrightness, "frame grey, 0 black ... 255 white"},
-    {IntegerField::RegionInsideBrightness, "comparison inside grey, 0 ... 255"},
-    {IntegerField::RegionColorRed, "test region colour, red 0 ... 255"},
-    {IntegerField::RegionColorGreen, "test region colour, green 0 ... 255"},
-    {IntegerField::RegionColorBlue, "test region colour, blue 0 ... 255"},
-    {IntegerField::FinBrightness, "fin grey, 0 black ... 255 white"},
-    {IntegerField::FinThickness, "fin pen width, pixels (0 or less: invisible fins)"},
-    {IntegerField::FinLength, "fin length, pixels"},
-    {IntegerField::FinAngle, "fin angle to the horizontal, degrees"},
-    {IntegerField::StackGap, "distance of the two figures of the stacked kind, pixels"},
-};
-
-constexpr std::string_view kFigureKinds[] = {"inward", "outward", "stacked", "brentano"};
-constexpr std::string_view kComparisonStarts[] = {"smaller", "larger"};
-constexpr std::string_view kYesNo[] = {"no", "yes"};
-
-int choice(std::string_view option, const std::string& value, std::span<const std::string_view> names)
+int choice(std::string_view option, const std::string& value, std::span<const ChoiceWords> names)
 {
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (value == names[i] || value == std::to_string(i))
-            return static_cast<int>(i);
+    if (const auto index = nameOrNumber(value, names))
+        return *index;
     std::string allowed;
     for (std::size_t i = 0; i < names.size(); ++i)
-        allowed += (i ? ", " : "") + std::to_string(i) + " or " + std::string(names[i]);
+        allowed += (i ? ", " : "") + std::to_string(i) + " or " + std::string(names[i].name);
     throw UsageError("bad --" + std::string(option) + " '" + value + "': use " + allowed);
 }
 
@@ -47,8 +24,8 @@ const std::vector<OptionInfo>& stimulusOptions()
 {
     static const std::vector<OptionInfo> options = [] {
         std::vector<OptionInfo> o;
-        for (const auto& f : kFieldOptions)
-            o.push_back({fieldName(f.field), "TEXT", std::string(defaultText(f.field)), f.help});
+        for (const auto& f : kFieldTable)
+            o.push_back({f.name, "TEXT", std::string(f.defaultText), f.help});
         o.push_back({"figure-kind", "KIND", "inward", "0 inward, 1 outward, 2 stacked, 3 brentano"});
         o.push_back({"comparison-start", "START", "smaller", "0 smaller (-30), 1 larger (+30)"});
         o.push_back({"comparison-length", "TEXT", "(preset)", "set the comparison's length after the draw"});
@@ -77,15 +54,14 @@ bool takesValue(std::string_view name)
 
 void apply(Request& request, std::string_view name, const std::string& value)
 {
-    for (const auto& f : kFieldOptions)
-        if (name == fieldName(f.field)) {
-            request.fields[static_cast<std::size_t>(f.field)] = value;
-            return;
-        }
+    if (const auto field = fieldNamed(name)) {
+        request.fields[static_cast<std::size_t>(*field)] = value;
+        return;
+    }
     if (name == "figure-kind")
-        request.figureKind = choice(name, value, kFigureKinds);
+        request.figureKind = choice(name, value, kFigureKindTable);
     else if (name == "comparison-start")
-        request.comparisonStart = choice(name, value, kComparisonStarts);
+        request.comparisonStart = choice(name, value, kComparisonStartTable);
     else if (name == "comparison-length")
         request.comparisonLength = value;
     else if (name == "comparison-height")

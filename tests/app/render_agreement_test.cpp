@@ -11,7 +11,8 @@
 #include "app/error_reporter.h"
 #include "app/main_window.h"
 #include "app/spin_edit.h"
-#include "stimulus/error.h"
+#include "base/error.h"
+#include "stimulus/vocabulary.h"
 #include "support/pixels.h"
 #include "tools/render.h"
 

@@ -5,8 +5,8 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include "base/error.h"
 #include "stimulus/comparison_stimulus.h"
-#include "stimulus/error.h"
 #include "stimulus/finned_stimulus.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "stimulus/error.h"
+#include "base/error.h"
 #include "stimulus/integer_conversion.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "measurement/plan.h"
 #include "measurement/plan_progress.h"
 #include "stimulus/integer_conversion.h"
+#include "stimulus/vocabulary.h"
 
 namespace yabane {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "base/error.h"
 #include "stimulus/comparison_stimulus.h"
-#include "stimulus/error.h"
 #include "support/pixels.h"
 
 namespace yabane {

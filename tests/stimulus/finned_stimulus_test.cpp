@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "stimulus/error.h"
+#include "base/error.h"
 #include "stimulus/fin_geometry.h"
 #include "support/pixels.h"
 #include "support/session.h"

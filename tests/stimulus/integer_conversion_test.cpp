@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "stimulus/error.h"
+#include <ostream>
+
+#include "base/error.h"
 #include "stimulus/integer_conversion.h"
 
 namespace yabane {
@@ -11,6 +13,12 @@ struct Valid {
     const char* text;
     std::int32_t value;
 };
+
+// gtest prints a row into the test's listed name; its name says what it shows.
+void PrintTo(const Valid& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class ParsesTo : public ::testing::TestWithParam<Valid> {};
 
@@ -37,6 +45,11 @@ struct Invalid {
     const char* name;
     const char* text;
 };
+
+void PrintTo(const Invalid& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class Fails : public ::testing::TestWithParam<Invalid> {};
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "stimulus/error.h"
+#include "base/error.h"
 #include "stimulus/parameters.h"
 
 namespace yabane {

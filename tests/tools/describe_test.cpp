@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "stimulus/error.h"
+#include "base/error.h"
 #include "support/pixels.h"
 #include "support/session.h"
 #include "tools/describe.h"

@@ -1,4 +1,4 @@
-#include "stimulus/error.h"
+#include "base/error.h"
 
 #include <cstring>
 

@@ -6,7 +6,7 @@
 
 namespace yabane {
 
-// Every failure the user can meet is one of these; what() is the system's own message, in UTF-8,
+// The failures the user is shown are these; what() is the system's own message, in UTF-8,
 // shown as it stands (the window adds nothing but the closing full stop of its message box).
 // cause() says why, where the system knows more (the operating system's text for a failed file
 // operation, naming the file where the message does not); it is empty otherwise. The window shows
@@ -20,16 +20,6 @@ public:
 
 private:
     std::string cause_;
-};
-
-// A field's text is not an integer; text() is the field's whole text.
-class ConversionError : public Error {
-public:
-    ConversionError(const std::string& message, std::string text) : Error(message), text_(std::move(text)) {}
-    const std::string& text() const { return text_; }
-
-private:
-    std::string text_;
 };
 
 // The file cannot be created or opened: no such folder, no right, an empty path, a path that is a
