@@ -38,8 +38,6 @@ public:
     void setPlan(std::string plan, std::optional<std::uint64_t> seed);
     void setScreen(std::string screen) { screen_ = std::move(screen); }
     void setVersion(std::string version) { version_ = std::move(version); }
-    std::optional<double> viewingDistanceMm() const { return distanceMm_; }
-    std::optional<double> pixelPitchMm() const { return pitchMm_; }
 
     // A test draw has shown the condition, the comparison at its start size, at the time now
     // (seconds of a monotonic clock).

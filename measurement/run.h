@@ -1,0 +1,82 @@
+#pragma once
+
+// A measuring run: the session (results file, participant, trials), the plan being run, and the
+// rules between them, with no window. Windows tell it what happened (a test draw finished, the
+// comparison stepped, a frame reached the screen, the participant recorded) and ask it what to
+// show next.
+//
+// The seed of a plan is the one given, else the one this participant ran the plan with in the
+// results file, else a new one. A plan is resumed from the results file alone: the next trial is
+// the first of the seeded order that the file does not yet hold (plan_progress.h). Starting a plan
+// that fails changes nothing: the plan running before and the trial under way stay as they were.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "measurement/plan.h"
+#include "measurement/session.h"
+#include "stimulus/parameters.h"
+
+namespace yabane {
+
+// A planned trial as the main window shows it: every field's text (the default where the plan
+// leaves the cell empty), the figure kind and the comparison's start.
+struct Presentation {
+    std::array<std::string, kIntegerFields.size()> texts;
+    int figureKind = fkInward;
+    int comparisonStart = csSmaller;
+    friend bool operator==(const Presentation&, const Presentation&) = default;
+};
+
+struct RunningPlan {
+    std::string name;  // the plan's file name, written with every trial
+    std::vector<PlannedCondition> conditions;
+    std::vector<PlannedTrial> order;
+    std::uint64_t seed = 0;
+};
+
+class MeasuringRun {
+public:
+    // Where a new seed comes from when neither the caller nor the results file gives one.
+    using SeedSource = std::function<std::uint64_t()>;
+    explicit MeasuringRun(SeedSource newSeed = {});
+
+    MeasurementSession& session() { return session_; }
+    const MeasurementSession& session() const { return session_; }
+
+    // Reads and checks the plan file and chooses its seed. Throws Error when no results file is
+    // open, no participant is set or the file cannot be read, PlanError for a bad row.
+    void startPlan(const std::string& path, std::optional<std::uint64_t> seed);
+    const RunningPlan* plan() const { return plan_ ? &*plan_ : nullptr; }
+    // The positions in the plan's order not yet recorded; empty without a plan.
+    std::vector<std::size_t> trialsLeft() const;
+    // The plan's next trial; none without a plan or when every planned trial is recorded.
+    std::optional<Presentation> nextPresentation() const;
+
+    // A test draw ran to its end on these parameters at the time now (seconds, monotonic clock):
+    // a trial starts with the fields as parsed and the comparison at its start size. A draw whose
+    // fields do not parse starts none.
+    void testDrawn(const StimulusParameters& parameters, double now);
+    void frameShown(double now) { session_.trialShown(now); }
+    void comparisonStepped() { session_.comparisonChanged(); }
+
+    // Records the trial under way with the comparison as it stands and the screen it is shown on
+    // ("1920x1080 @1.5"). Returns whether a trial was under way: it is then recorded, or kept
+    // unsaved when the write fails (which throws), and the next trial is due either way. Throws
+    // Error when no trial is under way.
+    bool record(std::int32_t length, std::int32_t height, const std::string& screen, double now,
+                const std::string& recordedAt);
+    // Voids the last trial that counts; false when there is none. Throws as the session does.
+    bool undoLast(const std::string& recordedAt) { return session_.undoLast(recordedAt); }
+
+private:
+    SeedSource newSeed_;
+    MeasurementSession session_;
+    std::optional<RunningPlan> plan_;
+};
+
+}  // namespace yabane

@@ -1,0 +1,189 @@
+#include "measurement/run.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "stimulus/vocabulary.h"
+#include "support/session.h"
+#include "support/temporary_folder.h"
+
+namespace yabane {
+namespace {
+
+const char* kPlan = "fin-angle,figure-kind,repetitions\n15,inward,\n30,outward,\n";
+
+class Run : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::ofstream(folder / "plan.csv") << kPlan;
+        std::ofstream(folder / "bad.csv") << "fin-angle,repetitions\n15,0\n";
+    }
+
+    // A run with a results file and a participant, whose new seeds are 77, 78, ...
+    std::unique_ptr<MeasuringRun> open()
+    {
+        auto run = std::make_unique<MeasuringRun>([this] { return nextSeed++; });
+        run->session().openResults(folder / "r.csv");
+        run->session().setParticipant("P01");
+        return run;
+    }
+
+    // What the main window does with a presentation: sets the fields, runs one test draw, tells
+    // the run. Returns the comparison's start length.
+    std::int32_t show(MeasuringRun& run, const Presentation& p)
+    {
+        for (std::size_t i = 0; i < p.texts.size(); ++i)
+            window.set(kIntegerFields[i], p.texts[i]);
+        window.parameters.setFigureKind(p.figureKind);
+        window.parameters.setComparisonStart(p.comparisonStart);
+        window.clickDraw();
+        run.testDrawn(window.parameters, clock += 1);
+        return window.parameters.ComparisonLength();
+    }
+
+    // Shows the next planned trial and records it with the comparison where it starts.
+    void recordNext(MeasuringRun& run)
+    {
+        show(run, run.nextPresentation().value());
+        ASSERT_TRUE(run.record(window.parameters.ComparisonLength(), window.parameters.ComparisonHeight(),
+                               "1920x1080 @1", clock += 1, "2026-12-16T10:00:00+09:00"));
+    }
+
+    yabane::testing::TemporaryFolder folder;
+    yabane::testing::Session window;
+    std::uint64_t nextSeed = 77;
+    double clock = 0;
+};
+
+TEST_F(Run, TheSeedIsTheOneGivenElseTheRecordedOneElseANewOne)
+{
+    {
+        auto run = open();
+        run->startPlan(folder / "plan.csv", std::nullopt);
+        EXPECT_EQ(run->plan()->seed, 77u);  // nothing recorded: new
+        recordNext(*run);
+    }
+    auto run = open();
+    run->startPlan(folder / "plan.csv", std::nullopt);
+    EXPECT_EQ(run->plan()->seed, 77u);  // recorded for P01 and this plan
+    run->startPlan(folder / "plan.csv", 5);
+    EXPECT_EQ(run->plan()->seed, 5u);  // given
+    run->session().setParticipant("P02");
+    run->startPlan(folder / "plan.csv", std::nullopt);
+    EXPECT_EQ(run->plan()->seed, 78u);  // another participant has none recorded
+}
+
+TEST_F(Run, AClosedSessionResumesAtTheFirstTrialNotInTheFile)
+{
+    std::vector<Presentation> shown;
+    {
+        auto run = open();
+        run->startPlan(folder / "plan.csv", 3);
+        EXPECT_EQ(run->trialsLeft().size(), 4u);
+        for (int i = 0; i < 2; ++i) {
+            shown.push_back(run->nextPresentation().value());
+            recordNext(*run);
+        }
+    }
+    auto run = open();
+    run->startPlan(folder / "plan.csv", std::nullopt);
+    EXPECT_EQ(run->trialsLeft().size(), 2u);
+    // The same order as a run that was never closed.
+    auto fresh = std::make_unique<MeasuringRun>();
+    yabane::testing::TemporaryFolder other;
+    fresh->session().openResults(other / "r.csv");
+    fresh->session().setParticipant("P01");
+    fresh->startPlan(folder / "plan.csv", 3);
+    std::vector<Presentation> uninterrupted;
+    while (auto p = fresh->nextPresentation()) {
+        uninterrupted.push_back(*p);
+        show(*fresh, *p);
+        fresh->record(1, 1, "", clock += 1, "");
+    }
+    ASSERT_EQ(uninterrupted.size(), 4u);
+    EXPECT_EQ(shown[0], uninterrupted[0]);
+    EXPECT_EQ(shown[1], uninterrupted[1]);
+    EXPECT_EQ(run->nextPresentation(), uninterrupted[2]);
+    recordNext(*run);
+    recordNext(*run);
+    EXPECT_EQ(run->nextPresentation(), std::nullopt);
+    EXPECT_TRUE(run->trialsLeft().empty());
+}
+
+TEST_F(Run, APresentationFillsTheDefaultsAndTheRecordedTrialCarriesItsCondition)
+{
+    auto run = open();
+    run->startPlan(folder / "plan.csv", 3);
+    const Presentation p = run->nextPresentation().value();
+    EXPECT_EQ(p.texts[static_cast<std::size_t>(IntegerField::RegionLength)], "150");
+    EXPECT_TRUE(p.texts[static_cast<std::size_t>(IntegerField::FinAngle)] == "15" ||
+                p.texts[static_cast<std::size_t>(IntegerField::FinAngle)] == "30");
+    const std::int32_t start = show(*run, p);
+    run->comparisonStepped();
+    run->record(start + 1, 20, "800x600 @2", clock += 1, "now");
+    const Trial& t = run->session().trials().back().trial;
+    EXPECT_EQ(t.condition.figureKind, p.figureKind);
+    EXPECT_EQ(t.comparisonStart, p.comparisonStart);
+    EXPECT_EQ(t.startLength, start);
+    EXPECT_EQ(t.comparisonLength, start + 1);
+    EXPECT_EQ(t.steps, 1);
+    EXPECT_EQ(t.screen, "800x600 @2");
+    EXPECT_EQ(t.plan, "plan.csv");
+    EXPECT_EQ(t.seed, 3u);
+}
+
+// A failed start leaves the plan under way and its trial as they were: the trial's steps and
+// start time count on, and the next trial is still the old plan's.
+TEST_F(Run, AFailedPlanStartLeavesThePlanAndTheTrialUnderWayUntouched)
+{
+    auto run = open();
+    run->startPlan(folder / "plan.csv", 3);
+    const Presentation next = run->nextPresentation().value();
+    show(*run, next);
+    const double started = clock;
+    run->comparisonStepped();
+    run->comparisonStepped();
+    EXPECT_THROW(run->startPlan(folder / "bad.csv", std::nullopt), PlanError);
+    EXPECT_THROW(run->startPlan(folder / "missing.csv", std::nullopt), Error);
+    EXPECT_EQ(run->plan()->name, "plan.csv");
+    EXPECT_EQ(run->nextPresentation(), next);
+    ASSERT_TRUE(run->session().trialUnderWay());
+    run->record(100, 20, "", started + 4, "now");
+    const Trial& t = run->session().trials().back().trial;
+    EXPECT_EQ(t.steps, 2);
+    EXPECT_DOUBLE_EQ(t.seconds, 4);
+}
+
+TEST_F(Run, APlanNeedsAResultsFileAndAParticipant)
+{
+    MeasuringRun bare;
+    try {
+        bare.startPlan(folder / "plan.csv", std::nullopt);
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "計画を始める前に記録ファイルを選んでください");
+    }
+    bare.session().openResults(folder / "r.csv");
+    try {
+        bare.startPlan(folder / "plan.csv", std::nullopt);
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "計画を始める前に参加者IDを入力してください");
+    }
+    EXPECT_EQ(bare.plan(), nullptr);
+    EXPECT_EQ(bare.nextPresentation(), std::nullopt);
+}
+
+TEST_F(Run, ADrawWhoseFieldsDoNotParseStartsNoTrial)
+{
+    auto run = open();
+    window.set(IntegerField::FinAngle, "x");
+    run->testDrawn(window.parameters, 1);
+    EXPECT_FALSE(run->session().trialUnderWay());
+    EXPECT_THROW(run->record(1, 1, "", 2, "now"), Error);
+}
+
+}  // namespace
+}  // namespace yabane
