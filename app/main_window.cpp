@@ -5,31 +5,33 @@
 #include <QLabel>
 #include <QPainter>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include "app/door_icon.h"
 #include "app/font.h"
 #include "app/stimulus_save.h"
+#include "app/ui_main_window.h"
 #include "stimulus/comparison_stimulus.h"
 #include "stimulus/finned_stimulus.h"
 
 using yabane::IntegerField;
 
 TForm1::TForm1(ErrorReporter& reporter, QWidget* parent)
-    : QWidget(parent), reporter_(reporter), parameters_(setUpForm())
+    : QWidget(parent), ui_(std::make_unique<Ui::TForm1>()), boundary_(reporter), parameters_(setUpForm())
 {
     fitLabelsToCaptions();
     move(6, 10);
-    Image1->setCanvas(&test_);
-    Image2->setCanvas(&comparison_);
-    RadioGroup1->adoptItems();
-    RadioGroup3->adoptItems();
-    BitBtn1->setIcon(doorIcon());
-    BitBtn1->setIconSize(QSize(24, 24));
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{Button1, Button2, Button3, BitBtn1, RadioGroup1Item0, RadioGroup1Item1,
-                                         RadioGroup1Item2, RadioGroup1Item3, RadioGroup3Item0, RadioGroup3Item1})
+    ui_->Image1->setCanvas(&test_);
+    ui_->Image2->setCanvas(&comparison_);
+    ui_->RadioGroup1->adoptItems();
+    ui_->RadioGroup3->adoptItems();
+    ui_->BitBtn1->setIcon(doorIcon());
+    ui_->BitBtn1->setIconSize(QSize(24, 24));
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             ui_->Button1, ui_->Button2, ui_->Button3, ui_->BitBtn1, ui_->RadioGroup1Item0, ui_->RadioGroup1Item1,
+             ui_->RadioGroup1Item2, ui_->RadioGroup1Item3, ui_->RadioGroup3Item0, ui_->RadioGroup3Item1})
         w->installEventFilter(this);
-    BitBtn1->setFocus();
+    ui_->BitBtn1->setFocus();
     nameForAssistiveTechnology();
     connectEvents();
 }
@@ -39,17 +41,18 @@ TForm1::TForm1(ErrorReporter& reporter, QWidget* parent)
 void TForm1::nameForAssistiveTechnology()
 {
     const std::pair<QWidget*, QLabel*> units[] = {
-        {Edit9, Label17}, {Edit8, Label15},  {Edit10, Label19},    {Edit11, Label21},
-        {Edit2, Label2},  {Edit1, Label4},   {Edit7, Label13},     {Edit5, Label10},
-        {Edit6, Label11}, {Edit12, Label23}, {SpinEdit2, Label24}, {SpinEdit1, Label25},
+        {ui_->Edit9, ui_->Label17},  {ui_->Edit8, ui_->Label15},     {ui_->Edit10, ui_->Label19},
+        {ui_->Edit11, ui_->Label21}, {ui_->Edit2, ui_->Label2},      {ui_->Edit1, ui_->Label4},
+        {ui_->Edit7, ui_->Label13},  {ui_->Edit5, ui_->Label10},     {ui_->Edit6, ui_->Label11},
+        {ui_->Edit12, ui_->Label23}, {ui_->SpinEdit2, ui_->Label24}, {ui_->SpinEdit1, ui_->Label25},
     };
     for (auto [field, unit] : units)
         field->setAccessibleDescription(unit->text());
-    const std::pair<QWidget*, const char*> channels[] = {{Edit4, "赤"}, {Edit13, "緑"}, {Edit14, "青"}};
+    const std::pair<QWidget*, const char*> channels[] = {{ui_->Edit4, "赤"}, {ui_->Edit13, "緑"}, {ui_->Edit14, "青"}};
     for (auto [field, channel] : channels)
-        field->setAccessibleName(Label29->text() + u' ' + QString::fromUtf8(channel));
-    Image1->setAccessibleName(QString::fromUtf8("テスト刺激"));
-    Image2->setAccessibleName(QString::fromUtf8("比較刺激"));
+        field->setAccessibleName(ui_->Label29->text() + u' ' + QString::fromUtf8(channel));
+    ui_->Image1->setAccessibleName(QString::fromUtf8("テスト刺激"));
+    ui_->Image2->setAccessibleName(QString::fromUtf8("比較刺激"));
 }
 
 // Builds the controls from the form definition, in the window's font; runs before the parameter
@@ -57,7 +60,7 @@ void TForm1::nameForAssistiveTechnology()
 WindowControls TForm1::setUpForm()
 {
     setFont(designedFont());
-    setupUi(this);
+    ui_->setupUi(this);
     return controls();
 }
 
@@ -65,24 +68,24 @@ WindowControls TForm1::controls()
 {
     WindowControls c;
     auto set = [&](IntegerField f, QLineEdit* edit) { c.fields[static_cast<std::size_t>(f)] = edit; };
-    set(IntegerField::RegionLength, Edit1);
-    set(IntegerField::RegionWidth, Edit2);
-    set(IntegerField::RegionFrameThickness, Edit7);
-    set(IntegerField::RegionFrameBrightness, Edit5);
-    set(IntegerField::RegionInsideBrightness, Edit6);
-    set(IntegerField::RegionColorRed, Edit4);
-    set(IntegerField::RegionColorGreen, Edit13);
-    set(IntegerField::RegionColorBlue, Edit14);
-    set(IntegerField::FinBrightness, Edit9);
-    set(IntegerField::FinThickness, Edit8);
-    set(IntegerField::FinLength, Edit10);
-    set(IntegerField::FinAngle, Edit11);
-    set(IntegerField::StackGap, Edit12);
-    c.figureKind = RadioGroup1;
-    c.comparisonStart = RadioGroup3;
-    c.comparisonLength = SpinEdit1;
-    c.comparisonHeight = SpinEdit2;
-    c.savePath = Edit3;
+    set(IntegerField::RegionLength, ui_->Edit1);
+    set(IntegerField::RegionWidth, ui_->Edit2);
+    set(IntegerField::RegionFrameThickness, ui_->Edit7);
+    set(IntegerField::RegionFrameBrightness, ui_->Edit5);
+    set(IntegerField::RegionInsideBrightness, ui_->Edit6);
+    set(IntegerField::RegionColorRed, ui_->Edit4);
+    set(IntegerField::RegionColorGreen, ui_->Edit13);
+    set(IntegerField::RegionColorBlue, ui_->Edit14);
+    set(IntegerField::FinBrightness, ui_->Edit9);
+    set(IntegerField::FinThickness, ui_->Edit8);
+    set(IntegerField::FinLength, ui_->Edit10);
+    set(IntegerField::FinAngle, ui_->Edit11);
+    set(IntegerField::StackGap, ui_->Edit12);
+    c.figureKind = ui_->RadioGroup1;
+    c.comparisonStart = ui_->RadioGroup3;
+    c.comparisonLength = ui_->SpinEdit1;
+    c.comparisonHeight = ui_->SpinEdit2;
+    c.savePath = ui_->Edit3;
     c.comparisonLengthChanged = [this] { SpinEdit1Change(); };
     c.comparisonHeightChanged = [this] { SpinEdit2Change(); };
     return c;
@@ -90,15 +93,15 @@ WindowControls TForm1::controls()
 
 void TForm1::connectEvents()
 {
-    connect(Button1, &QPushButton::clicked, this, [this] { runHandler(&TForm1::Button1Click); });
-    connect(Button2, &QPushButton::clicked, this, [this] { runHandler(&TForm1::Button2Click); });
-    connect(Button3, &QPushButton::clicked, this, [this] { runHandler(&TForm1::Button3Click); });
-    connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
-    connect(Edit6, &QLineEdit::textChanged, this, [this] { runHandler(&TForm1::Button1Click); });
-    connect(RadioGroup1, &RadioGroup::itemClicked, this, [this] { runHandler(&TForm1::RadioGroup1Click); });
-    connect(RadioGroup3, &RadioGroup::itemClicked, this, [this] { runHandler(&TForm1::RadioGroup3Click); });
-    connect(SpinEdit1, &SpinEdit::changed, this, [this] { runHandler(&TForm1::SpinEdit1Change); });
-    connect(SpinEdit2, &SpinEdit::changed, this, [this] { runHandler(&TForm1::SpinEdit2Change); });
+    connect(ui_->Button1, &QPushButton::clicked, this, [this] { runHandler(&TForm1::Button1Click); });
+    connect(ui_->Button2, &QPushButton::clicked, this, [this] { runHandler(&TForm1::Button2Click); });
+    connect(ui_->Button3, &QPushButton::clicked, this, [this] { runHandler(&TForm1::Button3Click); });
+    connect(ui_->BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui_->Edit6, &QLineEdit::textChanged, this, [this] { runHandler(&TForm1::Button1Click); });
+    connect(ui_->RadioGroup1, &RadioGroup::itemClicked, this, [this] { runHandler(&TForm1::RadioGroup1Click); });
+    connect(ui_->RadioGroup3, &RadioGroup::itemClicked, this, [this] { runHandler(&TForm1::RadioGroup3Click); });
+    connect(ui_->SpinEdit1, &SpinEdit::changed, this, [this] { runHandler(&TForm1::SpinEdit1Change); });
+    connect(ui_->SpinEdit2, &SpinEdit::changed, this, [this] { runHandler(&TForm1::SpinEdit2Change); });
 }
 
 // Labels grow from their designed corner to show the whole caption in whatever font stands in for
@@ -112,17 +115,24 @@ void TForm1::fitLabelsToCaptions()
     }
 }
 
-void TForm1::presentCondition(const std::array<QString, yabane::kIntegerFields.size()>& texts, int figureKind,
-                              int comparisonStart)
+void TForm1::presentCondition(const yabane::Presentation& presentation)
 {
     const WindowControls c = controls();
-    for (std::size_t i = 0; i < texts.size(); ++i) {
+    for (std::size_t i = 0; i < presentation.texts.size(); ++i) {
         const QSignalBlocker quiet(c.fields[i]);
-        c.fields[i]->setText(texts[i]);
+        c.fields[i]->setText(QString::fromStdString(presentation.texts[i]));
     }
-    RadioGroup1->setItemIndex(figureKind);
-    RadioGroup3->setItemIndex(comparisonStart);
+    ui_->RadioGroup1->setItemIndex(presentation.figureKind);
+    ui_->RadioGroup3->setItemIndex(presentation.comparisonStart);
     drawTest();
+}
+
+void TForm1::stepComparison(int lengthSteps, int heightSteps)
+{
+    if (lengthSteps)
+        ui_->SpinEdit1->stepBy(lengthSteps);
+    if (heightSteps)
+        ui_->SpinEdit2->stepBy(heightSteps);
 }
 
 void TForm1::create()
@@ -130,31 +140,22 @@ void TForm1::create()
     runHandler(&TForm1::FormCreate);
 }
 
-// While a message box is open, nothing of ours runs: a spin button's repeat timer or a queued event
-// reaching the box's own event loop would otherwise open a box on top of the box, without end.
-// An error also ends a spin button's auto-repeat, whose release the box would swallow.
+// After every handler the images repaint; a failure also ends a spin button's auto-repeat, whose
+// release the box would swallow.
 void TForm1::runHandler(void (TForm1::*handler)())
 {
-    if (reporting_)
-        return;
-    QString failure, details;
-    try {
-        (this->*handler)();
-    } catch (const yabane::Error& e) {
-        failure = QString::fromUtf8(e.what());
-        details = QString::fromStdString(e.cause());
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
-    }
-    Image1->refresh();
-    Image2->refresh();
-    if (failure.isNull())
-        return;
-    SpinEdit1->endRepeat();
-    SpinEdit2->endRepeat();
-    reporting_ = true;
-    reporter_.showError(this, applicationTitle(QCoreApplication::applicationFilePath()), boxMessage(failure), details);
-    reporting_ = false;
+    boundary_.run(
+        this, [&] { (this->*handler)(); },
+        [this](bool failed) {
+            ui_->Image1->refresh();
+            ui_->Image2->refresh();
+            if (listener_)
+                listener_->imagesChanged();
+            if (failed) {
+                ui_->SpinEdit1->endRepeat();
+                ui_->SpinEdit2->endRepeat();
+            }
+        });
 }
 
 void TForm1::FormCreate()
@@ -185,7 +186,7 @@ void TForm1::Button2Click()
 void TForm1::Button3Click()
 {
     yabane::saveTestStimulus(parameters_, test_);
-    Button1->setFocus();
+    ui_->Button1->setFocus();
 }
 
 void TForm1::RadioGroup1Click()
@@ -201,14 +202,14 @@ void TForm1::RadioGroup3Click()
 void TForm1::SpinEdit1Change()
 {
     if (listener_ && !presetting_)
-        listener_->comparisonChanged();
+        listener_->comparisonStepped();
     Button2Click();
 }
 
 void TForm1::SpinEdit2Change()
 {
     if (listener_ && !presetting_)
-        listener_->comparisonChanged();
+        listener_->comparisonStepped();
     Button2Click();
 }
 
@@ -218,9 +219,23 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_C && key->modifiers() == Qt::NoModifier) {
-            BitBtn1->click();
+            ui_->BitBtn1->click();
             return true;
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+TForm1::~TForm1() = default;
+
+// A repaint reaches the window system once its update request has been handled, so the time is
+// taken just after it.
+bool TForm1::event(QEvent* event)
+{
+    if (event->type() == QEvent::UpdateRequest && listener_)
+        QTimer::singleShot(0, this, [this] {
+            if (listener_)
+                listener_->frameShown();
+        });
+    return QWidget::event(event);
 }

@@ -1,33 +1,31 @@
 #pragma once
 
 // The one window: every parameter field, the two stimulus images, the buttons and radio groups,
-// and the wiring of their events to the drawing and saving routines.
+// and the wiring of their events to the drawing and saving routines. The designed controls are
+// its own; other windows reach it through StimulusPort.
 //
-// Handlers do not catch. Every event reaches its handler through runHandler(), the event
-// boundary: it catches whatever the handler throws, shows the message once through the
-// ErrorReporter, and lets the images repaint. Handlers run one another directly (a spin editor's
-// change inside the comparison preset, for one), so an error anywhere ends the whole event.
+// Handlers do not catch. Every event reaches its handler through the event boundary, which shows
+// whatever the handler throws once, after which the images repaint. Handlers run one another
+// directly (a spin editor's change inside the comparison preset, for one), so an error anywhere
+// ends the whole event.
 
 #include <QWidget>
+#include <memory>
 
-#include "app/error_reporter.h"
-#include "app/ui_main_window.h"
+#include "app/event_boundary.h"
+#include "app/stimulus_port.h"
 #include "app/window_parameters.h"
 #include "stimulus/canvas.h"
 
-// Told of the draws that make a trial: a test draw that ran to its end starts one, and each change
-// of the comparison's size outside a test draw's preset is a step of the adjustment.
-class DrawListener {
-public:
-    virtual ~DrawListener() = default;
-    virtual void testDrawn() = 0;
-    virtual void comparisonChanged() = 0;
-};
+namespace Ui {
+class TForm1;
+}
 
-class TForm1 : public QWidget, public Ui::TForm1 {
+class TForm1 : public QWidget, public StimulusPort {
     Q_OBJECT
 public:
     explicit TForm1(ErrorReporter& reporter, QWidget* parent = nullptr);
+    ~TForm1() override;
 
     // The create event: runs FormCreate through the event boundary. Call once all controls exist
     // and before the window is shown.
@@ -42,21 +40,20 @@ public:
     void SpinEdit1Change();
     void SpinEdit2Change();
 
-    void setDrawListener(DrawListener* listener) { listener_ = listener; }
-    // A click on the draw button, through the event boundary.
-    void drawTest() { runHandler(&TForm1::Button1Click); }
-    // Sets the fields, the figure kind and the start as a planned trial gives them, without running
-    // their change events, then runs one test draw through the event boundary.
-    void presentCondition(const std::array<QString, yabane::kIntegerFields.size()>& texts, int figureKind,
-                          int comparisonStart);
-    const yabane::StimulusParameters& parameters() const { return parameters_; }
-    ErrorReporter& reporter() const { return reporter_; }
-
-    const yabane::Canvas& testImage() const { return test_; }
-    const yabane::Canvas& comparisonImage() const { return comparison_; }
+    // The port.
+    void presentCondition(const yabane::Presentation& presentation) override;
+    void drawTest() override { runHandler(&TForm1::Button1Click); }
+    void stepComparison(int lengthSteps, int heightSteps) override;
+    const yabane::Canvas& testImage() const override { return test_; }
+    const yabane::Canvas& comparisonImage() const override { return comparison_; }
+    const yabane::StimulusParameters& parameters() const override { return parameters_; }
+    EventBoundary& boundary() override { return boundary_; }
+    QWidget& window() override { return *this; }
+    void setListener(StimulusListener* listener) override { listener_ = listener; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void runHandler(void (TForm1::*handler)());
@@ -66,11 +63,11 @@ private:
     WindowControls setUpForm();
     WindowControls controls();
 
-    ErrorReporter& reporter_;
+    std::unique_ptr<Ui::TForm1> ui_;
+    EventBoundary boundary_;
     yabane::Canvas test_;
     yabane::Canvas comparison_;
     WindowParameters parameters_;
-    bool reporting_ = false;   // a message box is open
-    bool presetting_ = false;  // inside a test draw
-    DrawListener* listener_ = nullptr;
+    bool presetting_ = false;  // inside a test draw: the spin editors' changes are its preset, not steps
+    StimulusListener* listener_ = nullptr;
 };

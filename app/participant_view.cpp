@@ -20,10 +20,10 @@ QImage canvasImage(const yabane::Canvas& canvas, qreal ratio)
 
 }  // namespace
 
-ParticipantView::ParticipantView(const yabane::Canvas& test, const yabane::Canvas& comparison, SpinEdit& length,
-                                 SpinEdit& height, ParticipantViewActions actions)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), test_(test), comparison_(comparison), length_(length),
-      height_(height), actions_(std::move(actions)), background_(palette().window().color())
+ParticipantView::ParticipantView(const yabane::Canvas& test, const yabane::Canvas& comparison,
+                                 ParticipantViewActions actions)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), test_(test), comparison_(comparison),
+      actions_(std::move(actions)), background_(palette().window().color())
 {
     setWindowTitle(QString::fromUtf8("参加者画面"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -65,7 +65,7 @@ void ParticipantView::blankThenShow(int milliseconds)
     blank_ = true;
     awaitingFrame_ = false;
     repeat_.stop();
-    held_ = nullptr;
+    heldLength_ = heldHeight_ = 0;
     update();
     blankTimer_.start(std::max(0, milliseconds));
 }
@@ -111,8 +111,8 @@ bool ParticipantView::event(QEvent* event)
 
 void ParticipantView::step()
 {
-    if (held_)
-        held_->stepBy(heldStep_);
+    if ((heldLength_ || heldHeight_) && actions_.step)
+        actions_.step(heldLength_, heldHeight_);
     update();
 }
 
@@ -130,19 +130,19 @@ void ParticipantView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Enter:
     case Qt::Key_Space:
         repeat_.stop();
-        held_ = nullptr;
+        heldLength_ = heldHeight_ = 0;
         if (actions_.record)
             actions_.record();
         return;
     case Qt::Key_Left:
     case Qt::Key_Right:
-        held_ = &length_;
-        heldStep_ = key == Qt::Key_Right ? 1 : -1;
+        heldLength_ = key == Qt::Key_Right ? 1 : -1;
+        heldHeight_ = 0;
         break;
     case Qt::Key_Up:
     case Qt::Key_Down:
-        held_ = &height_;
-        heldStep_ = key == Qt::Key_Up ? 1 : -1;
+        heldLength_ = 0;
+        heldHeight_ = key == Qt::Key_Up ? 1 : -1;
         break;
     default:
         QWidget::keyPressEvent(event);
@@ -156,7 +156,7 @@ void ParticipantView::keyReleaseEvent(QKeyEvent* event)
 {
     if (!event->isAutoRepeat()) {
         repeat_.stop();
-        held_ = nullptr;
+        heldLength_ = heldHeight_ = 0;
     }
     QWidget::keyReleaseEvent(event);
 }
@@ -165,7 +165,7 @@ void ParticipantView::closeEvent(QCloseEvent* event)
 {
     repeat_.stop();
     blankTimer_.stop();
-    held_ = nullptr;
+    heldLength_ = heldHeight_ = 0;
     QWidget::closeEvent(event);
     if (actions_.left)
         actions_.left();

@@ -6,9 +6,9 @@
 //
 // Keys: left and right shorten and lengthen the comparison by one pixel, up and down change its
 // height; holding a key repeats as the spin buttons do (first repeat after 400 ms, then every
-// 100 ms). Every step goes through the comparison spin editors' own change path, so the pictures
-// shown are exactly those the window draws and records. Enter or Space records the trial,
-// Escape leaves the view without recording.
+// 100 ms). Every step is handed to the step action, which takes it through the comparison spin
+// editors' own change path, so the pictures shown are exactly those the window draws and records. Enter or Space
+// records the trial, Escape leaves the view without recording.
 //
 // blankThenShow() shows the grey alone for an interval, then the stimuli; keys other than Escape
 // do nothing while the screen is blank. Once the window system has the first frame of a trial,
@@ -19,12 +19,12 @@
 #include <QWidget>
 #include <functional>
 
-class SpinEdit;
 namespace yabane {
 class Canvas;
 }
 
 struct ParticipantViewActions {
+    std::function<void(int lengthSteps, int heightSteps)> step;
     std::function<void()> record;
     std::function<void()> shown;
     std::function<void()> left;  // the view was left with Escape or closed
@@ -35,17 +35,14 @@ class ParticipantView : public QWidget {
 public:
     static constexpr int kGap = 24;
 
-    ParticipantView(const yabane::Canvas& test, const yabane::Canvas& comparison, SpinEdit& length, SpinEdit& height,
-                    ParticipantViewActions actions);
+    ParticipantView(const yabane::Canvas& test, const yabane::Canvas& comparison, ParticipantViewActions actions);
 
+    // The grey around the stimuli; the view repaints with it.
     void setBackground(QColor grey);
-    QColor background() const { return background_; }
     // Full screen on the given screen.
     void present(QScreen* screen);
     void blankThenShow(int milliseconds);
     bool blank() const { return blank_; }
-    // Repaints when a canvas changed.
-    void refresh() { update(); }
     // Where the test image's top-left pixel lies, in device pixels from the window's corner.
     QPoint pictureOffset() const;
 
@@ -61,8 +58,6 @@ private:
 
     const yabane::Canvas& test_;
     const yabane::Canvas& comparison_;
-    SpinEdit& length_;
-    SpinEdit& height_;
     ParticipantViewActions actions_;
     QColor background_;
     bool blank_ = true;
@@ -70,6 +65,5 @@ private:
     bool leaving_ = false;
     QTimer blankTimer_;
     QTimer repeat_;
-    SpinEdit* held_ = nullptr;
-    int heldStep_ = 0;
+    int heldLength_ = 0, heldHeight_ = 0;  // the steps of the key held, none when none is
 };

@@ -35,7 +35,7 @@ ResultsPlot::ResultsPlot(QWidget* parent) : QWidget(parent), plot_(new QCustomPl
     setAccessibleName(QString::fromUtf8("錯視量のグラフ"));
 }
 
-void ResultsPlot::show(const std::vector<yabane::ConditionSummary>& summary)
+void ResultsPlot::setSummary(const std::vector<yabane::ConditionSummary>& summary)
 {
     using yabane::IntegerField;
     // Parameters other than the angle that differ between conditions name the series.

@@ -16,7 +16,7 @@ class ResultsPlot : public QWidget {
 public:
     explicit ResultsPlot(QWidget* parent = nullptr);
 
-    void show(const std::vector<yabane::ConditionSummary>& summary);
+    void setSummary(const std::vector<yabane::ConditionSummary>& summary);
     // Throw yabane::Error (the create message) when the file cannot be written.
     void savePng(const QString& path) const;
     void saveSvg(const QString& path) const;

@@ -27,6 +27,7 @@ void MeasuringRun::startPlan(const std::string& path, std::optional<std::uint64_
     if (!in)
         throw Error("計画ファイル " + path + " を開けません", std::strerror(errno));
     RunningPlan plan;
+    plan.path = path;
     plan.name = std::filesystem::path(path).filename().string();
     plan.conditions = readPlan(in);
     if (!seed)

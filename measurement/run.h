@@ -33,6 +33,7 @@ struct Presentation {
 };
 
 struct RunningPlan {
+    std::string path;  // as given
     std::string name;  // the plan's file name, written with every trial
     std::vector<PlannedCondition> conditions;
     std::vector<PlannedTrial> order;

@@ -8,6 +8,7 @@
 
 #include "app/main_window.h"
 #include "app/spin_edit.h"
+#include "designed_controls.h"
 #include "stimulus/comparison_stimulus.h"
 #include "support/pixels.h"
 
@@ -37,13 +38,19 @@ TEST_F(Accessibility, EveryFieldIsNamedByItsCaptionAndDescribedByItsUnit)
         QLabel* caption;
         QLabel* unit;
     } rows[] = {
-        {form.Edit9, form.Label16, form.Label17},    {form.Edit8, form.Label14, form.Label15},
-        {form.Edit10, form.Label18, form.Label19},   {form.Edit11, form.Label20, form.Label21},
-        {form.Edit2, form.Label3, form.Label2},      {form.Edit1, form.Label1, form.Label4},
-        {form.Edit7, form.Label12, form.Label13},    {form.Edit5, form.Label8, form.Label10},
-        {form.Edit6, form.Label9, form.Label11},     {form.Edit12, form.Label22, form.Label23},
-        {form.SpinEdit2, form.Label6, form.Label24}, {form.SpinEdit1, form.Label5, form.Label25},
-        {form.Edit3, form.Label28, nullptr},
+        {designed<QLineEdit>(form, "Edit9"), designed<QLabel>(form, "Label16"), designed<QLabel>(form, "Label17")},
+        {designed<QLineEdit>(form, "Edit8"), designed<QLabel>(form, "Label14"), designed<QLabel>(form, "Label15")},
+        {designed<QLineEdit>(form, "Edit10"), designed<QLabel>(form, "Label18"), designed<QLabel>(form, "Label19")},
+        {designed<QLineEdit>(form, "Edit11"), designed<QLabel>(form, "Label20"), designed<QLabel>(form, "Label21")},
+        {designed<QLineEdit>(form, "Edit2"), designed<QLabel>(form, "Label3"), designed<QLabel>(form, "Label2")},
+        {designed<QLineEdit>(form, "Edit1"), designed<QLabel>(form, "Label1"), designed<QLabel>(form, "Label4")},
+        {designed<QLineEdit>(form, "Edit7"), designed<QLabel>(form, "Label12"), designed<QLabel>(form, "Label13")},
+        {designed<QLineEdit>(form, "Edit5"), designed<QLabel>(form, "Label8"), designed<QLabel>(form, "Label10")},
+        {designed<QLineEdit>(form, "Edit6"), designed<QLabel>(form, "Label9"), designed<QLabel>(form, "Label11")},
+        {designed<QLineEdit>(form, "Edit12"), designed<QLabel>(form, "Label22"), designed<QLabel>(form, "Label23")},
+        {designed<SpinEdit>(form, "SpinEdit2"), designed<QLabel>(form, "Label6"), designed<QLabel>(form, "Label24")},
+        {designed<SpinEdit>(form, "SpinEdit1"), designed<QLabel>(form, "Label5"), designed<QLabel>(form, "Label25")},
+        {designed<QLineEdit>(form, "Edit3"), designed<QLabel>(form, "Label28"), nullptr},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(read(row.field, QAccessible::Name), row.caption->text()) << row.field->objectName().toStdString();
@@ -51,14 +58,15 @@ TEST_F(Accessibility, EveryFieldIsNamedByItsCaptionAndDescribedByItsUnit)
             EXPECT_EQ(read(row.field, QAccessible::Description), row.unit->text());
         }
     }
-    EXPECT_EQ(read(form.Edit4, QAccessible::Name), QString::fromUtf8("色（R, G, B） 赤"));
-    EXPECT_EQ(read(form.Edit13, QAccessible::Name), QString::fromUtf8("色（R, G, B） 緑"));
-    EXPECT_EQ(read(form.Edit14, QAccessible::Name), QString::fromUtf8("色（R, G, B） 青"));
+    EXPECT_EQ(read(designed<QLineEdit>(form, "Edit4"), QAccessible::Name), QString::fromUtf8("色（R, G, B） 赤"));
+    EXPECT_EQ(read(designed<QLineEdit>(form, "Edit13"), QAccessible::Name), QString::fromUtf8("色（R, G, B） 緑"));
+    EXPECT_EQ(read(designed<QLineEdit>(form, "Edit14"), QAccessible::Name), QString::fromUtf8("色（R, G, B） 青"));
 }
 
 TEST_F(Accessibility, TheImagesAreNamedImages)
 {
-    for (auto [view, name] : {std::pair{form.Image1, "テスト刺激"}, std::pair{form.Image2, "比較刺激"}}) {
+    for (auto [view, name] : {std::pair{designed<ImageView>(form, "Image1"), "テスト刺激"},
+                              std::pair{designed<ImageView>(form, "Image2"), "比較刺激"}}) {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(view);
         EXPECT_EQ(a->role(), QAccessible::Graphic);
         EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf8(name));
@@ -67,13 +75,13 @@ TEST_F(Accessibility, TheImagesAreNamedImages)
 
 TEST_F(Accessibility, SpinEditorsAreSpinBoxesWithTheirValueAndStepActions)
 {
-    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(form.SpinEdit1);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(designed<SpinEdit>(form, "SpinEdit1"));
     EXPECT_EQ(a->role(), QAccessible::SpinBox);
     ASSERT_TRUE(a->valueInterface());
     EXPECT_EQ(a->valueInterface()->currentValue().toInt(), 120);
     EXPECT_EQ(a->text(QAccessible::Value), "120");
 
-    QTest::mouseClick(form.SpinEdit1->upButton(), Qt::LeftButton);
+    QTest::mouseClick(designed<SpinEdit>(form, "SpinEdit1")->upButton(), Qt::LeftButton);
     EXPECT_EQ(a->valueInterface()->currentValue().toInt(), 121);
 
     ASSERT_TRUE(a->actionInterface());
@@ -81,7 +89,7 @@ TEST_F(Accessibility, SpinEditorsAreSpinBoxesWithTheirValueAndStepActions)
     a->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
     a->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
     a->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
-    EXPECT_EQ(form.SpinEdit1->text(), "122");
+    EXPECT_EQ(designed<SpinEdit>(form, "SpinEdit1")->text(), "122");
 
     // The action draws the comparison as a click does.
     yabane::PlainParameters p;
@@ -91,15 +99,16 @@ TEST_F(Accessibility, SpinEditorsAreSpinBoxesWithTheirValueAndStepActions)
     yabane::drawComparisonStimulus(p, expected);
     EXPECT_TRUE(yabane::testing::sameBytes(form.comparisonImage(), expected));
 
-    QAccessibleInterface* height = QAccessible::queryAccessibleInterface(form.SpinEdit2);
+    QAccessibleInterface* height = QAccessible::queryAccessibleInterface(designed<SpinEdit>(form, "SpinEdit2"));
     EXPECT_EQ(height->valueInterface()->currentValue().toInt(), 20);
-    EXPECT_EQ(height->text(QAccessible::Name), form.Label6->text());
+    EXPECT_EQ(height->text(QAccessible::Name), designed<QLabel>(form, "Label6")->text());
 }
 
 TEST_F(Accessibility, TheSpinButtonsAreNamed)
 {
-    EXPECT_EQ(read(form.SpinEdit1->upButton(), QAccessible::Name), QString::fromUtf8("増やす"));
-    EXPECT_EQ(read(form.SpinEdit1->downButton(), QAccessible::Name), QString::fromUtf8("減らす"));
+    EXPECT_EQ(read(designed<SpinEdit>(form, "SpinEdit1")->upButton(), QAccessible::Name), QString::fromUtf8("増やす"));
+    EXPECT_EQ(read(designed<SpinEdit>(form, "SpinEdit1")->downButton(), QAccessible::Name),
+              QString::fromUtf8("減らす"));
 }
 
 }  // namespace

@@ -13,7 +13,9 @@
 
 #include "app/font.h"
 #include "app/main_window.h"
+#include "designed_controls.h"
 #include "export/bmp.h"
+#include "stimulus/vocabulary.h"
 #include "support/pixels.h"
 #include "support/session.h"
 #include "support/temporary_folder.h"
@@ -73,13 +75,43 @@ TEST_F(Window, StartUpShowsTheDefaultStimuli)
     const Expected expected;
     EXPECT_TRUE(sameBytes(form.testImage(), expected.session.test));
     EXPECT_TRUE(sameBytes(form.comparisonImage(), expected.session.comparison));
-    EXPECT_EQ(form.SpinEdit1->text(), "120");
-    EXPECT_EQ(form.SpinEdit2->text(), "20");
-    EXPECT_EQ(QApplication::focusWidget(), form.BitBtn1);
+    EXPECT_EQ(designed<SpinEdit>(form, "SpinEdit1")->text(), "120");
+    EXPECT_EQ(designed<SpinEdit>(form, "SpinEdit2")->text(), "20");
+    EXPECT_EQ(QApplication::focusWidget(), designed<QPushButton>(form, "BitBtn1"));
     EXPECT_TRUE(reporter.messages.isEmpty());
     // What is on screen is the canvas itself.
-    EXPECT_EQ(form.Image1->image().pixelColor(200, 200), QColor(255, 0, 0));
-    EXPECT_EQ(form.Image2->image().pixelColor(140, 190), QColor(0, 0, 0));
+    EXPECT_EQ(designed<ImageView>(form, "Image1")->image().pixelColor(200, 200), QColor(255, 0, 0));
+    EXPECT_EQ(designed<ImageView>(form, "Image2")->image().pixelColor(140, 190), QColor(0, 0, 0));
+}
+
+// The designed form's initial texts are the ones the command line, plans and results files use.
+TEST_F(Window, TheFormsDefaultsAreTheFieldTables)
+{
+    const std::pair<yabane::IntegerField, const char*> edits[] = {
+        {IntegerField::RegionLength, "Edit1"},
+        {IntegerField::RegionWidth, "Edit2"},
+        {IntegerField::RegionFrameThickness, "Edit7"},
+        {IntegerField::RegionFrameBrightness, "Edit5"},
+        {IntegerField::RegionInsideBrightness, "Edit6"},
+        {IntegerField::RegionColorRed, "Edit4"},
+        {IntegerField::RegionColorGreen, "Edit13"},
+        {IntegerField::RegionColorBlue, "Edit14"},
+        {IntegerField::FinBrightness, "Edit9"},
+        {IntegerField::FinThickness, "Edit8"},
+        {IntegerField::FinLength, "Edit10"},
+        {IntegerField::FinAngle, "Edit11"},
+        {IntegerField::StackGap, "Edit12"},
+    };
+    for (const auto& [field, name] : edits) {
+        EXPECT_EQ(designed<QLineEdit>(form, name)->text().toStdString(), yabane::defaultText(field)) << name;
+        EXPECT_EQ(form.parameters().text(field), yabane::defaultText(field)) << name;
+    }
+    for (int kind = 0; kind < yabane::kFigureKindCount; ++kind)
+        EXPECT_EQ(designed<QRadioButton>(form, ("RadioGroup1Item" + std::to_string(kind)).c_str())->text(),
+                  QString::fromUtf8(yabane::kFigureKindTable[std::size_t(kind)].caption.data()));
+    for (int start = 0; start < 2; ++start)
+        EXPECT_EQ(designed<QRadioButton>(form, ("RadioGroup3Item" + std::to_string(start)).c_str())->text(),
+                  QString::fromUtf8(yabane::kComparisonStartTable[std::size_t(start)].caption.data()));
 }
 
 TEST_F(Window, LayoutAsDesigned)
@@ -90,36 +122,42 @@ TEST_F(Window, LayoutAsDesigned)
         QWidget* widget;
         QRect geometry;
     } rows[] = {
-        {form.Image1, {88, 8, 400, 400}},         {form.Image2, {512, 8, 400, 400}},
-        {form.Button1, {12, 452, 153, 65}},       {form.Button3, {604, 568, 157, 45}},
-        {form.BitBtn1, {844, 616, 149, 69}},      {form.Edit3, {576, 640, 249, 27}},
-        {form.SpinEdit1, {728, 452, 65, 29}},     {form.SpinEdit2, {728, 416, 65, 29}},
-        {form.RadioGroup1, {396, 452, 157, 113}}, {form.RadioGroup3, {588, 488, 305, 45}},
-        {form.Edit4, {416, 596, 49, 27}},
+        {designed<ImageView>(form, "Image1"), {88, 8, 400, 400}},
+        {designed<ImageView>(form, "Image2"), {512, 8, 400, 400}},
+        {designed<QPushButton>(form, "Button1"), {12, 452, 153, 65}},
+        {designed<QPushButton>(form, "Button3"), {604, 568, 157, 45}},
+        {designed<QPushButton>(form, "BitBtn1"), {844, 616, 149, 69}},
+        {designed<QLineEdit>(form, "Edit3"), {576, 640, 249, 27}},
+        {designed<SpinEdit>(form, "SpinEdit1"), {728, 452, 65, 29}},
+        {designed<SpinEdit>(form, "SpinEdit2"), {728, 416, 65, 29}},
+        {designed<RadioGroup>(form, "RadioGroup1"), {396, 452, 157, 113}},
+        {designed<RadioGroup>(form, "RadioGroup3"), {588, 488, 305, 45}},
+        {designed<QLineEdit>(form, "Edit4"), {416, 596, 49, 27}},
     };
     for (const auto& row : rows)
         EXPECT_EQ(row.widget->geometry(), row.geometry) << row.widget->objectName().toStdString();
     // Labels keep their designed corner and height (their width follows the caption).
-    EXPECT_EQ(form.Label22->pos(), QPoint(856, 536));
-    EXPECT_EQ(form.Label22->height(), 19);
-    EXPECT_GE(form.Label22->width(), 169);
-    for (QWidget* blue :
-         {static_cast<QWidget*>(form.Edit1), static_cast<QWidget*>(form.Edit2),
-          static_cast<QWidget*>(form.SpinEdit1->lineEdit()), static_cast<QWidget*>(form.SpinEdit2->lineEdit())})
+    EXPECT_EQ(designed<QLabel>(form, "Label22")->pos(), QPoint(856, 536));
+    EXPECT_EQ(designed<QLabel>(form, "Label22")->height(), 19);
+    EXPECT_GE(designed<QLabel>(form, "Label22")->width(), 169);
+    for (QWidget* blue : {static_cast<QWidget*>(designed<QLineEdit>(form, "Edit1")),
+                          static_cast<QWidget*>(designed<QLineEdit>(form, "Edit2")),
+                          static_cast<QWidget*>(designed<SpinEdit>(form, "SpinEdit1")->lineEdit()),
+                          static_cast<QWidget*>(designed<SpinEdit>(form, "SpinEdit2")->lineEdit())})
         EXPECT_EQ(blue->palette().color(QPalette::Text), QColor(0, 0, 255)) << blue->objectName().toStdString();
-    EXPECT_NE(form.Edit3->palette().color(QPalette::Text), QColor(0, 0, 255));
-    EXPECT_FALSE(form.Button2->isVisible());
-    EXPECT_EQ(form.Edit3->text(), "c:\\stimulus.bmp");
-    EXPECT_EQ(form.BitBtn1->text(), QString::fromUtf8("閉じる(&C)"));
-    EXPECT_FALSE(form.BitBtn1->icon().isNull());
+    EXPECT_NE(designed<QLineEdit>(form, "Edit3")->palette().color(QPalette::Text), QColor(0, 0, 255));
+    EXPECT_FALSE(designed<QPushButton>(form, "Button2")->isVisible());
+    EXPECT_EQ(designed<QLineEdit>(form, "Edit3")->text(), "c:\\stimulus.bmp");
+    EXPECT_EQ(designed<QPushButton>(form, "BitBtn1")->text(), QString::fromUtf8("閉じる(&C)"));
+    EXPECT_FALSE(designed<QPushButton>(form, "BitBtn1")->icon().isNull());
 }
 
 TEST_F(Window, TheDesignedFontResolvesToAJapaneseGothicAndTheCaptionsFit)
 {
     EXPECT_EQ(resolvedFontFamily(), "IPAPGothic");
-    EXPECT_EQ(QFontInfo(form.Label1->font()).family(), "IPAPGothic");
-    EXPECT_EQ(form.Label1->font().pixelSize(), 19);
-    EXPECT_EQ(QFontInfo(form.Edit1->font()).family(), "IPAPGothic");
+    EXPECT_EQ(QFontInfo(designed<QLabel>(form, "Label1")->font()).family(), "IPAPGothic");
+    EXPECT_EQ(designed<QLabel>(form, "Label1")->font().pixelSize(), 19);
+    EXPECT_EQ(QFontInfo(designed<QLineEdit>(form, "Edit1")->font()).family(), "IPAPGothic");
 
     // Labels size themselves to their captions from their designed corner, and then meet no other
     // control.
@@ -172,24 +210,24 @@ TEST_F(Window, TabOrderFollowsTheDesign)
 
 TEST_F(Window, AnotherFigureKindRedrawsBothAndResetsTheComparison)
 {
-    QTest::mouseClick(form.SpinEdit1->upButton(), Qt::LeftButton);
-    ASSERT_EQ(form.SpinEdit1->text(), "121");
+    QTest::mouseClick(designed<SpinEdit>(form, "SpinEdit1")->upButton(), Qt::LeftButton);
+    ASSERT_EQ(designed<SpinEdit>(form, "SpinEdit1")->text(), "121");
 
-    QTest::mouseClick(form.RadioGroup1Item0, Qt::LeftButton);  // already selected: nothing
-    EXPECT_EQ(form.SpinEdit1->text(), "121");
+    QTest::mouseClick(designed<QRadioButton>(form, "RadioGroup1Item0"), Qt::LeftButton);  // already selected: nothing
+    EXPECT_EQ(designed<SpinEdit>(form, "SpinEdit1")->text(), "121");
 
-    QTest::mouseClick(form.RadioGroup1Item2, Qt::LeftButton);
+    QTest::mouseClick(designed<QRadioButton>(form, "RadioGroup1Item2"), Qt::LeftButton);
     const Expected expected(yabane::fkStacked);
-    EXPECT_EQ(form.SpinEdit1->text(), "120");
+    EXPECT_EQ(designed<SpinEdit>(form, "SpinEdit1")->text(), "120");
     EXPECT_TRUE(sameBytes(form.testImage(), expected.session.test));
     EXPECT_TRUE(sameBytes(form.comparisonImage(), expected.session.comparison));
 }
 
 TEST_F(Window, LargerStartGives180By80)
 {
-    QTest::mouseClick(form.RadioGroup3Item1, Qt::LeftButton);
-    EXPECT_EQ(form.SpinEdit1->text(), "180");
-    EXPECT_EQ(form.SpinEdit2->text(), "80");
+    QTest::mouseClick(designed<QRadioButton>(form, "RadioGroup3Item1"), Qt::LeftButton);
+    EXPECT_EQ(designed<SpinEdit>(form, "SpinEdit1")->text(), "180");
+    EXPECT_EQ(designed<SpinEdit>(form, "SpinEdit2")->text(), "80");
     const Expected expected(0, yabane::csLarger);
     EXPECT_TRUE(sameBytes(form.comparisonImage(), expected.session.comparison));
 }
@@ -197,8 +235,8 @@ TEST_F(Window, LargerStartGives180By80)
 TEST_F(Window, OneUpStepRedrawsOnlyTheComparison)
 {
     const auto testGeneration = form.testImage().generation();
-    QTest::mouseClick(form.SpinEdit1->upButton(), Qt::LeftButton);
-    EXPECT_EQ(form.SpinEdit1->text(), "121");
+    QTest::mouseClick(designed<SpinEdit>(form, "SpinEdit1")->upButton(), Qt::LeftButton);
+    EXPECT_EQ(designed<SpinEdit>(form, "SpinEdit1")->text(), "121");
     EXPECT_EQ(form.testImage().generation(), testGeneration);
     yabane::PlainParameters p;
     p.setComparisonLength(121);
@@ -211,22 +249,22 @@ TEST_F(Window, OneUpStepRedrawsOnlyTheComparison)
 TEST_F(Window, OtherFieldsChangeNothingUntilTheNextDraw)
 {
     const auto generation = form.testImage().generation();
-    form.Edit1->setText("100");
-    form.Edit10->setText("x");
+    designed<QLineEdit>(form, "Edit1")->setText("100");
+    designed<QLineEdit>(form, "Edit10")->setText("x");
     EXPECT_EQ(form.testImage().generation(), generation);
     EXPECT_TRUE(reporter.messages.isEmpty());
 }
 
 TEST_F(Window, TypingTheInsideBrightnessRedrawsBothAndAnEmptyFieldFailsOnce)
 {
-    form.Edit6->setFocus();
-    form.Edit6->selectAll();
-    QTest::keyClick(form.Edit6, Qt::Key_Delete);
+    designed<QLineEdit>(form, "Edit6")->setFocus();
+    designed<QLineEdit>(form, "Edit6")->selectAll();
+    QTest::keyClick(designed<QLineEdit>(form, "Edit6"), Qt::Key_Delete);
     ASSERT_EQ(reporter.messages.size(), 1);
     EXPECT_EQ(reporter.messages[0], QString::fromUtf8("'' は整数ではありません."));
     EXPECT_EQ(reporter.captions[0], applicationTitle(QCoreApplication::applicationFilePath()));
 
-    QTest::keyClicks(form.Edit6, "128");
+    QTest::keyClicks(designed<QLineEdit>(form, "Edit6"), "128");
     EXPECT_EQ(reporter.messages.size(), 1);
     const Expected expected(0, 0, {{IntegerField::RegionInsideBrightness, "128"}});
     EXPECT_TRUE(sameBytes(form.comparisonImage(), expected.session.comparison));
@@ -236,39 +274,39 @@ TEST_F(Window, TypingTheInsideBrightnessRedrawsBothAndAnEmptyFieldFailsOnce)
 TEST_F(Window, BadFinFieldShowsItsMessageOnceWithTheImagesAsTheDrawLeftThem)
 {
     const Canvas comparison = form.comparisonImage();
-    form.Edit10->setText("x");
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    designed<QLineEdit>(form, "Edit10")->setText("x");
+    QTest::mouseClick(designed<QPushButton>(form, "Button1"), Qt::LeftButton);
     EXPECT_EQ(reporter.messages, QStringList{QString::fromUtf8("'x' は整数ではありません.")});
     EXPECT_TRUE(yabane::testing::allWhite(form.testImage()));
     EXPECT_TRUE(sameBytes(form.comparisonImage(), comparison));
-    EXPECT_EQ(form.Edit10->text(), "x");
+    EXPECT_EQ(designed<QLineEdit>(form, "Edit10")->text(), "x");
 }
 
 TEST_F(Window, ErrorInsideThePresetsComparisonDrawEndsTheTestDrawAndShowsOnce)
 {
     const Canvas test = form.testImage();
-    form.Edit10->setText("x");
-    form.Edit1->setText("100");
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    designed<QLineEdit>(form, "Edit10")->setText("x");
+    designed<QLineEdit>(form, "Edit1")->setText("100");
+    QTest::mouseClick(designed<QPushButton>(form, "Button1"), Qt::LeftButton);
     EXPECT_EQ(reporter.messages.size(), 1);
     EXPECT_TRUE(yabane::testing::allWhite(form.comparisonImage()));
     EXPECT_TRUE(sameBytes(form.testImage(), test));
-    EXPECT_EQ(form.SpinEdit1->text(), "70");
-    EXPECT_EQ(form.SpinEdit2->text(), "20");
+    EXPECT_EQ(designed<SpinEdit>(form, "SpinEdit1")->text(), "70");
+    EXPECT_EQ(designed<SpinEdit>(form, "SpinEdit2")->text(), "20");
 }
 
 TEST_F(Window, AHeldSpinButtonWithABadFieldShowsOneBoxAndStepsNoFurther)
 {
-    form.Edit10->setText("x");  // the comparison draw reads the fin fields
+    designed<QLineEdit>(form, "Edit10")->setText("x");  // the comparison draw reads the fin fields
     // The box's own event loop runs while it is open, as a modal box's does.
     reporter.whileOpen = [] { QTest::qWait(600); };
-    QToolButton* up = form.SpinEdit1->upButton();
+    QToolButton* up = designed<SpinEdit>(form, "SpinEdit1")->upButton();
     QTest::mousePress(up, Qt::LeftButton);
     QTest::qWait(1000);  // the first repeat comes after 400 ms, then one every 100 ms
     QTest::mouseRelease(up, Qt::LeftButton);
     QTest::qWait(300);
     EXPECT_EQ(reporter.messages, QStringList{QString::fromUtf8("'x' は整数ではありません.")});
-    EXPECT_EQ(form.SpinEdit1->text(), "121");
+    EXPECT_EQ(designed<SpinEdit>(form, "SpinEdit1")->text(), "121");
     EXPECT_FALSE(up->isDown());
 }
 
@@ -281,12 +319,12 @@ protected:
 TEST_F(WindowSave, SaveWritesTheTestImageAndMovesTheFocusToTheDrawButton)
 {
     const auto path = folder / "stimulus.bmp";
-    form.Edit3->setText(QString::fromStdString(path.string()));
-    form.Button3->setFocus();
-    QTest::keyClick(form.Button3, Qt::Key_Space);
+    designed<QLineEdit>(form, "Edit3")->setText(QString::fromStdString(path.string()));
+    designed<QPushButton>(form, "Button3")->setFocus();
+    QTest::keyClick(designed<QPushButton>(form, "Button3"), Qt::Key_Space);
     EXPECT_TRUE(reporter.messages.isEmpty());
     EXPECT_EQ(std::filesystem::file_size(path), 480054u);
-    EXPECT_EQ(QApplication::focusWidget(), form.Button1);
+    EXPECT_EQ(QApplication::focusWidget(), designed<QPushButton>(form, "Button1"));
 
     // Enter now redraws the test stimulus.
     const auto generation = form.testImage().generation();
@@ -297,13 +335,13 @@ TEST_F(WindowSave, SaveWritesTheTestImageAndMovesTheFocusToTheDrawButton)
 TEST_F(WindowSave, FailingSaveShowsTheMessageAndKeepsTheFocus)
 {
     const QString path = QString::fromStdString((folder / "missing" / "s.bmp").string());
-    form.Edit3->setText(path);
-    form.Button3->setFocus();
-    QTest::keyClick(form.Button3, Qt::Key_Return);
+    designed<QLineEdit>(form, "Edit3")->setText(path);
+    designed<QPushButton>(form, "Button3")->setFocus();
+    QTest::keyClick(designed<QPushButton>(form, "Button3"), Qt::Key_Return);
     EXPECT_EQ(reporter.messages,
               QStringList{QString::fromUtf8("ファイル ") + path + QString::fromUtf8(" を作成できません.")});
     EXPECT_EQ(reporter.details, QStringList{"No such file or directory"});
-    EXPECT_EQ(QApplication::focusWidget(), form.Button3);
+    EXPECT_EQ(QApplication::focusWidget(), designed<QPushButton>(form, "Button3"));
 }
 
 TEST_F(WindowSave, TheCommandLineDrawsTheSameStartUpPicture)
@@ -322,32 +360,32 @@ TEST_F(WindowSave, TheCommandLineDrawsTheSameStartUpPicture)
 
 TEST_F(Window, AltCClosesFromAnywhere)
 {
-    form.Edit5->setFocus();
-    EXPECT_EQ(form.BitBtn1->shortcut(), QKeySequence(Qt::ALT | Qt::Key_C));
-    QTest::keyClick(form.Edit5, Qt::Key_C, Qt::AltModifier);
+    designed<QLineEdit>(form, "Edit5")->setFocus();
+    EXPECT_EQ(designed<QPushButton>(form, "BitBtn1")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_C));
+    QTest::keyClick(designed<QLineEdit>(form, "Edit5"), Qt::Key_C, Qt::AltModifier);
     // A mnemonic presses the button with its short click animation.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 2000));
 }
 
 TEST_F(Window, PlainCOnAButtonCloses)
 {
-    form.Button1->setFocus();
-    QTest::keyClick(form.Button1, Qt::Key_C);
+    designed<QPushButton>(form, "Button1")->setFocus();
+    QTest::keyClick(designed<QPushButton>(form, "Button1"), Qt::Key_C);
     EXPECT_FALSE(form.isVisible());
 }
 
 TEST_F(Window, PlainCInAFieldIsJustTyped)
 {
-    form.Edit3->setFocus();
-    form.Edit3->clear();
-    QTest::keyClick(form.Edit3, Qt::Key_C);
+    designed<QLineEdit>(form, "Edit3")->setFocus();
+    designed<QLineEdit>(form, "Edit3")->clear();
+    QTest::keyClick(designed<QLineEdit>(form, "Edit3"), Qt::Key_C);
     EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(form.Edit3->text(), "c");
+    EXPECT_EQ(designed<QLineEdit>(form, "Edit3")->text(), "c");
 }
 
 TEST_F(Window, EnterOnTheFocusedCloseButtonCloses)
 {
-    QTest::keyClick(form.BitBtn1, Qt::Key_Return);
+    QTest::keyClick(designed<QPushButton>(form, "BitBtn1"), Qt::Key_Return);
     EXPECT_FALSE(form.isVisible());
 }
 

@@ -16,6 +16,7 @@
 #include "app/pitch_check.h"
 #include "app/results_plot.h"
 #include "app/spin_edit.h"
+#include "designed_controls.h"
 #include "measurement/results_file.h"
 #include "support/temporary_folder.h"
 
@@ -56,14 +57,14 @@ protected:
 
 TEST_F(Measuring, RecordsTheSpinEditorsValuesAndTheFieldsAsParsed)
 {
-    form.Edit11->setText(" 0x2D");   // 45 degrees, as the field's conversion reads it
-    form.RadioGroup1Item1->click();  // outward: a test draw starts the trial
+    designed<QLineEdit>(form, "Edit11")->setText(" 0x2D");      // 45 degrees, as the field's conversion reads it
+    designed<QRadioButton>(form, "RadioGroup1Item1")->click();  // outward: a test draw starts the trial
     MeasurementWindow window(form);
     window.setParticipant("P01");
     window.openResults(QString::fromStdString(results().string()));
-    form.RadioGroup3Item1->click();  // larger start: 180 x 80, a new trial
-    click(form.SpinEdit1->downButton(), 5);
-    click(form.SpinEdit2->upButton(), 2);
+    designed<QRadioButton>(form, "RadioGroup3Item1")->click();  // larger start: 180 x 80, a new trial
+    click(designed<SpinEdit>(form, "SpinEdit1")->downButton(), 5);
+    click(designed<SpinEdit>(form, "SpinEdit2")->upButton(), 2);
     window.record();
     ASSERT_TRUE(reporter.messages.isEmpty()) << reporter.messages.join("\n").toStdString();
 
@@ -83,7 +84,7 @@ TEST_F(Measuring, RecordsTheSpinEditorsValuesAndTheFieldsAsParsed)
     EXPECT_EQ(t.errorPixels(), 25);
 
     // Recording starts the next trial from the preset.
-    EXPECT_EQ(form.SpinEdit1->text(), "180");
+    EXPECT_EQ(designed<SpinEdit>(form, "SpinEdit1")->text(), "180");
     EXPECT_EQ(window.trialTable()->rowCount(), 1);
     EXPECT_EQ(window.summaryTable()->rowCount(), 1);
 }
@@ -94,7 +95,7 @@ TEST_F(Measuring, CtrlRRecordsFromTheMainWindowAndAReopenedFileShowsEveryTrial)
         MeasurementWindow window(form);
         window.openResults(QString::fromStdString(results().string()));
         for (int i = 0; i < 3; ++i) {
-            click(form.SpinEdit1->upButton(), i + 1);
+            click(designed<SpinEdit>(form, "SpinEdit1")->upButton(), i + 1);
             QTest::keyClick(&form, Qt::Key_R, Qt::ControlModifier);
         }
         EXPECT_EQ(window.session().trials().size(), 3u);

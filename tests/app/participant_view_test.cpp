@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTest>
 #include <chrono>
 #include <filesystem>
@@ -13,7 +14,9 @@
 #include "app/main_window.h"
 #include "app/measurement_window.h"
 #include "app/participant_view.h"
+#include "app/plan_box.h"
 #include "app/spin_edit.h"
+#include "designed_controls.h"
 #include "measurement/plan.h"
 #include "measurement/results_file.h"
 #include "support/temporary_folder.h"
@@ -160,9 +163,9 @@ TEST_F(PlannedSession, EscapeLeavesTheViewWithoutRecording)
     window->present();
     ParticipantView* view = window->participantView();
     QTRY_VERIFY(!view->blank());
-    const std::int32_t before = form.SpinEdit1->value();
+    const std::int32_t before = designed<SpinEdit>(form, "SpinEdit1")->value();
     QTest::keyClick(view, Qt::Key_Right);
-    EXPECT_EQ(form.SpinEdit1->value(), before + 1);  // through the spin editor
+    EXPECT_EQ(designed<SpinEdit>(form, "SpinEdit1")->value(), before + 1);  // through the spin editor
     QTest::keyClick(view, Qt::Key_Escape);
     EXPECT_FALSE(view->isVisible());
     EXPECT_TRUE(yabane::ResultsFile(results().string()).lines().empty());
@@ -179,10 +182,10 @@ TEST_F(PlannedSession, KeysDoNothingWhileTheScreenIsBlankAndTheFirstFrameCountsA
     window->present();
     ParticipantView* view = window->participantView();
     ASSERT_TRUE(view->blank());
-    const std::int32_t before = form.SpinEdit1->value();
+    const std::int32_t before = designed<SpinEdit>(form, "SpinEdit1")->value();
     QTest::keyClick(view, Qt::Key_Right);
     QTest::keyClick(view, Qt::Key_Return);
-    EXPECT_EQ(form.SpinEdit1->value(), before);
+    EXPECT_EQ(designed<SpinEdit>(form, "SpinEdit1")->value(), before);
     QTRY_VERIFY(!view->blank());
     QTest::keyClick(view, Qt::Key_Return);
     const yabane::ResultsFile file(results().string());
@@ -197,14 +200,67 @@ TEST_F(PlannedSession, AHeldKeyRepeatsAsTheSpinButtonsDoAndStopsOnRelease)
     window->present();
     ParticipantView* view = window->participantView();
     QTRY_VERIFY(!view->blank());
-    const std::int32_t before = form.SpinEdit1->value();
+    const std::int32_t before = designed<SpinEdit>(form, "SpinEdit1")->value();
     QTest::keyPress(view, Qt::Key_Left);
-    EXPECT_EQ(form.SpinEdit1->value(), before - 1);
-    QTRY_VERIFY_WITH_TIMEOUT(form.SpinEdit1->value() <= before - 3, 2000);  // 400 ms, then every 100 ms
+    EXPECT_EQ(designed<SpinEdit>(form, "SpinEdit1")->value(), before - 1);
+    QTRY_VERIFY_WITH_TIMEOUT(designed<SpinEdit>(form, "SpinEdit1")->value() <= before - 3,
+                             2000);  // 400 ms, then every 100 ms
     QTest::keyRelease(view, Qt::Key_Left);
-    const std::int32_t released = form.SpinEdit1->value();
+    const std::int32_t released = designed<SpinEdit>(form, "SpinEdit1")->value();
     QTest::qWait(3 * SpinEdit::kRepeatIntervalMs);
-    EXPECT_EQ(form.SpinEdit1->value(), released);
+    EXPECT_EQ(designed<SpinEdit>(form, "SpinEdit1")->value(), released);
+}
+
+// A plan that fails to start leaves the one under way as it was: the trial on screen is not
+// started again (its steps and time count on), and the plan field names the plan that goes on.
+TEST_F(PlannedSession, APlanThatFailsToStartLeavesTheTrialUnderWayAsItWas)
+{
+    std::ofstream(folder.path() / "bad.csv") << "fin-angle,repetitions\n30,0\n";
+    auto window = openWindow();
+    window->startPlan(QString::fromStdString(plan().string()), 7);
+    window->present();
+    ParticipantView* view = window->participantView();
+    QTRY_VERIFY(!view->blank());
+    const std::int32_t start = designed<SpinEdit>(form, "SpinEdit1")->value();
+    QTest::keyClick(view, Qt::Key_Right);
+    QTest::keyClick(view, Qt::Key_Right);
+    window->startPlan(QString::fromStdString((folder.path() / "bad.csv").string()), 1);
+    ASSERT_EQ(reporter.messages.size(), 1);
+    EXPECT_EQ(designed<SpinEdit>(form, "SpinEdit1")->value(), start + 2);
+    EXPECT_FALSE(view->blank());
+    EXPECT_EQ(window->findChild<PlanBox*>()->planPath(), QString::fromStdString(plan().string()));
+    EXPECT_EQ(window->planProgress(), QString::fromUtf8("試行 1 / 8　残り 8（シード 7）"));
+    QTest::keyClick(view, Qt::Key_Return);
+
+    const yabane::ResultsFile file(results().string());
+    ASSERT_EQ(file.lines().size(), 1u);
+    const yabane::Trial& t = file.lines()[0];
+    EXPECT_EQ(t.steps, 2);
+    EXPECT_EQ(t.startLength, start);
+    EXPECT_EQ(t.comparisonLength, start + 2);
+    EXPECT_EQ(t.condition.field(IntegerField::FinAngle), angleOf(expectedOrder(7)[0].condition));
+}
+
+// What the experimenter changes in the main window reaches the participant's screen at once.
+TEST_F(PlannedSession, AChangeInTheMainWindowRepaintsTheView)
+{
+    auto window = openWindow();
+    window->present();
+    ParticipantView* view = window->participantView();
+    QTRY_VERIFY(!view->blank());
+    QTest::qWait(50);
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    view->installEventFilter(&counter);
+    QTest::mouseClick(designed<SpinEdit>(form, "SpinEdit1")->upButton(), Qt::LeftButton);
+    QTRY_VERIFY(counter.paints > 0);
+    view->removeEventFilter(&counter);
 }
 
 TEST_F(PlannedSession, APlanIsCheckedBeforeAnythingStarts)

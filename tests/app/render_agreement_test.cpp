@@ -12,6 +12,7 @@
 #include "app/main_window.h"
 #include "app/spin_edit.h"
 #include "base/error.h"
+#include "designed_controls.h"
 #include "stimulus/vocabulary.h"
 #include "support/pixels.h"
 #include "tools/render.h"
@@ -40,15 +41,17 @@ Outcome throughWindow(const Fields& fields, int kind, int start)
     form.create();  // the start-up draw
     Outcome out;
     // Each change of a spin editor's text inside the click runs one comparison draw.
-    for (SpinEdit* spin : {form.SpinEdit1, form.SpinEdit2})
+    for (SpinEdit* spin : {designed<SpinEdit>(form, "SpinEdit1"), designed<SpinEdit>(form, "SpinEdit2")})
         QObject::connect(spin->lineEdit(), &QLineEdit::textChanged, [&out] { ++out.comparisonDraws; });
-    std::array<QString, yabane::kIntegerFields.size()> texts;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
+    yabane::Presentation presentation;
+    presentation.figureKind = kind;
+    presentation.comparisonStart = start;
+    for (std::size_t i = 0; i < presentation.texts.size(); ++i) {
         const auto it = fields.find(yabane::kIntegerFields[i]);
-        texts[i] = QString::fromStdString(
-            it != fields.end() ? it->second : std::string(yabane::defaultText(yabane::kIntegerFields[i])));
+        presentation.texts[i] =
+            it != fields.end() ? it->second : std::string(yabane::defaultText(yabane::kIntegerFields[i]));
     }
-    form.presentCondition(texts, kind, start);
+    form.presentCondition(presentation);
     out.message = reporter.messages.value(0);
     EXPECT_LE(reporter.messages.size(), 1);
     out.test = form.testImage();

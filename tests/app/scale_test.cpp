@@ -9,6 +9,7 @@
 #include "app/image_view.h"
 #include "app/main_window.h"
 #include "app/participant_view.h"
+#include "designed_controls.h"
 
 namespace {
 
@@ -45,13 +46,13 @@ TEST(Scale, TheImagesOnScreenAreTheCanvasesPixelForPixel)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     const qreal ratio = form.devicePixelRatioF();
     EXPECT_DOUBLE_EQ(ratio, qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble());
-    expectShownExactly(form, form.Image1, form.testImage());
-    expectShownExactly(form, form.Image2, form.comparisonImage());
+    expectShownExactly(form, designed<ImageView>(form, "Image1"), form.testImage());
+    expectShownExactly(form, designed<ImageView>(form, "Image2"), form.comparisonImage());
     if (ratio == 1) {
-        EXPECT_EQ(form.Image1->geometry(), QRect(88, 8, 400, 400));
-        EXPECT_EQ(form.Image1->pictureOffset(), QPoint(0, 0));
+        EXPECT_EQ(designed<ImageView>(form, "Image1")->geometry(), QRect(88, 8, 400, 400));
+        EXPECT_EQ(designed<ImageView>(form, "Image1")->pictureOffset(), QPoint(0, 0));
     } else {
-        EXPECT_EQ(form.Image1->pictureOffset(),
+        EXPECT_EQ(designed<ImageView>(form, "Image1")->pictureOffset(),
                   QPoint((qRound(400 * ratio) - 400) / 2, (qRound(400 * ratio) - 400) / 2));
     }
 }
@@ -68,8 +69,8 @@ TEST(Scale, TheParticipantsViewShowsTheCanvasesPixelForPixel)
     Reporter reporter;
     TForm1 form(reporter);
     form.create();
-    form.SpinEdit1->stepBy(7);
-    ParticipantView view(form.testImage(), form.comparisonImage(), *form.SpinEdit1, *form.SpinEdit2, {});
+    designed<SpinEdit>(form, "SpinEdit1")->stepBy(7);
+    ParticipantView view(form.testImage(), form.comparisonImage(), {});
     view.setBackground(QColor(128, 128, 128));
     view.present(QGuiApplication::primaryScreen());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));

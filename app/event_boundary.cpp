@@ -1,0 +1,32 @@
+#include "app/event_boundary.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+#include "base/error.h"
+
+bool EventBoundary::run(QWidget* parent, const std::function<void()>& action,
+                        const std::function<void(bool failed)>& settle)
+{
+    if (reporting_)
+        return false;
+    QString failure, details;
+    try {
+        action();
+    } catch (const yabane::Error& e) {
+        failure = QString::fromUtf8(e.what());
+        details = QString::fromStdString(e.cause());
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    const bool failed = !failure.isNull();
+    if (settle)
+        settle(failed);
+    if (!failed)
+        return true;
+    reporting_ = true;
+    reporter_.showError(parent, applicationTitle(QCoreApplication::applicationFilePath()), boxMessage(failure),
+                        details);
+    reporting_ = false;
+    return false;
+}

@@ -1,0 +1,119 @@
+#include "app/plan_box.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include "app/form_rows.h"
+#include "base/error.h"
+
+namespace {
+
+QString u(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+}  // namespace
+
+PlanBox::PlanBox(QWidget* parent)
+    : QGroupBox(u("計画"), parent), path_(new QLineEdit), seed_(new QLineEdit), screens_(new QComboBox),
+      blank_(new QLineEdit(QStringLiteral("500"))), grey_(new QLineEdit), progress_(new QLabel)
+{
+    auto* browse = new QPushButton(u("参照…"));
+    auto* start = new QPushButton(u("計画を開始"));
+    auto* present = new QPushButton(u("参加者画面を開く"));
+    auto* form = new QFormLayout(this);
+    addCaptionedRow(form, u("計画ファイル"), {path_, browse, start});
+    addCaptionedRow(form, u("シード"), {seed_});
+    addCaptionedRow(form, u("画面"), {screens_, present});
+    addCaptionedRow(form, u("空白 (ms)"), {blank_});
+    addCaptionedRow(form, u("背景の灰色 (0–255)"), {grey_});
+    form->addRow(progress_);
+    seed_->setPlaceholderText(u("空欄: 記録ファイルのもの、なければ新しく"));
+    grey_->setPlaceholderText(u("空欄: ウィンドウの背景"));
+    const auto screens = QGuiApplication::screens();
+    for (const QScreen* s : screens) {
+        const QSize size = s->geometry().size() * s->devicePixelRatio();
+        screens_->addItem(QString("%1 (%2x%3)").arg(s->name()).arg(size.width()).arg(size.height()));
+    }
+    screens_->setCurrentIndex(screens.size() > 1 ? 1 : 0);
+
+    connect(browse, &QPushButton::clicked, this, [this] {
+        const QString p = QFileDialog::getOpenFileName(this, u("計画ファイル"), path_->text(), u("CSV (*.csv)"));
+        if (!p.isEmpty())
+            path_->setText(p);
+    });
+    connect(start, &QPushButton::clicked, this, &PlanBox::startRequested);
+    connect(present, &QPushButton::clicked, this, &PlanBox::presentRequested);
+}
+
+QString PlanBox::planPath() const
+{
+    return path_->text();
+}
+
+void PlanBox::setPlanPath(const QString& path)
+{
+    path_->setText(path);
+}
+
+std::optional<std::uint64_t> PlanBox::seed() const
+{
+    bool ok = false;
+    const std::uint64_t seed = seed_->text().trimmed().toULongLong(&ok);
+    return ok ? std::optional(seed) : std::nullopt;
+}
+
+void PlanBox::setSeed(std::uint64_t seed)
+{
+    seed_->setText(QString::number(seed));
+}
+
+QScreen* PlanBox::participantScreen() const
+{
+    const auto screens = QGuiApplication::screens();
+    const int index = screens_->currentIndex();
+    return index >= 0 && index < screens.size() ? screens[index] : nullptr;
+}
+
+int PlanBox::blankMilliseconds() const
+{
+    bool ok = false;
+    const int ms = blank_->text().trimmed().toInt(&ok);
+    if (!ok || ms < 0)
+        throw yabane::Error("空白の長さ (ms) は 0 以上の整数で入力してください");
+    return ms;
+}
+
+void PlanBox::setBlankMilliseconds(int ms)
+{
+    blank_->setText(QString::number(ms));
+}
+
+std::optional<int> PlanBox::backgroundGrey() const
+{
+    const QString text = grey_->text().trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const int grey = text.toInt(&ok);
+    if (!ok || grey < 0 || grey > 255)
+        throw yabane::Error("背景の灰色は 0 から 255 の整数で入力してください");
+    return grey;
+}
+
+void PlanBox::setBackgroundGrey(int grey)
+{
+    grey_->setText(QString::number(grey));
+}
+
+void PlanBox::setProgress(const QString& text)
+{
+    progress_->setText(text);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+// 計画: the plan file, its seed, the participant's screen, the blank interval and the grey around
+// the stimuli, with the buttons that start the plan and open the participant's view, and the
+// plan's progress.
+
+#include <QGroupBox>
+#include <cstdint>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QScreen;
+
+class PlanBox : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit PlanBox(QWidget* parent = nullptr);
+
+    QString planPath() const;
+    void setPlanPath(const QString& path);
+    // None when the field holds no whole number: the run chooses the seed then.
+    std::optional<std::uint64_t> seed() const;
+    void setSeed(std::uint64_t seed);
+    // The screen chosen for the participant's view; the second one when there is one to begin with.
+    QScreen* participantScreen() const;
+    // Throw yabane::Error for a value that is not one.
+    int blankMilliseconds() const;
+    void setBlankMilliseconds(int ms);
+    std::optional<int> backgroundGrey() const;  // none: the field is empty
+    void setBackgroundGrey(int grey);
+    void setProgress(const QString& text);
+
+signals:
+    void startRequested();
+    void presentRequested();
+
+private:
+    QLineEdit* path_;
+    QLineEdit* seed_;
+    QComboBox* screens_;
+    QLineEdit* blank_;
+    QLineEdit* grey_;
+    QLabel* progress_;
+};

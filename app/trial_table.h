@@ -1,0 +1,15 @@
+#pragma once
+
+// この回の試行: the trials of this session, one row each, the unsaved ones marked 未保存.
+
+#include <QTableWidget>
+#include <vector>
+
+#include "measurement/session.h"
+
+class TrialTable : public QTableWidget {
+    Q_OBJECT
+public:
+    explicit TrialTable(QWidget* parent = nullptr);
+    void setTrials(const std::vector<yabane::SessionTrial>& trials);
+};
