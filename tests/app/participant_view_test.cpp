@@ -259,7 +259,8 @@ TEST_F(PlannedSession, AChangeInTheMainWindowRepaintsTheView)
     } counter;
     view->installEventFilter(&counter);
     QTest::mouseClick(designed<SpinEdit>(form, "SpinEdit1")->upButton(), Qt::LeftButton);
-    QTRY_VERIFY(counter.paints > 0);
+    QTest::qWait(200);
+    EXPECT_GT(counter.paints, 0);
     view->removeEventFilter(&counter);
 }
 
