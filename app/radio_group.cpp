@@ -35,8 +35,3 @@ void RadioGroup::setItemIndex(int index)
     }
     settingFromCode_ = false;
 }
-
-QAbstractButton* RadioGroup::item(int index) const
-{
-    return group_.button(index);
-}

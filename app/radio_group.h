@@ -18,7 +18,6 @@ public:
     // -1 when nothing is selected.
     int itemIndex() const;
     void setItemIndex(int index);
-    QAbstractButton* item(int index) const;
 
 signals:
     void itemClicked();

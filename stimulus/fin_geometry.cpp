@@ -6,6 +6,12 @@
 #include "stimulus/rounding.h"
 #include "stimulus/wrapping.h"
 
+// The fin offsets are Round(length * sin / cos) in exact 64-bit-mantissa arithmetic; fast-math may
+// contract, reorder or approximate it, and a fin would move by a pixel.
+#ifdef __FAST_MATH__
+#error "yabane must not be built with -ffast-math: the fin geometry relies on exact long double arithmetic"
+#endif
+
 namespace yabane {
 
 FinOffsets finOffsets(std::int32_t theta, std::int32_t length)

@@ -8,7 +8,12 @@ namespace {
 
 std::string point(Point p)
 {
-    return "[" + std::to_string(p.x) + ", " + std::to_string(p.y) + "]";
+    std::string text = "[";
+    text += std::to_string(p.x);
+    text += ", ";
+    text += std::to_string(p.y);
+    text += ']';
+    return text;
 }
 
 std::string box(Point topLeft, Point bottomRight)
@@ -44,7 +49,12 @@ void figure(std::ostringstream& out, const Geometry& g, bool withFins)
 
 std::string quotedOrNumber(std::string_view name, int value)
 {
-    return name.empty() ? std::to_string(value) : "\"" + std::string(name) + "\"";
+    if (name.empty())
+        return std::to_string(value);
+    std::string quoted = "\"";
+    quoted.append(name);
+    quoted += '"';
+    return quoted;
 }
 
 }  // namespace

@@ -26,7 +26,12 @@ void printHelp(std::ostream& out)
            "button is pressed after start-up. Field values are parsed like the window's fields.\n"
            "\n";
     for (const auto& o : stimulusOptions()) {
-        std::string left = "  --" + std::string(o.name) + (o.valueName.empty() ? "" : " " + std::string(o.valueName));
+        std::string left = "  --";
+        left += o.name;
+        if (!o.valueName.empty()) {
+            left += ' ';
+            left += o.valueName;
+        }
         left.resize(std::max<std::size_t>(left.size() + 1, 36), ' ');
         out << left << o.help;
         if (!o.defaultValue.empty())
