@@ -1,10 +1,11 @@
 #include "app/form_rows.h"
 
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QTableWidget>
+#include <QScrollBar>
 
 void addCaptionedRow(QFormLayout* form, const QString& caption, std::initializer_list<QWidget*> widgets)
 {
@@ -18,19 +19,37 @@ void addCaptionedRow(QFormLayout* form, const QString& caption, std::initializer
     form->addRow(label, row);
 }
 
-void setUpTable(QTableWidget* table, const QStringList& headings, const QString& name)
+DataTable::DataTable(const QStringList& headings, const QString& name, QWidget* parent)
+    : QTableWidget(0, int(headings.size()), parent)
 {
-    table->setColumnCount(int(headings.size()));
-    table->setHorizontalHeaderLabels(headings);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->verticalHeader()->setVisible(false);
-    table->horizontalHeader()->setFont(table->font());
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table->setAccessibleName(name);
+    setHorizontalHeaderLabels(headings);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    verticalHeader()->setVisible(false);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    setAccessibleName(name);
 }
 
-void fillRow(QTableWidget* table, int row, const QStringList& cells)
+void DataTable::fillRow(int row, const QStringList& cells)
 {
     for (int c = 0; c < cells.size(); ++c)
-        table->setItem(row, c, new QTableWidgetItem(cells[c]));
+        setItem(row, c, new QTableWidgetItem(cells[c]));
+}
+
+int DataTable::wholeWidth(const QStringList& sampleRow)
+{
+    const int rows = rowCount();
+    setRowCount(rows + 1);
+    fillRow(rows, sampleRow);
+    resizeColumnsToContents();
+    const int width = horizontalHeader()->length() + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    setRowCount(rows);
+    return width;
+}
+
+// The style gives headers a font of their own; they follow the table's instead.
+void DataTable::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        horizontalHeader()->setFont(font());
+    QTableWidget::changeEvent(event);
 }

@@ -1,20 +1,28 @@
 #pragma once
 
-// The rows of the measuring window's forms and the look of its tables.
+// The rows of the measuring window's forms, and its tables.
 
 #include <QStringList>
+#include <QTableWidget>
 #include <initializer_list>
 
 class QFormLayout;
-class QTableWidget;
-class QWidget;
 
 // A captioned row of a form: the caption is the first widget's buddy and accessible name; the
 // first widget takes the spare width, the others (buttons) follow it.
 void addCaptionedRow(QFormLayout* form, const QString& caption, std::initializer_list<QWidget*> widgets);
 
-// A read-only table with these column headings, named for assistive technology. Its columns are
-// as wide as their contents, and the headings are in the cells' font.
-void setUpTable(QTableWidget* table, const QStringList& headings, const QString& name);
-// Sets the cells of one row, left to right.
-void fillRow(QTableWidget* table, int row, const QStringList& cells);
+// A read-only table with column headings, named for assistive technology. Its columns are as wide
+// as their contents, and the headings are always in the cells' font.
+class DataTable : public QTableWidget {
+    Q_OBJECT
+public:
+    DataTable(const QStringList& headings, const QString& name, QWidget* parent = nullptr);
+    // Sets the cells of one row, left to right.
+    void fillRow(int row, const QStringList& cells);
+    // The width that shows every column whole, frame included, with a row of these cells.
+    int wholeWidth(const QStringList& sampleRow);
+
+protected:
+    void changeEvent(QEvent* event) override;
+};

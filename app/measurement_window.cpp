@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -111,7 +112,12 @@ MeasurementWindow::MeasurementWindow(StimulusPort& stimulus, QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
-    resize(760, std::min(760, screen()->availableGeometry().height() - 40));
+    // Wide enough for every column of the summary, as far as the screen allows.
+    const QRect available = screen()->availableGeometry();
+    const int wanted = std::max(760, summary_->typicalWidth() + 2 * layout->contentsMargins().left() +
+                                         2 * summaryLayout->contentsMargins().left() +
+                                         2 * tabs_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 4);
+    resize(std::min(wanted, available.width() - 20), std::min(760, available.height() - 40));
 
     connect(recordButton, &QPushButton::clicked, this, [this] { record(); });
     connect(undo, &QPushButton::clicked, this, [this] { undoLast(); });

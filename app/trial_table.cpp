@@ -1,7 +1,6 @@
 #include "app/trial_table.h"
 
 #include "app/figure_kind_caption.h"
-#include "app/form_rows.h"
 #include "measurement/decimal.h"
 #include "stimulus/vocabulary.h"
 
@@ -25,13 +24,11 @@ QString startCaption(int start)
 
 }  // namespace
 
-TrialTable::TrialTable(QWidget* parent) : QTableWidget(parent)
-{
-    setUpTable(this,
-               {u("試行"), u("状態"), u("図形"), u("角度"), u("開始"), u("PSE"), u("誤差 px"), u("誤差 %"),
-                u("調整回数"), u("秒")},
-               u("この回の試行"));
-}
+TrialTable::TrialTable(QWidget* parent)
+    : DataTable({u("試行"), u("状態"), u("図形"), u("角度"), u("開始"), u("PSE"), u("誤差 px"), u("誤差 %"),
+                 u("調整回数"), u("秒")},
+                u("この回の試行"), parent)
+{}
 
 void TrialTable::setTrials(const std::vector<yabane::SessionTrial>& trials)
 {
@@ -41,11 +38,10 @@ void TrialTable::setTrials(const std::vector<yabane::SessionTrial>& trials)
         QString status = t.status == yabane::TrialStatus::Void ? u("取消") : u("記録");
         if (!trials[std::size_t(r)].saved)
             status += u("（未保存）");
-        fillRow(this, r,
-                {QString::number(t.number), status, kindCaption(t.condition.figureKind),
-                 QString::number(t.condition.field(yabane::IntegerField::FinAngle)), startCaption(t.comparisonStart),
-                 QString::number(t.comparisonLength), QString::number(t.errorPixels()), decimal(t.errorPercent(), 2),
-                 QString::number(t.steps), decimal(t.seconds, 1)});
+        fillRow(r, {QString::number(t.number), status, kindCaption(t.condition.figureKind),
+                    QString::number(t.condition.field(yabane::IntegerField::FinAngle)), startCaption(t.comparisonStart),
+                    QString::number(t.comparisonLength), QString::number(t.errorPixels()), decimal(t.errorPercent(), 2),
+                    QString::number(t.steps), decimal(t.seconds, 1)});
     }
     scrollToBottom();
 }

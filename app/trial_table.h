@@ -2,12 +2,12 @@
 
 // この回の試行: the trials of this session, one row each, the unsaved ones marked 未保存.
 
-#include <QTableWidget>
 #include <vector>
 
+#include "app/form_rows.h"
 #include "measurement/session.h"
 
-class TrialTable : public QTableWidget {
+class TrialTable : public DataTable {
     Q_OBJECT
 public:
     explicit TrialTable(QWidget* parent = nullptr);
