@@ -1,7 +1,8 @@
 #include "tools/describe.h"
-#include "stimulus/vocabulary.h"
 
 #include <sstream>
+
+#include "stimulus/vocabulary.h"
 
 namespace yabane::render {
 namespace {

@@ -1,7 +1,8 @@
 #include "tools/request.h"
-#include "stimulus/vocabulary.h"
 
 #include <span>
+
+#include "stimulus/vocabulary.h"
 
 namespace yabane::render {
 namespace {
@@ -18,6 +19,19 @@ int choice(std::string_view option, const std::string& value, std::span<const Ch
     throw UsageError("bad --" + std::string(option) + " '" + value + "': use " + allowed);
 }
 
+// "0 inward, 1 outward, ...": the choices by number and name.
+std::string choices(std::span<const ChoiceWords> table)
+{
+    std::string text;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        text += i ? ", " : "";
+        text += std::to_string(i);
+        text += ' ';
+        text += table[i].name;
+    }
+    return text;
+}
+
 }  // namespace
 
 const std::vector<OptionInfo>& stimulusOptions()
@@ -25,8 +39,8 @@ const std::vector<OptionInfo>& stimulusOptions()
     static const std::vector<OptionInfo> options = [] {
         std::vector<OptionInfo> o;
         for (const auto& f : kFieldTable)
-            o.push_back({f.name, "TEXT", std::string(f.defaultText), f.help});
-        o.push_back({"figure-kind", "KIND", "inward", "0 inward, 1 outward, 2 stacked, 3 brentano"});
+            o.push_back({f.name, "TEXT", std::string(f.defaultText), std::string(f.help)});
+        o.push_back({"figure-kind", "KIND", std::string(kFigureKindTable[fkInward].name), choices(kFigureKindTable)});
         o.push_back({"comparison-start", "START", "smaller", "0 smaller (-30), 1 larger (+30)"});
         o.push_back({"comparison-length", "TEXT", "(preset)", "set the comparison's length after the draw"});
         o.push_back({"comparison-height", "TEXT", "(preset)", "set the comparison's height after the draw"});

@@ -37,7 +37,7 @@ struct OptionInfo {
     std::string_view name;
     std::string_view valueName;  // empty for a flag
     std::string defaultValue;    // as shown by --help
-    std::string_view help;
+    std::string help;
 };
 
 // Every option a stimulus can take, in the order --help lists them.
