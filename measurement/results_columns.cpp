@@ -162,6 +162,60 @@ bool isResultOnlyColumn(std::string_view name)
     return std::any_of(table.begin(), table.end(), [&](const auto& c) { return c.resultOnly && c.name == name; });
 }
 
+ForeignResultsFileError::ForeignResultsFileError(std::string_view path)
+    : Error("ファイル " + std::string(path) + " は測定記録ではありません",
+            "its first line is not the header of a yabane results file")
+{}
+
+MissingColumnError::MissingColumnError(std::string_view path, std::string_view column)
+    : Error("記録ファイル " + std::string(path) + " に列 " + std::string(column) + " がありません")
+{}
+
+bool isRequiredColumn(std::string_view name)
+{
+    return name == "participant" || name == kTrialColumn || name == kStatusColumn || !isResultOnlyColumn(name);
+}
+
+ResultsLayout::ResultsLayout() : header_(resultsColumns())
+{
+    for (const auto& c : resultsColumnTable())
+        columns_.push_back(&c);
+}
+
+ResultsLayout::ResultsLayout(const std::vector<std::string>& header, std::string_view path) : header_(header)
+{
+    const auto& table = resultsColumnTable();
+    for (const auto& name : header_) {
+        const auto it = std::find_if(table.begin(), table.end(), [&](const auto& c) { return c.name == name; });
+        columns_.push_back(it == table.end() ? nullptr : &*it);
+    }
+    if (std::none_of(columns_.begin(), columns_.end(), [](const auto* c) { return c != nullptr; }))
+        throw ForeignResultsFileError(path);
+    for (const auto& c : table)
+        if (isRequiredColumn(c.name) && std::find(header_.begin(), header_.end(), c.name) == header_.end())
+            throw MissingColumnError(path, c.name);
+}
+
+std::vector<std::string> ResultsLayout::cells(const Trial& trial) const
+{
+    std::vector<std::string> cells;
+    cells.reserve(columns_.size());
+    for (const auto* c : columns_)
+        cells.push_back(c ? c->write(trial) : std::string());
+    return cells;
+}
+
+std::optional<Trial> ResultsLayout::trial(const std::vector<std::string>& cells) const
+{
+    if (cells.size() != columns_.size())
+        return std::nullopt;
+    Trial t;
+    for (std::size_t i = 0; i < columns_.size(); ++i)
+        if (columns_[i] && columns_[i]->read && !columns_[i]->read(cells[i], t))
+            return std::nullopt;
+    return t;
+}
+
 std::vector<std::string> toCells(const Trial& trial)
 {
     std::vector<std::string> cells;

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/error.h"
 #include "measurement/trial.h"
 
 namespace yabane {
@@ -27,6 +28,18 @@ inline constexpr std::string_view kTrialColumn = "trial";
 inline constexpr std::string_view kStatusColumn = "status";
 inline constexpr std::string_view kRecordedStatus = "recorded";
 inline constexpr std::string_view kVoidStatus = "void";
+
+// The file exists and is not a results file of ours.
+class ForeignResultsFileError : public Error {
+public:
+    explicit ForeignResultsFileError(std::string_view path);
+};
+
+// A results file that lacks a column its trials cannot be read without.
+class MissingColumnError : public Error {
+public:
+    MissingColumnError(std::string_view path, std::string_view column);
+};
 
 struct ResultsColumn {
     std::string name;
@@ -46,5 +59,30 @@ bool isResultOnlyColumn(std::string_view name);
 // not a whole trial.
 std::vector<std::string> toCells(const Trial& trial);
 std::optional<Trial> fromCells(const std::vector<std::string>& cells);
+
+// The columns a file must have for its trials to be read: who, which trial, its status and the
+// stimulus. Every other column may be missing (a file of an earlier version) and reads as empty.
+bool isRequiredColumn(std::string_view name);
+
+// A file's own header against the table: its columns by name, in its order. Columns the table does
+// not know (a later version's) are kept in their place and read as nothing; lines are written in
+// the file's order, so that the file stays one table.
+class ResultsLayout {
+public:
+    // The header of a new file: every column of the table.
+    ResultsLayout();
+    // Throws ForeignResultsFileError when no column is ours, MissingColumnError for the first
+    // required column that is missing.
+    ResultsLayout(const std::vector<std::string>& header, std::string_view path);
+
+    const std::vector<std::string>& header() const { return header_; }
+    std::vector<std::string> cells(const Trial& trial) const;
+    // Nothing for a line that is not a whole trial.
+    std::optional<Trial> trial(const std::vector<std::string>& cells) const;
+
+private:
+    std::vector<std::string> header_;
+    std::vector<const ResultsColumn*> columns_;  // per header column; null for one we do not know
+};
 
 }  // namespace yabane

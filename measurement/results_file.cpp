@@ -15,19 +15,6 @@
 #include "stimulus/vocabulary.h"
 
 namespace yabane {
-namespace {
-
-std::string headerLine()
-{
-    return std::string(kByteOrderMark) + csvLine(resultsColumns());
-}
-
-}  // namespace
-
-ForeignResultsFileError::ForeignResultsFileError(std::string_view path)
-    : Error("ファイル " + std::string(path) + " は測定記録ではありません",
-            "its first line is not the header of a yabane results file")
-{}
 
 ResultsFile::ResultsFile(std::string path, WriteFunction write) : path_(std::move(path)), write_(std::move(write))
 {
@@ -44,25 +31,23 @@ ResultsFile::ResultsFile(std::string path, WriteFunction write) : path_(std::mov
     }
     try {
         if (info.st_size == 0) {
-            writeLine(headerLine());
+            writeLine(std::string(kByteOrderMark) + csvLine(layout_.header()));
             return;
         }
         std::ifstream in(path_, std::ios::binary);
-        std::string first;
-        std::getline(in, first);
-        if (!first.empty() && first.back() == '\r')
-            first.pop_back();
-        const std::string header = csvLine(resultsColumns());
-        if (first != std::string(kByteOrderMark) + header.substr(0, header.size() - 2) &&
-            first != header.substr(0, header.size() - 2))
-            throw ForeignResultsFileError(path_);
-        in.seekg(0);
         CsvReader reader(in);
         CsvRecord record;
-        reader.next(record);  // the header
+        bool header = false;
+        try {
+            header = reader.next(record) && record.line == 1;
+        } catch (const CsvError&) {
+        }
+        if (!header)
+            throw ForeignResultsFileError(path_);
+        layout_ = ResultsLayout(record.cells, path_);
         try {
             while (reader.next(record))
-                if (auto trial = fromCells(record.cells))
+                if (auto trial = layout_.trial(record.cells))
                     lines_.push_back(std::move(*trial));
         } catch (const CsvError&) {
             // A last line cut short inside a quoted cell: skipped, as a damaged line is.
@@ -109,7 +94,7 @@ void ResultsFile::writeLine(const std::string& text)
 
 void ResultsFile::append(const Trial& trial)
 {
-    writeLine(csvLine(toCells(trial)));
+    writeLine(csvLine(layout_.cells(trial)));
     lines_.push_back(trial);
 }
 

@@ -19,16 +19,12 @@
 
 namespace yabane {
 
-// The file exists and is not a results file of ours.
-class ForeignResultsFileError : public Error {
-public:
-    explicit ForeignResultsFileError(std::string_view path);
-};
-
 class ResultsFile {
 public:
     // Opens the file for appending, creating it with its header if it does not exist or is empty.
-    // Throws FileCreateError, ForeignResultsFileError, or StreamWriteError.
+    // An existing file is read by its header's column names (results_columns.h) and later lines
+    // follow its header. Throws FileCreateError, ForeignResultsFileError, MissingColumnError, or
+    // StreamWriteError.
     explicit ResultsFile(std::string path, WriteFunction write = {});
     ~ResultsFile();
     ResultsFile(const ResultsFile&) = delete;
@@ -51,6 +47,7 @@ private:
     WriteFunction write_;
     int fd_ = -1;
     bool needsLineBreak_ = false;  // the file ends inside a line
+    ResultsLayout layout_;
     std::vector<Trial> lines_;
 };
 

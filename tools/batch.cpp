@@ -40,13 +40,19 @@ Header readHeader(CsvReader& reader, const std::string& path)
         throw UsageError(path + ": " + e.what());
     }
     Header h{record.cells, {}, -1, -1};
+    // A results file may carry columns of a later version: they are passed over, as result-only
+    // columns are. In a batch of our own, an unknown column is a mistake.
+    const auto has = [&](std::string_view column) {
+        return std::find(h.names.begin(), h.names.end(), column) != h.names.end();
+    };
+    const bool results = has("participant") && has(kTrialColumn) && has(kStatusColumn);
     std::set<std::string> seen;
     for (std::size_t c = 0; c < h.names.size(); ++c) {
         const std::string& name = h.names[c];
         if (!seen.insert(name).second)
             throw UsageError(path + ": column '" + name + "' is named twice");
         const bool option = isOption(name);
-        if (!option && !isResultOnlyColumn(name))
+        if (!option && !isResultOnlyColumn(name) && !results)
             throw UsageError(path + ": unknown column '" + name + "'");
         h.used.push_back(option);
         if (name == kStatusColumn)

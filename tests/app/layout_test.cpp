@@ -32,8 +32,9 @@ void expectEveryColumnWhole(QTableWidget* table)
         const int width = table->columnWidth(c);
         EXPECT_GE(width, metrics.horizontalAdvance(table->horizontalHeaderItem(c)->text())) << c;
         for (int r = 0; r < table->rowCount(); ++r) {
-            if (const auto* item = table->item(r, c))
-                EXPECT_GE(width, metrics.horizontalAdvance(item->text())) << r << ", " << c;
+            const auto* item = table->item(r, c);
+            const QString text = item ? item->text() : QString();
+            EXPECT_GE(width, metrics.horizontalAdvance(text)) << r << ", " << c;
         }
     }
 }

@@ -113,6 +113,88 @@ TEST_F(Results, AForeignFileIsRefusedAndLeftUntouched)
     EXPECT_EQ(slurp(path()), foreign);
 }
 
+// The columns of version 1.1.0, as its files have them.
+const char* kVersion110Header =
+    "participant,trial,recorded-at,status,region-length,region-width,region-frame-thickness,"
+    "region-frame-brightness,region-inside-brightness,red,green,blue,fin-brightness,fin-thickness,fin-length,"
+    "fin-angle,stack-gap,figure-kind,comparison-start,comparison-length,comparison-height,start-length,start-height,"
+    "steps,seconds,error-px,error-percent,viewing-distance-mm,pixel-pitch-mm,pse-deg,error-deg,plan,seed,"
+    "session-index,shown-at-s,recorded-at-s,screen,version";
+
+TEST(ResultsColumns, ThisVersionWritesTheseColumnsInThisOrder)
+{
+    std::string joined;
+    for (const auto& name : resultsColumns())
+        joined += (joined.empty() ? "" : ",") + name;
+    EXPECT_EQ(joined, kVersion110Header);
+}
+
+TEST_F(Results, AFileOfVersion110ReadsAndGrowsInItsOwnColumns)
+{
+    const std::string line =
+        "P01,1,2026-12-01T10:00:00+09:00,recorded,150,50,1,0,255,255,0,0,0,1,50,30,150,inward,smaller,141,"
+        "20,120,20,21,9.500,-9,-6.0000,,,,,plan.csv,7,1,1.0000,10.5000,1920x1080 @1,yabane 1.1.0\r\n";
+    {
+        std::ofstream(path()) << "\xEF\xBB\xBF" << kVersion110Header << "\r\n" << line;
+    }
+    ResultsFile file(path());
+    ASSERT_EQ(file.lines().size(), 1u);
+    const Trial& t = file.lines()[0];
+    EXPECT_EQ(t.participant, "P01");
+    EXPECT_EQ(t.comparisonLength, 141);
+    EXPECT_EQ(t.seed, 7u);
+    EXPECT_EQ(t.version, "yabane 1.1.0");
+    Trial next = sample();
+    next.number = 2;
+    file.append(next);
+    const std::string text = slurp(path());
+    EXPECT_EQ(text.substr(0, text.size() - csvLine(toCells(next)).size()),
+              std::string("\xEF\xBB\xBF") + kVersion110Header + "\r\n" + line);
+    EXPECT_EQ(ResultsFile(path()).lines().size(), 2u);
+}
+
+TEST_F(Results, ColumnsOfALaterVersionAreKeptInPlaceAndMissingOptionalOnesReadEmpty)
+{
+    // "trace" is not ours; "seconds", "plan" and everything after "comparison-height" are missing.
+    const std::string header = "trace,participant,trial,recorded-at,status,region-length,region-width,"
+                               "region-frame-thickness,region-frame-brightness,region-inside-brightness,red,green,"
+                               "blue,fin-brightness,fin-thickness,fin-length,fin-angle,stack-gap,figure-kind,"
+                               "comparison-start,comparison-length,comparison-height";
+    {
+        std::ofstream(path()) << header << "\r\n"
+                              << "\"0:120x20 500:121x20\",P02,4,,recorded,150,50,1,0,255,255,0,0,0,1,50,45,150,"
+                                 "outward,larger,175,80\r\n";
+    }
+    ResultsFile file(path());
+    ASSERT_EQ(file.lines().size(), 1u);
+    const Trial& t = file.lines()[0];
+    EXPECT_EQ(t.participant, "P02");
+    EXPECT_EQ(t.number, 4);
+    EXPECT_EQ(t.condition.field(IntegerField::FinAngle), 45);
+    EXPECT_EQ(t.condition.figureKind, fkOutward);
+    EXPECT_EQ(t.comparisonLength, 175);
+    EXPECT_EQ(t.seconds, 0);
+    EXPECT_EQ(t.seed, std::nullopt);
+    EXPECT_TRUE(t.plan.empty());
+    file.append(sample());
+    EXPECT_NE(slurp(path()).find("\r\n,\"山田, \"\"P01\"\"\",1,"), std::string::npos);  // trace left empty
+}
+
+TEST_F(Results, AFileWithoutARequiredColumnIsRefusedNamingIt)
+{
+    const std::string text = "participant,trial,recorded-at,status,region-length\r\nP01,1,,recorded,150\r\n";
+    {
+        std::ofstream(path()) << text;
+    }
+    try {
+        ResultsFile file(path());
+        FAIL();
+    } catch (const MissingColumnError& e) {
+        EXPECT_EQ(std::string(e.what()), "記録ファイル " + path() + " に列 region-width がありません");
+    }
+    EXPECT_EQ(slurp(path()), text);
+}
+
 TEST_F(Results, ALineCutShortByACrashIsSkippedAndTheNextStartsOnItsOwnLine)
 {
     {

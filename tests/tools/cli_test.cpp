@@ -281,4 +281,18 @@ TEST_F(Cli, AResultsFileRendersEveryTrialThatCounts)
     EXPECT_EQ(bytesOf(dir / "P01-3-c.bmp"), bytesOf(dir / "s-c.bmp"));
 }
 
+TEST_F(Cli, AResultsFileOfALaterVersionRendersPassingOverColumnsItDoesNotKnow)
+{
+    std::ofstream(dir / "r.csv") << "participant,trial,status,trace,fin-angle\r\nP01,1,recorded,0:1x1,45\r\n";
+    std::ofstream(dir / "b.csv") << "trace,fin-angle\r\nx,45\r\n";
+    const Outcome r = run({"--batch", "r.csv", "--test", "{trial}-t.bmp"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Outcome single = run({"--fin-angle", "45", "--test", "s-t.bmp"});
+    ASSERT_EQ(single.status, 0) << single.err;
+    EXPECT_EQ(bytesOf(dir / "1-t.bmp"), bytesOf(dir / "s-t.bmp"));
+    const Outcome batch = run({"--batch", "b.csv", "--test", "{fin-angle}.bmp"});
+    EXPECT_EQ(batch.status, 2);
+    EXPECT_NE(batch.err.find("unknown column 'trace'"), std::string::npos) << batch.err;
+}
+
 }  // namespace
