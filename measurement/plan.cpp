@@ -1,6 +1,9 @@
 #include "measurement/plan.h"
 
+#include <algorithm>
+#include <map>
 #include <set>
+#include <tuple>
 
 #include "measurement/csv.h"
 #include "stimulus/integer_conversion.h"
@@ -12,6 +15,27 @@ namespace {
 std::string at(int line)
 {
     return "line " + std::to_string(line) + ": ";
+}
+
+// "計画ファイル plan.csv 3 行目: start-jitter は 0 以上の整数です"
+PlanError protocolError(const std::string& name, int line, const std::string& column, const char* rule)
+{
+    return PlanError("計画ファイル " + name + " " + std::to_string(line) + " 行目: " + column + " は" + rule);
+}
+
+std::int32_t nonNegative(const std::string& cell, const std::string& name, int line, const std::string& column)
+{
+    const auto n = tryParseInteger(cell);
+    if (!n || *n < 0 || cell.find_first_not_of("0123456789") != std::string::npos)
+        throw protocolError(name, line, column, " 0 以上の整数です");
+    return *n;
+}
+
+bool yesNo(const std::string& cell, const std::string& name, int line, const std::string& column)
+{
+    if (cell != "yes" && cell != "no")
+        throw protocolError(name, line, column, " yes か no です");
+    return cell == "yes";
 }
 
 int choice(const std::string& text, std::span<const ChoiceWords> table, int line, const char* column)
@@ -42,7 +66,7 @@ std::uint64_t PlanRandom::below(std::uint64_t bound)
     }
 }
 
-std::vector<PlannedCondition> readPlan(std::istream& in)
+std::vector<PlannedCondition> readPlan(std::istream& in, const std::string& planName)
 {
     CsvReader reader(in);
     CsvRecord header;
@@ -84,6 +108,28 @@ std::vector<PlannedCondition> readPlan(std::istream& in)
                                             cell + "'");
                         c.repetitions = *n;
                     }
+                } else if (name == "start-offset") {
+                    if (!cell.empty())
+                        c.startOffset = nonNegative(cell, planName, row.line, name);
+                } else if (name == "start-jitter") {
+                    if (!cell.empty())
+                        c.startJitter = nonNegative(cell, planName, row.line, name);
+                } else if (name == "position-jitter") {
+                    if (!cell.empty())
+                        c.positionJitter = nonNegative(cell, planName, row.line, name);
+                } else if (name == "adjust-height") {
+                    if (!cell.empty())
+                        c.adjustHeight = yesNo(cell, planName, row.line, name);
+                } else if (name == "practice") {
+                    if (!cell.empty())
+                        c.practice = yesNo(cell, planName, row.line, name);
+                } else if (name == "comparison-side") {
+                    if (cell == "left")
+                        c.side = ComparisonSide::Left;
+                    else if (cell == "balanced")
+                        c.side = ComparisonSide::Balanced;
+                    else if (!cell.empty() && cell != "right")
+                        throw protocolError(planName, row.line, name, " right、left、balanced のどれかです");
                 } else {
                     throw PlanError(at(header.line) + "unknown column '" + name + "'");
                 }
@@ -98,12 +144,17 @@ std::vector<PlannedCondition> readPlan(std::istream& in)
     return plan;
 }
 
-std::vector<PlannedTrial> trialOrder(const std::vector<PlannedCondition>& plan, std::uint64_t seed)
+namespace {
+
+// The trials of the conditions that are (or are not) practice, split between the starts and
+// shuffled, from the last place down (Fisher-Yates).
+std::vector<PlannedTrial> shuffled(const std::vector<PlannedCondition>& plan, bool practice, PlanRandom& random)
 {
-    PlanRandom random(seed);
     std::vector<PlannedTrial> trials;
     for (std::size_t i = 0; i < plan.size(); ++i) {
         const PlannedCondition& c = plan[i];
+        if (c.practice != practice)
+            continue;
         if (c.comparisonStart) {
             for (int r = 0; r < c.repetitions; ++r)
                 trials.push_back({i, *c.comparisonStart});
@@ -118,9 +169,63 @@ std::vector<PlannedTrial> trialOrder(const std::vector<PlannedCondition>& plan, 
         for (int r = 0; r < larger; ++r)
             trials.push_back({i, csLarger});
     }
-    // Fisher-Yates, from the last place down.
     for (std::size_t k = trials.size(); k > 1; --k)
         std::swap(trials[k - 1], trials[random.below(k)]);
+    for (auto& t : trials)
+        t.practice = practice;
+    return trials;
+}
+
+// Uniform in centre - spread ... centre + spread, worked out in 64 bits.
+std::int32_t around(std::int32_t centre, std::int32_t spread, PlanRandom& random)
+{
+    if (spread == 0)
+        return centre;
+    const std::int64_t v = std::int64_t{centre} - spread + std::int64_t(random.below(2 * std::uint64_t(spread) + 1));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+std::vector<PlannedTrial> trialOrder(const std::vector<PlannedCondition>& plan, std::uint64_t seed)
+{
+    PlanRandom random(seed);
+    std::vector<PlannedTrial> main = shuffled(plan, false, random);
+    std::vector<PlannedTrial> trials = shuffled(plan, true, random);
+    trials.insert(trials.end(), main.begin(), main.end());
+
+    // Sides: balanced per condition, start and practice, the odd trial's side and the order of the
+    // sides drawn.
+    std::map<std::tuple<std::size_t, int, bool>, std::vector<PlannedTrial*>> groups;
+    for (auto& t : trials)
+        groups[{t.condition, t.comparisonStart, t.practice}].push_back(&t);
+    for (auto& [key, group] : groups) {
+        const PlannedCondition& c = plan[std::get<0>(key)];
+        if (c.side != ComparisonSide::Balanced) {
+            for (auto* t : group)
+                t->comparisonLeft = c.side == ComparisonSide::Left;
+            continue;
+        }
+        std::vector<bool> left(group.size(), false);
+        const std::size_t lefts = group.size() / 2 + (group.size() % 2 ? random.below(2) : 0);
+        std::fill(left.begin(), left.begin() + std::ptrdiff_t(lefts), true);
+        for (std::size_t k = left.size(); k > 1; --k) {
+            const std::size_t j = random.below(k);
+            const bool swap = left[k - 1];
+            left[k - 1] = left[j];
+            left[j] = swap;
+        }
+        for (std::size_t i = 0; i < group.size(); ++i)
+            group[i]->comparisonLeft = left[i];
+    }
+    // Starts and places, trial by trial in order.
+    for (auto& t : trials) {
+        const PlannedCondition& c = plan[t.condition];
+        t.lengthOffset = around(c.startOffset, c.startJitter, random);
+        t.heightOffset = around(c.startOffset, c.startJitter, random);
+        t.offsetX = around(0, c.positionJitter, random);
+        t.offsetY = around(0, c.positionJitter, random);
+    }
     return trials;
 }
 

@@ -6,6 +6,19 @@
 // split evenly between the smaller and the larger start; an odd count's extra trial takes the side
 // the seed gives it. All trials are then shuffled with the seed by our own generator and shuffle,
 // so the same plan and seed give the same order on every machine and standard library.
+//
+// Optional columns of the protocol, each checked before anything starts:
+//   start-offset     pixels the comparison starts off the test region (default 30)
+//   start-jitter     each trial's offset is drawn from offset - jitter ... offset + jitter (default
+//                    0), for the length and the height separately
+//   adjust-height    yes (default) or no: with no, the height starts at the region's width and
+//                    cannot be changed
+//   comparison-side  right (default), left, or balanced: half of each condition's trials per start
+//                    on each side
+//   position-jitter  device pixels: each trial moves the pair by up to this much in x and y (default 0)
+//   practice         yes: the row's trials are practice, run first in an order of their own
+// Practice trials come first, then the others; the draws for the protocol follow the shuffles, so
+// a plan without these columns keeps its order for every seed.
 
 #include <array>
 #include <cstdint>
@@ -25,21 +38,38 @@ public:
     using Error::Error;
 };
 
+enum class ComparisonSide { Right, Left, Balanced };
+
 struct PlannedCondition {
     int line = 0;                                                          // in the plan file
     std::array<std::optional<std::string>, kIntegerFields.size()> fields;  // unset: the default text
     int figureKind = fkInward;
     std::optional<int> comparisonStart;  // unset: both, split
     int repetitions = 2;
+    std::int32_t startOffset = 30;
+    std::int32_t startJitter = 0;
+    bool adjustHeight = true;
+    ComparisonSide side = ComparisonSide::Right;
+    std::int32_t positionJitter = 0;
+    bool practice = false;
+
+    // Whether the comparison starts as the window's preset puts it (30 off, height adjustable).
+    bool presetStart() const { return startOffset == 30 && startJitter == 0 && adjustHeight; }
 };
 
 struct PlannedTrial {
     std::size_t condition = 0;  // index into the plan's conditions
     int comparisonStart = csSmaller;
+    bool practice = false;
+    bool comparisonLeft = false;     // the comparison on the left of the test figure
+    std::int32_t lengthOffset = 30;  // how far the comparison starts off, in pixels
+    std::int32_t heightOffset = 30;
+    std::int32_t offsetX = 0, offsetY = 0;  // the pair's move on the screen, device pixels
 };
 
-// Reads and checks every row before anything starts; throws PlanError.
-std::vector<PlannedCondition> readPlan(std::istream& in);
+// Reads and checks every row before anything starts; throws PlanError. The name is the plan's
+// file name, for the messages of the protocol's columns.
+std::vector<PlannedCondition> readPlan(std::istream& in, const std::string& name = "plan");
 
 // The trials of the plan in their order for the seed.
 std::vector<PlannedTrial> trialOrder(const std::vector<PlannedCondition>& plan, std::uint64_t seed);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -164,5 +165,127 @@ TEST(PlanProgress, EmptyCellsTakeTheWindowsDefaults)
     EXPECT_EQ(c.field(IntegerField::RegionLength), parseInteger(defaultText(IntegerField::RegionLength)));
 }
 
+// "<condition><start><side> <length offset>/<height offset> <x>,<y>" per trial, P for practice.
+std::string placed(const std::vector<PlannedTrial>& trials)
+{
+    std::string out;
+    for (const auto& t : trials)
+        out += (out.empty() ? "" : " | ") + std::string(t.practice ? "P" : "") + std::to_string(t.condition) +
+               (t.comparisonStart == csLarger ? "L" : "S") + (t.comparisonLeft ? "<" : ">") + " " +
+               std::to_string(t.lengthOffset) + "/" + std::to_string(t.heightOffset) + " " + std::to_string(t.offsetX) +
+               "," + std::to_string(t.offsetY);
+    return out;
+}
+
+// Pinned: the generator's draws after the shuffle; a change breaks resumed sessions' starts.
+TEST(PlanOrder, StartsSidesAndPlacesComeFromTheSeed)
+{
+    const auto p = plan("fin-angle,repetitions,start-jitter,comparison-side,position-jitter,practice\n"
+                        "15,2,10,balanced,20,\n30,2,,left,,\n45,1,5,,3,yes\n");
+    const struct {
+        std::uint64_t seed;
+        const char* placed;
+    } rows[] = {
+        {1, "P2L> 25/28 -2,1 | 1S< 30/30 0,0 | 0S< 35/36 3,-16 | 1L< 30/30 0,0 | 0L> 30/31 3,7"},
+        {20261216, "P2L> 26/29 -1,3 | 1S< 30/30 0,0 | 1L< 30/30 0,0 | 0L< 34/25 2,-14 | 0S> 38/27 -6,-15"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(placed(trialOrder(p, row.seed)), row.placed) << row.seed;
+}
+
+TEST(PlanOrder, WithoutTheProtocolsColumnsEveryTrialStartsAsThePresetDoes)
+{
+    for (const auto& t : trialOrder(plan(kPlan), 5)) {
+        EXPECT_FALSE(t.practice);
+        EXPECT_FALSE(t.comparisonLeft);
+        EXPECT_EQ(t.lengthOffset, 30);
+        EXPECT_EQ(t.heightOffset, 30);
+        EXPECT_EQ(t.offsetX, 0);
+        EXPECT_EQ(t.offsetY, 0);
+    }
+}
+
+TEST(PlanOrder, JitteredStartsAndPlacesStayInTheirRangesAndSidesAreBalanced)
+{
+    const auto p = plan("fin-angle,repetitions,start-jitter,comparison-side,position-jitter\n"
+                        "15,40,10,balanced,20\n30,41,10,balanced,20\n");
+    std::map<std::int32_t, int> lengths;
+    std::set<std::int32_t> xs, ys;
+    for (std::uint64_t seed = 0; seed < 50; ++seed) {
+        int left[2][2] = {}, all[2][2] = {};
+        for (const auto& t : trialOrder(p, seed)) {
+            ++lengths[t.lengthOffset];
+            EXPECT_GE(t.heightOffset, 20);
+            EXPECT_LE(t.heightOffset, 40);
+            xs.insert(t.offsetX);
+            ys.insert(t.offsetY);
+            left[t.condition][t.comparisonStart] += t.comparisonLeft;
+            ++all[t.condition][t.comparisonStart];
+        }
+        for (int c = 0; c < 2; ++c)
+            for (int s = 0; s < 2; ++s)
+                EXPECT_LE(std::abs(2 * left[c][s] - all[c][s]), 1) << seed;
+    }
+    // 81 trials x 50 seeds over 21 offsets: every one drawn, none outside.
+    EXPECT_EQ(lengths.size(), 21u);
+    EXPECT_EQ(lengths.begin()->first, 20);
+    EXPECT_EQ(lengths.rbegin()->first, 40);
+    for (const auto& [offset, n] : lengths)
+        EXPECT_GT(n, 4050 / 21 / 2) << offset;
+    EXPECT_EQ(xs.size(), 41u);
+    EXPECT_EQ(*xs.begin(), -20);
+    EXPECT_EQ(*ys.rbegin(), 20);
+}
+
+TEST(PlanOrder, PracticeTrialsComeFirstInAnOrderOfTheirOwn)
+{
+    const auto p = plan("fin-angle,repetitions,practice\n15,3,\n30,2,yes\n45,3,no\n");
+    const auto order = trialOrder(p, 9);
+    ASSERT_EQ(order.size(), 8u);
+    EXPECT_TRUE(order[0].practice && order[1].practice);
+    EXPECT_EQ(order[0].condition, 1u);
+    EXPECT_EQ(order[1].condition, 1u);
+    for (std::size_t i = 2; i < order.size(); ++i)
+        EXPECT_FALSE(order[i].practice);
+    // The main trials are those of the same plan without its practice row.
+    const auto without = trialOrder(plan("fin-angle,repetitions,practice\n15,3,\n45,3,no\n"), 9);
+    for (std::size_t i = 0; i < without.size(); ++i)
+        EXPECT_EQ(order[i + 2].condition, without[i].condition == 0 ? 0u : 2u) << i;
+}
+
+TEST(Plan, EveryProtocolColumnIsCheckedWithItsLine)
+{
+    const struct {
+        const char* text;
+        const char* message;
+    } rows[] = {
+        {"fin-angle,start-jitter\n30,2\n30,-1\n", "計画ファイル p.csv 3 行目: start-jitter は 0 以上の整数です"},
+        {"start-offset\nfar\n", "計画ファイル p.csv 2 行目: start-offset は 0 以上の整数です"},
+        {"position-jitter\n1.5\n", "計画ファイル p.csv 2 行目: position-jitter は 0 以上の整数です"},
+        {"adjust-height\nmaybe\n", "計画ファイル p.csv 2 行目: adjust-height は yes か no です"},
+        {"practice\nYes\n", "計画ファイル p.csv 2 行目: practice は yes か no です"},
+        {"comparison-side\nrandom\n",
+         "計画ファイル p.csv 2 行目: comparison-side は right、left、balanced のどれかです"},
+    };
+    for (const auto& row : rows) {
+        std::istringstream in(row.text);
+        try {
+            readPlan(in, "p.csv");
+            ADD_FAILURE() << row.text;
+        } catch (const PlanError& e) {
+            EXPECT_STREQ(e.what(), row.message);
+        }
+    }
+    const auto p = plan("start-offset,start-jitter,adjust-height,comparison-side,position-jitter,practice\n"
+                        "40,5,no,left,12,yes\n,,,,,\n");
+    EXPECT_EQ(p[0].startOffset, 40);
+    EXPECT_EQ(p[0].startJitter, 5);
+    EXPECT_FALSE(p[0].adjustHeight);
+    EXPECT_EQ(p[0].side, ComparisonSide::Left);
+    EXPECT_EQ(p[0].positionJitter, 12);
+    EXPECT_TRUE(p[0].practice);
+    EXPECT_TRUE(p[1].presetStart());
+    EXPECT_EQ(p[1].side, ComparisonSide::Right);
+}
 }  // namespace
 }  // namespace yabane
