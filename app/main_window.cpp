@@ -124,7 +124,7 @@ void TForm1::presentCondition(const yabane::Presentation& presentation)
     }
     ui_->RadioGroup1->setItemIndex(presentation.figureKind);
     ui_->RadioGroup3->setItemIndex(presentation.comparisonStart);
-    drawTest();
+    runHandler([&] { testDraw(&presentation); });
 }
 
 void TForm1::stepComparison(int lengthSteps, int heightSteps)
@@ -144,18 +144,21 @@ void TForm1::create()
 // release the box would swallow.
 void TForm1::runHandler(void (TForm1::*handler)())
 {
-    boundary_.run(
-        this, [&] { (this->*handler)(); },
-        [this](bool failed) {
-            ui_->Image1->refresh();
-            ui_->Image2->refresh();
-            if (listener_)
-                listener_->imagesChanged();
-            if (failed) {
-                ui_->SpinEdit1->endRepeat();
-                ui_->SpinEdit2->endRepeat();
-            }
-        });
+    runHandler([&] { (this->*handler)(); });
+}
+
+void TForm1::runHandler(const std::function<void()>& handler)
+{
+    boundary_.run(this, handler, [this](bool failed) {
+        ui_->Image1->refresh();
+        ui_->Image2->refresh();
+        if (listener_)
+            listener_->imagesChanged();
+        if (failed) {
+            ui_->SpinEdit1->endRepeat();
+            ui_->SpinEdit2->endRepeat();
+        }
+    });
 }
 
 void TForm1::FormCreate()
@@ -165,6 +168,13 @@ void TForm1::FormCreate()
 
 void TForm1::Button1Click()
 {
+    testDraw(nullptr);
+}
+
+// The test draw; a planned trial's own start sizes are set as part of its preset, through the spin
+// editors' change path, so the window shows the trial's start and no step is counted for it.
+void TForm1::testDraw(const yabane::Presentation* presentation)
+{
     struct Presetting {
         bool& flag;
         explicit Presetting(bool& f) : flag(f) { flag = true; }
@@ -173,6 +183,10 @@ void TForm1::Button1Click()
     {
         const Presetting presetting(presetting_);
         yabane::drawFinnedStimulus(parameters_, test_, comparison_);
+        if (presentation && presentation->startLength)
+            parameters_.setComparisonLength(*presentation->startLength);
+        if (presentation && presentation->startHeight)
+            parameters_.setComparisonHeight(*presentation->startHeight);
     }
     if (listener_)
         listener_->testDrawn();

@@ -57,6 +57,8 @@ protected:
 
 private:
     void runHandler(void (TForm1::*handler)());
+    void runHandler(const std::function<void()>& handler);
+    void testDraw(const yabane::Presentation* presentation);
     void connectEvents();
     void fitLabelsToCaptions();
     void nameForAssistiveTechnology();

@@ -7,17 +7,24 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSettings>
 #include <QShortcut>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "app/event_boundary.h"
 #include "app/form_rows.h"
@@ -168,6 +175,9 @@ MeasurementWindow::MeasurementWindow(StimulusPort& stimulus, QWidget* parent)
             activateWindow();
         });
     }
+    confirm_ = [this](const QString& question) {
+        return QMessageBox::question(this, windowTitle(), question) == QMessageBox::Yes;
+    };
     stimulus_.setListener(this);
     testDrawn();  // the start-up draw has shown the first trial's figure
     showSession();
@@ -202,7 +212,8 @@ void MeasurementWindow::testDrawn()
 
 void MeasurementWindow::comparisonStepped()
 {
-    run_.comparisonStepped();
+    const auto& p = stimulus_.parameters();
+    run_.comparisonStepped(p.ComparisonLength(), p.ComparisonHeight(), now());
 }
 
 // In the main window a trial's first frame is the first repaint after its test draw; in the
@@ -242,14 +253,22 @@ void MeasurementWindow::readViewing()
 }
 
 // The screen the trial is seen on: the participant's view's while it is open, else the main
-// window's. "1920x1080 @1.5": its size in device pixels and its scale.
-std::string MeasurementWindow::screenDescription() const
+// window's, as the window system reports it.
+yabane::ScreenInfo MeasurementWindow::screenInfo() const
 {
     const QScreen* screen = viewShown() ? view_->screen() : stimulus_.window().screen();
     if (!screen)
         return {};
     const QSize size = screen->geometry().size() * screen->devicePixelRatio();
-    return QString("%1x%2 @%3").arg(size.width()).arg(size.height()).arg(screen->devicePixelRatio()).toStdString();
+    yabane::ScreenInfo info;
+    info.description = QString("%1 %2x%3").arg(screen->name()).arg(size.width()).arg(size.height()).toStdString();
+    info.devicePixelRatio = screen->devicePixelRatio();
+    if (screen->refreshRate() > 0)
+        info.refreshHz = screen->refreshRate();
+    const QSizeF mm = screen->physicalSize();
+    if (mm.width() > 0 && mm.height() > 0)
+        info.millimetres = QString("%1x%2").arg(qRound(mm.width())).arg(qRound(mm.height())).toStdString();
+    return info;
 }
 
 void MeasurementWindow::record()
@@ -258,12 +277,14 @@ void MeasurementWindow::record()
     bool due = run_.session().trialUnderWay();
     guarded([&] {
         const auto& p = stimulus_.parameters();
-        due = run_.record(p.ComparisonLength(), p.ComparisonHeight(), screenDescription(), now(),
-                          yabane::localTimeIso8601());
+        due = run_.record(p.ComparisonLength(), p.ComparisonHeight(), screenInfo(), now(), yabane::localTimeIso8601());
     });
     // The next trial starts from the preset, as every trial does.
-    if (due)
-        showNextTrial();
+    if (!due)
+        return;
+    if (viewShown())
+        ++recordedInView_;
+    showNextTrial();
 }
 
 void MeasurementWindow::undoLast()
@@ -357,7 +378,14 @@ void MeasurementWindow::startPlan(const QString& path, std::optional<std::uint64
     planBox_->setPlanPath(path);
     bool started = false;
     guarded([&] {
-        run_.startPlan(path.toStdString(), seed);
+        try {
+            run_.startPlan(path.toStdString(), seed);
+        } catch (const yabane::PlanChangedError& e) {
+            // Not resumed silently: said, and started as a new plan only when asked to.
+            if (!confirm_(QString::fromUtf8(e.what()) + u("\n\n新しい計画として始めますか？")))
+                return;
+            run_.startPlan(path.toStdString(), seed, true);
+        }
         planBox_->setSeed(run_.plan()->seed);
         started = true;
     });
@@ -368,21 +396,25 @@ void MeasurementWindow::startPlan(const QString& path, std::optional<std::uint64
 }
 
 // Shows the first trial of the plan not yet recorded: the window's fields as the trial gives them,
-// one test draw, and in the participant's view the blank interval first. After the last, the
-// summary.
+// one test draw, and in the participant's view the blank interval first. After the last, the end
+// screen in the view, and the summary here, never raised over the view.
 void MeasurementWindow::presentNextTrial()
 {
     const auto next = run_.nextPresentation();
     if (!next) {
-        closeParticipantView();
         showSession();
         tabs_->setCurrentIndex(1);
+        if (viewShown()) {
+            view_->showEnd();
+            return;
+        }
         show();
         raise();
         return;
     }
+    run_.showing(*next);
     stimulus_.presentCondition(*next);
-    blankThenShowInView();
+    blankThenShowInView(&*next);
     showSession();
 }
 
@@ -391,8 +423,11 @@ QString MeasurementWindow::planProgress() const
     const auto* plan = run_.plan();
     if (!plan)
         return {};
-    const std::size_t total = plan->order.size();
-    const std::size_t left = run_.trialsLeft().size();
+    const std::size_t total = run_.plannedTrials();
+    const std::size_t left = run_.plannedTrialsLeft();
+    const std::size_t practice = run_.trialsLeft().size() - left;
+    if (practice > 0)
+        return u("練習 残り %1　本試行 %2（シード %3）").arg(practice).arg(total).arg(plan->seed);
     if (left == 0)
         return u("計画の %1 試行をすべて記録しました（シード %2）").arg(total).arg(plan->seed);
     return u("試行 %1 / %2　残り %3（シード %4）").arg(total - left + 1).arg(total).arg(left).arg(plan->seed);
@@ -408,11 +443,86 @@ void MeasurementWindow::setBackgroundGrey(int grey)
     planBox_->setBackgroundGrey(grey);
 }
 
+void MeasurementWindow::setBreakEvery(int trials)
+{
+    planBox_->setBreakEvery(trials);
+}
+
+void MeasurementWindow::setScreenIndex(int index)
+{
+    planBox_->setScreenIndex(index);
+}
+
+void MeasurementWindow::setViewing(const QString& distanceMm, const QString& pixelPitchMm)
+{
+    distance_->setText(distanceMm);
+    pitch_->setText(pixelPitchMm);
+}
+
+void MeasurementWindow::setInstructionsFile(const QString& path)
+{
+    instructionsFile_ = path;
+}
+
+QString MeasurementWindow::instructionsText() const
+{
+    QString path = instructionsFile_;
+    if (path.isEmpty() && run_.plan()) {
+        const std::filesystem::path plan(run_.plan()->path);
+        const auto named = plan.parent_path() / (plan.stem().string() + ".instructions.txt");
+        if (std::filesystem::exists(named))
+            path = QString::fromStdString(named.string());
+    }
+    if (path.isEmpty())
+        return u(
+            "これから、2つの図形が左右に並んで表示されます。\n"
+            "矢羽のない図形（比較刺激）の横の長さを、矢羽のある図形の主線と同じ長さに見えるまで調整してください。\n\n"
+            "← →　比較刺激を短く・長くする（Shift を押しながらで 5 ピクセルずつ）\n"
+            "↑ ↓　比較刺激の高さを変える\n"
+            "Enter または Space　決定して次へ\n"
+            "Esc　中断\n\n"
+            "Space キーを押すと始まります。");
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    if (!in)
+        throw yabane::Error("説明のファイル " + path.toStdString() + " を開けません", std::strerror(errno));
+    return QString::fromUtf8(std::string{std::istreambuf_iterator<char>(in), {}}).trimmed();
+}
+
+void MeasurementWindow::restoreSettings(const QSettings& settings)
+{
+    setViewing(settings.value("viewing-distance-mm").toString(), settings.value("pixel-pitch-mm").toString());
+    planBox_->setBlankMilliseconds(settings.value("blank-ms", 500).toInt());
+    const QVariant grey = settings.value("surround");
+    planBox_->setBackgroundGrey(grey.isValid() && !grey.toString().isEmpty() ? std::optional(grey.toInt())
+                                                                             : std::nullopt);
+    planBox_->setBreakEvery(settings.value("break-every", 0).toInt());
+    if (settings.contains("screen"))
+        planBox_->setScreenIndex(settings.value("screen").toInt());
+}
+
+// Only what reads as valid is kept.
+void MeasurementWindow::saveSettings(QSettings& settings) const
+{
+    settings.setValue("viewing-distance-mm", distance_->text().trimmed());
+    settings.setValue("pixel-pitch-mm", pitch_->text().trimmed());
+    try {
+        settings.setValue("blank-ms", planBox_->blankMilliseconds());
+        const auto grey = planBox_->backgroundGrey();
+        settings.setValue("surround", grey ? QString::number(*grey) : QString());
+        settings.setValue("break-every", planBox_->breakEvery());
+    } catch (const yabane::Error&) {
+    }
+    settings.setValue("screen", planBox_->screenIndex());
+}
+
 void MeasurementWindow::present()
 {
+    QString instructions;
     guarded([&] {
         const auto grey = planBox_->backgroundGrey();
-        planBox_->blankMilliseconds();  // a bad interval is refused before the view opens
+        planBox_->blankMilliseconds();  // bad settings are refused before the view opens
+        planBox_->breakEvery();
+        instructions = instructionsText();
         if (!view_) {
             view_ = std::make_unique<ParticipantView>(
                 stimulus_.testImage(), stimulus_.comparisonImage(),
@@ -420,20 +530,24 @@ void MeasurementWindow::present()
                     .step = [this](int length, int height) { stimulus_.stepComparison(length, height); },
                     .record = [this] { record(); },
                     .shown = [this] { run_.frameShown(now()); },
+                    .begin = [this] { begin(); },
+                    .paused = [this](double seconds) { run_.paused(seconds); },
                     .left = [this] { showSession(); },
                 });
         }
-        view_->setBackground(grey ? QColor(*grey, *grey, *grey) : stimulus_.window().palette().window().color());
+        // White, the canvases' own background, unless a grey is chosen.
+        view_->setSurround(grey ? QColor(*grey, *grey, *grey) : QColor(255, 255, 255));
         QScreen* screen = planBox_->participantScreen();
         view_->present(screen ? screen : stimulus_.window().screen());
     });
-    // The trial on screen starts again, as the participant first sees it.
-    if (viewShown())
-        showNextTrial();
+    if (!viewShown())
+        return;
+    recordedInView_ = 0;
+    view_->showInstructions(instructions);
 }
 
-// The plan's next trial, or outside a plan a test draw, shown after the blank in the view.
-void MeasurementWindow::showNextTrial()
+// Space on the instructions or a break: the next trial.
+void MeasurementWindow::begin()
 {
     if (planRunning()) {
         presentNextTrial();
@@ -443,14 +557,36 @@ void MeasurementWindow::showNextTrial()
     blankThenShowInView();
 }
 
-void MeasurementWindow::blankThenShowInView()
+// After a record: a break when one is due, else the plan's next trial, or outside a plan a test
+// draw, shown after the blank in the view.
+void MeasurementWindow::showNextTrial()
 {
-    if (viewShown())
-        guarded([&] { view_->blankThenShow(planBox_->blankMilliseconds()); });
+    if (planRunning() && viewShown() && run_.nextPresentation()) {
+        int every = 0;
+        guarded([&] { every = planBox_->breakEvery(); });
+        if (every > 0 && recordedInView_ % every == 0) {
+            const std::size_t total = run_.plannedTrials();
+            view_->showBreak(u("休憩\n\n%1 / %2 試行が終わりました。\n\nSpace キーで続けます。")
+                                 .arg(total - run_.plannedTrialsLeft())
+                                 .arg(total));
+            return;
+        }
+    }
+    if (planRunning()) {
+        presentNextTrial();
+        return;
+    }
+    stimulus_.drawTest();
+    blankThenShowInView();
 }
 
-void MeasurementWindow::closeParticipantView()
+void MeasurementWindow::blankThenShowInView(const yabane::Presentation* presentation)
 {
-    if (viewShown())
-        view_->close();
+    if (!viewShown())
+        return;
+    TrialLayout layout;
+    if (presentation)
+        layout = {presentation->placement.comparisonLeft, presentation->placement.offsetX,
+                  presentation->placement.offsetY, presentation->adjustHeight};
+    guarded([&] { view_->blankThenShow(planBox_->blankMilliseconds(), layout); });
 }

@@ -19,6 +19,7 @@
 class ParticipantView;
 class PlanBox;
 class QLabel;
+class QSettings;
 class QLineEdit;
 class QTabWidget;
 class QTableWidget;
@@ -53,6 +54,18 @@ public:
     ParticipantView* participantView() const { return view_.get(); }
     void setBlankMilliseconds(int ms);
     void setBackgroundGrey(int grey);
+    void setBreakEvery(int trials);
+    void setScreenIndex(int index);
+    void setViewing(const QString& distanceMm, const QString& pixelPitchMm);
+    // The instructions shown before the first trial: this file (UTF-8), else the plan's
+    // <plan>.instructions.txt, else the built-in text.
+    void setInstructionsFile(const QString& path);
+    QString instructionsText() const;
+    // The session's settings, kept between runs.
+    void restoreSettings(const QSettings& settings);
+    void saveSettings(QSettings& settings) const;
+    // Asks whether to go on; a question box unless replaced (tests answer themselves).
+    void setConfirm(std::function<bool(const QString& question)> confirm) { confirm_ = std::move(confirm); }
 
     const yabane::MeasurementSession& session() const { return run_.session(); }
     QTableWidget* trialTable() const;
@@ -73,10 +86,10 @@ private:
     void showPitchCheck();
     void showNextTrial();
     void presentNextTrial();
-    void blankThenShowInView();
-    void closeParticipantView();
+    void blankThenShowInView(const yabane::Presentation* presentation = nullptr);
     bool viewShown() const;
-    std::string screenDescription() const;
+    void begin();
+    yabane::ScreenInfo screenInfo() const;
 
     StimulusPort& stimulus_;
     yabane::MeasuringRun run_;
@@ -92,4 +105,7 @@ private:
     QTimer* retry_;
     QTabWidget* tabs_;
     std::unique_ptr<ParticipantView> view_;
+    int recordedInView_ = 0;  // trials recorded since the view opened, for the breaks
+    QString instructionsFile_;
+    std::function<bool(const QString&)> confirm_;
 };

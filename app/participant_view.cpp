@@ -18,21 +18,26 @@ QImage canvasImage(const yabane::Canvas& canvas, qreal ratio)
     return image;
 }
 
+QString u(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
 }  // namespace
 
 ParticipantView::ParticipantView(const yabane::Canvas& test, const yabane::Canvas& comparison,
                                  ParticipantViewActions actions)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), test_(test), comparison_(comparison),
-      actions_(std::move(actions)), background_(palette().window().color())
+      actions_(std::move(actions))
 {
-    setWindowTitle(QString::fromUtf8("参加者画面"));
+    setWindowTitle(u("参加者画面"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::BlankCursor);
     setFocusPolicy(Qt::StrongFocus);
     blankTimer_.setSingleShot(true);
     blankTimer_.setTimerType(Qt::PreciseTimer);  // a coarse timer may end the blank up to 5 % early
     connect(&blankTimer_, &QTimer::timeout, this, [this] {
-        blank_ = false;
+        screen_ = Screen::Trial;
         awaitingFrame_ = true;
         update();
     });
@@ -42,9 +47,9 @@ ParticipantView::ParticipantView(const yabane::Canvas& test, const yabane::Canva
     });
 }
 
-void ParticipantView::setBackground(QColor grey)
+void ParticipantView::setSurround(QColor colour)
 {
-    background_ = grey;
+    surround_ = colour;
     update();
 }
 
@@ -60,37 +65,92 @@ void ParticipantView::present(QScreen* screen)
     setFocus();
 }
 
-void ParticipantView::blankThenShow(int milliseconds)
+void ParticipantView::showInstructions(const QString& text)
 {
-    blank_ = true;
-    awaitingFrame_ = false;
-    repeat_.stop();
-    heldLength_ = heldHeight_ = 0;
+    stopHolding();
+    blankTimer_.stop();
+    screen_ = Screen::Instructions;
+    text_ = text;
     update();
-    blankTimer_.start(std::max(0, milliseconds));
+}
+
+void ParticipantView::blankThenShow(int milliseconds, const TrialLayout& layout)
+{
+    stopHolding();
+    screen_ = Screen::Blank;
+    layout_ = layout;
+    blankMs_ = std::max(0, milliseconds);
+    awaitingFrame_ = false;
+    text_.clear();
+    update();
+    blankTimer_.start(blankMs_);
+}
+
+void ParticipantView::showBreak(const QString& text)
+{
+    stopHolding();
+    blankTimer_.stop();
+    screen_ = Screen::Break;
+    text_ = text;
+    update();
+}
+
+void ParticipantView::showEnd()
+{
+    stopHolding();
+    blankTimer_.stop();
+    screen_ = Screen::End;
+    text_ = u("終了しました。ありがとうございました。");
+    update();
+}
+
+QString ParticipantView::text() const
+{
+    return screen_ == Screen::Blank || screen_ == Screen::Trial ? QString() : text_;
+}
+
+QPoint ParticipantView::pairOffset() const
+{
+    const qreal ratio = devicePixelRatioF();
+    const int w = int(std::lround(width() * ratio)), h = int(std::lround(height() * ratio));
+    return {(w - 2 * yabane::Canvas::kWidth - kGap) / 2 + layout_.offsetX,
+            (h - yabane::Canvas::kHeight) / 2 + layout_.offsetY};
 }
 
 QPoint ParticipantView::pictureOffset() const
 {
-    const qreal ratio = devicePixelRatioF();
-    const int w = int(std::lround(width() * ratio)), h = int(std::lround(height() * ratio));
-    return {(w - 2 * yabane::Canvas::kWidth - kGap) / 2, (h - yabane::Canvas::kHeight) / 2};
+    const QPoint at = pairOffset();
+    return layout_.comparisonLeft ? at + QPoint(yabane::Canvas::kWidth + kGap, 0) : at;
+}
+
+QPoint ParticipantView::comparisonOffset() const
+{
+    const QPoint at = pairOffset();
+    return layout_.comparisonLeft ? at : at + QPoint(yabane::Canvas::kWidth + kGap, 0);
 }
 
 void ParticipantView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.fillRect(rect(), background_);
-    if (blank_)
+    painter.fillRect(rect(), surround_);
+    if (screen_ == Screen::Trial) {
+        // Each image carries the device's ratio, so Qt puts one image pixel on one device pixel;
+        // the offsets are whole device pixels.
+        const qreal ratio = devicePixelRatioF();
+        const QPoint test = pictureOffset(), comparison = comparisonOffset();
+        painter.drawImage(QPointF(test.x() / ratio, test.y() / ratio), canvasImage(test_, ratio));
+        painter.drawImage(QPointF(comparison.x() / ratio, comparison.y() / ratio), canvasImage(comparison_, ratio));
         return;
-    // Each image carries the device's ratio, so Qt puts one image pixel on one device pixel; the
-    // offsets are whole device pixels.
-    const qreal ratio = devicePixelRatioF();
-    const QPoint at = pictureOffset();
-    painter.drawImage(QPointF(at.x() / ratio, at.y() / ratio), canvasImage(test_, ratio));
-    painter.drawImage(QPointF((at.x() + yabane::Canvas::kWidth + kGap) / ratio, at.y() / ratio),
-                      canvasImage(comparison_, ratio));
+    }
+    if (text_.isEmpty() || screen_ == Screen::Blank)
+        return;
+    QFont big = font();
+    big.setPixelSize(std::max(16, height() / 30));
+    painter.setFont(big);
+    painter.setPen(surround_.lightness() > 128 ? Qt::black : Qt::white);
+    const QRect area = rect().adjusted(width() / 8, height() / 8, -width() / 8, -height() / 8);
+    painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, text_);
 }
 
 // The frame is painted and handed to the window system inside the update request; the trial's
@@ -99,7 +159,7 @@ bool ParticipantView::event(QEvent* event)
 {
     const bool update = event->type() == QEvent::UpdateRequest;
     const bool result = QWidget::event(event);
-    if (update && awaitingFrame_ && !blank_) {
+    if (update && awaitingFrame_ && screen_ == Screen::Trial) {
         awaitingFrame_ = false;
         if (actions_.shown)
             actions_.shown();
@@ -109,28 +169,80 @@ bool ParticipantView::event(QEvent* event)
     return result;
 }
 
+void ParticipantView::stopHolding()
+{
+    repeat_.stop();
+    heldLength_ = heldHeight_ = 0;
+}
+
 void ParticipantView::step()
 {
     if ((heldLength_ || heldHeight_) && actions_.step)
-        actions_.step(heldLength_, heldHeight_);
+        for (int i = 0; i < heldTimes_; ++i)
+            actions_.step(heldLength_, heldHeight_);
+    update();
+}
+
+void ParticipantView::pause()
+{
+    stopHolding();
+    beforePause_ = screen_;
+    if (screen_ == Screen::Blank)
+        blankTimer_.stop();
+    screen_ = Screen::Pause;
+    text_ = u("中断しますか？ Esc: 中断 / Space: 続ける");
+    pausedFor_.start();
+    update();
+}
+
+// Back to the screen as it was; a blank starts again, a trial's time away is handed on.
+void ParticipantView::resume()
+{
+    screen_ = beforePause_;
+    const double seconds = pausedFor_.nsecsElapsed() / 1e9;
+    if (screen_ == Screen::Trial && actions_.paused)
+        actions_.paused(seconds);
+    if (screen_ == Screen::Blank)
+        blankThenShow(blankMs_, layout_);
+    else if (screen_ == Screen::Break || screen_ == Screen::Instructions)
+        text_ = beforePauseText_;
     update();
 }
 
 void ParticipantView::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
-    if (key == Qt::Key_Escape) {
-        close();
+    if (event->isAutoRepeat())
+        return;  // the view repeats a held key itself, at the spin buttons' pace
+    if (screen_ == Screen::Pause) {
+        if (key == Qt::Key_Escape)
+            close();
+        else if (key == Qt::Key_Space)
+            resume();
         return;
     }
-    if (blank_ || event->isAutoRepeat())
-        return;  // the view repeats a held key itself, at the spin buttons' pace
+    if (key == Qt::Key_Escape) {
+        if (screen_ == Screen::End) {
+            close();
+            return;
+        }
+        beforePauseText_ = text_;
+        pause();
+        return;
+    }
+    if (screen_ == Screen::Instructions || screen_ == Screen::Break) {
+        if (key == Qt::Key_Space && actions_.begin)
+            actions_.begin();
+        return;
+    }
+    if (screen_ != Screen::Trial)
+        return;
+    const int by = event->modifiers() & Qt::ShiftModifier ? 5 : 1;
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
-        repeat_.stop();
-        heldLength_ = heldHeight_ = 0;
+        stopHolding();
         if (actions_.record)
             actions_.record();
         return;
@@ -138,11 +250,15 @@ void ParticipantView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Right:
         heldLength_ = key == Qt::Key_Right ? 1 : -1;
         heldHeight_ = 0;
+        heldTimes_ = by;  // with Shift five steps of one, each through the change path
         break;
     case Qt::Key_Up:
     case Qt::Key_Down:
+        if (!layout_.adjustHeight)
+            return;
         heldLength_ = 0;
         heldHeight_ = key == Qt::Key_Up ? 1 : -1;
+        heldTimes_ = 1;
         break;
     default:
         QWidget::keyPressEvent(event);
@@ -154,18 +270,15 @@ void ParticipantView::keyPressEvent(QKeyEvent* event)
 
 void ParticipantView::keyReleaseEvent(QKeyEvent* event)
 {
-    if (!event->isAutoRepeat()) {
-        repeat_.stop();
-        heldLength_ = heldHeight_ = 0;
-    }
+    if (!event->isAutoRepeat())
+        stopHolding();
     QWidget::keyReleaseEvent(event);
 }
 
 void ParticipantView::closeEvent(QCloseEvent* event)
 {
-    repeat_.stop();
+    stopHolding();
     blankTimer_.stop();
-    heldLength_ = heldHeight_ = 0;
     QWidget::closeEvent(event);
     if (actions_.left)
         actions_.left();

@@ -1,20 +1,27 @@
 #pragma once
 
 // The participant's view: a full-screen window without decoration or cursor that shows only the
-// two stimuli, side by side with the main window's 24 pixel gap, centred on the screen, each
-// canvas pixel on exactly one device pixel, on a uniform grey.
+// two stimuli, side by side with the main window's 24 pixel gap, centred on the screen (moved by
+// the trial's offset), each canvas pixel on exactly one device pixel. Everything around them is the
+// surround: white by default, the canvases' own background, so no edge of a canvas can be seen.
 //
-// Keys: left and right shorten and lengthen the comparison by one pixel, up and down change its
-// height; holding a key repeats as the spin buttons do (first repeat after 400 ms, then every
-// 100 ms). Every step is handed to the step action, which takes it through the comparison spin
-// editors' own change path, so the pictures shown are exactly those the window draws and records. Enter or Space
-// records the trial, Escape leaves the view without recording.
-//
-// blankThenShow() shows the grey alone for an interval, then the stimuli; keys other than Escape
-// do nothing while the screen is blank. Once the window system has the first frame of a trial,
-// shown() is called.
+// Screens, one at a time, each in the surround with large text:
+//   instructions  Space begins
+//   blank         the surround alone for the blank interval, then the trial; keys do nothing
+//   trial         left and right shorten and lengthen the comparison by one pixel (with Shift by
+//                 five, as five steps), up and down change its height where the trial allows it;
+//                 a held key repeats as the spin buttons do (400 ms, then every 100 ms). Every step
+//                 is handed to the step action, which takes it through the spin editors' change
+//                 path. Enter or Space records.
+//   break         "休憩" and the progress; Space goes on
+//   end           "終了しました。ありがとうございました。" until Escape
+//   pause         Escape on any other screen: "中断しますか？ Esc: 中断 / Space: 続ける"; a second
+//                 Escape leaves, Space goes back to the screen as it was
+// Once the window system has a trial's first frame, shown() is called; the time a trial spent
+// paused is handed to paused().
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -27,24 +34,43 @@ struct ParticipantViewActions {
     std::function<void(int lengthSteps, int heightSteps)> step;
     std::function<void()> record;
     std::function<void()> shown;
-    std::function<void()> left;  // the view was left with Escape or closed
+    std::function<void()> begin;                 // Space on the instructions or a break
+    std::function<void(double seconds)> paused;  // a trial's time on the pause screen
+    std::function<void()> left;                  // the view was left with Escape or closed
+};
+
+// Where the comparison stands and what the keys may do in one trial.
+struct TrialLayout {
+    bool comparisonLeft = false;
+    int offsetX = 0, offsetY = 0;  // device pixels
+    bool adjustHeight = true;
 };
 
 class ParticipantView : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kGap = 24;
+    enum class Screen { Instructions, Blank, Trial, Break, End, Pause };
 
     ParticipantView(const yabane::Canvas& test, const yabane::Canvas& comparison, ParticipantViewActions actions);
 
-    // The grey around the stimuli; the view repaints with it.
-    void setBackground(QColor grey);
+    // The colour around the stimuli; the view repaints with it.
+    void setSurround(QColor colour);
     // Full screen on the given screen.
     void present(QScreen* screen);
-    void blankThenShow(int milliseconds);
-    bool blank() const { return blank_; }
-    // Where the test image's top-left pixel lies, in device pixels from the window's corner.
+
+    void showInstructions(const QString& text);
+    void blankThenShow(int milliseconds, const TrialLayout& layout = {});
+    void showBreak(const QString& text);
+    void showEnd();
+
+    Screen current() const { return screen_; }
+    bool blank() const { return screen_ != Screen::Trial; }
+    QString text() const;  // the text on screen, if any
+    // Where the test image's and the comparison's top-left pixels lie, in device pixels from the
+    // window's corner.
     QPoint pictureOffset() const;
+    QPoint comparisonOffset() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -55,15 +81,24 @@ protected:
 
 private:
     void step();
+    void stopHolding();
+    void pause();
+    void resume();
+    QPoint pairOffset() const;
 
     const yabane::Canvas& test_;
     const yabane::Canvas& comparison_;
     ParticipantViewActions actions_;
-    QColor background_;
-    bool blank_ = true;
+    QColor surround_{255, 255, 255};
+    Screen screen_ = Screen::Blank;
+    Screen beforePause_ = Screen::Blank;
+    QString text_, beforePauseText_;
+    TrialLayout layout_;
+    int blankMs_ = 0;
     bool awaitingFrame_ = false;
-    bool leaving_ = false;
     QTimer blankTimer_;
     QTimer repeat_;
-    int heldLength_ = 0, heldHeight_ = 0;  // the steps of the key held, none when none is
+    QElapsedTimer pausedFor_;
+    int heldLength_ = 0, heldHeight_ = 0;  // the step of the key held, none when none is
+    int heldTimes_ = 1;                    // steps at a time: five with Shift
 };

@@ -23,7 +23,9 @@ QString u(const char* text)
 
 PlanBox::PlanBox(QWidget* parent)
     : QGroupBox(u("計画"), parent), path_(new QLineEdit), seed_(new QLineEdit), screens_(new QComboBox),
-      blank_(new QLineEdit(QStringLiteral("500"))), grey_(new QLineEdit), progress_(new QLabel)
+      blank_(new QLineEdit(QStringLiteral("500"))), grey_(new QLineEdit),
+      edges_(new QLabel(u("灰色の背景では、参加者画面で刺激の白地（400 × 400）の縁が見えます"))),
+      breakEvery_(new QLineEdit(QStringLiteral("0"))), progress_(new QLabel)
 {
     auto* browse = new QPushButton(u("参照…"));
     auto* start = new QPushButton(u("計画を開始"));
@@ -34,9 +36,15 @@ PlanBox::PlanBox(QWidget* parent)
     addCaptionedRow(form, u("画面"), {screens_, present});
     addCaptionedRow(form, u("空白 (ms)"), {blank_});
     addCaptionedRow(form, u("背景の灰色 (0–255)"), {grey_});
+    form->addRow(edges_);
+    addCaptionedRow(form, u("休憩の間隔（試行）"), {breakEvery_});
     form->addRow(progress_);
     seed_->setPlaceholderText(u("空欄: 記録ファイルのもの、なければ新しく"));
-    grey_->setPlaceholderText(u("空欄: ウィンドウの背景"));
+    grey_->setPlaceholderText(u("空欄: 白（刺激の地と同じ）"));
+    breakEvery_->setToolTip(u("0: 休憩なし"));
+    edges_->setVisible(false);
+    connect(grey_, &QLineEdit::textChanged, this,
+            [this](const QString& text) { edges_->setVisible(!text.trimmed().isEmpty()); });
     const auto screens = QGuiApplication::screens();
     for (const QScreen* s : screens) {
         const QSize size = s->geometry().size() * s->devicePixelRatio();
@@ -108,9 +116,34 @@ std::optional<int> PlanBox::backgroundGrey() const
     return grey;
 }
 
-void PlanBox::setBackgroundGrey(int grey)
+void PlanBox::setBackgroundGrey(std::optional<int> grey)
 {
-    grey_->setText(QString::number(grey));
+    grey_->setText(grey ? QString::number(*grey) : QString());
+}
+
+int PlanBox::breakEvery() const
+{
+    bool ok = false;
+    const int n = breakEvery_->text().trimmed().toInt(&ok);
+    if (!ok || n < 0)
+        throw yabane::Error("休憩の間隔（試行）は 0 以上の整数で入力してください");
+    return n;
+}
+
+void PlanBox::setBreakEvery(int trials)
+{
+    breakEvery_->setText(QString::number(trials));
+}
+
+int PlanBox::screenIndex() const
+{
+    return screens_->currentIndex();
+}
+
+void PlanBox::setScreenIndex(int index)
+{
+    if (index >= 0 && index < screens_->count())
+        screens_->setCurrentIndex(index);
 }
 
 void PlanBox::setProgress(const QString& text)

@@ -29,7 +29,11 @@ public:
     int blankMilliseconds() const;
     void setBlankMilliseconds(int ms);
     std::optional<int> backgroundGrey() const;  // none: the field is empty
-    void setBackgroundGrey(int grey);
+    void setBackgroundGrey(std::optional<int> grey);
+    int breakEvery() const;  // 0: no breaks
+    void setBreakEvery(int trials);
+    void setScreenIndex(int index);
+    int screenIndex() const;
     void setProgress(const QString& text);
 
 signals:
@@ -42,5 +46,7 @@ private:
     QComboBox* screens_;
     QLineEdit* blank_;
     QLineEdit* grey_;
+    QLabel* edges_;
+    QLineEdit* breakEvery_;
     QLabel* progress_;
 };

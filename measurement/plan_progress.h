@@ -4,10 +4,12 @@
 // in the results file. A session that was closed or crashed resumes at the first trial not yet
 // recorded, with the same order.
 //
-// A planned trial counts as recorded when the file holds a valid (not voided) trial of the same
-// participant, plan name and seed, with the condition's parsed fields, figure kind and start. The
-// n-th such trial in the file stands for the n-th planned trial of that condition and start, so
-// a voided trial is run again and a repeated condition is counted, not merged.
+// A planned trial counts as recorded when the file holds a trial that counts (not voided; practice
+// for a practice trial) of the same participant, plan name, plan content and seed, with the
+// condition's parsed fields, figure kind and start. The n-th such trial in the file stands for the
+// n-th planned trial of that condition and start, so a voided trial is run again and a repeated
+// condition is counted, not merged. A trial of an earlier version, which names no content, counts
+// for the plan of its name.
 
 #include <cstdint>
 #include <optional>
@@ -22,14 +24,28 @@ namespace yabane {
 // The condition as the window parses it: the plan's cells, the window's defaults where empty.
 Condition plannedCondition(const PlannedCondition& condition);
 
+// Which run of a plan a trial belongs to.
+struct PlanRun {
+    std::string participant;
+    std::string name;    // the plan's file name
+    std::string sha256;  // of its content, 16 hex digits
+    std::uint64_t seed = 0;
+    bool holds(const Trial& t) const;
+};
+
 // The seed this participant last ran the plan with, as the file records it; none when the file
 // holds no trial of theirs for the plan.
 std::optional<std::uint64_t> recordedSeed(const std::vector<Trial>& valid, const std::string& participant,
                                           const std::string& plan);
 
-// The positions in order not yet recorded, in order.
+// The content a trial of this participant's plan of that name was last recorded with, when it is
+// not this one: the plan changed under its name. Empty otherwise.
+std::string changedContent(const std::vector<Trial>& valid, const std::string& participant, const std::string& plan,
+                           const std::string& sha256);
+
+// The positions in order not yet recorded, in order. practice: the file's practice trials.
 std::vector<std::size_t> trialsLeft(const std::vector<PlannedCondition>& plan, const std::vector<PlannedTrial>& order,
-                                    const std::vector<Trial>& valid, const std::string& participant,
-                                    const std::string& planName, std::uint64_t seed);
+                                    const std::vector<Trial>& valid, const std::vector<Trial>& practice,
+                                    const PlanRun& run);
 
 }  // namespace yabane

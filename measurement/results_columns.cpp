@@ -38,6 +38,13 @@ ResultsColumn integer(std::string name, T Trial::*member, bool resultOnly = true
             [member](const std::string& cell, Trial& t) { return parse(cell, t.*member); }};
 }
 
+// An integer that an earlier version's file lacks: empty reads as 0.
+ResultsColumn optionalInteger(std::string name, std::int32_t Trial::*member)
+{
+    return {std::move(name), true, [member](const Trial& t) { return std::to_string(t.*member); },
+            [member](const std::string& cell, Trial& t) { return cell.empty() || parse(cell, t.*member); }};
+}
+
 ResultsColumn text(std::string name, std::string Trial::*member)
 {
     return {std::move(name), true, [member](const Trial& t) { return t.*member; },
@@ -134,6 +141,21 @@ std::vector<ResultsColumn> makeTable()
     c.push_back(decimal("recorded-at-s", &Trial::recordedAtSeconds, 4));
     c.push_back(text("screen", &Trial::screen));
     c.push_back(text("version", &Trial::version));
+    c.push_back({"comparison-side", true,
+                 [](const Trial& t) { return std::string(t.comparisonLeft ? "left" : "right"); },
+                 [](const std::string& cell, Trial& t) {
+                     t.comparisonLeft = cell == "left";
+                     return cell.empty() || cell == "left" || cell == "right";
+                 }});
+    c.push_back(optionalInteger("offset-x", &Trial::offsetX));
+    c.push_back(optionalInteger("offset-y", &Trial::offsetY));
+    c.push_back({"paused-s", true, [](const Trial& t) { return fixedDecimal(t.pausedSeconds, 3); },
+                 [](const std::string& cell, Trial& t) { return cell.empty() || parse(cell, t.pausedSeconds); }});
+    c.push_back(text("trace", &Trial::trace));
+    c.push_back(decimal("screen-dpr", &Trial::screenDpr, 4));
+    c.push_back(decimal("screen-hz", &Trial::screenHz, 3));
+    c.push_back(text("screen-mm", &Trial::screenMm));
+    c.push_back(text("plan-sha256", &Trial::planSha256));
     return c;
 }
 

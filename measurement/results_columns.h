@@ -8,7 +8,8 @@
 //   comparison-length, comparison-height (the PSE: the comparison as recorded),
 //   start-length, start-height, steps, seconds, error-px, error-percent,
 //   viewing-distance-mm, pixel-pitch-mm, pse-deg, error-deg,
-//   plan, seed, session-index, shown-at-s, recorded-at-s, screen, version
+//   plan, seed, session-index, shown-at-s, recorded-at-s, screen, version,
+//   comparison-side, offset-x, offset-y, paused-s, trace, screen-dpr, screen-hz, screen-mm, plan-sha256
 //
 // The stimulus columns carry the command line's option names, so a results file is a batch that
 // re-renders every trial's stimuli; the others are the result-only columns a batch passes over.
@@ -28,6 +29,14 @@ inline constexpr std::string_view kTrialColumn = "trial";
 inline constexpr std::string_view kStatusColumn = "status";
 inline constexpr std::string_view kRecordedStatus = "recorded";
 inline constexpr std::string_view kVoidStatus = "void";
+inline constexpr std::string_view kPracticeStatus = "practice";
+
+constexpr std::string_view statusName(TrialStatus status)
+{
+    return status == TrialStatus::Void       ? kVoidStatus
+           : status == TrialStatus::Practice ? kPracticeStatus
+                                             : kRecordedStatus;
+}
 
 // The file exists and is not a results file of ours.
 class ForeignResultsFileError : public Error {

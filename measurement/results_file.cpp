@@ -98,17 +98,22 @@ void ResultsFile::append(const Trial& trial)
     lines_.push_back(trial);
 }
 
-std::vector<Trial> validTrials(const std::vector<Trial>& lines)
+std::vector<Trial> keptTrials(const std::vector<Trial>& lines, TrialStatus status)
 {
     std::set<int> voided;
     for (const auto& t : lines)
         if (t.status == TrialStatus::Void)
             voided.insert(t.number);
-    std::vector<Trial> valid;
+    std::vector<Trial> kept;
     for (const auto& t : lines)
-        if (t.status == TrialStatus::Recorded && !voided.count(t.number))
-            valid.push_back(t);
-    return valid;
+        if (t.status == status && !voided.count(t.number))
+            kept.push_back(t);
+    return kept;
+}
+
+std::vector<Trial> validTrials(const std::vector<Trial>& lines)
+{
+    return keptTrials(lines, TrialStatus::Recorded);
 }
 
 }  // namespace yabane

@@ -51,7 +51,9 @@ private:
     std::vector<Trial> lines_;
 };
 
-// The trials that count: recorded and not voided by a later line.
+// The trials of a status that no later line voids.
+std::vector<Trial> keptTrials(const std::vector<Trial>& lines, TrialStatus status);
+// The trials that count: recorded (not practice) and not voided by a later line.
 std::vector<Trial> validTrials(const std::vector<Trial>& lines);
 
 }  // namespace yabane

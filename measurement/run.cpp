@@ -1,15 +1,25 @@
 #include "measurement/run.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
+#include <sstream>
 
+#include "base/sha256.h"
 #include "measurement/plan_progress.h"
 #include "stimulus/vocabulary.h"
 
 namespace yabane {
+
+PlanChangedError::PlanChangedError(const std::string& name, const std::string& recorded, const std::string& now)
+    : Error("計画 " + name + " の内容が、記録ファイルにあるこの参加者の試行のときと違います（記録 " + recorded +
+                "、今回 " + now + "）",
+            "plan-sha256: " + recorded + " in the results file, " + now + " now")
+{}
 
 MeasuringRun::MeasuringRun(SeedSource newSeed) : newSeed_(std::move(newSeed))
 {
@@ -17,24 +27,35 @@ MeasuringRun::MeasuringRun(SeedSource newSeed) : newSeed_(std::move(newSeed))
         newSeed_ = [] { return std::uint64_t(std::random_device{}()); };
 }
 
-void MeasuringRun::startPlan(const std::string& path, std::optional<std::uint64_t> seed)
+void MeasuringRun::startPlan(const std::string& path, std::optional<std::uint64_t> seed, bool asNewPlan)
 {
     if (!session_.results())
         throw Error("計画を始める前に記録ファイルを選んでください");
     if (session_.participant().empty())
         throw Error("計画を始める前に参加者IDを入力してください");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
         throw Error("計画ファイル " + path + " を開けません", std::strerror(errno));
+    const std::string bytes{std::istreambuf_iterator<char>(file), {}};
     RunningPlan plan;
     plan.path = path;
     plan.name = std::filesystem::path(path).filename().string();
-    plan.conditions = readPlan(in);
-    if (!seed)
-        seed = recordedSeed(session_.validTrials(), session_.participant(), plan.name);
+    plan.sha256 = sha256Hex(bytes).substr(0, 16);
+    std::istringstream in(bytes);
+    plan.conditions = readPlan(in, plan.name);
+    std::vector<Trial> earlier = session_.validTrials();
+    const std::vector<Trial> practice = session_.practiceTrials();
+    earlier.insert(earlier.end(), practice.begin(), practice.end());
+    if (!asNewPlan) {
+        if (const auto recorded = changedContent(earlier, session_.participant(), plan.name, plan.sha256);
+            !recorded.empty())
+            throw PlanChangedError(plan.name, recorded, plan.sha256);
+        if (!seed)
+            seed = recordedSeed(earlier, session_.participant(), plan.name);
+    }
     plan.seed = seed ? *seed : newSeed_();
     plan.order = trialOrder(plan.conditions, plan.seed);
-    session_.setPlan(plan.name, plan.seed);
+    session_.setPlan(plan.name, plan.seed, plan.sha256);
     plan_ = std::move(plan);
 }
 
@@ -42,8 +63,23 @@ std::vector<std::size_t> MeasuringRun::trialsLeft() const
 {
     if (!plan_)
         return {};
-    return yabane::trialsLeft(plan_->conditions, plan_->order, session_.validTrials(), session_.participant(),
-                              plan_->name, plan_->seed);
+    return yabane::trialsLeft(plan_->conditions, plan_->order, session_.validTrials(), session_.practiceTrials(),
+                              {session_.participant(), plan_->name, plan_->sha256, plan_->seed});
+}
+
+std::size_t MeasuringRun::plannedTrials() const
+{
+    if (!plan_)
+        return 0;
+    return std::size_t(
+        std::count_if(plan_->order.begin(), plan_->order.end(), [](const auto& t) { return !t.practice; }));
+}
+
+std::size_t MeasuringRun::plannedTrialsLeft() const
+{
+    const auto left = trialsLeft();
+    return std::size_t(
+        std::count_if(left.begin(), left.end(), [this](std::size_t i) { return !plan_->order[i].practice; }));
 }
 
 std::optional<Presentation> MeasuringRun::nextPresentation() const
@@ -58,6 +94,17 @@ std::optional<Presentation> MeasuringRun::nextPresentation() const
         p.texts[i] = c.fields[i] ? *c.fields[i] : std::string(defaultText(kIntegerFields[i]));
     p.figureKind = c.figureKind;
     p.comparisonStart = trial.comparisonStart;
+    p.adjustHeight = c.adjustHeight;
+    p.placement = {trial.practice, trial.comparisonLeft, trial.offsetX, trial.offsetY};
+    if (!c.presetStart()) {
+        // Off the region as the preset is, by the trial's own offsets; 32-bit wrap as the window's.
+        const Condition parsed = plannedCondition(c);
+        const std::int64_t sign = trial.comparisonStart == csLarger ? 1 : -1;
+        const auto wrapped = [](std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); };
+        const std::int32_t width = parsed.field(IntegerField::RegionWidth);
+        p.startLength = wrapped(parsed.field(IntegerField::RegionLength) + sign * trial.lengthOffset);
+        p.startHeight = c.adjustHeight ? wrapped(width + sign * trial.heightOffset) : width;
+    }
     return p;
 }
 
@@ -75,12 +122,13 @@ void MeasuringRun::testDrawn(const StimulusParameters& parameters, double now)
                           now);
 }
 
-bool MeasuringRun::record(std::int32_t length, std::int32_t height, const std::string& screen, double now,
+bool MeasuringRun::record(std::int32_t length, std::int32_t height, const ScreenInfo& screen, double now,
                           const std::string& recordedAt)
 {
     const bool underWay = session_.trialUnderWay();
     session_.setScreen(screen);
     session_.record(length, height, now, recordedAt);
+    placement_ = {};
     return underWay;
 }
 

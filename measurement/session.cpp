@@ -1,6 +1,7 @@
 #include "measurement/session.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 
 namespace yabane {
@@ -32,15 +33,19 @@ void MeasurementSession::setViewing(std::optional<double> distanceMm, std::optio
     pitchMm_ = pitchMm;
 }
 
-void MeasurementSession::setPlan(std::string plan, std::optional<std::uint64_t> seed)
+void MeasurementSession::setPlan(std::string plan, std::optional<std::uint64_t> seed, std::string sha256)
 {
     plan_ = std::move(plan);
     seed_ = seed;
+    planSha256_ = std::move(sha256);
 }
 
 void MeasurementSession::trialStarted(const Condition& condition, int comparisonStart, std::int32_t length,
-                                      std::int32_t height, double now)
+                                      std::int32_t height, double now, const TrialPlacement& placement)
 {
+    placement_ = placement;
+    pausedSeconds_ = 0;
+    changes_.clear();
     started_ = true;
     condition_ = condition;
     start_ = comparisonStart;
@@ -55,6 +60,12 @@ void MeasurementSession::trialShown(double now)
 {
     if (started_ && !shownAt_)
         shownAt_ = now;
+}
+
+void MeasurementSession::comparisonChanged(std::int32_t length, std::int32_t height, double now)
+{
+    ++steps_;
+    changes_.push_back({now, {length, height}});
 }
 
 int MeasurementSession::nextNumber() const
@@ -100,12 +111,29 @@ const SessionTrial& MeasurementSession::record(std::int32_t length, std::int32_t
     t.seed = seed_;
     t.sessionIndex =
         static_cast<int>(std::count_if(trials_.begin(), trials_.end(),
-                                       [](const SessionTrial& s) { return s.trial.status == TrialStatus::Recorded; })) +
+                                       [](const SessionTrial& s) { return s.trial.status != TrialStatus::Void; })) +
         1;
     t.shownAtSeconds = from;
     t.recordedAtSeconds = now;
-    t.screen = screen_;
+    t.screen = screen_.description;
+    t.screenDpr = screen_.devicePixelRatio;
+    t.screenHz = screen_.refreshHz;
+    t.screenMm = screen_.millimetres;
     t.version = version_;
+    t.planSha256 = planSha256_;
+    t.status = placement_.practice ? TrialStatus::Practice : TrialStatus::Recorded;
+    t.comparisonLeft = placement_.comparisonLeft;
+    t.offsetX = placement_.offsetX;
+    t.offsetY = placement_.offsetY;
+    t.pausedSeconds = pausedSeconds_;
+    // The start at the first frame, then every change, in milliseconds from the first frame.
+    const auto item = [&](double at, std::int32_t l, std::int32_t h) {
+        const auto ms = static_cast<long long>(std::llround(std::max(0.0, at - from) * 1000));
+        return std::to_string(ms) + ":" + std::to_string(l) + "\u00d7" + std::to_string(h);
+    };
+    t.trace = item(from, startLength_, startHeight_);
+    for (const auto& [at, size] : changes_)
+        t.trace += " " + item(at, size.first, size.second);
     started_ = false;
     keep(t);
     return trials_.back();
@@ -113,12 +141,13 @@ const SessionTrial& MeasurementSession::record(std::int32_t length, std::int32_t
 
 bool MeasurementSession::undoLast(const std::string& recordedAt)
 {
-    const std::vector<Trial> valid = validTrials();
+    const std::vector<Trial> valid = validTrials(), practice = practiceTrials();
     for (auto it = trials_.rbegin(); it != trials_.rend(); ++it) {
-        if (it->trial.status != TrialStatus::Recorded)
+        if (it->trial.status == TrialStatus::Void)
             continue;
         const bool counts =
-            std::any_of(valid.begin(), valid.end(), [&](const Trial& v) { return v.number == it->trial.number; });
+            std::any_of(valid.begin(), valid.end(), [&](const Trial& v) { return v.number == it->trial.number; }) ||
+            std::any_of(practice.begin(), practice.end(), [&](const Trial& v) { return v.number == it->trial.number; });
         if (!counts)
             continue;
         Trial voiding = it->trial;
@@ -145,13 +174,23 @@ bool MeasurementSession::writePending()
     return true;
 }
 
-std::vector<Trial> MeasurementSession::validTrials() const
+std::vector<Trial> MeasurementSession::lines() const
 {
     std::vector<Trial> lines = file_ ? file_->lines() : std::vector<Trial>{};
     for (const auto& t : trials_)
         if (!t.saved)
             lines.push_back(t.trial);
-    return yabane::validTrials(lines);
+    return lines;
+}
+
+std::vector<Trial> MeasurementSession::validTrials() const
+{
+    return keptTrials(lines(), TrialStatus::Recorded);
+}
+
+std::vector<Trial> MeasurementSession::practiceTrials() const
+{
+    return keptTrials(lines(), TrialStatus::Practice);
 }
 
 std::string localTimeIso8601()

@@ -19,6 +19,21 @@
 
 namespace yabane {
 
+// Where and how a trial is shown, as its plan gives it.
+struct TrialPlacement {
+    bool practice = false;
+    bool comparisonLeft = false;
+    std::int32_t offsetX = 0, offsetY = 0;
+    friend bool operator==(const TrialPlacement&, const TrialPlacement&) = default;
+};
+
+// The screen a trial is seen on, as the window system reports it.
+struct ScreenInfo {
+    std::string description;  // "HDMI-1 1920x1080": its name and size in device pixels
+    std::optional<double> devicePixelRatio, refreshHz;
+    std::string millimetres;  // "527x296", empty when unknown
+};
+
 struct SessionTrial {
     Trial trial;
     bool saved = false;
@@ -35,17 +50,20 @@ public:
     void setParticipant(std::string id) { participant_ = std::move(id); }
     const std::string& participant() const { return participant_; }
     void setViewing(std::optional<double> distanceMm, std::optional<double> pitchMm);
-    void setPlan(std::string plan, std::optional<std::uint64_t> seed);
-    void setScreen(std::string screen) { screen_ = std::move(screen); }
+    void setPlan(std::string plan, std::optional<std::uint64_t> seed, std::string sha256 = {});
+    void setScreen(ScreenInfo screen) { screen_ = std::move(screen); }
     void setVersion(std::string version) { version_ = std::move(version); }
 
     // A test draw has shown the condition, the comparison at its start size, at the time now
     // (seconds of a monotonic clock).
     void trialStarted(const Condition& condition, int comparisonStart, std::int32_t length, std::int32_t height,
-                      double now);
+                      double now, const TrialPlacement& placement = {});
     // The first frame of the trial is on screen.
     void trialShown(double now);
-    void comparisonChanged() { ++steps_; }
+    // The comparison changed to this size: a step, and an item of the trial's trace.
+    void comparisonChanged(std::int32_t length, std::int32_t height, double now);
+    // The trial spent this long on the pause screen.
+    void paused(double seconds) { pausedSeconds_ += seconds; }
     bool trialUnderWay() const { return started_; }
 
     // Records the trial under way with the comparison as it stands; recordedAt is the local time,
@@ -53,8 +71,8 @@ public:
     // without a results file it throws Error, and StreamWriteError when the write fails.
     const SessionTrial& record(std::int32_t length, std::int32_t height, double now, const std::string& recordedAt);
 
-    // Voids the last trial of this session that counts, with a line of its own. Returns false when
-    // there is none. Throws as record() does.
+    // Voids the last trial of this session that counts (practice included), with a line of its
+    // own. Returns false when there is none. Throws as record() does.
     bool undoLast(const std::string& recordedAt);
 
     // Writes what is kept; true when nothing is left unsaved. Throws StreamWriteError.
@@ -64,6 +82,8 @@ public:
     const std::vector<SessionTrial>& trials() const { return trials_; }
     // Every trial that counts: the file's and this session's not yet saved.
     std::vector<Trial> validTrials() const;
+    // The same of the practice trials.
+    std::vector<Trial> practiceTrials() const;
 
 private:
     int nextNumber() const;
@@ -72,9 +92,12 @@ private:
     std::unique_ptr<ResultsFile> file_;
     std::string participant_;
     std::optional<double> distanceMm_, pitchMm_;
-    std::string plan_;
+    std::vector<Trial> lines() const;
+
+    std::string plan_, planSha256_;
     std::optional<std::uint64_t> seed_;
-    std::string screen_, version_;
+    ScreenInfo screen_;
+    std::string version_;
 
     bool started_ = false;
     Condition condition_;
@@ -83,6 +106,9 @@ private:
     int steps_ = 0;
     double startedAt_ = 0;
     std::optional<double> shownAt_;
+    TrialPlacement placement_;
+    double pausedSeconds_ = 0;
+    std::vector<std::pair<double, std::pair<std::int32_t, std::int32_t>>> changes_;  // time, size
 
     std::vector<SessionTrial> trials_;
 };

@@ -25,7 +25,8 @@ struct Condition {
     friend auto operator<=>(const Condition&, const Condition&) = default;
 };
 
-enum class TrialStatus { Recorded, Void };
+// A practice trial is kept in the file but counts in no summary.
+enum class TrialStatus { Recorded, Void, Practice };
 
 struct Trial {
     std::string participant;
@@ -49,8 +50,16 @@ struct Trial {
     int sessionIndex = 0;                     // trials recorded in this session before it, plus one
     std::optional<double> shownAtSeconds;     // monotonic clock: first frame on screen
     std::optional<double> recordedAtSeconds;  // monotonic clock: recorded
-    std::string screen;                       // "1920x1080 @1.5": the screen's size in pixels and scale
+    std::string screen;                       // the screen seen: "HDMI-1 1920x1080" (name, device pixels)
     std::string version;                      // of the program that recorded it
+    // The participant's protocol.
+    bool comparisonLeft = false;            // the comparison was shown left of the test figure
+    std::int32_t offsetX = 0, offsetY = 0;  // the pair's move on the screen, device pixels
+    double pausedSeconds = 0;               // spent on the pause screen during the trial
+    std::string trace;                      // every change from the first frame: "0:120×20 850:121×20", milliseconds
+    std::optional<double> screenDpr, screenHz;
+    std::string screenMm;    // "527x296" when the system knows it
+    std::string planSha256;  // the first 16 hex digits of the SHA-256 of the plan file's bytes
 
     // PSE - RegionLength, in pixels and in percent of RegionLength (none for a length of 0).
     std::int64_t errorPixels() const;

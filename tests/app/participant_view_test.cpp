@@ -4,8 +4,8 @@
 
 #include <QApplication>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -58,6 +58,15 @@ protected:
         window->openResults(QString::fromStdString(results().string()));
         return window;
     }
+    // Opens the participant's view and begins from its instructions, as the participant does.
+    static void presentAndBegin(MeasurementWindow& window)
+    {
+        window.present();
+        ParticipantView* view = window.participantView();
+        ASSERT_TRUE(view && view->isVisible());
+        ASSERT_EQ(view->current(), ParticipantView::Screen::Instructions);
+        QTest::keyClick(view, Qt::Key_Space);
+    }
     // Waits for the trial to show, then lengthens the comparison by `longer` and heightens it by
     // `higher` with the keys, and records it with `recordKey`.
     static void adjustAndRecord(ParticipantView* view, int longer, int higher, Qt::Key recordKey = Qt::Key_Return)
@@ -91,14 +100,22 @@ TEST_F(PlannedSession, RunsEveryTrialWithKeysInTheSeededOrderAndRecordsWhatWasSh
     auto window = openWindow();
     window->startPlan(QString::fromStdString(plan().string()), 7);
     EXPECT_EQ(window->planProgress(), QString::fromUtf8("試行 1 / 8　残り 8（シード 7）"));
-    window->present();
+    presentAndBegin(*window);
     ParticipantView* view = window->participantView();
     for (int i = 0; i < 8; ++i)
         adjustAndRecord(view, i % 3 - 1, 2, i % 2 ? Qt::Key_Space : Qt::Key_Return);
     ASSERT_TRUE(reporter.messages.isEmpty()) << reporter.messages.join("\n").toStdString();
-    EXPECT_FALSE(view->isVisible());               // the plan is done
+    // The plan is done: the end screen stays until the experimenter's Escape; the summary is
+    // shown in the measuring window, which is not raised over the view.
+    EXPECT_EQ(view->current(), ParticipantView::Screen::End);
+    EXPECT_EQ(view->text(), QString::fromUtf8("終了しました。ありがとうございました。"));
+    EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->tabs()->currentIndex(), 1);  // the summary
     EXPECT_EQ(window->planProgress(), QString::fromUtf8("計画の 8 試行をすべて記録しました（シード 7）"));
+    QTest::keyClick(view, Qt::Key_Space);
+    EXPECT_EQ(view->current(), ParticipantView::Screen::End);
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_FALSE(view->isVisible());
 
     const auto order = expectedOrder(7);
     const yabane::ResultsFile file(results().string());
@@ -128,7 +145,7 @@ TEST_F(PlannedSession, AnInterruptedSessionResumesAtTheFirstTrialNotRecordedWith
     {
         auto window = openWindow();
         window->startPlan(QString::fromStdString(plan().string()), 42);
-        window->present();
+        presentAndBegin(*window);
         for (int i = 0; i < 3; ++i)
             adjustAndRecord(window->participantView(), 1, 0);
         // Closed mid-plan, as a crash would leave it: the trial on screen was never recorded.
@@ -136,7 +153,7 @@ TEST_F(PlannedSession, AnInterruptedSessionResumesAtTheFirstTrialNotRecordedWith
     auto window = openWindow();
     window->startPlan(QString::fromStdString(plan().string()));  // no seed: the file's
     EXPECT_EQ(window->planProgress(), QString::fromUtf8("試行 4 / 8　残り 5（シード 42）"));
-    window->present();
+    presentAndBegin(*window);
     for (int i = 0; i < 5; ++i)
         adjustAndRecord(window->participantView(), -1, 0);
     ASSERT_TRUE(reporter.messages.isEmpty()) << reporter.messages.join("\n").toStdString();
@@ -156,16 +173,25 @@ TEST_F(PlannedSession, AnInterruptedSessionResumesAtTheFirstTrialNotRecordedWith
     }
 }
 
-TEST_F(PlannedSession, EscapeLeavesTheViewWithoutRecording)
+TEST_F(PlannedSession, EscapePausesSpaceGoesOnAndASecondEscapeLeavesWithoutRecording)
 {
     auto window = openWindow();
     window->startPlan(QString::fromStdString(plan().string()), 1);
-    window->present();
+    presentAndBegin(*window);
     ParticipantView* view = window->participantView();
     QTRY_VERIFY(!view->blank());
     const std::int32_t before = designed<SpinEdit>(form, "SpinEdit1")->value();
     QTest::keyClick(view, Qt::Key_Right);
     EXPECT_EQ(designed<SpinEdit>(form, "SpinEdit1")->value(), before + 1);  // through the spin editor
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_EQ(view->current(), ParticipantView::Screen::Pause);
+    EXPECT_EQ(view->text(), QString::fromUtf8("中断しますか？ Esc: 中断 / Space: 続ける"));
+    QTest::keyClick(view, Qt::Key_Right);  // nothing while paused
+    EXPECT_EQ(designed<SpinEdit>(form, "SpinEdit1")->value(), before + 1);
+    QTest::keyClick(view, Qt::Key_Space);
+    EXPECT_EQ(view->current(), ParticipantView::Screen::Trial);  // the trial as it was
+    EXPECT_EQ(designed<SpinEdit>(form, "SpinEdit1")->value(), before + 1);
+    QTest::keyClick(view, Qt::Key_Escape);
     QTest::keyClick(view, Qt::Key_Escape);
     EXPECT_FALSE(view->isVisible());
     EXPECT_TRUE(yabane::ResultsFile(results().string()).lines().empty());
@@ -179,7 +205,7 @@ TEST_F(PlannedSession, KeysDoNothingWhileTheScreenIsBlankAndTheFirstFrameCountsA
     window->setBlankMilliseconds(300);
     window->startPlan(QString::fromStdString(plan().string()), 1);
     const double presented = monotonicNow();
-    window->present();
+    presentAndBegin(*window);
     ParticipantView* view = window->participantView();
     ASSERT_TRUE(view->blank());
     const std::int32_t before = designed<SpinEdit>(form, "SpinEdit1")->value();
@@ -197,7 +223,7 @@ TEST_F(PlannedSession, KeysDoNothingWhileTheScreenIsBlankAndTheFirstFrameCountsA
 TEST_F(PlannedSession, AHeldKeyRepeatsAsTheSpinButtonsDoAndStopsOnRelease)
 {
     auto window = openWindow();
-    window->present();
+    presentAndBegin(*window);
     ParticipantView* view = window->participantView();
     QTRY_VERIFY(!view->blank());
     const std::int32_t before = designed<SpinEdit>(form, "SpinEdit1")->value();
@@ -218,7 +244,7 @@ TEST_F(PlannedSession, APlanThatFailsToStartLeavesTheTrialUnderWayAsItWas)
     std::ofstream(folder.path() / "bad.csv") << "fin-angle,repetitions\n30,0\n";
     auto window = openWindow();
     window->startPlan(QString::fromStdString(plan().string()), 7);
-    window->present();
+    presentAndBegin(*window);
     ParticipantView* view = window->participantView();
     QTRY_VERIFY(!view->blank());
     const std::int32_t start = designed<SpinEdit>(form, "SpinEdit1")->value();
@@ -245,7 +271,7 @@ TEST_F(PlannedSession, APlanThatFailsToStartLeavesTheTrialUnderWayAsItWas)
 TEST_F(PlannedSession, AChangeInTheMainWindowRepaintsTheView)
 {
     auto window = openWindow();
-    window->present();
+    presentAndBegin(*window);
     ParticipantView* view = window->participantView();
     QTRY_VERIFY(!view->blank());
     QTest::qWait(50);

@@ -71,7 +71,7 @@ TEST(Scale, TheParticipantsViewShowsTheCanvasesPixelForPixel)
     form.create();
     designed<SpinEdit>(form, "SpinEdit1")->stepBy(7);
     ParticipantView view(form.testImage(), form.comparisonImage(), {});
-    view.setBackground(QColor(128, 128, 128));
+    view.setSurround(QColor(128, 128, 128));
     view.present(QGuiApplication::primaryScreen());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     view.blankThenShow(0);

@@ -129,7 +129,9 @@ TEST(PlanProgress, ResumesAtTheFirstTrialNotInTheFile)
 {
     const auto p = plan(kPlan);
     const auto o = trialOrder(p, 1);
-    const auto left = [&](const std::vector<Trial>& valid) { return trialsLeft(p, o, valid, "P01", "plan.csv", 1); };
+    const auto left = [&](const std::vector<Trial>& valid) {
+        return trialsLeft(p, o, valid, {}, {"P01", "plan.csv", "", 1});
+    };
     EXPECT_EQ(left({}), (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6}));
     // The first three, as a session that stopped after them left them.
     EXPECT_EQ(left({recordedTrial(p, 2, csSmaller), recordedTrial(p, 1, csLarger), recordedTrial(p, 1, csSmaller)}),
@@ -146,6 +148,26 @@ TEST(PlanProgress, ResumesAtTheFirstTrialNotInTheFile)
     Trial changed = recordedTrial(p, 2, csSmaller);
     changed.condition.fields[static_cast<std::size_t>(IntegerField::FinLength)] += 1;
     EXPECT_EQ(left({changed}).front(), 0u);
+}
+
+TEST(PlanProgress, OnlyTrialsOfThePlansContentCountAndPracticeOnlyForPractice)
+{
+    const auto p = plan("fin-angle,repetitions,practice\n15,1,yes\n15,1,\n");
+    const auto o = trialOrder(p, 1);
+    ASSERT_TRUE(o[0].practice);
+    const PlanRun run{"P01", "plan.csv", "00112233aabbccdd", 1};
+    Trial same = recordedTrial(p, 0, o[1].comparisonStart, "P01", 1), earlier = same, changed = same;
+    same.planSha256 = "00112233aabbccdd";
+    changed.planSha256 = "ffffffffffffffff";
+    // The practice row's condition is the other row's: only the status tells them apart.
+    EXPECT_EQ(trialsLeft(p, o, {same}, {}, run), (std::vector<std::size_t>{0}));
+    EXPECT_EQ(trialsLeft(p, o, {earlier}, {}, run), (std::vector<std::size_t>{0}));  // names no content
+    EXPECT_EQ(trialsLeft(p, o, {changed}, {}, run), (std::vector<std::size_t>{0, 1}));
+    Trial practice = recordedTrial(p, 0, o[0].comparisonStart, "P01", 1);
+    EXPECT_EQ(trialsLeft(p, o, {}, {practice}, run), (std::vector<std::size_t>{1}));
+    EXPECT_EQ(changedContent({changed}, "P01", "plan.csv", run.sha256), "ffffffffffffffff");
+    EXPECT_EQ(changedContent({same, earlier}, "P01", "plan.csv", run.sha256), "");
+    EXPECT_EQ(changedContent({changed}, "P02", "plan.csv", run.sha256), "");
 }
 
 TEST(PlanProgress, TheSeedOfAResumedRunComesFromTheFile)

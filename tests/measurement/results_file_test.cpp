@@ -121,12 +121,26 @@ const char* kVersion110Header =
     "steps,seconds,error-px,error-percent,viewing-distance-mm,pixel-pitch-mm,pse-deg,error-deg,plan,seed,"
     "session-index,shown-at-s,recorded-at-s,screen,version";
 
+std::vector<std::string> csvCells(const std::string& header)
+{
+    std::vector<std::string> cells(1);
+    for (char c : header) {
+        if (c == ',')
+            cells.emplace_back();
+        else
+            cells.back().push_back(c);
+    }
+    return cells;
+}
+
 TEST(ResultsColumns, ThisVersionWritesTheseColumnsInThisOrder)
 {
     std::string joined;
     for (const auto& name : resultsColumns())
         joined += (joined.empty() ? "" : ",") + name;
-    EXPECT_EQ(joined, kVersion110Header);
+    EXPECT_EQ(joined,
+              std::string(kVersion110Header) +
+                  ",comparison-side,offset-x,offset-y,paused-s,trace,screen-dpr,screen-hz,screen-mm,plan-sha256");
 }
 
 TEST_F(Results, AFileOfVersion110ReadsAndGrowsInItsOwnColumns)
@@ -147,9 +161,12 @@ TEST_F(Results, AFileOfVersion110ReadsAndGrowsInItsOwnColumns)
     Trial next = sample();
     next.number = 2;
     file.append(next);
+    const std::string before = std::string("\xEF\xBB\xBF") + kVersion110Header + "\r\n" + line;
     const std::string text = slurp(path());
-    EXPECT_EQ(text.substr(0, text.size() - csvLine(toCells(next)).size()),
-              std::string("\xEF\xBB\xBF") + kVersion110Header + "\r\n" + line);
+    ASSERT_EQ(text.substr(0, before.size()), before);
+    // The new line has the file's 38 columns: no column of this version's beyond them.
+    const std::string added = text.substr(before.size());
+    EXPECT_EQ(added, csvLine(ResultsLayout(csvCells(kVersion110Header), path()).cells(next)));
     EXPECT_EQ(ResultsFile(path()).lines().size(), 2u);
 }
 
@@ -247,7 +264,7 @@ protected:
         Condition c;
         c.fields[static_cast<std::size_t>(IntegerField::RegionLength)] = 150;
         session.trialStarted(c, csSmaller, 120, 20, 1.0);
-        session.comparisonChanged();
+        session.comparisonChanged(121, 20, 1);
         session.record(pse, 20, 3.5, "2026-12-16T10:00:00+09:00");
     }
     MeasurementSession session;

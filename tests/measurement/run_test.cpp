@@ -48,7 +48,7 @@ protected:
     {
         show(run, run.nextPresentation().value());
         ASSERT_TRUE(run.record(window.parameters.ComparisonLength(), window.parameters.ComparisonHeight(),
-                               "1920x1080 @1", clock += 1, "2026-12-16T10:00:00+09:00"));
+                               {"wide 1920x1080", 1.0, 60.0, ""}, clock += 1, "2026-12-16T10:00:00+09:00"));
     }
 
     yabane::testing::TemporaryFolder folder;
@@ -100,7 +100,7 @@ TEST_F(Run, AClosedSessionResumesAtTheFirstTrialNotInTheFile)
     while (auto p = fresh->nextPresentation()) {
         uninterrupted.push_back(*p);
         show(*fresh, *p);
-        fresh->record(1, 1, "", clock += 1, "");
+        fresh->record(1, 1, {}, clock += 1, "");
     }
     ASSERT_EQ(uninterrupted.size(), 4u);
     EXPECT_EQ(shown[0], uninterrupted[0]);
@@ -121,15 +121,18 @@ TEST_F(Run, APresentationFillsTheDefaultsAndTheRecordedTrialCarriesItsCondition)
     EXPECT_TRUE(p.texts[static_cast<std::size_t>(IntegerField::FinAngle)] == "15" ||
                 p.texts[static_cast<std::size_t>(IntegerField::FinAngle)] == "30");
     const std::int32_t start = show(*run, p);
-    run->comparisonStepped();
-    run->record(start + 1, 20, "800x600 @2", clock += 1, "now");
+    run->comparisonStepped(start + 1, 20, clock + 0.5);
+    run->record(start + 1, 20, {"HDMI-1 800x600", 2.0, 59.94, "527x296"}, clock += 1, "now");
     const Trial& t = run->session().trials().back().trial;
     EXPECT_EQ(t.condition.figureKind, p.figureKind);
     EXPECT_EQ(t.comparisonStart, p.comparisonStart);
     EXPECT_EQ(t.startLength, start);
     EXPECT_EQ(t.comparisonLength, start + 1);
     EXPECT_EQ(t.steps, 1);
-    EXPECT_EQ(t.screen, "800x600 @2");
+    EXPECT_EQ(t.screen, "HDMI-1 800x600");
+    EXPECT_EQ(t.screenDpr, 2.0);
+    EXPECT_EQ(t.screenHz, 59.94);
+    EXPECT_EQ(t.screenMm, "527x296");
     EXPECT_EQ(t.plan, "plan.csv");
     EXPECT_EQ(t.seed, 3u);
 }
@@ -141,16 +144,16 @@ TEST_F(Run, AFailedPlanStartLeavesThePlanAndTheTrialUnderWayUntouched)
     auto run = open();
     run->startPlan(folder / "plan.csv", 3);
     const Presentation next = run->nextPresentation().value();
-    show(*run, next);
+    const std::int32_t start = show(*run, next);
     const double started = clock;
-    run->comparisonStepped();
-    run->comparisonStepped();
+    run->comparisonStepped(start + 1, 20, clock + 0.5);
+    run->comparisonStepped(start + 2, 20, clock + 0.7);
     EXPECT_THROW(run->startPlan(folder / "bad.csv", std::nullopt), PlanError);
     EXPECT_THROW(run->startPlan(folder / "missing.csv", std::nullopt), Error);
     EXPECT_EQ(run->plan()->name, "plan.csv");
     EXPECT_EQ(run->nextPresentation(), next);
     ASSERT_TRUE(run->session().trialUnderWay());
-    run->record(100, 20, "", started + 4, "now");
+    run->record(100, 20, {}, started + 4, "now");
     const Trial& t = run->session().trials().back().trial;
     EXPECT_EQ(t.steps, 2);
     EXPECT_DOUBLE_EQ(t.seconds, 4);
@@ -182,7 +185,7 @@ TEST_F(Run, ADrawWhoseFieldsDoNotParseStartsNoTrial)
     window.set(IntegerField::FinAngle, "x");
     run->testDrawn(window.parameters, 1);
     EXPECT_FALSE(run->session().trialUnderWay());
-    EXPECT_THROW(run->record(1, 1, "", 2, "now"), Error);
+    EXPECT_THROW(run->record(1, 1, {}, 2, "now"), Error);
 }
 
 }  // namespace

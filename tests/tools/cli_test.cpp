@@ -283,8 +283,8 @@ TEST_F(Cli, AResultsFileRendersEveryTrialThatCounts)
 
 TEST_F(Cli, AResultsFileOfALaterVersionRendersPassingOverColumnsItDoesNotKnow)
 {
-    std::ofstream(dir / "r.csv") << "participant,trial,status,trace,fin-angle\r\nP01,1,recorded,0:1x1,45\r\n";
-    std::ofstream(dir / "b.csv") << "trace,fin-angle\r\nx,45\r\n";
+    std::ofstream(dir / "r.csv") << "participant,trial,status,gaze,fin-angle\r\nP01,1,recorded,0:1x1,45\r\n";
+    std::ofstream(dir / "b.csv") << "gaze,fin-angle\r\nx,45\r\n";
     const Outcome r = run({"--batch", "r.csv", "--test", "{trial}-t.bmp"});
     ASSERT_EQ(r.status, 0) << r.err;
     const Outcome single = run({"--fin-angle", "45", "--test", "s-t.bmp"});
@@ -292,7 +292,7 @@ TEST_F(Cli, AResultsFileOfALaterVersionRendersPassingOverColumnsItDoesNotKnow)
     EXPECT_EQ(bytesOf(dir / "1-t.bmp"), bytesOf(dir / "s-t.bmp"));
     const Outcome batch = run({"--batch", "b.csv", "--test", "{fin-angle}.bmp"});
     EXPECT_EQ(batch.status, 2);
-    EXPECT_NE(batch.err.find("unknown column 'trace'"), std::string::npos) << batch.err;
+    EXPECT_NE(batch.err.find("unknown column 'gaze'"), std::string::npos) << batch.err;
 }
 
 }  // namespace
