@@ -88,15 +88,15 @@ std::vector<ResultsColumn> makeTable()
     c.push_back(text("participant", &Trial::participant));
     c.push_back(integer(std::string(kTrialColumn), &Trial::number));
     c.push_back(text("recorded-at", &Trial::recordedAt));
-    c.push_back(
-        {std::string(kStatusColumn), true,
-         [](const Trial& t) { return std::string(t.status == TrialStatus::Void ? kVoidStatus : kRecordedStatus); },
-         [](const std::string& cell, Trial& t) {
-             if (cell != kRecordedStatus && cell != kVoidStatus)
-                 return false;
-             t.status = cell == kVoidStatus ? TrialStatus::Void : TrialStatus::Recorded;
-             return true;
-         }});
+    c.push_back({std::string(kStatusColumn), true, [](const Trial& t) { return std::string(statusName(t.status)); },
+                 [](const std::string& cell, Trial& t) {
+                     for (auto status : {TrialStatus::Recorded, TrialStatus::Void, TrialStatus::Practice})
+                         if (cell == statusName(status)) {
+                             t.status = status;
+                             return true;
+                         }
+                     return false;
+                 }});
     for (const auto& f : kFieldTable) {
         const auto i = static_cast<std::size_t>(f.field);
         c.push_back({std::string(f.name), false, [i](const Trial& t) { return std::to_string(t.condition.fields[i]); },

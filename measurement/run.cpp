@@ -119,7 +119,7 @@ void MeasuringRun::testDrawn(const StimulusParameters& parameters, double now)
     }
     c.figureKind = parameters.FigureKind();
     session_.trialStarted(c, parameters.ComparisonStart(), parameters.ComparisonLength(), parameters.ComparisonHeight(),
-                          now);
+                          now, placement_);
 }
 
 bool MeasuringRun::record(std::int32_t length, std::int32_t height, const ScreenInfo& screen, double now,

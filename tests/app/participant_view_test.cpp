@@ -4,11 +4,13 @@
 
 #include <QApplication>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "app/main_window.h"
@@ -306,6 +308,129 @@ TEST_F(PlannedSession, APlanIsCheckedBeforeAnythingStarts)
     ASSERT_EQ(reporter.messages.size(), 2);
     EXPECT_TRUE(reporter.messages[1].startsWith(QString::fromUtf8("計画を始める前に記録ファイルを選んでください")));
     EXPECT_FALSE(noFile.planRunning());
+}
+
+// The protocol as a researcher runs it, keys only: 2 fin angles x 2 kinds x 4 repetitions with
+// jittered starts, balanced sides, a moved pair and a fixed height, two practice rows, a break
+// every 6 trials, instructions first and the end screen last.
+TEST_F(PlannedSession, AFullProtocolRunsFromTheInstructionsToTheEndScreen)
+{
+    std::ofstream(folder.path() / "protocol.csv")
+        << "fin-angle,figure-kind,repetitions,start-jitter,comparison-side,position-jitter,adjust-height,practice\n"
+           "15,inward,4,10,balanced,20,no,\n30,inward,4,10,balanced,20,no,\n"
+           "15,outward,4,10,balanced,20,no,\n30,outward,4,10,balanced,20,no,\n"
+           "45,inward,1,10,balanced,20,no,yes\n45,outward,1,10,balanced,20,no,yes\n";
+    auto window = openWindow();
+    window->setBreakEvery(6);
+    window->startPlan(QString::fromStdString((folder.path() / "protocol.csv").string()), 11);
+    EXPECT_EQ(window->planProgress(), QString::fromUtf8("練習 残り 2　本試行 16（シード 11）"));
+    presentAndBegin(*window);
+    ParticipantView* view = window->participantView();
+    int breaks = 0;
+    for (int trial = 0; trial < 18; ++trial) {
+        QTRY_VERIFY(view->current() == ParticipantView::Screen::Trial ||
+                    view->current() == ParticipantView::Screen::Break);
+        if (view->current() == ParticipantView::Screen::Break) {
+            ++breaks;
+            EXPECT_TRUE(view->text().startsWith(QString::fromUtf8("休憩"))) << view->text().toStdString();
+            QTest::keyClick(view, Qt::Key_Space);
+            QTRY_VERIFY(view->current() == ParticipantView::Screen::Trial);
+        }
+        const std::int32_t height = designed<SpinEdit>(form, "SpinEdit2")->value();
+        QTest::keyClick(view, Qt::Key_Up);  // the height is fixed: nothing
+        EXPECT_EQ(designed<SpinEdit>(form, "SpinEdit2")->value(), height);
+        QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(view, Qt::Key_Left);
+        QTest::keyClick(view, Qt::Key_Return);
+    }
+    ASSERT_TRUE(reporter.messages.isEmpty()) << reporter.messages.join("\n").toStdString();
+    EXPECT_EQ(breaks, 2);  // after 6 and 12 trials; none after the last
+    EXPECT_EQ(view->current(), ParticipantView::Screen::End);
+
+    const yabane::ResultsFile file(results().string());
+    ASSERT_EQ(file.lines().size(), 18u);
+    std::map<std::pair<int, int>, int> lefts, all;  // by condition (angle, kind) and start
+    for (std::size_t i = 0; i < 18; ++i) {
+        const yabane::Trial& t = file.lines()[i];
+        SCOPED_TRACE(i);
+        const int angle = t.condition.field(IntegerField::FinAngle);
+        EXPECT_EQ(t.status == yabane::TrialStatus::Practice, i < 2);
+        EXPECT_EQ(angle == 45, i < 2);
+        const int offset = std::abs(t.startLength - 150);
+        EXPECT_GE(offset, 20);
+        EXPECT_LE(offset, 40);
+        EXPECT_EQ(t.startLength < 150, t.comparisonStart == yabane::csSmaller);
+        EXPECT_EQ(t.startHeight, 50);  // the region's width
+        EXPECT_EQ(t.comparisonHeight, 50);
+        EXPECT_EQ(t.comparisonLength, t.startLength + 4);
+        EXPECT_EQ(t.steps, 6);  // Shift: five steps, then one back
+        EXPECT_LE(std::abs(t.offsetX), 20);
+        EXPECT_LE(std::abs(t.offsetY), 20);
+        // The trace starts at the start size and ends at the recorded one.
+        const std::string first = "0:" + std::to_string(t.startLength) + "\u00d750";
+        EXPECT_EQ(t.trace.substr(0, first.size()), first) << t.trace;
+        const std::string last = ":" + std::to_string(t.comparisonLength) + "\u00d750";
+        EXPECT_EQ(t.trace.substr(t.trace.size() - last.size()), last) << t.trace;
+        EXPECT_EQ(std::count(t.trace.begin(), t.trace.end(), ' '), 6);
+        EXPECT_FALSE(t.screen.empty());
+        EXPECT_EQ(t.planSha256.size(), 16u);
+        if (angle != 45) {
+            ++all[{angle, t.condition.figureKind * 2 + t.comparisonStart}];
+            lefts[{angle, t.condition.figureKind * 2 + t.comparisonStart}] += t.comparisonLeft;
+        }
+    }
+    for (const auto& [key, n] : all) {
+        EXPECT_EQ(n, 2);
+        EXPECT_EQ(lefts[key], 1);  // half of each condition's trials per start on each side
+    }
+    // Practice counts in no summary.
+    EXPECT_EQ(window->summaryTable()->rowCount(), 4);
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(window->summaryTable()->item(r, 3)->text(), "4");
+}
+
+TEST_F(PlannedSession, TheTimeATrialSpendsPausedIsRecorded)
+{
+    auto window = openWindow();
+    window->startPlan(QString::fromStdString(plan().string()), 1);
+    presentAndBegin(*window);
+    ParticipantView* view = window->participantView();
+    QTRY_VERIFY(!view->blank());
+    QTest::keyClick(view, Qt::Key_Escape);
+    QTest::qWait(250);
+    QTest::keyClick(view, Qt::Key_Space);
+    QTest::keyClick(view, Qt::Key_Return);
+    const yabane::ResultsFile file(results().string());
+    ASSERT_EQ(file.lines().size(), 1u);
+    EXPECT_GE(file.lines()[0].pausedSeconds, 0.25);
+    EXPECT_LT(file.lines()[0].pausedSeconds, file.lines()[0].seconds);
+}
+
+// A plan whose content changed under the same name is not resumed silently.
+TEST_F(PlannedSession, AChangedPlanUnderTheSameNameIsSaidAndStartsAsNewOnlyWhenAsked)
+{
+    auto window = openWindow();
+    QStringList questions;
+    bool answer = false;
+    window->setConfirm([&](const QString& q) {
+        questions << q;
+        return answer;
+    });
+    window->startPlan(QString::fromStdString(plan().string()), 7);
+    window->record();
+    const std::string before = yabane::ResultsFile(results().string()).lines()[0].planSha256;
+    std::ofstream(plan()) << "fin-angle,figure-kind\n15,inward\n60,inward\n";
+    window->startPlan(QString::fromStdString(plan().string()));
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].contains(QString::fromStdString(before))) << questions[0].toStdString();
+    EXPECT_TRUE(questions[0].contains(QString::fromUtf8("新しい計画として始めますか？")));
+    EXPECT_EQ(window->planProgress(), QString::fromUtf8("試行 2 / 8　残り 7（シード 7）"));  // the old one goes on
+    answer = true;
+    window->startPlan(QString::fromStdString(plan().string()));
+    ASSERT_EQ(questions.size(), 2);
+    EXPECT_TRUE(window->planProgress().startsWith(QString::fromUtf8("試行 1 / 4　残り 4")))
+        << window->planProgress().toStdString();
+    EXPECT_TRUE(reporter.messages.isEmpty()) << reporter.messages.join("\n").toStdString();
 }
 
 }  // namespace

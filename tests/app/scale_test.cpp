@@ -98,4 +98,49 @@ TEST(Scale, TheParticipantsViewShowsTheCanvasesPixelForPixel)
     EXPECT_EQ(wrong, 0) << "at scale " << view.devicePixelRatioF();
 }
 
+// With the default surround, a moved pair with the comparison on the left: every pixel that is not
+// a figure's own is white, so no edge of a canvas can be found; the figures are where the trial
+// puts them, pixel for pixel.
+TEST(Scale, TheDefaultSurroundHidesTheCanvasesEdges)
+{
+    Reporter reporter;
+    TForm1 form(reporter);
+    form.create();
+    ParticipantView view(form.testImage(), form.comparisonImage(), {});
+    view.present(QGuiApplication::primaryScreen());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.blankThenShow(0, {.comparisonLeft = true, .offsetX = -17, .offsetY = 9, .adjustHeight = true});
+    QTRY_VERIFY(!view.blank());
+
+    const QImage grab = view.grab().toImage().convertToFormat(QImage::Format_RGB888);
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size() * view.devicePixelRatioF();
+    const QPoint centred((screen.width() - 824) / 2, (screen.height() - 400) / 2);
+    EXPECT_EQ(view.comparisonOffset(), centred + QPoint(-17, 9));
+    EXPECT_EQ(view.pictureOffset(), centred + QPoint(424 - 17, 9));
+    const QRect test(view.pictureOffset(), QSize(400, 400)), comparison(view.comparisonOffset(), QSize(400, 400));
+    const QRgb white = qRgb(255, 255, 255);
+    int wrong = 0, ink = 0;
+    for (int y = 0; y < grab.height(); ++y)
+        for (int x = 0; x < grab.width(); ++x) {
+            const QPoint p(x, y);
+            const QRgb shown = grab.pixel(p);
+            if (test.contains(p))
+                wrong += !sameColour(shown, form.testImage().pixel(x - test.x(), y - test.y()));
+            else if (comparison.contains(p))
+                wrong += !sameColour(shown, form.comparisonImage().pixel(x - comparison.x(), y - comparison.y()));
+            else
+                wrong += shown != white;
+            ink += shown != white;
+        }
+    EXPECT_EQ(wrong, 0) << "at scale " << view.devicePixelRatioF();
+    // The only pixels that are not white are the figures': none on the canvases' borders.
+    int border = 0;
+    for (const QRect& r : {test, comparison})
+        for (int i = 0; i < 400; ++i)
+            border += (grab.pixel(r.left() + i, r.top()) != white) + (grab.pixel(r.left() + i, r.bottom()) != white) +
+                      (grab.pixel(r.left(), r.top() + i) != white) + (grab.pixel(r.right(), r.top() + i) != white);
+    EXPECT_EQ(border, 0);
+    EXPECT_GT(ink, 0);
+}
+
 }  // namespace
