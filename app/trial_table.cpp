@@ -35,7 +35,9 @@ void TrialTable::setTrials(const std::vector<yabane::SessionTrial>& trials)
     setRowCount(int(trials.size()));
     for (int r = 0; r < int(trials.size()); ++r) {
         const auto& t = trials[std::size_t(r)].trial;
-        QString status = t.status == yabane::TrialStatus::Void ? u("取消") : u("記録");
+        QString status = t.status == yabane::TrialStatus::Void       ? u("取消")
+                         : t.status == yabane::TrialStatus::Practice ? u("練習")
+                                                                     : u("記録");
         if (!trials[std::size_t(r)].saved)
             status += u("（未保存）");
         fillRow(r, {QString::number(t.number), status, kindCaption(t.condition.figureKind),

@@ -433,4 +433,26 @@ TEST_F(PlannedSession, AChangedPlanUnderTheSameNameIsSaidAndStartsAsNewOnlyWhenA
     EXPECT_TRUE(reporter.messages.isEmpty()) << reporter.messages.join("\n").toStdString();
 }
 
+TEST_F(PlannedSession, TheInstructionsComeFromTheFileGivenElseThePlansElseTheBuiltInText)
+{
+    auto window = openWindow();
+    window->startPlan(QString::fromStdString(plan().string()), 1);
+    EXPECT_TRUE(window->instructionsText().contains(QString::fromUtf8("Space キーを押すと始まります")));
+    std::ofstream(folder.path() / "angles.instructions.txt") << "\xEF\xBB\xBF"
+                                                             << "線の長さを比べてください。\n";
+    EXPECT_EQ(window->instructionsText(), QString::fromUtf8("線の長さを比べてください。"));  // no mark, no line end
+    std::ofstream(folder.path() / "mine.txt") << "Compare the lines.\n";
+    window->setInstructionsFile(QString::fromStdString((folder.path() / "mine.txt").string()));
+    presentAndBegin(*window);
+    window->participantView()->close();
+    window->present();
+    EXPECT_EQ(window->participantView()->text(), "Compare the lines.");
+    window->setInstructionsFile(QString::fromStdString((folder.path() / "none.txt").string()));
+    window->participantView()->close();
+    window->present();
+    ASSERT_EQ(reporter.messages.size(), 1);
+    EXPECT_TRUE(reporter.messages[0].startsWith(QString::fromUtf8("説明のファイル ")))
+        << reporter.messages[0].toStdString();
+}
+
 }  // namespace
