@@ -19,6 +19,16 @@ QString u(const char* text)
     return QString::fromUtf8(text);
 }
 
+// The field's whole number from 0; Error with the message otherwise.
+int wholeNumber(const QLineEdit* field, const char* message)
+{
+    bool ok = false;
+    const int n = field->text().trimmed().toInt(&ok);
+    if (!ok || n < 0)
+        throw yabane::Error(message);
+    return n;
+}
+
 }  // namespace
 
 PlanBox::PlanBox(QWidget* parent)
@@ -92,11 +102,7 @@ QScreen* PlanBox::participantScreen() const
 
 int PlanBox::blankMilliseconds() const
 {
-    bool ok = false;
-    const int ms = blank_->text().trimmed().toInt(&ok);
-    if (!ok || ms < 0)
-        throw yabane::Error("空白の長さ (ms) は 0 以上の整数で入力してください");
-    return ms;
+    return wholeNumber(blank_, "空白の長さ (ms) は 0 以上の整数で入力してください");
 }
 
 void PlanBox::setBlankMilliseconds(int ms)
@@ -123,11 +129,7 @@ void PlanBox::setBackgroundGrey(std::optional<int> grey)
 
 int PlanBox::breakEvery() const
 {
-    bool ok = false;
-    const int n = breakEvery_->text().trimmed().toInt(&ok);
-    if (!ok || n < 0)
-        throw yabane::Error("休憩の間隔（試行）は 0 以上の整数で入力してください");
-    return n;
+    return wholeNumber(breakEvery_, "休憩の間隔（試行）は 0 以上の整数で入力してください");
 }
 
 void PlanBox::setBreakEvery(int trials)

@@ -62,6 +62,25 @@ bool sameColour(QRgb shown, const yabane::Rgb& expected)
     return qRed(shown) == expected.red && qGreen(shown) == expected.green && qBlue(shown) == expected.blue;
 }
 
+// The pixels of the view's grab that are not what they should be: the canvases byte for byte at
+// their places, the surround everywhere else.
+int wrongPixels(const QImage& grab, const TForm1& form, const QRect& test, const QRect& comparison, QRgb surround)
+{
+    int wrong = 0;
+    for (int y = 0; y < grab.height(); ++y)
+        for (int x = 0; x < grab.width(); ++x) {
+            const QPoint p(x, y);
+            const QRgb shown = grab.pixel(p);
+            if (test.contains(p))
+                wrong += !sameColour(shown, form.testImage().pixel(x - test.x(), y - test.y()));
+            else if (comparison.contains(p))
+                wrong += !sameColour(shown, form.comparisonImage().pixel(x - comparison.x(), y - comparison.y()));
+            else
+                wrong += shown != surround;
+        }
+    return wrong;
+}
+
 // The participant's view: both canvases at their places, byte for byte, 24 device pixels apart,
 // centred; every other pixel the chosen grey.
 TEST(Scale, TheParticipantsViewShowsTheCanvasesPixelForPixel)
@@ -83,19 +102,8 @@ TEST(Scale, TheParticipantsViewShowsTheCanvasesPixelForPixel)
     const QPoint at = view.pictureOffset();
     EXPECT_EQ(at, QPoint((screen.width() - 824) / 2, (screen.height() - 400) / 2));
     const QRect test(at, QSize(400, 400)), comparison(at + QPoint(424, 0), QSize(400, 400));
-    int wrong = 0;
-    for (int y = 0; y < grab.height(); ++y)
-        for (int x = 0; x < grab.width(); ++x) {
-            const QPoint p(x, y);
-            const QRgb shown = grab.pixel(p);
-            if (test.contains(p))
-                wrong += !sameColour(shown, form.testImage().pixel(x - test.x(), y - test.y()));
-            else if (comparison.contains(p))
-                wrong += !sameColour(shown, form.comparisonImage().pixel(x - comparison.x(), y - comparison.y()));
-            else
-                wrong += shown != qRgb(128, 128, 128);
-        }
-    EXPECT_EQ(wrong, 0) << "at scale " << view.devicePixelRatioF();
+    EXPECT_EQ(wrongPixels(grab, form, test, comparison, qRgb(128, 128, 128)), 0)
+        << "at scale " << view.devicePixelRatioF();
 }
 
 // With the default surround, a moved pair with the comparison on the left: every pixel that is not
@@ -119,20 +127,11 @@ TEST(Scale, TheDefaultSurroundHidesTheCanvasesEdges)
     EXPECT_EQ(view.pictureOffset(), centred + QPoint(424 - 17, 9));
     const QRect test(view.pictureOffset(), QSize(400, 400)), comparison(view.comparisonOffset(), QSize(400, 400));
     const QRgb white = qRgb(255, 255, 255);
-    int wrong = 0, ink = 0;
+    EXPECT_EQ(wrongPixels(grab, form, test, comparison, white), 0) << "at scale " << view.devicePixelRatioF();
+    int ink = 0;
     for (int y = 0; y < grab.height(); ++y)
-        for (int x = 0; x < grab.width(); ++x) {
-            const QPoint p(x, y);
-            const QRgb shown = grab.pixel(p);
-            if (test.contains(p))
-                wrong += !sameColour(shown, form.testImage().pixel(x - test.x(), y - test.y()));
-            else if (comparison.contains(p))
-                wrong += !sameColour(shown, form.comparisonImage().pixel(x - comparison.x(), y - comparison.y()));
-            else
-                wrong += shown != white;
-            ink += shown != white;
-        }
-    EXPECT_EQ(wrong, 0) << "at scale " << view.devicePixelRatioF();
+        for (int x = 0; x < grab.width(); ++x)
+            ink += grab.pixel(x, y) != white;
     // The only pixels that are not white are the figures': none on the canvases' borders.
     int border = 0;
     for (const QRect& r : {test, comparison})
