@@ -123,6 +123,7 @@ int main(int argc, char** argv)
     if (!parseOptions(QApplication::arguments(), options))
         return 2;
     yabane::installInterruptCleanup();
+    yabane::ignoreWriteSignals();
     registerFontSubstitutes();
     MessageBoxReporter reporter;
     TForm1 Form1(reporter);

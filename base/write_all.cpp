@@ -5,6 +5,8 @@
 #include <climits>
 #include <vector>
 
+#include <csignal>
+
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -70,6 +72,12 @@ bool writeAll(int fd, FilePieces pieces, const WriteFunction& write)
         }
     }
     return true;
+}
+
+void ignoreWriteSignals()
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace yabane

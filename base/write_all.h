@@ -27,4 +27,9 @@ using FilePieces = std::span<const std::span<const std::uint8_t>>;
 // ::writev in as few system calls as the system allows; with one, piece by piece through it.
 bool writeAll(int fd, FilePieces pieces, const WriteFunction& write = {});
 
+// SIGPIPE (the reader of a pipe is gone) and SIGXFSZ (a file would pass the file-size limit) end a
+// process in the middle of a write; ignored, they are the write errors EPIPE and EFBIG, which every
+// write reports with its cause and the files already written keep. Programs call it once at start.
+void ignoreWriteSignals();
+
 }  // namespace yabane

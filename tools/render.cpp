@@ -1,5 +1,7 @@
 #include "tools/render.h"
 
+#include <cerrno>
+
 #include "export/bmp.h"
 #include "export/png_encoder.h"
 #include "export/save.h"
@@ -67,11 +69,23 @@ void stage(SaveGroup& files, const Request& request, const Rendered& rendered, s
         put(*request.comparisonPath, rendered.comparison);
     if (request.describePath) {
         const std::string json = describe(rendered);
-        if (*request.describePath == "-")
+        if (*request.describePath == "-") {
             standardOutput << json;
-        else
+            flushStandardOutput(standardOutput);
+        } else
             files.stage(*request.describePath,
                         std::span(reinterpret_cast<const std::uint8_t*>(json.data()), json.size()));
+    }
+}
+
+void flushStandardOutput(std::ostream& out)
+{
+    errno = 0;
+    out.flush();
+    if (!out) {
+        const int error = errno;
+        out.clear();
+        throw StreamWriteError("standard output", error);
     }
 }
 

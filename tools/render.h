@@ -53,6 +53,10 @@ void draw(const Request& request, Rendered& out);
 // throws Error when a file cannot be written.
 void stage(SaveGroup& files, const Request& request, const Rendered& rendered, std::ostream& standardOutput);
 
+// Flushes what was written to standard output; throws StreamWriteError with the system's cause when
+// it could not all be written (a full device, a pipe whose reader is gone).
+void flushStandardOutput(std::ostream& out);
+
 // Writes the requested files together (each replaced only by a complete file) and the description;
 // throws Error when a file cannot be written.
 void write(const Request& request, const Rendered& rendered, std::ostream& standardOutput);

@@ -125,6 +125,12 @@ int run(int argc, char** argv)
     }
     if (line.help) {
         printHelp(std::cout);
+        try {
+            flushStandardOutput(std::cout);
+        } catch (const std::exception& e) {
+            std::cerr << "yabane-render: " << commandLineMessage(e) << "\n";
+            return 1;
+        }
         return 0;
     }
     return line.batchPath ? runBatchCommand(line) : runSingle(line);
@@ -135,6 +141,7 @@ int run(int argc, char** argv)
 int main(int argc, char** argv)
 {
     yabane::installInterruptCleanup();
+    yabane::ignoreWriteSignals();
     try {
         return run(argc, argv);
     } catch (const std::exception& e) {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include "base/write_all.h"
 #include "measurement/csv.h"
 #include "measurement/results_columns.h"
 #include "measurement/results_file.h"
@@ -298,6 +301,31 @@ TEST_F(Session, AFailedWriteKeepsTheTrialAndWritesItLater)
     EXPECT_EQ(file.lines()[1].number, 2);
     EXPECT_EQ(file.lines()[1].steps, 1);
     EXPECT_DOUBLE_EQ(file.lines()[1].seconds, 2.5);
+}
+
+// At the file-size limit the record is an ordinary write error (the signal that would end the
+// process is ignored, as the programs do): the trial is kept and nothing half written stays.
+TEST_F(Session, AFileSizeLimitKeepsTheTrialUnsaved)
+{
+    ignoreWriteSignals();
+    session.openResults(path());
+    const std::string before = slurp(path());
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit limited = old;
+    limited.rlim_cur = before.size() + 100;  // less than a line
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    try {
+        adjust(140);
+        ADD_FAILURE() << "written past the limit";
+    } catch (const StreamWriteError& e) {
+        EXPECT_NE(e.cause().find(std::strerror(EFBIG)), std::string::npos) << e.cause();
+    }
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0);
+    EXPECT_TRUE(session.hasPending());
+    EXPECT_EQ(slurp(path()), before);
+    EXPECT_TRUE(session.writePending());
+    EXPECT_EQ(ResultsFile(path()).lines().size(), 1u);
 }
 
 TEST_F(Session, TrialsRecordedWithoutAFileAreWrittenToTheFileChosenLater)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -293,6 +295,45 @@ TEST_F(Cli, AResultsFileOfALaterVersionRendersPassingOverColumnsItDoesNotKnow)
     const Outcome batch = run({"--batch", "b.csv", "--test", "{fin-angle}.bmp"});
     EXPECT_EQ(batch.status, 2);
     EXPECT_NE(batch.err.find("unknown column 'gaze'"), std::string::npos) << batch.err;
+}
+
+// Over the file-size limit or into a closed pipe, a write fails with its cause; no signal ends the
+// program half way.
+TEST_F(Cli, AFileSizeLimitAndAClosedPipeAreWriteErrorsNotDeaths)
+{
+    writeFile("b.csv", "fin-angle,test\n30,a.bmp\n45,b.bmp\n");
+    // 400 KiB: a bitmap (480,054 bytes) does not fit.
+    const std::string limited =
+        "cd '" + dir.string() + "' && ulimit -f 400 && '" YABANE_RENDER "' --batch b.csv 2>err.txt";
+    const int raw = std::system(("bash -c \"" + limited + "\"").c_str());
+    ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << WTERMSIG(raw);
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    EXPECT_NE(slurp(dir / "err.txt").find(std::strerror(EFBIG)), std::string::npos) << slurp(dir / "err.txt");
+    EXPECT_FALSE(fs::exists(dir / "b.bmp"));
+
+    // Far more description than a pipe holds, to a reader that leaves after one byte.
+    std::string rows = "fin-angle,describe\n";
+    for (int i = 0; i < 2000; ++i)
+        rows += std::to_string(i % 90) + ",-\n";
+    writeFile("many.csv", rows);
+    writeFile("pipe.sh", "'" YABANE_RENDER "' --batch many.csv 2>err.txt | head -c 1 >/dev/null\n"
+                         "echo ${PIPESTATUS[0]} >status.txt\n");
+    ASSERT_EQ(std::system(("cd '" + dir.string() + "' && bash pipe.sh").c_str()), 0);
+    EXPECT_EQ(slurp(dir / "status.txt"), "1\n");  // not 141: killed by SIGPIPE
+    EXPECT_NE(slurp(dir / "err.txt").find(std::strerror(EPIPE)), std::string::npos);
+}
+
+// Standard output that cannot take what is written is an error with its cause, not a success.
+TEST_F(Cli, AFullStandardOutputIsAnError)
+{
+    for (const char* args : {"--describe -", "--help"}) {
+        const std::string command =
+            "'" YABANE_RENDER "' " + std::string(args) + " >/dev/full 2>'" + (dir / "err.txt").string() + "'";
+        const int raw = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(raw));
+        EXPECT_EQ(WEXITSTATUS(raw), 1) << args;
+        EXPECT_NE(slurp(dir / "err.txt").find(std::strerror(ENOSPC)), std::string::npos) << args;
+    }
 }
 
 }  // namespace
