@@ -55,6 +55,11 @@ void MeasuringRun::startPlan(const std::string& path, std::optional<std::uint64_
     }
     plan.seed = seed ? *seed : newSeed_();
     plan.order = trialOrder(plan.conditions, plan.seed);
+    const auto left = yabane::trialsLeft(plan.conditions, plan.order, session_.validTrials(), practice,
+                                         {session_.participant(), plan.name, plan.sha256, plan.seed});
+    if (left.empty())
+        throw Error("計画の " + std::to_string(plan.order.size()) + " 試行はすべて記録済みです",
+                    plan.name + ", seed " + std::to_string(plan.seed) + ", participant " + session_.participant());
     session_.setPlan(plan.name, plan.seed, plan.sha256);
     plan_ = std::move(plan);
 }
@@ -108,6 +113,13 @@ std::optional<Presentation> MeasuringRun::nextPresentation() const
     return p;
 }
 
+void MeasuringRun::showing(const Presentation& presentation)
+{
+    placement_ = presentation.placement;
+    if (plan_)
+        session_.setPlan(plan_->name, plan_->seed, plan_->sha256);
+}
+
 void MeasuringRun::testDrawn(const StimulusParameters& parameters, double now)
 {
     Condition c;
@@ -129,6 +141,9 @@ bool MeasuringRun::record(std::int32_t length, std::int32_t height, const Screen
     session_.setScreen(screen);
     session_.record(length, height, now, recordedAt);
     placement_ = {};
+    // After the plan's last trial, what is recorded is no trial of the plan.
+    if (plan_ && trialsLeft().empty())
+        session_.setPlan({}, std::nullopt);
     return underWay;
 }
 

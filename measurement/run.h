@@ -62,7 +62,7 @@ public:
     const MeasurementSession& session() const { return session_; }
 
     // Reads and checks the plan file and chooses its seed. Throws Error when no results file is
-    // open, no participant is set or the file cannot be read, PlanError for a bad row, and
+    // open, no participant is set, the file cannot be read or every trial of the plan is recorded, PlanError for a bad row, and
     // PlanChangedError when this participant's trials of a plan of that name were run with other
     // content, unless it is to start as a new plan (then a new seed unless one is given).
     void startPlan(const std::string& path, std::optional<std::uint64_t> seed, bool asNewPlan = false);
@@ -75,7 +75,7 @@ public:
     // The plan's next trial; none without a plan or when every planned trial is recorded.
     std::optional<Presentation> nextPresentation() const;
     // The presentation on screen from now on: its placement is recorded with the trial.
-    void showing(const Presentation& presentation) { placement_ = presentation.placement; }
+    void showing(const Presentation& presentation);
 
     // A test draw ran to its end on these parameters at the time now (seconds, monotonic clock):
     // a trial starts with the fields as parsed and the comparison at its start size. A draw whose

@@ -179,6 +179,37 @@ TEST_F(Run, APlanNeedsAResultsFileAndAParticipant)
     EXPECT_EQ(bare.nextPresentation(), std::nullopt);
 }
 
+// A finished plan says so and records nothing more under its name.
+TEST_F(Run, AFinishedPlanIsNotStartedAgainAndWhatFollowsItIsNoTrialOfIt)
+{
+    auto run = open();
+    run->startPlan(folder / "plan.csv", 3);
+    for (int i = 0; i < 4; ++i)
+        recordNext(*run);
+    EXPECT_EQ(run->nextPresentation(), std::nullopt);
+    window.clickDraw();  // the experimenter's own draw
+    run->testDrawn(window.parameters, clock += 1);
+    run->record(1, 1, {}, clock += 1, "now");
+    EXPECT_TRUE(run->session().trials().back().trial.plan.empty());
+    EXPECT_EQ(run->session().trials().back().trial.seed, std::nullopt);
+    try {
+        run->startPlan(folder / "plan.csv", std::nullopt);
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "計画の 4 試行はすべて記録済みです");
+    }
+    // Undone, its last trial is the plan's again.
+    ASSERT_TRUE(run->undoLast("now"));  // the unplanned trial
+    ASSERT_TRUE(run->undoLast("now"));  // the plan's last
+    const auto again = run->nextPresentation();
+    ASSERT_TRUE(again);
+    run->showing(*again);
+    show(*run, *again);
+    run->record(1, 1, {}, clock += 1, "now");
+    EXPECT_EQ(run->session().trials().back().trial.plan, "plan.csv");
+    EXPECT_EQ(run->session().trials().back().trial.seed, 3u);
+}
+
 TEST_F(Run, ADrawWhoseFieldsDoNotParseStartsNoTrial)
 {
     auto run = open();
