@@ -369,6 +369,18 @@ void MeasurementWindow::showSession()
         const auto count = std::count_if(trials.begin(), trials.end(), [](const auto& t) { return !t.saved; });
         text += u("　未保存 %1 件").arg(count);
     }
+    if (const auto* file = session.results(); file && !file->damagedLines().empty()) {
+        QStringList where;
+        for (int line : file->damagedLines())
+            if (where.size() < 10)
+                where << QString::number(line);
+        if (file->damagedLines().size() > 10)
+            where << u("…");
+        text += u("　%1: %2 行を読めませんでした（%3 行目）")
+                    .arg(QString::fromStdString(std::filesystem::path(file->path()).filename().string()))
+                    .arg(file->damagedLines().size())
+                    .arg(where.join(", "));
+    }
     state_->setText(text);
     planBox_->setProgress(planProgress());
 }

@@ -156,6 +156,7 @@ std::vector<ResultsColumn> makeTable()
     c.push_back(decimal("screen-hz", &Trial::screenHz, 3));
     c.push_back(text("screen-mm", &Trial::screenMm));
     c.push_back(text("plan-sha256", &Trial::planSha256));
+    c.push_back(text("session", &Trial::session));
     return c;
 }
 
@@ -236,6 +237,16 @@ std::optional<Trial> ResultsLayout::trial(const std::vector<std::string>& cells)
         if (columns_[i] && columns_[i]->read && !columns_[i]->read(cells[i], t))
             return std::nullopt;
     return t;
+}
+
+std::optional<int> ResultsLayout::trialNumber(const std::vector<std::string>& cells) const
+{
+    const auto at = std::find(header_.begin(), header_.end(), kTrialColumn);
+    int number = 0;
+    if (at == header_.end() || std::size_t(at - header_.begin()) >= cells.size() ||
+        !parse(cells[std::size_t(at - header_.begin())], number))
+        return std::nullopt;
+    return number;
 }
 
 std::vector<std::string> toCells(const Trial& trial)

@@ -9,7 +9,8 @@
 //   start-length, start-height, steps, seconds, error-px, error-percent,
 //   viewing-distance-mm, pixel-pitch-mm, pse-deg, error-deg,
 //   plan, seed, session-index, shown-at-s, recorded-at-s, screen, version,
-//   comparison-side, offset-x, offset-y, paused-s, trace, screen-dpr, screen-hz, screen-mm, plan-sha256
+//   comparison-side, offset-x, offset-y, paused-s, trace, screen-dpr, screen-hz, screen-mm, plan-sha256,
+//   session
 //
 // The stimulus columns carry the command line's option names, so a results file is a batch that
 // re-renders every trial's stimuli; the others are the result-only columns a batch passes over.
@@ -88,6 +89,8 @@ public:
     std::vector<std::string> cells(const Trial& trial) const;
     // Nothing for a line that is not a whole trial.
     std::optional<Trial> trial(const std::vector<std::string>& cells) const;
+    // The trial number of a line, whole or not, when its trial cell reads as one.
+    std::optional<int> trialNumber(const std::vector<std::string>& cells) const;
 
 private:
     std::vector<std::string> header_;

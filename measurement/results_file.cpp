@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <fstream>
 #include <set>
+#include <sstream>
+#include <tuple>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,29 +31,24 @@ ResultsFile::ResultsFile(std::string path, WriteFunction write) : path_(std::mov
         ::close(fd_);
         throw FileCreateError(path_, error ? error : EINVAL);
     }
+    // One writer a file: a lock of this open file, which the system drops when the process ends.
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    if (::fcntl(fd_, F_OFD_SETLK, &lock) != 0) {
+        const int error = errno;
+        ::close(fd_);
+        if (error == EAGAIN || error == EACCES)
+            throw ResultsFileInUseError(path_);
+        throw FileCreateError(path_, error);
+    }
     try {
         if (info.st_size == 0) {
             writeLine(std::string(kByteOrderMark) + csvLine(layout_.header()));
             return;
         }
         std::ifstream in(path_, std::ios::binary);
-        CsvReader reader(in);
-        CsvRecord record;
-        bool header = false;
-        try {
-            header = reader.next(record) && record.line == 1;
-        } catch (const CsvError&) {
-        }
-        if (!header)
-            throw ForeignResultsFileError(path_);
-        layout_ = ResultsLayout(record.cells, path_);
-        try {
-            while (reader.next(record))
-                if (auto trial = layout_.trial(record.cells))
-                    lines_.push_back(std::move(*trial));
-        } catch (const CsvError&) {
-            // A last line cut short inside a quoted cell: skipped, as a damaged line is.
-        }
+        read(in, path_, layout_, lines_, damaged_, damagedNumber_);
         char last = 0;
         if (::pread(fd_, &last, 1, info.st_size - 1) == 1)
             needsLineBreak_ = last != '\n';
@@ -59,6 +56,89 @@ ResultsFile::ResultsFile(std::string path, WriteFunction write) : path_(std::mov
         ::close(fd_);
         throw;
     }
+}
+
+// A record is one physical line: each is read on its own, within the bound, so a damaged line (cut
+// short, an unclosed quote, far too long) is skipped and can never swallow the next.
+void ResultsFile::read(std::istream& in, const std::string& path, ResultsLayout& layout, std::vector<Trial>& lines,
+                       std::vector<int>& damaged, int& damagedNumber)
+{
+    std::string line;
+    int number = 0;
+    const auto parse = [](const std::string& text, CsvRecord& record) {
+        std::istringstream one(text);
+        CsvReader reader(one);
+        try {
+            return reader.next(record);
+        } catch (const CsvError&) {
+            return false;
+        }
+    };
+    for (;;) {
+        const LineRead got = readLine(in, line, CsvReader::kMaxRecordBytes);
+        if (got == LineRead::End)
+            break;
+        ++number;
+        CsvRecord record;
+        if (number == 1) {
+            if (got != LineRead::Line || !parse(line, record))
+                throw ForeignResultsFileError(path);
+            layout = ResultsLayout(record.cells, path);
+            continue;
+        }
+        if (got == LineRead::Line && line.empty())
+            continue;
+        std::optional<Trial> trial;
+        const bool cells = got == LineRead::Line && parse(line, record);
+        if (cells)
+            trial = layout.trial(record.cells);
+        if (trial) {
+            lines.push_back(std::move(*trial));
+            continue;
+        }
+        damaged.push_back(number);
+        // A damaged line's trial number, where it can still be read, is not given again.
+        if (cells)
+            damagedNumber = std::max(damagedNumber, layout.trialNumber(record.cells).value_or(0));
+    }
+}
+
+ResultsFileInUseError::ResultsFileInUseError(std::string_view path)
+    : Error("記録ファイル " + std::string(path) + " は別の画面で使われています",
+            "another session, in this program or another, has it open for recording")
+{}
+
+ResultsFile::LineRead ResultsFile::readLine(std::istream& in, std::string& line, std::size_t limit)
+{
+    line.clear();
+    bool any = false, tooLong = false;
+    for (int c; (c = in.get()) != std::char_traits<char>::eof();) {
+        any = true;
+        if (c == '\n')
+            break;
+        if (line.size() < limit)
+            line.push_back(static_cast<char>(c));
+        else
+            tooLong = true;
+    }
+    if (!any)
+        return LineRead::End;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return tooLong ? LineRead::TooLong : LineRead::Line;
+}
+
+std::vector<Trial> readResultsLines(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw FileCreateError(path, errno);
+    ResultsLayout layout;
+    std::vector<Trial> lines;
+    std::vector<int> damaged;
+    int number = 0;
+    ResultsFile::read(in, path, layout, lines, damaged, number);
+    return lines;
 }
 
 ResultsFile::~ResultsFile()
@@ -69,7 +149,7 @@ ResultsFile::~ResultsFile()
 
 int ResultsFile::nextTrialNumber() const
 {
-    int largest = 0;
+    int largest = damagedNumber_;
     for (const auto& t : lines_)
         largest = std::max(largest, t.number);
     return largest + 1;
@@ -98,15 +178,17 @@ void ResultsFile::append(const Trial& trial)
     lines_.push_back(trial);
 }
 
+// A void line names its trial by participant, session and number (a file of an earlier version has
+// no session: its lines name theirs by participant and number).
 std::vector<Trial> keptTrials(const std::vector<Trial>& lines, TrialStatus status)
 {
-    std::set<int> voided;
+    std::set<std::tuple<std::string, std::string, int>> voided;
     for (const auto& t : lines)
         if (t.status == TrialStatus::Void)
-            voided.insert(t.number);
+            voided.insert({t.participant, t.session, t.number});
     std::vector<Trial> kept;
     for (const auto& t : lines)
-        if (t.status == status && !voided.count(t.number))
+        if (t.status == status && !voided.count({t.participant, t.session, t.number}))
             kept.push_back(t);
     return kept;
 }

@@ -7,8 +7,10 @@
 // and no earlier line is rewritten; undoing a trial appends a line that voids it. Opening an
 // existing file reads its trials and appends after them; a file whose header is not ours is
 // refused and left untouched. A line cut short by a crash is skipped when reading, and the next
-// trial starts on a line of its own.
+// trial starts on a line of its own. A session that has the file open holds a lock on it: a second
+// one is refused, and nothing is written.
 
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,12 @@
 #include "measurement/trial.h"
 
 namespace yabane {
+
+// Another session, in this process or another, records into the file.
+class ResultsFileInUseError : public Error {
+public:
+    explicit ResultsFileInUseError(std::string_view path);
+};
 
 class ResultsFile {
 public:
@@ -33,14 +41,22 @@ public:
     const std::string& path() const { return path_; }
     // Every line read or appended, void lines included, in file order.
     const std::vector<Trial>& lines() const { return lines_; }
-    // One more than the largest trial number in the file.
+    // The lines of the file that could not be read (from 1, the header being line 1).
+    const std::vector<int>& damagedLines() const { return damaged_; }
+    // One more than the largest trial number in the file, damaged lines' included where readable.
     int nextTrialNumber() const;
 
     // Writes the line and flushes it to disk. On failure throws StreamWriteError and the file is as
     // it was before (a part written is cut off again where the system allows).
     void append(const Trial& trial);
 
+    // Reads a file's lines after its header, each line on its own.
+    static void read(std::istream& in, const std::string& path, ResultsLayout& layout, std::vector<Trial>& lines,
+                     std::vector<int>& damaged, int& damagedNumber);
+
 private:
+    enum class LineRead { Line, TooLong, End };
+    static LineRead readLine(std::istream& in, std::string& line, std::size_t limit);
     void writeLine(const std::string& line);
 
     std::string path_;
@@ -49,7 +65,14 @@ private:
     bool needsLineBreak_ = false;  // the file ends inside a line
     ResultsLayout layout_;
     std::vector<Trial> lines_;
+    std::vector<int> damaged_;
+    int damagedNumber_ = 0;  // the largest trial number still readable on a damaged line
 };
+
+// The lines of a results file as it stands, read without taking it: for a summary, a report or a
+// check while a session records into it. Throws FileCreateError, ForeignResultsFileError or
+// MissingColumnError.
+std::vector<Trial> readResultsLines(const std::string& path);
 
 // The trials of a status that no later line voids.
 std::vector<Trial> keptTrials(const std::vector<Trial>& lines, TrialStatus status);

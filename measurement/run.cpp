@@ -40,6 +40,8 @@ void MeasuringRun::startPlan(const std::string& path, std::optional<std::uint64_
     RunningPlan plan;
     plan.path = path;
     plan.name = std::filesystem::path(path).filename().string();
+    if (plan.name.find_first_of("\r\n") != std::string::npos)
+        throw Error("計画ファイルの名前に改行は使えません", path);
     plan.sha256 = sha256Hex(bytes).substr(0, 16);
     std::istringstream in(bytes);
     plan.conditions = readPlan(in, plan.name);

@@ -62,9 +62,9 @@ public:
     const MeasurementSession& session() const { return session_; }
 
     // Reads and checks the plan file and chooses its seed. Throws Error when no results file is
-    // open, no participant is set, the file cannot be read or every trial of the plan is recorded, PlanError for a bad row, and
-    // PlanChangedError when this participant's trials of a plan of that name were run with other
-    // content, unless it is to start as a new plan (then a new seed unless one is given).
+    // open, no participant is set, the file cannot be read or every trial of the plan is recorded, PlanError for a bad
+    // row, and PlanChangedError when this participant's trials of a plan of that name were run with other content,
+    // unless it is to start as a new plan (then a new seed unless one is given).
     void startPlan(const std::string& path, std::optional<std::uint64_t> seed, bool asNewPlan = false);
     const RunningPlan* plan() const { return plan_ ? &*plan_ : nullptr; }
     // The positions in the plan's order not yet recorded; empty without a plan.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
+#include <random>
 
 namespace yabane {
 namespace {
@@ -15,6 +17,15 @@ public:
 };
 
 }  // namespace
+
+MeasurementSession::MeasurementSession()
+{
+    std::random_device random;
+    const std::uint64_t id = (std::uint64_t{random()} << 32) ^ random();
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(id));
+    id_ = hex;
+}
 
 void MeasurementSession::openResults(const std::string& path, WriteFunction write)
 {
@@ -92,8 +103,12 @@ const SessionTrial& MeasurementSession::record(std::int32_t length, std::int32_t
 {
     if (!started_)
         throw Error("テスト刺激を描画してから記録してください");
+    // A record is one line of the file: no cell of ours may break it.
+    if (participant_.find_first_of("\r\n") != std::string::npos)
+        throw Error("参加者IDに改行は使えません");
     Trial t;
     t.participant = participant_;
+    t.session = id_;
     t.number = nextNumber();
     t.recordedAt = recordedAt;
     t.condition = condition_;

@@ -41,6 +41,10 @@ struct SessionTrial {
 
 class MeasurementSession {
 public:
+    // A session with a new random identifier, written with each of its trials.
+    MeasurementSession();
+    const std::string& id() const { return id_; }
+
     // Opens (or creates) the results file; the trials not yet saved are written to it. Throws as
     // ResultsFile does, and StreamWriteError when the trials kept cannot be written; the file
     // stays chosen then.
@@ -94,6 +98,7 @@ private:
     std::optional<double> distanceMm_, pitchMm_;
     std::vector<Trial> lines() const;
 
+    std::string id_;
     std::string plan_, planSha256_;
     std::optional<std::uint64_t> seed_;
     ScreenInfo screen_;

@@ -60,6 +60,7 @@ struct Trial {
     std::optional<double> screenDpr, screenHz;
     std::string screenMm;    // "527x296" when the system knows it
     std::string planSha256;  // the first 16 hex digits of the SHA-256 of the plan file's bytes
+    std::string session;     // the recording session's own random identifier, 16 hex digits
 
     // PSE - RegionLength, in pixels and in percent of RegionLength (none for a length of 0).
     std::int64_t errorPixels() const;

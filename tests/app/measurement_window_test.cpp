@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -68,9 +69,9 @@ TEST_F(Measuring, RecordsTheSpinEditorsValuesAndTheFieldsAsParsed)
     window.record();
     ASSERT_TRUE(reporter.messages.isEmpty()) << reporter.messages.join("\n").toStdString();
 
-    const yabane::ResultsFile file(results().string());
-    ASSERT_EQ(file.lines().size(), 1u);
-    const yabane::Trial& t = file.lines()[0];
+    const auto lines = yabane::readResultsLines(results().string());
+    ASSERT_EQ(lines.size(), 1u);
+    const yabane::Trial& t = lines[0];
     EXPECT_EQ(t.participant, "P01");
     EXPECT_EQ(t.condition.field(IntegerField::FinAngle), 45);
     EXPECT_EQ(t.condition.field(IntegerField::RegionLength), 150);
@@ -125,7 +126,7 @@ TEST_F(Measuring, UndoVoidsTheLastTrialAndAForeignFileIsRefused)
     window.record();
     window.undoLast();
     EXPECT_EQ(window.summaryTable()->rowCount(), 0);
-    EXPECT_EQ(yabane::ResultsFile(results().string()).lines().size(), 2u);
+    EXPECT_EQ(yabane::readResultsLines(results().string()).size(), 2u);
 
     const auto foreign = folder.path() / "other.csv";
     std::ofstream(foreign) << "a,b\n";
@@ -144,7 +145,31 @@ TEST_F(Measuring, RecordingWithoutAFileKeepsTheTrialUntilOneIsChosen)
     EXPECT_TRUE(window.trialTable()->item(0, 1)->text().contains(QString::fromUtf8("未保存")));
     window.openResults(QString::fromStdString(results().string()));
     EXPECT_FALSE(window.session().hasPending());
-    EXPECT_EQ(yabane::ResultsFile(results().string()).lines().size(), 1u);
+    EXPECT_EQ(yabane::readResultsLines(results().string()).size(), 1u);
+}
+
+TEST_F(Measuring, DamagedLinesOfTheFileAreNamedAndASecondWindowOnItIsRefused)
+{
+    {
+        MeasurementWindow window(form);
+        window.openResults(QString::fromStdString(results().string()));
+        window.record();
+        window.record();
+    }
+    std::ofstream(results(), std::ios::app) << "P01,3,cut\r\n";
+    std::ofstream(results(), std::ios::app) << "P01,\"4\r\n";
+    MeasurementWindow window(form);
+    window.openResults(QString::fromStdString(results().string()));
+    ASSERT_TRUE(reporter.messages.isEmpty()) << reporter.messages.join("\n").toStdString();
+    EXPECT_EQ(window.summaryTable()->item(0, 3)->text(), "2");
+    bool named = false;
+    for (const QLabel* label : window.findChildren<QLabel*>())
+        named = named || label->text().contains(QString::fromUtf8("r.csv: 2 行を読めませんでした（4, 5 行目）"));
+    EXPECT_TRUE(named);
+    MeasurementWindow second(form);
+    second.openResults(QString::fromStdString(results().string()));
+    ASSERT_EQ(reporter.messages.size(), 1);
+    EXPECT_TRUE(reporter.messages[0].contains(QString::fromUtf8("は別の画面で使われています")));
 }
 
 TEST(PitchCheck, ThePitchIsTheMeasuredLengthOverTheBarsPixels)

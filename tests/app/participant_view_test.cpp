@@ -120,10 +120,10 @@ TEST_F(PlannedSession, RunsEveryTrialWithKeysInTheSeededOrderAndRecordsWhatWasSh
     EXPECT_FALSE(view->isVisible());
 
     const auto order = expectedOrder(7);
-    const yabane::ResultsFile file(results().string());
-    ASSERT_EQ(file.lines().size(), 8u);
+    const auto lines = yabane::readResultsLines(results().string());
+    ASSERT_EQ(lines.size(), 8u);
     for (std::size_t i = 0; i < 8; ++i) {
-        const yabane::Trial& t = file.lines()[i];
+        const yabane::Trial& t = lines[i];
         const auto& planned = order[i];
         SCOPED_TRACE(i);
         EXPECT_EQ(t.plan, "angles.csv");
@@ -161,10 +161,10 @@ TEST_F(PlannedSession, AnInterruptedSessionResumesAtTheFirstTrialNotRecordedWith
     ASSERT_TRUE(reporter.messages.isEmpty()) << reporter.messages.join("\n").toStdString();
 
     const auto order = expectedOrder(42);
-    const yabane::ResultsFile file(results().string());
-    ASSERT_EQ(file.lines().size(), 8u);  // every trial once
+    const auto lines = yabane::readResultsLines(results().string());
+    ASSERT_EQ(lines.size(), 8u);  // every trial once
     for (std::size_t i = 0; i < 8; ++i) {
-        const yabane::Trial& t = file.lines()[i];
+        const yabane::Trial& t = lines[i];
         SCOPED_TRACE(i);
         EXPECT_EQ(t.number, int(i) + 1);
         EXPECT_EQ(t.seed, 42u);
@@ -196,7 +196,7 @@ TEST_F(PlannedSession, EscapePausesSpaceGoesOnAndASecondEscapeLeavesWithoutRecor
     QTest::keyClick(view, Qt::Key_Escape);
     QTest::keyClick(view, Qt::Key_Escape);
     EXPECT_FALSE(view->isVisible());
-    EXPECT_TRUE(yabane::ResultsFile(results().string()).lines().empty());
+    EXPECT_TRUE(yabane::readResultsLines(results().string()).empty());
     EXPECT_TRUE(window->session().trials().empty());
     EXPECT_EQ(window->planProgress(), QString::fromUtf8("試行 1 / 8　残り 8（シード 1）"));
 }
@@ -216,10 +216,10 @@ TEST_F(PlannedSession, KeysDoNothingWhileTheScreenIsBlankAndTheFirstFrameCountsA
     EXPECT_EQ(designed<SpinEdit>(form, "SpinEdit1")->value(), before);
     QTRY_VERIFY(!view->blank());
     QTest::keyClick(view, Qt::Key_Return);
-    const yabane::ResultsFile file(results().string());
-    ASSERT_EQ(file.lines().size(), 1u);
-    ASSERT_TRUE(file.lines()[0].shownAtSeconds);
-    EXPECT_GE(*file.lines()[0].shownAtSeconds - presented, 0.3);  // not before the blank interval ended
+    const auto lines = yabane::readResultsLines(results().string());
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_TRUE(lines[0].shownAtSeconds);
+    EXPECT_GE(*lines[0].shownAtSeconds - presented, 0.3);  // not before the blank interval ended
 }
 
 TEST_F(PlannedSession, AHeldKeyRepeatsAsTheSpinButtonsDoAndStopsOnRelease)
@@ -260,9 +260,9 @@ TEST_F(PlannedSession, APlanThatFailsToStartLeavesTheTrialUnderWayAsItWas)
     EXPECT_EQ(window->planProgress(), QString::fromUtf8("試行 1 / 8　残り 8（シード 7）"));
     QTest::keyClick(view, Qt::Key_Return);
 
-    const yabane::ResultsFile file(results().string());
-    ASSERT_EQ(file.lines().size(), 1u);
-    const yabane::Trial& t = file.lines()[0];
+    const auto lines = yabane::readResultsLines(results().string());
+    ASSERT_EQ(lines.size(), 1u);
+    const yabane::Trial& t = lines[0];
     EXPECT_EQ(t.steps, 2);
     EXPECT_EQ(t.startLength, start);
     EXPECT_EQ(t.comparisonLength, start + 2);
@@ -347,11 +347,11 @@ TEST_F(PlannedSession, AFullProtocolRunsFromTheInstructionsToTheEndScreen)
     EXPECT_EQ(breaks, 2);  // after 6 and 12 trials; none after the last
     EXPECT_EQ(view->current(), ParticipantView::Screen::End);
 
-    const yabane::ResultsFile file(results().string());
-    ASSERT_EQ(file.lines().size(), 18u);
+    const auto lines = yabane::readResultsLines(results().string());
+    ASSERT_EQ(lines.size(), 18u);
     std::map<std::pair<int, int>, int> lefts, all;  // by condition (angle, kind) and start
     for (std::size_t i = 0; i < 18; ++i) {
-        const yabane::Trial& t = file.lines()[i];
+        const yabane::Trial& t = lines[i];
         SCOPED_TRACE(i);
         const int angle = t.condition.field(IntegerField::FinAngle);
         EXPECT_EQ(t.status == yabane::TrialStatus::Practice, i < 2);
@@ -400,10 +400,10 @@ TEST_F(PlannedSession, TheTimeATrialSpendsPausedIsRecorded)
     QTest::qWait(250);
     QTest::keyClick(view, Qt::Key_Space);
     QTest::keyClick(view, Qt::Key_Return);
-    const yabane::ResultsFile file(results().string());
-    ASSERT_EQ(file.lines().size(), 1u);
-    EXPECT_GE(file.lines()[0].pausedSeconds, 0.25);
-    EXPECT_LT(file.lines()[0].pausedSeconds, file.lines()[0].seconds);
+    const auto lines = yabane::readResultsLines(results().string());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_GE(lines[0].pausedSeconds, 0.25);
+    EXPECT_LT(lines[0].pausedSeconds, lines[0].seconds);
 }
 
 // A plan whose content changed under the same name is not resumed silently.
@@ -418,7 +418,7 @@ TEST_F(PlannedSession, AChangedPlanUnderTheSameNameIsSaidAndStartsAsNewOnlyWhenA
     });
     window->startPlan(QString::fromStdString(plan().string()), 7);
     window->record();
-    const std::string before = yabane::ResultsFile(results().string()).lines()[0].planSha256;
+    const std::string before = yabane::readResultsLines(results().string())[0].planSha256;
     std::ofstream(plan()) << "fin-angle,figure-kind\n15,inward\n60,inward\n";
     window->startPlan(QString::fromStdString(plan().string()));
     ASSERT_EQ(questions.size(), 1);

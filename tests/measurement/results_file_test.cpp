@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
+#include <csignal>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "base/write_all.h"
@@ -98,7 +101,7 @@ TEST_F(Results, ReopeningAppendsAndNeverRewritesEarlierLines)
     }
     const std::string after = slurp(path());
     EXPECT_EQ(after.substr(0, before.size()), before);
-    EXPECT_EQ(ResultsFile(path()).lines().size(), 2u);
+    EXPECT_EQ(readResultsLines(path()).size(), 2u);
 }
 
 TEST_F(Results, AForeignFileIsRefusedAndLeftUntouched)
@@ -143,7 +146,8 @@ TEST(ResultsColumns, ThisVersionWritesTheseColumnsInThisOrder)
         joined += (joined.empty() ? "" : ",") + name;
     EXPECT_EQ(joined,
               std::string(kVersion110Header) +
-                  ",comparison-side,offset-x,offset-y,paused-s,trace,screen-dpr,screen-hz,screen-mm,plan-sha256");
+                  ",comparison-side,offset-x,offset-y,paused-s,trace,screen-dpr,screen-hz,screen-mm,plan-sha256,"
+                  "session");
 }
 
 TEST_F(Results, AFileOfVersion110ReadsAndGrowsInItsOwnColumns)
@@ -170,7 +174,7 @@ TEST_F(Results, AFileOfVersion110ReadsAndGrowsInItsOwnColumns)
     // The new line has the file's 38 columns: no column of this version's beyond them.
     const std::string added = text.substr(before.size());
     EXPECT_EQ(added, csvLine(ResultsLayout(csvCells(kVersion110Header), path()).cells(next)));
-    EXPECT_EQ(ResultsFile(path()).lines().size(), 2u);
+    EXPECT_EQ(readResultsLines(path()).size(), 2u);
 }
 
 TEST_F(Results, ColumnsOfALaterVersionAreKeptInPlaceAndMissingOptionalOnesReadEmpty)
@@ -215,6 +219,101 @@ TEST_F(Results, AFileWithoutARequiredColumnIsRefusedNamingIt)
     EXPECT_EQ(slurp(path()), text);
 }
 
+// One writer a file: a second session is refused, in this process or another, and writes nothing.
+TEST_F(Results, ASecondWriterIsRefusedUntilTheFirstLetsGo)
+{
+    MeasurementSession first, second;
+    first.openResults(path());
+    const std::string before = slurp(path());
+    try {
+        second.openResults(path());
+        FAIL();
+    } catch (const ResultsFileInUseError& e) {
+        EXPECT_EQ(std::string(e.what()), "記録ファイル " + path() + " は別の画面で使われています");
+    }
+    EXPECT_EQ(second.results(), nullptr);
+    EXPECT_EQ(slurp(path()), before);
+    EXPECT_NO_THROW(readResultsLines(path()));  // reading takes nothing
+
+    // Another process holds a file; when it dies, the file is free.
+    const std::string other = folder / "other.csv";
+    int ready[2], release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ResultsFile held(other);
+        char c = 1;
+        (void)!::write(ready[1], &c, 1);
+        (void)!::read(release[0], &c, 1);
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    EXPECT_THROW(ResultsFile{other}, ResultsFileInUseError);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_NO_THROW(ResultsFile{other});
+    for (int fd : {ready[0], ready[1], release[0], release[1]})
+        ::close(fd);
+}
+
+// Damaged lines are skipped one by one, named, and never swallow a good one; numbers go on after
+// the largest in the file.
+TEST_F(Results, DamagedLinesAreSkippedAloneAndNamed)
+{
+    const auto good = [](int number) {
+        Trial t = sample();
+        t.number = number;
+        return csvLine(toCells(t));
+    };
+    const std::string header = std::string("\xEF\xBB\xBF") + csvLine(resultsColumns());
+    const struct {
+        const char* name;
+        std::string body;
+        std::size_t trials;
+        std::vector<int> damaged;
+        int next;
+    } rows[] = {
+        {"a line cut short", good(1) + "P01,2,2026-12-16T10", 1, {3}, 3},
+        {"an open quote before a good line", good(1) + "P01,\"2,x\r\n" + good(3), 2, {3}, 4},
+        {"a line of 2 MiB", good(1) + std::string(2 << 20, 'x') + "\r\n" + good(2), 2, {3}, 3},
+        {"a bad line in the middle", good(1) + "P01,two,,recorded\r\n" + good(3) + good(4), 3, {3}, 5},
+        {"a cut line ending after a quote", good(1) + "P01,\"" + "\r\n" + good(2), 2, {3}, 3},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::ofstream(path(), std::ios::binary | std::ios::trunc) << header << row.body;
+        ResultsFile file(path());
+        EXPECT_EQ(file.lines().size(), row.trials);
+        EXPECT_EQ(file.damagedLines(), row.damaged);
+        EXPECT_EQ(file.nextTrialNumber(), row.next);
+    }
+}
+
+// A void line takes back its own session's trial, though another session's has the same number.
+TEST_F(Results, AVoidNamesItsTrialBySession)
+{
+    std::vector<Trial> lines;
+    for (const char* session : {"aaaaaaaaaaaaaaaa", "bbbbbbbbbbbbbbbb"})
+        for (int n = 1; n <= 3; ++n) {
+            Trial t = sample();
+            t.session = session;
+            t.number = n;
+            t.comparisonLength = 100 + n;
+            lines.push_back(t);
+        }
+    Trial voiding = lines[4];  // the second session's trial 2
+    voiding.status = TrialStatus::Void;
+    lines.push_back(voiding);
+    const auto valid = validTrials(lines);
+    ASSERT_EQ(valid.size(), 5u);
+    EXPECT_EQ(std::count_if(valid.begin(), valid.end(), [](const Trial& t) { return t.number == 2; }), 1);
+    EXPECT_EQ(std::find_if(valid.begin(), valid.end(), [](const Trial& t) { return t.number == 2; })->session,
+              "aaaaaaaaaaaaaaaa");
+}
+
 TEST_F(Results, ALineCutShortByACrashIsSkippedAndTheNextStartsOnItsOwnLine)
 {
     {
@@ -226,13 +325,14 @@ TEST_F(Results, ALineCutShortByACrashIsSkippedAndTheNextStartsOnItsOwnLine)
     {
         ResultsFile file(path());
         EXPECT_EQ(file.lines().size(), 1u);
+        EXPECT_EQ(file.damagedLines(), std::vector<int>{3});
         Trial t = sample();
         t.number = 3;
         file.append(t);
     }
-    const ResultsFile file(path());
-    ASSERT_EQ(file.lines().size(), 2u);
-    EXPECT_EQ(file.lines()[1].number, 3);
+    const auto lines = readResultsLines(path());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].number, 3);
 }
 
 TEST_F(Results, AFailedWriteLeavesTheFileAsItWas)
@@ -294,13 +394,13 @@ TEST_F(Session, AFailedWriteKeepsTheTrialAndWritesItLater)
     full = false;
     adjust(145);
     EXPECT_FALSE(session.hasPending());
-    const ResultsFile file(path());
-    ASSERT_EQ(file.lines().size(), 2u);
-    EXPECT_EQ(file.lines()[0].comparisonLength, 140);
-    EXPECT_EQ(file.lines()[0].number, 1);
-    EXPECT_EQ(file.lines()[1].number, 2);
-    EXPECT_EQ(file.lines()[1].steps, 1);
-    EXPECT_DOUBLE_EQ(file.lines()[1].seconds, 2.5);
+    const auto lines = readResultsLines(path());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].comparisonLength, 140);
+    EXPECT_EQ(lines[0].number, 1);
+    EXPECT_EQ(lines[1].number, 2);
+    EXPECT_EQ(lines[1].steps, 1);
+    EXPECT_DOUBLE_EQ(lines[1].seconds, 2.5);
 }
 
 // At the file-size limit the record is an ordinary write error (the signal that would end the
@@ -325,7 +425,7 @@ TEST_F(Session, AFileSizeLimitKeepsTheTrialUnsaved)
     EXPECT_TRUE(session.hasPending());
     EXPECT_EQ(slurp(path()), before);
     EXPECT_TRUE(session.writePending());
-    EXPECT_EQ(ResultsFile(path()).lines().size(), 1u);
+    EXPECT_EQ(readResultsLines(path()).size(), 1u);
 }
 
 TEST_F(Session, TrialsRecordedWithoutAFileAreWrittenToTheFileChosenLater)
@@ -334,7 +434,7 @@ TEST_F(Session, TrialsRecordedWithoutAFileAreWrittenToTheFileChosenLater)
     EXPECT_TRUE(session.hasPending());
     session.openResults(path());
     EXPECT_FALSE(session.hasPending());
-    EXPECT_EQ(ResultsFile(path()).lines().size(), 1u);
+    EXPECT_EQ(readResultsLines(path()).size(), 1u);
 }
 
 TEST_F(Session, UndoAppendsAVoidingLineAndTheSummaryLeavesTheTrialOut)
@@ -345,11 +445,11 @@ TEST_F(Session, UndoAppendsAVoidingLineAndTheSummaryLeavesTheTrialOut)
     const std::string before = slurp(path());
     EXPECT_TRUE(session.undoLast("2026-12-16T10:01:00+09:00"));
     EXPECT_EQ(slurp(path()).substr(0, before.size()), before);
-    const ResultsFile file(path());
-    ASSERT_EQ(file.lines().size(), 3u);
-    EXPECT_EQ(file.lines()[2].status, TrialStatus::Void);
-    EXPECT_EQ(file.lines()[2].number, 2);
-    const auto valid = validTrials(file.lines());
+    const auto lines = readResultsLines(path());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2].status, TrialStatus::Void);
+    EXPECT_EQ(lines[2].number, 2);
+    const auto valid = validTrials(lines);
     ASSERT_EQ(valid.size(), 1u);
     EXPECT_EQ(valid[0].comparisonLength, 140);
     // A second undo voids the one before.
