@@ -1,5 +1,6 @@
 #include "app/measurement_window.h"
 
+#include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -178,6 +179,24 @@ MeasurementWindow::MeasurementWindow(StimulusPort& stimulus, QWidget* parent)
     confirm_ = [this](const QString& question) {
         return QMessageBox::question(this, windowTitle(), question) == QMessageBox::Yes;
     };
+    askUnsaved_ = [this](int unsaved) {
+        QMessageBox box(QMessageBox::Warning, windowTitle(),
+                        u("保存されていない試行が %1 件あります。このまま閉じると失われます。").arg(unsaved),
+                        QMessageBox::NoButton, this);
+        QPushButton* other = box.addButton(u("別のファイルに保存…"), QMessageBox::AcceptRole);
+        QPushButton* retry = box.addButton(u("保存を再試行"), QMessageBox::RejectRole);
+        QPushButton* discard = box.addButton(u("破棄して閉じる"), QMessageBox::DestructiveRole);
+        box.setDefaultButton(retry);
+        box.exec();
+        if (box.clickedButton() == discard)
+            return UnsavedAnswer{Unsaved::Discard, {}};
+        if (box.clickedButton() == other)
+            return UnsavedAnswer{Unsaved::OtherFile,
+                                 QFileDialog::getSaveFileName(this, u("記録ファイル"), path_->text(), u("CSV (*.csv)"),
+                                                              nullptr, QFileDialog::DontConfirmOverwrite)};
+        return UnsavedAnswer{Unsaved::KeepTrying, {}};
+    };
+    stimulus_.window().installEventFilter(this);
     stimulus_.setListener(this);
     testDrawn();  // the start-up draw has shown the first trial's figure
     showSession();
@@ -186,7 +205,52 @@ MeasurementWindow::MeasurementWindow(StimulusPort& stimulus, QWidget* parent)
 MeasurementWindow::~MeasurementWindow()
 {
     view_.reset();
+    stimulus_.window().removeEventFilter(this);
     stimulus_.setListener(nullptr);
+}
+
+bool MeasurementWindow::mayClose()
+{
+    auto& session = run_.session();
+    while (session.hasPending()) {
+        const auto& trials = session.trials();
+        const int unsaved = int(std::count_if(trials.begin(), trials.end(), [](const auto& t) { return !t.saved; }));
+        const UnsavedAnswer answer = askUnsaved_(unsaved);
+        switch (answer.choice) {
+        case Unsaved::Discard:
+            return true;
+        case Unsaved::OtherFile:
+            if (answer.path.isEmpty())
+                return false;
+            openResults(answer.path);
+            break;
+        case Unsaved::KeepTrying:
+            guarded([&] { session.writePending(); });
+            if (session.hasPending())
+                return false;
+            break;
+        }
+    }
+    return true;
+}
+
+// Either window's close asks first when trials would be lost with the program.
+bool MeasurementWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &stimulus_.window() && event->type() == QEvent::Close && !mayClose()) {
+        event->ignore();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MeasurementWindow::closeEvent(QCloseEvent* event)
+{
+    if (!mayClose()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 QTableWidget* MeasurementWindow::trialTable() const

@@ -66,6 +66,16 @@ public:
     void saveSettings(QSettings& settings) const;
     // Asks whether to go on; a question box unless replaced (tests answer themselves).
     void setConfirm(std::function<bool(const QString& question)> confirm) { confirm_ = std::move(confirm); }
+    // Closing either window with trials not yet saved asks first: another file (its path, empty for
+    // none), keep trying, or discard. A box unless replaced.
+    enum class Unsaved { OtherFile, KeepTrying, Discard };
+    struct UnsavedAnswer {
+        Unsaved choice = Unsaved::KeepTrying;
+        QString path;  // for OtherFile
+    };
+    void setUnsavedQuestion(std::function<UnsavedAnswer(int unsaved)> ask) { askUnsaved_ = std::move(ask); }
+    // Whether the program may close now; asks when trials would be lost.
+    bool mayClose();
 
     const yabane::MeasurementSession& session() const { return run_.session(); }
     QTableWidget* trialTable() const;
@@ -73,6 +83,10 @@ public:
     ResultsPlot* plot() const { return plot_; }
     QString methodsText() const;
     QTabWidget* tabs() const { return tabs_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void testDrawn() override;
@@ -108,4 +122,5 @@ private:
     int recordedInView_ = 0;  // trials recorded since the view opened, for the breaks
     QString instructionsFile_;
     std::function<bool(const QString&)> confirm_;
+    std::function<UnsavedAnswer(int)> askUnsaved_;
 };

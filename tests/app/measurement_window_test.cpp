@@ -172,6 +172,36 @@ TEST_F(Measuring, DamagedLinesOfTheFileAreNamedAndASecondWindowOnItIsRefused)
     EXPECT_TRUE(reporter.messages[0].contains(QString::fromUtf8("は別の画面で使われています")));
 }
 
+// Closing with trials that could not be saved asks first, and loses nothing unless told to.
+TEST_F(Measuring, ClosingWithUnsavedTrialsAsksFirst)
+{
+    MeasurementWindow window(form);
+    std::vector<int> asked;
+    std::vector<MeasurementWindow::UnsavedAnswer> answers;
+    window.setUnsavedQuestion([&](int unsaved) {
+        asked.push_back(unsaved);
+        const auto answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    });
+    EXPECT_TRUE(window.mayClose());  // nothing unsaved: nothing asked
+    EXPECT_TRUE(asked.empty());
+    window.record();  // no file chosen: kept unsaved
+    window.record();
+    reporter.messages.clear();
+    answers = {{MeasurementWindow::Unsaved::KeepTrying, {}}};
+    EXPECT_FALSE(form.close());  // still nowhere to write: the window stays
+    EXPECT_TRUE(form.isVisible());
+    answers = {{MeasurementWindow::Unsaved::Discard, {}}};
+    EXPECT_TRUE(window.mayClose());  // told to: the two are given up
+    answers = {{MeasurementWindow::Unsaved::OtherFile, {}}};
+    EXPECT_FALSE(window.mayClose());  // no file chosen after all
+    answers = {{MeasurementWindow::Unsaved::OtherFile, QString::fromStdString(results().string())}};
+    EXPECT_TRUE(window.mayClose());
+    EXPECT_EQ(asked, (std::vector<int>{2, 2, 2, 2}));
+    EXPECT_EQ(yabane::readResultsLines(results().string()).size(), 2u);
+}
+
 TEST(PitchCheck, ThePitchIsTheMeasuredLengthOverTheBarsPixels)
 {
     EXPECT_DOUBLE_EQ(*pitchFromMeasurement(137.5), 0.275);
