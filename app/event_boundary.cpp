@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <new>
 
 #include "base/error.h"
 
@@ -16,8 +17,12 @@ bool EventBoundary::run(QWidget* parent, const std::function<void()>& action,
     } catch (const yabane::Error& e) {
         failure = QString::fromUtf8(e.what());
         details = QString::fromStdString(e.cause());
+    } catch (const std::bad_alloc&) {
+        failure = QString::fromUtf8("メモリが足りません");
     } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+        // Not one of the system's messages: said as such, the library's text as the cause.
+        failure = QString::fromUtf8("予期しないエラーが起きました");
+        details = QString::fromUtf8(e.what());
     }
     const bool failed = !failure.isNull();
     if (settle)

@@ -141,6 +141,12 @@ std::vector<PlannedCondition> readPlan(std::istream& in, const std::string& plan
     }
     if (plan.empty())
         throw PlanError("the plan has no conditions");
+    std::int64_t trials = 0;
+    for (const auto& c : plan)
+        trials += c.repetitions;
+    if (trials > kMaxPlannedTrials)
+        throw PlanError("計画ファイル " + planName + " の試行は " + std::to_string(kMaxPlannedTrials) + " までです（" +
+                        std::to_string(trials) + " 試行）");
     return plan;
 }
 

@@ -67,6 +67,9 @@ struct PlannedTrial {
     std::int32_t offsetX = 0, offsetY = 0;  // the pair's move on the screen, device pixels
 };
 
+// The most trials a plan may have, all rows together.
+inline constexpr std::int64_t kMaxPlannedTrials = 1'000'000;
+
 // Reads and checks every row before anything starts; throws PlanError. The name is the plan's
 // file name, for the messages of the protocol's columns.
 std::vector<PlannedCondition> readPlan(std::istream& in, const std::string& name = "plan");

@@ -48,7 +48,9 @@ ResultsFile::ResultsFile(std::string path, WriteFunction write) : path_(std::mov
             return;
         }
         std::ifstream in(path_, std::ios::binary);
-        read(in, path_, layout_, lines_, damaged_, damagedNumber_);
+        read(in, path_, layout_, lines_, damaged_, largestNumber_);
+        for (const auto& t : lines_)
+            largestNumber_ = std::max(largestNumber_, t.number);
         char last = 0;
         if (::pread(fd_, &last, 1, info.st_size - 1) == 1)
             needsLineBreak_ = last != '\n';
@@ -149,10 +151,7 @@ ResultsFile::~ResultsFile()
 
 int ResultsFile::nextTrialNumber() const
 {
-    int largest = damagedNumber_;
-    for (const auto& t : lines_)
-        largest = std::max(largest, t.number);
-    return largest + 1;
+    return largestNumber_ + 1;
 }
 
 void ResultsFile::writeLine(const std::string& text)
@@ -176,6 +175,7 @@ void ResultsFile::append(const Trial& trial)
 {
     writeLine(csvLine(layout_.cells(trial)));
     lines_.push_back(trial);
+    largestNumber_ = std::max(largestNumber_, trial.number);
 }
 
 // A void line names its trial by participant, session and number (a file of an earlier version has

@@ -43,7 +43,8 @@ public:
     const std::vector<Trial>& lines() const { return lines_; }
     // The lines of the file that could not be read (from 1, the header being line 1).
     const std::vector<int>& damagedLines() const { return damaged_; }
-    // One more than the largest trial number in the file, damaged lines' included where readable.
+    // One more than the largest trial number in the file, damaged lines' included where readable;
+    // kept as lines are read and appended, so a record costs the same however long the file is.
     int nextTrialNumber() const;
 
     // Writes the line and flushes it to disk. On failure throws StreamWriteError and the file is as
@@ -66,7 +67,7 @@ private:
     ResultsLayout layout_;
     std::vector<Trial> lines_;
     std::vector<int> damaged_;
-    int damagedNumber_ = 0;  // the largest trial number still readable on a damaged line
+    int largestNumber_ = 0;  // of every line, damaged ones included where their number still reads
 };
 
 // The lines of a results file as it stands, read without taking it: for a summary, a report or a
