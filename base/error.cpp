@@ -28,6 +28,15 @@ std::string writeCause(std::string_view path, int error)
 
 }  // namespace
 
+std::string echoed(std::string_view text)
+{
+    std::size_t characters = 0, end = 0;
+    for (; end < text.size(); ++end)
+        if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && characters++ == kEchoedCharacters)
+            return std::string(text.substr(0, end)) + "…";
+    return std::string(text);
+}
+
 FileCreateError::FileCreateError(std::string_view path, int error) : Error(createMessage(path), systemText(error)) {}
 
 FileCreateError::FileCreateError(std::string_view path, std::string cause)

@@ -36,6 +36,11 @@ public:
     explicit StreamWriteError(std::string_view path = {}, int error = 0);
 };
 
+// A text the user gave, as a message echoes it: whole up to kEchoedCharacters characters (UTF-8),
+// otherwise its first ones followed by "…", so that no message grows with its input.
+inline constexpr std::size_t kEchoedCharacters = 80;
+std::string echoed(std::string_view text);
+
 // The message and, when there is one, its cause on one line: "message: cause".
 inline std::string messageWithCause(const std::exception& e)
 {

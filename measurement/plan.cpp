@@ -42,7 +42,7 @@ int choice(const std::string& text, std::span<const ChoiceWords> table, int line
 {
     if (const auto value = nameOrNumber(text, table))
         return *value;
-    throw PlanError(at(line) + "bad " + column + " '" + text + "'");
+    throw PlanError(at(line) + "bad " + column + " '" + echoed(text) + "'");
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ std::vector<PlannedCondition> readPlan(std::istream& in, const std::string& plan
         std::set<std::string> seen;
         for (const auto& name : header.cells)
             if (!seen.insert(name).second)
-                throw PlanError(at(header.line) + "column '" + name + "' is named twice");
+                throw PlanError(at(header.line) + "column '" + echoed(name) + "' is named twice");
         CsvRecord row;
         while (reader.next(row)) {
             if (row.cells.size() != header.cells.size())
@@ -91,7 +91,7 @@ std::vector<PlannedCondition> readPlan(std::istream& in, const std::string& plan
                 if (const auto field = fieldNamed(name)) {
                     if (!cell.empty()) {
                         if (!tryParseInteger(cell))
-                            throw PlanError(at(row.line) + notAnIntegerMessage(cell));
+                            throw PlanError(at(row.line) + notAnIntegerMessage(echoed(cell)));
                         c.fields[static_cast<std::size_t>(*field)] = cell;
                     }
                 } else if (name == "figure-kind") {
@@ -105,7 +105,7 @@ std::vector<PlannedCondition> readPlan(std::istream& in, const std::string& plan
                         const auto n = tryParseInteger(cell);
                         if (!n || *n < 1)
                             throw PlanError(at(row.line) + "repetitions must be a whole number of at least 1, not '" +
-                                            cell + "'");
+                                            echoed(cell) + "'");
                         c.repetitions = *n;
                     }
                 } else if (name == "start-offset") {
@@ -131,7 +131,7 @@ std::vector<PlannedCondition> readPlan(std::istream& in, const std::string& plan
                     else if (!cell.empty() && cell != "right")
                         throw protocolError(planName, row.line, name, " right、left、balanced のどれかです");
                 } else {
-                    throw PlanError(at(header.line) + "unknown column '" + name + "'");
+                    throw PlanError(at(header.line) + "unknown column '" + echoed(name) + "'");
                 }
             }
             plan.push_back(c);

@@ -50,10 +50,10 @@ Header readHeader(CsvReader& reader, const std::string& path)
     for (std::size_t c = 0; c < h.names.size(); ++c) {
         const std::string& name = h.names[c];
         if (!seen.insert(name).second)
-            throw UsageError(path + ": column '" + name + "' is named twice");
+            throw UsageError(path + ": column '" + echoed(name) + "' is named twice");
         const bool option = isOption(name);
         if (!option && !isResultOnlyColumn(name) && !results)
-            throw UsageError(path + ": unknown column '" + name + "'");
+            throw UsageError(path + ": unknown column '" + echoed(name) + "'");
         h.used.push_back(option);
         if (name == kStatusColumn)
             h.status = static_cast<std::ptrdiff_t>(c);
@@ -135,11 +135,11 @@ std::string expandPattern(const std::string& pattern, const std::vector<std::str
         }
         const auto close = pattern.find('}', i);
         if (close == std::string::npos)
-            throw UsageError("unclosed '{' in the output pattern '" + pattern + "'");
+            throw UsageError("unclosed '{' in the output pattern '" + echoed(pattern) + "'");
         const std::string name = pattern.substr(i + 1, close - i - 1);
         const auto at = std::find(header.begin(), header.end(), name);
         if (at == header.end())
-            throw UsageError("no column '" + name + "' for the output pattern '" + pattern + "'");
+            throw UsageError("no column '" + echoed(name) + "' for the output pattern '" + echoed(pattern) + "'");
         out += cells[static_cast<std::size_t>(at - header.begin())];
         i = close;
     }

@@ -16,7 +16,7 @@ int choice(std::string_view option, const std::string& value, std::span<const Ch
     std::string allowed;
     for (std::size_t i = 0; i < names.size(); ++i)
         allowed += (i ? ", " : "") + std::to_string(i) + " or " + std::string(names[i].name);
-    throw UsageError("bad --" + std::string(option) + " '" + value + "': use " + allowed);
+    throw UsageError("bad --" + std::string(option) + " '" + echoed(value) + "': use " + allowed);
 }
 
 // "0 inward, 1 outward, ...": the choices by number and name.
@@ -89,7 +89,7 @@ void apply(Request& request, std::string_view name, const std::string& value)
     else if (name == "png")
         request.png = choice(name, value.empty() ? "yes" : value, kYesNo) == 1;
     else
-        throw UsageError("unknown option '" + std::string(name) + "'");
+        throw UsageError("unknown option '" + echoed(name) + "'");
 }
 
 }  // namespace yabane::render

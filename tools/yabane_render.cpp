@@ -62,7 +62,7 @@ CommandLine parseCommandLine(int argc, char** argv)
             return line;
         }
         if (arg.rfind("--", 0) != 0)
-            throw UsageError("unexpected argument '" + arg + "'");
+            throw UsageError("unexpected argument '" + yabane::echoed(arg) + "'");
         std::string name = arg.substr(2);
         std::optional<std::string> value;
         if (const auto eq = name.find('='); eq != std::string::npos) {
@@ -71,10 +71,10 @@ CommandLine parseCommandLine(int argc, char** argv)
         }
         const bool known = name == "batch" || isOption(name);
         if (!known)
-            throw UsageError("unknown option '--" + name + "'");
+            throw UsageError("unknown option '--" + yabane::echoed(name) + "'");
         if (!value && (name == "batch" || takesValue(name))) {
             if (i + 1 >= argc || std::string_view(argv[i + 1]).rfind("--", 0) == 0)
-                throw UsageError("option '--" + name + "' needs a value");
+                throw UsageError("option '--" + yabane::echoed(name) + "' needs a value");
             value = argv[++i];
         }
         if (name == "batch")

@@ -275,6 +275,17 @@ TEST(PlanOrder, PracticeTrialsComeFirstInAnOrderOfTheirOwn)
         EXPECT_EQ(order[i + 2].condition, without[i].condition == 0 ? 0u : 2u) << i;
 }
 
+TEST(Plan, AnEchoedCellIsCut)
+{
+    std::istringstream in("fin-angle\n" + std::string(900000, '7') + "x\n");
+    try {
+        readPlan(in);
+        FAIL();
+    } catch (const PlanError& e) {
+        EXPECT_EQ(std::string(e.what()), "line 2: '" + std::string(80, '7') + "…' は整数ではありません");
+    }
+}
+
 TEST(Plan, EveryProtocolColumnIsCheckedWithItsLine)
 {
     const struct {

@@ -198,7 +198,17 @@ TEST_F(Cli, AnEchoedFieldTextIsCutToAReadableLength)
 {
     const Outcome r = run({"--fin-length", std::string(5000, '9') + "x"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "yabane-render: '" + std::string(60, '9') + "…' は整数ではありません\n");
+    EXPECT_EQ(r.err, "yabane-render: '" + std::string(80, '9') + "…' は整数ではありません\n");
+    // Every text a message echoes: an unknown option, a bad choice, a batch's column.
+    const std::string long_(100000, 'z');
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{"--" + long_}, {"--figure-kind", long_}, {"--batch", "b.csv"}}) {
+        writeFile("b.csv", long_ + "\n1\n");
+        const Outcome o = run(args);
+        EXPECT_EQ(o.status, 2) << args[0].substr(0, 20);
+        EXPECT_LT(o.err.size(), 400u) << o.err.substr(0, 200);
+        EXPECT_NE(o.err.find(std::string(80, 'z') + "…"), std::string::npos) << o.err.substr(0, 200);
+    }
 }
 
 TEST_F(Cli, StrayQuotesAreReadAsSpreadsheetsReadThem)
