@@ -12,9 +12,10 @@
 namespace yabane {
 namespace {
 
-std::string at(int line)
+// "plan.csv line 3: "
+std::string at(const std::string& name, int line)
 {
-    return "line " + std::to_string(line) + ": ";
+    return name + " line " + std::to_string(line) + ": ";
 }
 
 // "計画ファイル plan.csv 3 行目: start-jitter は 0 以上の整数です"
@@ -38,11 +39,12 @@ bool yesNo(const std::string& cell, const std::string& name, int line, const std
     return cell == "yes";
 }
 
-int choice(const std::string& text, std::span<const ChoiceWords> table, int line, const char* column)
+int choice(const std::string& text, std::span<const ChoiceWords> table, const std::string& name, int line,
+           const char* column)
 {
     if (const auto value = nameOrNumber(text, table))
         return *value;
-    throw PlanError(at(line) + "bad " + column + " '" + echoed(text) + "'");
+    throw PlanError(at(name, line) + "bad " + column + " '" + echoed(text) + "'");
 }
 
 }  // namespace
@@ -73,16 +75,16 @@ std::vector<PlannedCondition> readPlan(std::istream& in, const std::string& plan
     std::vector<PlannedCondition> plan;
     try {
         if (!reader.next(header))
-            throw PlanError("the plan has no header row");
+            throw PlanError(planName + ": the plan has no header row");
         std::set<std::string> seen;
         for (const auto& name : header.cells)
             if (!seen.insert(name).second)
-                throw PlanError(at(header.line) + "column '" + echoed(name) + "' is named twice");
+                throw PlanError(at(planName, header.line) + "column '" + echoed(name) + "' is named twice");
         CsvRecord row;
         while (reader.next(row)) {
             if (row.cells.size() != header.cells.size())
-                throw PlanError(at(row.line) + std::to_string(row.cells.size()) + " cells where the header has " +
-                                std::to_string(header.cells.size()));
+                throw PlanError(at(planName, row.line) + std::to_string(row.cells.size()) +
+                                " cells where the header has " + std::to_string(header.cells.size()));
             PlannedCondition c;
             c.line = row.line;
             for (std::size_t i = 0; i < header.cells.size(); ++i) {
@@ -91,21 +93,22 @@ std::vector<PlannedCondition> readPlan(std::istream& in, const std::string& plan
                 if (const auto field = fieldNamed(name)) {
                     if (!cell.empty()) {
                         if (!tryParseInteger(cell))
-                            throw PlanError(at(row.line) + notAnIntegerMessage(echoed(cell)));
+                            throw PlanError(at(planName, row.line) + notAnIntegerMessage(echoed(cell)));
                         c.fields[static_cast<std::size_t>(*field)] = cell;
                     }
                 } else if (name == "figure-kind") {
                     if (!cell.empty())
-                        c.figureKind = choice(cell, kFigureKindTable, row.line, "figure-kind");
+                        c.figureKind = choice(cell, kFigureKindTable, planName, row.line, "figure-kind");
                 } else if (name == "comparison-start") {
                     if (!cell.empty())
-                        c.comparisonStart = choice(cell, kComparisonStartTable, row.line, "comparison-start");
+                        c.comparisonStart = choice(cell, kComparisonStartTable, planName, row.line, "comparison-start");
                 } else if (name == "repetitions") {
                     if (!cell.empty()) {
                         const auto n = tryParseInteger(cell);
                         if (!n || *n < 1)
-                            throw PlanError(at(row.line) + "repetitions must be a whole number of at least 1, not '" +
-                                            echoed(cell) + "'");
+                            throw PlanError(at(planName, row.line) +
+                                            "repetitions must be a whole number of at least 1, not '" + echoed(cell) +
+                                            "'");
                         c.repetitions = *n;
                     }
                 } else if (name == "start-offset") {
@@ -131,16 +134,16 @@ std::vector<PlannedCondition> readPlan(std::istream& in, const std::string& plan
                     else if (!cell.empty() && cell != "right")
                         throw protocolError(planName, row.line, name, " right、left、balanced のどれかです");
                 } else {
-                    throw PlanError(at(header.line) + "unknown column '" + echoed(name) + "'");
+                    throw PlanError(at(planName, header.line) + "unknown column '" + echoed(name) + "'");
                 }
             }
             plan.push_back(c);
         }
     } catch (const CsvError& e) {
-        throw PlanError(e.what());
+        throw PlanError(planName + " " + e.what());
     }
     if (plan.empty())
-        throw PlanError("the plan has no conditions");
+        throw PlanError(planName + ": the plan has no conditions");
     std::int64_t trials = 0;
     for (const auto& c : plan)
         trials += c.repetitions;

@@ -1,6 +1,9 @@
 #include "tools/batch.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <set>
 
@@ -18,9 +21,13 @@ constexpr std::size_t kFilesPerCommit = 64;
 
 std::ifstream openBatch(const std::string& path)
 {
+    // A folder opens as a stream that reads nothing: said as what it is.
+    if (std::error_code ignored; std::filesystem::is_directory(path, ignored))
+        throw UsageError("the batch file '" + echoed(path) + "' is a folder");
     std::ifstream file(path, std::ios::binary);
     if (path.empty() || !file)
-        throw UsageError("cannot read the batch file '" + path + "'");
+        throw UsageError("cannot read the batch file '" + echoed(path) +
+                         "': " + std::strerror(path.empty() ? ENOENT : errno));
     return file;
 }
 

@@ -15,7 +15,7 @@ namespace {
 std::vector<PlannedCondition> plan(const std::string& text)
 {
     std::istringstream in(text);
-    return readPlan(in);
+    return readPlan(in, "plan.csv");
 }
 
 std::string order(const std::vector<PlannedTrial>& trials)
@@ -93,14 +93,14 @@ TEST(Plan, ARowThatDoesNotParseIsReportedWithItsLine)
         const char* text;
         const char* message;
     } rows[] = {
-        {"fin-angle\n30\nx\n", "line 3: 'x' は整数ではありません"},
-        {"figure-kind\nsquare\n", "line 2: bad figure-kind 'square'"},
-        {"fin-angle,repetitions\n30,0\n", "line 2: repetitions must be a whole number of at least 1, not '0'"},
-        {"fin-angle,colour\n30,red\n", "line 1: unknown column 'colour'"},
-        {"fin-angle,fin-angle\n30,40\n", "line 1: column 'fin-angle' is named twice"},
-        {"fin-angle\n30,40\n", "line 2: 2 cells where the header has 1"},
-        {"fin-angle\n\"30\n", "line 2: a quoted cell is never closed"},
-        {"fin-angle\n", "the plan has no conditions"},
+        {"fin-angle\n30\nx\n", "plan.csv line 3: 'x' は整数ではありません"},
+        {"figure-kind\nsquare\n", "plan.csv line 2: bad figure-kind 'square'"},
+        {"fin-angle,repetitions\n30,0\n", "plan.csv line 2: repetitions must be a whole number of at least 1, not '0'"},
+        {"fin-angle,colour\n30,red\n", "plan.csv line 1: unknown column 'colour'"},
+        {"fin-angle,fin-angle\n30,40\n", "plan.csv line 1: column 'fin-angle' is named twice"},
+        {"fin-angle\n30,40\n", "plan.csv line 2: 2 cells where the header has 1"},
+        {"fin-angle\n\"30\n", "plan.csv line 2: a quoted cell is never closed"},
+        {"fin-angle\n", "plan.csv: the plan has no conditions"},
     };
     for (const auto& row : rows) {
         try {
@@ -282,7 +282,7 @@ TEST(Plan, AnEchoedCellIsCut)
         readPlan(in);
         FAIL();
     } catch (const PlanError& e) {
-        EXPECT_EQ(std::string(e.what()), "line 2: '" + std::string(80, '7') + "…' は整数ではありません");
+        EXPECT_EQ(std::string(e.what()), "plan line 2: '" + std::string(80, '7') + "…' は整数ではありません");
     }
 }
 

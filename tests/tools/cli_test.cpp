@@ -183,8 +183,10 @@ TEST_F(Cli, OptionNamesAreNeverValuesAndUnknownOptionsAreNamed)
         {{"--test", "--png"}, "yabane-render: option '--test' needs a value (see --help)\n"},
         {{"--bogus"}, "yabane-render: unknown option '--bogus' (see --help)\n"},
         {{"--bogus", "1"}, "yabane-render: unknown option '--bogus' (see --help)\n"},
-        {{"--batch", ""}, "yabane-render: cannot read the batch file ''\n"},
-        {{"--batch", "missing.csv"}, "yabane-render: cannot read the batch file 'missing.csv'\n"},
+        {{"--batch", ""}, "yabane-render: cannot read the batch file '': No such file or directory\n"},
+        {{"--batch", "missing.csv"},
+         "yabane-render: cannot read the batch file 'missing.csv': No such file or directory\n"},
+        {{"--batch", "."}, "yabane-render: the batch file '.' is a folder\n"},
     };
     for (const auto& row : rows) {
         const Outcome r = run(row.args);
