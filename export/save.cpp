@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -90,7 +93,8 @@ void writeInPlace(const std::string& path, const std::string& target, FilePieces
         throw StreamWriteError(path, written ? errno : error);
 }
 
-// ".yabane-" and six random letters: short, whatever the target's name.
+// ".yabane-<pid>-" and six random letters: short, whatever the target's name, and telling whose it
+// is, so that a later save can remove what a process that died left.
 std::string hiddenName(const std::string& folder)
 {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -101,10 +105,34 @@ std::string hiddenName(const std::string& folder)
         for (std::size_t i = 0; i < sizeof random; ++i)
             random[i] = static_cast<unsigned char>(seed >> (i * 5));
     }
-    std::string name = folder + "/.yabane-";
+    std::string name = folder + "/.yabane-" + std::to_string(::getpid()) + "-";
     for (unsigned char r : random)
         name += kLetters[r % (sizeof kLetters - 1)];
     return name;
+}
+
+// Removes the folder's temporaries of processes that no longer exist (killed before they could
+// clean up). Names without a process id, or of a process still running, are left alone.
+void removeLeftovers(const std::string& folder)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    constexpr std::string_view prefix = ".yabane-";
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (!name.starts_with(prefix))
+            continue;
+        const std::string_view rest = name.substr(prefix.size());
+        const auto dash = rest.find('-');
+        long pid = 0;
+        const auto [end, error] = std::from_chars(rest.data(), rest.data() + std::min(dash, rest.size()), pid);
+        if (dash == std::string_view::npos || error != std::errc() || end != rest.data() + dash || pid <= 0)
+            continue;
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 bool anonymousFilesUsable()
@@ -177,6 +205,8 @@ void SaveGroup::stage(const std::string& path, FilePieces bytes, const WriteFunc
     if (exists && ::faccessat(AT_FDCWD, file.target.c_str(), W_OK, AT_EACCESS) != 0)
         throw FileCreateError(path, errno);
     file.folder = folderOf(file.target);
+    if (cleanedFolders_.insert(file.folder).second)
+        removeLeftovers(file.folder);
 
     staged_.push_back(std::move(file));
     Staged& added = staged_.back();
@@ -204,11 +234,18 @@ void SaveGroup::stageTemporary(Staged& file, bool exists, mode_t existingMode)
             throw FileCreateError(file.path, errno);
     }
     if (file.fd < 0) {
+        // Registered for the cleanup before it exists, so that no signal finds it unregistered; the
+        // process id in its name makes it no other process's file.
         for (int attempt = 0; attempt < 100 && file.fd < 0; ++attempt) {
             file.temporary = hiddenName(file.folder);
+            file.cleanupSlot = interrupt_cleanup::add(file.temporary);
             file.fd = ::open(file.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-            if (file.fd < 0 && errno != EEXIST) {
-                const int error = errno;
+            if (file.fd >= 0)
+                break;
+            const int error = errno;
+            interrupt_cleanup::remove(file.cleanupSlot);
+            file.cleanupSlot = -1;
+            if (error != EEXIST) {
                 file.temporary.clear();
                 throw FileCreateError(file.path, error);
             }
@@ -217,7 +254,6 @@ void SaveGroup::stageTemporary(Staged& file, bool exists, mode_t existingMode)
             file.temporary.clear();
             throw FileCreateError(file.path, EEXIST);
         }
-        file.cleanupSlot = interrupt_cleanup::add(file.temporary);
         if (!exists && ::fchmod(file.fd, plainCreateMode()) != 0)
             throw FileCreateError(file.path, errno);
     }

@@ -5,10 +5,11 @@
 // The steps of a save (one file, or a group saved together):
 //   1. stage: the bytes go to a temporary file in the target's folder. Where the file system offers
 //      anonymous files (O_TMPFILE) the temporary has no name at all, so a process killed at any
-//      moment leaves nothing behind; elsewhere it is a hidden ".yabane-XXXXXX" beside the target,
-//      removed on failure, on discard, and (once installInterruptCleanup() has run) on SIGINT,
-//      SIGTERM and SIGHUP. The temporary's name never depends on the target's, so any legal name
-//      can be saved.
+//      moment leaves nothing behind; elsewhere it is a hidden ".yabane-<pid>-XXXXXX" beside the
+//      target, removed on failure, on discard, and (once installInterruptCleanup() has run) on
+//      SIGINT, SIGTERM and SIGHUP. The temporary's name never depends on the target's, so any
+//      legal name can be saved. What a process killed outright left (kill -9 between naming and
+//      renaming) is removed by the next save into that folder, once the process is gone.
 //   2. commit: write-back of every staged file is started, then each is flushed with fsync; an
 //      error on any fails the group before anything is replaced. Only our own files are flushed,
 //      never a whole file system.
@@ -24,6 +25,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -84,6 +86,7 @@ private:
 
     Temporaries temporaries_;
     std::vector<Staged> staged_;
+    std::set<std::string> cleanedFolders_;  // of left-overs, once a group
 };
 
 }  // namespace yabane

@@ -304,6 +304,28 @@ TEST_F(Save, NamedTemporariesAreRemovedOnInterrupt)
     }
 }
 
+// A process killed outright leaves its named temporaries; the next save into the folder removes
+// them, and nothing of a process still running or of unknown owner.
+TEST_F(Save, TheNextSaveRemovesWhatAKilledProcessLeft)
+{
+    // Named, as an anonymous file also is between being linked in and renamed.
+    const int status = inChild([&] {
+        SaveGroup group(SaveGroup::Temporaries::Named);
+        group.stage(path("a.bmp"), encodeBmp(session_.test));
+        ::kill(::getpid(), SIGKILL);
+        return 0;
+    });
+    EXPECT_TRUE(WIFSIGNALED(status));
+    const std::string running = ".yabane-" + std::to_string(::getpid()) + "-abcdef";
+    std::ofstream(path(running.c_str())) << "mine";
+    std::ofstream(path(".yabane-qwerty")) << "of an earlier version";
+    const auto left = entries();
+    EXPECT_EQ(left.size(), 3u);  // the killed child's, ours, the old one
+    save(path("s.bmp"));
+    EXPECT_EQ(entries(), (std::vector<std::string>{".yabane-" + std::to_string(::getpid()) + "-abcdef",
+                                                   ".yabane-qwerty", "s.bmp"}));
+}
+
 TEST_F(Save, NamedTemporariesSaveAsAnonymousOnesDo)
 {
     {
