@@ -27,6 +27,7 @@ for arg, design in (("0", "deferred"), ("1", "plain")):
                 key=lambda v: v[0])
     rows.append((f"{design}: worst draw ({worst[1]}) / start-up", worst[0] / start, 10.0 if arg == "0" else None))
 rows.append(("save / write+sync of the same size", t("SaveDefault") / t("FloorFileWrite"), 1.5))
+rows.append(("record at 10^6 trials / record into an empty file", t("Record/1000000") / t("Record/0"), 2.0))
 
 for name, ratio, goal in rows:
     if goal is None:
