@@ -13,11 +13,23 @@ namespace {
 // Each slot owns a malloc'ed copy of its path, or is null.
 std::atomic<char*> slots[kSlots];
 
-extern "C" void removeAndEnd(int signal)
+std::atomic<bool> deferring{false};
+std::atomic<int> receivedSignal{0};
+
+void removeAll()
 {
     for (auto& slot : slots)
         if (char* path = slot.load())
             ::unlink(path);
+}
+
+extern "C" void removeAndEnd(int signal)
+{
+    if (deferring.load()) {
+        receivedSignal.store(signal);
+        return;
+    }
+    removeAll();
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
@@ -55,6 +67,24 @@ void install()
         sigaddset(&action.sa_mask, signal);
     for (int signal : {SIGINT, SIGTERM, SIGHUP})
         ::sigaction(signal, &action, nullptr);
+}
+
+void defer()
+{
+    deferring.store(true);
+}
+
+int received()
+{
+    return receivedSignal.load();
+}
+
+void end(int signal)
+{
+    removeAll();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    ::_exit(128 + signal);
 }
 
 }  // namespace yabane::interrupt_cleanup

@@ -17,5 +17,12 @@ int add(const std::string& path);
 void remove(int slot);
 // Installs the handler for SIGINT, SIGTERM and SIGHUP.
 void install();
+// From now on the handler only remembers the signal; the program asks for it between pieces of
+// work, finishes what it can keep, and then ends by it.
+void defer();
+// The signal received since defer(), 0 for none.
+int received();
+// Removes what is still registered and ends the process by the signal, as it would have ended.
+[[noreturn]] void end(int signal);
 
 }  // namespace yabane::interrupt_cleanup

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <set>
 
+#include "export/interrupt_cleanup.h"
 #include "export/save.h"
 #include "measurement/csv.h"
 #include "measurement/results_columns.h"
@@ -199,6 +200,9 @@ BatchOutcome runBatch(const std::string& path, const Request& defaults, std::ost
         if (finished.size() >= kFilesPerCommit)
             commit();
         progress.done(outcome.rows);
+        // Interrupted: what is finished is kept, the rest is not begun.
+        if (interrupt_cleanup::received())
+            break;
     }
     commit();
     return outcome;

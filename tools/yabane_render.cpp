@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "export/interrupt_cleanup.h"
 #include "export/save.h"
 #include "tools/batch.h"
 #include "tools/messages.h"
@@ -87,8 +88,14 @@ CommandLine parseCommandLine(int argc, char** argv)
 
 int runBatchCommand(const CommandLine& line)
 {
+    // An interrupted batch ends after the row under way, its finished rows' files in place.
+    yabane::interrupt_cleanup::defer();
     try {
         const BatchOutcome outcome = runBatch(*line.batchPath, line.request, std::cout, std::cerr, ::isatty(2));
+        if (const int signal = yabane::interrupt_cleanup::received()) {
+            std::cerr << "yabane-render: interrupted after " << outcome.rows << " rows; their files are kept\n";
+            yabane::interrupt_cleanup::end(signal);
+        }
         if (outcome.failed > 0) {
             std::cerr << "yabane-render: " << outcome.failed << " of " << outcome.rows << " rows failed\n";
             return 1;

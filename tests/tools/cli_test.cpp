@@ -335,6 +335,34 @@ TEST_F(Cli, AFileSizeLimitAndAClosedPipeAreWriteErrorsNotDeaths)
     EXPECT_NE(slurp(dir / "err.txt").find(std::strerror(EPIPE)), std::string::npos);
 }
 
+// Interrupted, a batch keeps the files of the rows it finished and leaves nothing half done.
+TEST_F(Cli, AnInterruptedBatchKeepsWhatItFinished)
+{
+    writeFile("interrupt.sh", "mkfifo rows.csv\n"
+                              "'" YABANE_RENDER "' --batch rows.csv --test '{fin-angle}.bmp' 2>err.txt &\n"
+                              "pid=$!\n"
+                              "exec 3>rows.csv\n"
+                              "printf 'fin-angle\\n1\\n2\\n3\\n4\\n5\\n6\\n7\\n8\\n9\\n10\\n' >&3\n"
+                              "sleep 1\n"
+                              "kill -TERM $pid\n"
+                              "sleep 0.2\n"
+                              "exec 3>&-\n"
+                              "wait $pid\n"
+                              "echo $? >status.txt\n");
+    ASSERT_EQ(std::system(("cd '" + dir.string() + "' && bash interrupt.sh").c_str()), 0);
+    EXPECT_EQ(slurp(dir / "status.txt"), "143\n") << slurp(dir / "err.txt");
+    int bitmaps = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_NE(name.rfind(".yabane-", 0), 0u) << name;
+        if (entry.path().extension() == ".bmp") {
+            ++bitmaps;
+            EXPECT_EQ(fs::file_size(entry.path()), 480054u) << name;
+        }
+    }
+    EXPECT_EQ(bitmaps, 10);  // fewer than a commit's 64: kept only because the batch finished them
+}
+
 // Standard output that cannot take what is written is an error with its cause, not a success.
 TEST_F(Cli, AFullStandardOutputIsAnError)
 {
