@@ -247,6 +247,11 @@ void SaveGroup::stageTemporary(Staged& file, bool exists, mode_t existingMode)
             file.cleanupSlot = -1;
             if (error != EEXIST) {
                 file.temporary.clear();
+                // A folder that is there but makes nothing new (/proc, say) answers "no such file".
+                struct stat folder {};
+                if (error == ENOENT && ::stat(file.folder.c_str(), &folder) == 0 && S_ISDIR(folder.st_mode))
+                    throw FileCreateError(file.path, "its folder " + file.folder + " takes no new file (" +
+                                                         std::strerror(error) + ")");
                 throw FileCreateError(file.path, error);
             }
         }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include "export/interrupt_cleanup.h"
@@ -122,12 +123,20 @@ bool skipped(const Header& header, const std::set<std::string>& voided, const Cs
 // Draws one row and stages its files into the batch's group. Throws what the row's fields,
 // patterns or files raise.
 void renderRow(const Request& defaults, const Header& header, const CsvRecord& record, std::ostream& out,
-               SaveGroup& finished)
+               SaveGroup& finished, std::map<std::string, int>& writtenBy)
 {
     const Request request = rowRequest(defaults, header, record);
+    // Two rows writing one file: the later is the error, the earlier's file stays.
+    const std::vector<std::string> files = outputFiles(request);
+    for (const auto& file : files)
+        if (const auto earlier = writtenBy.find(file); earlier != writtenBy.end())
+            throw UsageError("the file '" + echoed(file) + "' is written by line " + std::to_string(earlier->second) +
+                             " already");
     SaveGroup row;
     stage(row, request, draw(request), out);
     finished.adopt(std::move(row));
+    for (const auto& file : files)
+        writtenBy.emplace(file, record.line);
 }
 
 }  // namespace
@@ -179,6 +188,7 @@ BatchOutcome runBatch(const std::string& path, const Request& defaults, std::ost
             finished.discard();
         }
     };
+    std::map<std::string, int> writtenBy;  // each file, by the line that wrote it
     CsvRecord record;
     for (;;) {
         try {
@@ -193,7 +203,7 @@ BatchOutcome runBatch(const std::string& path, const Request& defaults, std::ost
             continue;
         ++outcome.rows;
         try {
-            renderRow(defaults, header, record, out, finished);
+            renderRow(defaults, header, record, out, finished, writtenBy);
         } catch (const std::exception& e) {
             report(" line " + std::to_string(record.line), commandLineMessage(e));
         }

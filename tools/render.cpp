@@ -1,6 +1,7 @@
 #include "tools/render.h"
 
 #include <cerrno>
+#include <filesystem>
 
 #include "export/bmp.h"
 #include "export/png_encoder.h"
@@ -54,8 +55,32 @@ void draw(const Request& request, Rendered& out)
     out.comparisonHeight = p.ComparisonHeight();
 }
 
+std::vector<std::string> outputFiles(const Request& request)
+{
+    std::vector<std::string> files;
+    const std::pair<const char*, const std::optional<std::string>*> outputs[] = {
+        {"--test", &request.testPath},
+        {"--comparison", &request.comparisonPath},
+        {"--describe", &request.describePath}};
+    std::vector<const char*> options;
+    for (const auto& [option, path] : outputs) {
+        if (!*path || **path == "-" || (*path)->empty())
+            continue;
+        std::error_code ignored;
+        const std::string file = std::filesystem::absolute(**path, ignored).lexically_normal().string();
+        for (std::size_t i = 0; i < files.size(); ++i)
+            if (files[i] == file)
+                throw UsageError(std::string(options[i]) + " and " + option + " name the same file '" + echoed(**path) +
+                                 "'");
+        files.push_back(file);
+        options.push_back(option);
+    }
+    return files;
+}
+
 void stage(SaveGroup& files, const Request& request, const Rendered& rendered, std::ostream& standardOutput)
 {
+    outputFiles(request);
     // A BMP is written straight from the canvas's rows.
     const auto put = [&](const std::string& path, const Canvas& c) {
         if (request.png)

@@ -53,6 +53,10 @@ void draw(const Request& request, Rendered& out);
 // throws Error when a file cannot be written.
 void stage(SaveGroup& files, const Request& request, const Rendered& rendered, std::ostream& standardOutput);
 
+// The files a request writes, each as an absolute path without "." or ".." (standard output not
+// counted). Throws UsageError when two of its outputs name the same file.
+std::vector<std::string> outputFiles(const Request& request);
+
 // Flushes what was written to standard output; throws StreamWriteError with the system's cause when
 // it could not all be written (a full device, a pipe whose reader is gone).
 void flushStandardOutput(std::ostream& out);

@@ -363,6 +363,33 @@ TEST_F(Cli, AnInterruptedBatchKeepsWhatItFinished)
     EXPECT_EQ(bitmaps, 10);  // fewer than a commit's 64: kept only because the batch finished them
 }
 
+TEST_F(Cli, AFolderThatTakesNoNewFileIsSaidSo)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "without root the file is refused for its permissions first";
+    const Outcome r = run({"--test", "/proc/version"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "yabane-render: ファイル /proc/version を作成できません: its folder /proc takes no new file "
+                     "(No such file or directory)\n");
+}
+
+TEST_F(Cli, OneFileIsWrittenOnceARun)
+{
+    const Outcome same = run({"--test", "a.bmp", "--comparison", "./x/../a.bmp"});
+    EXPECT_EQ(same.status, 2);
+    EXPECT_EQ(same.err, "yabane-render: --test and --comparison name the same file './x/../a.bmp'\n");
+    EXPECT_FALSE(fs::exists(dir / "a.bmp"));
+    writeFile("b.csv", "fin-angle,test\n15,a.bmp\n30,b.bmp\n45,a.bmp\n");
+    const Outcome batch = run({"--batch", "b.csv"});
+    EXPECT_EQ(batch.status, 1);
+    EXPECT_NE(batch.err.find("b.csv line 4: the file '" + (dir / "a.bmp").string() + "' is written by line 2 already"),
+              std::string::npos)
+        << batch.err;
+    const Outcome first = run({"--fin-angle", "15", "--test", "first.bmp"});
+    ASSERT_EQ(first.status, 0);
+    EXPECT_EQ(bytesOf(dir / "a.bmp"), bytesOf(dir / "first.bmp"));  // the earlier row's picture
+}
+
 // Standard output that cannot take what is written is an error with its cause, not a success.
 TEST_F(Cli, AFullStandardOutputIsAnError)
 {
