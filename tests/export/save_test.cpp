@@ -326,6 +326,36 @@ TEST_F(Save, TheNextSaveRemovesWhatAKilledProcessLeft)
                                                    ".yabane-qwerty", "s.bmp"}));
 }
 
+// Killed at any point of a run of saves, on either path, nothing is left after the next save, and
+// every file there is whole.
+TEST_F(Save, KilledAtRandomPointsNothingIsLeftAfterTheNextSave)
+{
+    const auto bmp = encodeBmp(session_.test);
+    std::uint64_t state = 20261216;
+    for (auto temporaries : {SaveGroup::Temporaries::Named, SaveGroup::Temporaries::Anonymous})
+        for (int round = 0; round < 8; ++round) {
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                for (int i = 0;; ++i) {
+                    SaveGroup group(temporaries);
+                    group.stage(path(("f" + std::to_string(i % 5) + ".bmp").c_str()), bmp);
+                    group.stage(path(("g" + std::to_string(i % 5) + ".bmp").c_str()), bmp);
+                    group.commit();
+                }
+            }
+            state = state * 6364136223846793005ull + 1442695040888963407ull;
+            ::usleep(useconds_t(2000 + (state >> 33) % 30000));
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+            save(path("after.bmp"));
+            for (const auto& name : entries()) {
+                EXPECT_NE(name.rfind(".yabane-", 0), 0u) << name << " round " << round;
+                EXPECT_EQ(fs::file_size(path(name.c_str())), bmp.size()) << name;
+            }
+        }
+}
+
 TEST_F(Save, NamedTemporariesSaveAsAnonymousOnesDo)
 {
     {
