@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <tuple>
@@ -77,7 +78,7 @@ void ResultsFile::read(std::istream& in, const std::string& path, ResultsLayout&
         }
     };
     for (;;) {
-        const LineRead got = readLine(in, line, CsvReader::kMaxRecordBytes);
+        const LineRead got = readLine(in, line, CsvReader::kMaxRecordBytes, number > 0);
         if (got == LineRead::End)
             break;
         ++number;
@@ -110,24 +111,29 @@ ResultsFileInUseError::ResultsFileInUseError(std::string_view path)
             "another session, in this program or another, has it open for recording")
 {}
 
-ResultsFile::LineRead ResultsFile::readLine(std::istream& in, std::string& line, std::size_t limit)
+// Reads up to the next LF, keeping at most limit bytes; the rest of a longer line is passed over
+// unread (or, for a header, not at all).
+ResultsFile::LineRead ResultsFile::readLine(std::istream& in, std::string& line, std::size_t limit, bool passOver)
 {
     line.clear();
-    bool any = false, tooLong = false;
-    for (int c; (c = in.get()) != std::char_traits<char>::eof();) {
+    std::streambuf& buffer = *in.rdbuf();
+    bool any = false;
+    for (int c; (c = buffer.sbumpc()) != std::char_traits<char>::eof();) {
         any = true;
         if (c == '\n')
             break;
-        if (line.size() < limit)
-            line.push_back(static_cast<char>(c));
-        else
-            tooLong = true;
+        if (line.size() == limit) {
+            if (passOver)
+                in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+            return LineRead::TooLong;
+        }
+        line.push_back(static_cast<char>(c));
     }
     if (!any)
         return LineRead::End;
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
-    return tooLong ? LineRead::TooLong : LineRead::Line;
+    return LineRead::Line;
 }
 
 std::vector<Trial> readResultsLines(const std::string& path)

@@ -57,7 +57,7 @@ public:
 
 private:
     enum class LineRead { Line, TooLong, End };
-    static LineRead readLine(std::istream& in, std::string& line, std::size_t limit);
+    static LineRead readLine(std::istream& in, std::string& line, std::size_t limit, bool passOver);
     void writeLine(const std::string& line);
 
     std::string path_;
