@@ -35,7 +35,15 @@ void MeasurementSession::openResults(const std::string& path, WriteFunction writ
     for (auto& t : trials_)
         if (!t.saved)
             t.trial.number = next++;
+    recount();
     writePending();
+}
+
+void MeasurementSession::recount()
+{
+    const std::vector<Trial> all = lines();
+    valid_ = keptTrials(all, TrialStatus::Recorded);
+    practice_ = keptTrials(all, TrialStatus::Practice);
 }
 
 void MeasurementSession::setViewing(std::optional<double> distanceMm, std::optional<double> pitchMm)
@@ -92,8 +100,18 @@ bool MeasurementSession::hasPending() const
     return std::any_of(trials_.begin(), trials_.end(), [](const SessionTrial& t) { return !t.saved; });
 }
 
+// The trials that count follow each kept line as it comes, so that no record goes through them all.
 void MeasurementSession::keep(Trial trial)
 {
+    if (trial.status == TrialStatus::Void) {
+        const auto voids = [&](const Trial& t) {
+            return t.participant == trial.participant && t.session == trial.session && t.number == trial.number;
+        };
+        std::erase_if(valid_, voids);
+        std::erase_if(practice_, voids);
+    } else {
+        (trial.status == TrialStatus::Practice ? practice_ : valid_).push_back(trial);
+    }
     trials_.push_back({std::move(trial), false});
     writePending();
 }
@@ -156,7 +174,7 @@ const SessionTrial& MeasurementSession::record(std::int32_t length, std::int32_t
 
 bool MeasurementSession::undoLast(const std::string& recordedAt)
 {
-    const std::vector<Trial> valid = validTrials(), practice = practiceTrials();
+    const std::vector<Trial>&valid = valid_, &practice = practice_;
     for (auto it = trials_.rbegin(); it != trials_.rend(); ++it) {
         if (it->trial.status == TrialStatus::Void)
             continue;
@@ -196,16 +214,6 @@ std::vector<Trial> MeasurementSession::lines() const
         if (!t.saved)
             lines.push_back(t.trial);
     return lines;
-}
-
-std::vector<Trial> MeasurementSession::validTrials() const
-{
-    return keptTrials(lines(), TrialStatus::Recorded);
-}
-
-std::vector<Trial> MeasurementSession::practiceTrials() const
-{
-    return keptTrials(lines(), TrialStatus::Practice);
 }
 
 std::string localTimeIso8601()

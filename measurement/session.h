@@ -85,9 +85,9 @@ public:
 
     const std::vector<SessionTrial>& trials() const { return trials_; }
     // Every trial that counts: the file's and this session's not yet saved.
-    std::vector<Trial> validTrials() const;
+    const std::vector<Trial>& validTrials() const { return valid_; }
     // The same of the practice trials.
-    std::vector<Trial> practiceTrials() const;
+    const std::vector<Trial>& practiceTrials() const { return practice_; }
 
 private:
     int nextNumber() const;
@@ -97,6 +97,7 @@ private:
     std::string participant_;
     std::optional<double> distanceMm_, pitchMm_;
     std::vector<Trial> lines() const;
+    void recount();
 
     std::string id_;
     std::string plan_, planSha256_;
@@ -116,6 +117,7 @@ private:
     std::vector<std::pair<double, std::pair<std::int32_t, std::int32_t>>> changes_;  // time, size
 
     std::vector<SessionTrial> trials_;
+    std::vector<Trial> valid_, practice_;  // what validTrials() and practiceTrials() give
 };
 
 // The local time as ISO 8601 with its offset: "2026-12-16T10:15:30+09:00".
