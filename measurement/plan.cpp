@@ -39,6 +39,22 @@ bool yesNo(const std::string& cell, const std::string& name, int line, const std
     return cell == "yes";
 }
 
+// The protocol's columns of whole numbers from 0, and of yes or no: the member each sets.
+std::int32_t PlannedCondition::*protocolNumber(const std::string& column)
+{
+    return column == "start-offset"      ? &PlannedCondition::startOffset
+           : column == "start-jitter"    ? &PlannedCondition::startJitter
+           : column == "position-jitter" ? &PlannedCondition::positionJitter
+                                         : nullptr;
+}
+
+bool PlannedCondition::*protocolFlag(const std::string& column)
+{
+    return column == "adjust-height" ? &PlannedCondition::adjustHeight
+           : column == "practice"    ? &PlannedCondition::practice
+                                     : nullptr;
+}
+
 int choice(const std::string& text, std::span<const ChoiceWords> table, const std::string& name, int line,
            const char* column)
 {
@@ -111,21 +127,12 @@ std::vector<PlannedCondition> readPlan(std::istream& in, const std::string& plan
                                             "'");
                         c.repetitions = *n;
                     }
-                } else if (name == "start-offset") {
+                } else if (const auto number = protocolNumber(name)) {
                     if (!cell.empty())
-                        c.startOffset = nonNegative(cell, planName, row.line, name);
-                } else if (name == "start-jitter") {
+                        c.*number = nonNegative(cell, planName, row.line, name);
+                } else if (const auto flag = protocolFlag(name)) {
                     if (!cell.empty())
-                        c.startJitter = nonNegative(cell, planName, row.line, name);
-                } else if (name == "position-jitter") {
-                    if (!cell.empty())
-                        c.positionJitter = nonNegative(cell, planName, row.line, name);
-                } else if (name == "adjust-height") {
-                    if (!cell.empty())
-                        c.adjustHeight = yesNo(cell, planName, row.line, name);
-                } else if (name == "practice") {
-                    if (!cell.empty())
-                        c.practice = yesNo(cell, planName, row.line, name);
+                        c.*flag = yesNo(cell, planName, row.line, name);
                 } else if (name == "comparison-side") {
                     if (cell == "left")
                         c.side = ComparisonSide::Left;
