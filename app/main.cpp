@@ -8,6 +8,7 @@
 #include "app/font.h"
 #include "app/main_window.h"
 #include "app/measurement_window.h"
+#include "app/qt_translations.h"
 #include "export/save.h"
 
 namespace {
@@ -119,6 +120,7 @@ int main(int argc, char** argv)
         return 1;
     }
     QApplication application(argc, argv);
+    installQtTranslations(application);
     Options options;
     if (!parseOptions(QApplication::arguments(), options))
         return 2;

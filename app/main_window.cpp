@@ -51,6 +51,9 @@ void TForm1::nameForAssistiveTechnology()
     const std::pair<QWidget*, const char*> channels[] = {{ui_->Edit4, "赤"}, {ui_->Edit13, "緑"}, {ui_->Edit14, "青"}};
     for (auto [field, channel] : channels)
         field->setAccessibleName(ui_->Label29->text() + u' ' + QString::fromUtf8(channel));
+    // A spin editor's own text field answers to the editor's caption too.
+    for (auto [spin, caption] : {std::pair{ui_->SpinEdit1, ui_->Label5}, std::pair{ui_->SpinEdit2, ui_->Label6}})
+        spin->lineEdit()->setAccessibleName(caption->text());
     ui_->Image1->setAccessibleName(QString::fromUtf8("テスト刺激"));
     ui_->Image2->setAccessibleName(QString::fromUtf8("比較刺激"));
 }

@@ -104,6 +104,17 @@ TEST_F(Accessibility, SpinEditorsAreSpinBoxesWithTheirValueAndStepActions)
     EXPECT_EQ(height->text(QAccessible::Name), designed<QLabel>(form, "Label6")->text());
 }
 
+// A screen reader finds no unnamed text field: the spin editors' own fields carry their captions.
+TEST_F(Accessibility, TheSpinEditorsTextFieldsAreNamed)
+{
+    for (auto [spin, caption] : {std::pair{"SpinEdit1", "Label5"}, std::pair{"SpinEdit2", "Label6"}})
+        EXPECT_EQ(read(designed<SpinEdit>(form, spin)->lineEdit(), QAccessible::Name),
+                  designed<QLabel>(form, caption)->text())
+            << spin;
+    for (QLineEdit* edit : form.findChildren<QLineEdit*>())
+        EXPECT_FALSE(read(edit, QAccessible::Name).isEmpty()) << edit->objectName().toStdString();
+}
+
 TEST_F(Accessibility, TheSpinButtonsAreNamed)
 {
     EXPECT_EQ(read(designed<SpinEdit>(form, "SpinEdit1")->upButton(), QAccessible::Name), QString::fromUtf8("増やす"));
