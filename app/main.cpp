@@ -1,6 +1,7 @@
 // yabane: measuring the arrow-fin size illusion.
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QSettings>
 #include <cstdio>
 #include <cstdlib>
@@ -33,49 +34,64 @@ struct Options {
     QString viewingDistance, pixelPitch, blank, surround, breakEvery, screen, instructions;
 };
 
-constexpr const char* kUsage =
-    "Usage: yabane [--results FILE.csv] [--participant ID] [--plan PLAN.csv [--seed N] [--present]]\n"
-    "              [--viewing-distance MM] [--pixel-pitch MM] [--blank MS] [--surround GREY]\n"
-    "              [--break-every N] [--screen N] [--instructions FILE]\n";
+// Every option with its value's name and a line of help, in the order --help lists them.
+struct OptionSpec {
+    const char* name;
+    const char* value;  // empty for a flag
+    const char* help;
+    QString Options::*field;
+};
+const OptionSpec kOptions[] = {
+    {"results", "FILE.csv", "record trials into this results file", &Options::results},
+    {"participant", "ID", "the participant's identifier", &Options::participant},
+    {"plan", "PLAN.csv", "start this plan (needs --results and --participant)", &Options::plan},
+    {"seed", "N", "the plan's seed (default: the one recorded, else a new one)", &Options::seed},
+    {"present", "", "open the participant's view at once", nullptr},
+    {"viewing-distance", "MM", "viewing distance in millimetres", &Options::viewingDistance},
+    {"pixel-pitch", "MM", "the screen's pixel pitch in millimetres", &Options::pixelPitch},
+    {"blank", "MS", "blank screen before each trial, milliseconds (default 500)", &Options::blank},
+    {"surround", "GREY", "grey 0-255 around the stimuli (default: white, the canvases' own)", &Options::surround},
+    {"break-every", "N", "a break after every N trials (default 0: none)", &Options::breakEvery},
+    {"screen", "N", "the participant's screen, from 1 (default: the second when there is one)", &Options::screen},
+    {"instructions", "FILE", "the instructions shown first (UTF-8 text)", &Options::instructions},
+};
 
 bool fail(const char* what, const QString& argument)
 {
-    std::fprintf(stderr, "yabane: %s '%s'\n%s", what, argument.toLocal8Bit().constData(), kUsage);
+    std::fprintf(stderr, "yabane: %s '%s' (see --help)\n", what, argument.toLocal8Bit().constData());
     return false;
 }
 
-// Returns false, having said why, for anything the usage does not name.
-bool parseOptions(const QStringList& arguments, Options& options)
+// Returns false, having said why in one line, for anything the options do not name or a bad value.
+// --help and --version print and set done.
+bool parseOptions(const QStringList& arguments, Options& options, bool& done)
 {
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString& a = arguments[i];
-        if (a == "--present") {
-            options.present = true;
-            continue;
-        }
-        const std::pair<const char*, QString*> valued[] = {
-            {"--results", &options.results},
-            {"--participant", &options.participant},
-            {"--plan", &options.plan},
-            {"--seed", &options.seed},
-            {"--viewing-distance", &options.viewingDistance},
-            {"--pixel-pitch", &options.pixelPitch},
-            {"--blank", &options.blank},
-            {"--surround", &options.surround},
-            {"--break-every", &options.breakEvery},
-            {"--screen", &options.screen},
-            {"--instructions", &options.instructions},
-        };
-        QString* target = nullptr;
-        for (const auto& [name, field] : valued)
-            if (a == QLatin1String(name))
-                target = field;
-        if (!target)
-            return fail("unknown argument", a);
-        if (i + 1 >= arguments.size() || arguments[i + 1].startsWith("--"))
-            return fail("missing value after", a);
-        *target = arguments[++i];
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("yabane: measures the arrow-fin (Mueller-Lyer) size illusion."));
+    const QCommandLineOption help(QStringList{"h", "help"}, QStringLiteral("show this help and end"));
+    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("show the version and end"));
+    parser.addOption(help);
+    parser.addOption(version);
+    for (const auto& o : kOptions)
+        parser.addOption(*o.value ? QCommandLineOption(o.name, o.help, o.value) : QCommandLineOption(o.name, o.help));
+    if (!parser.parse(arguments)) {
+        std::fprintf(stderr, "yabane: %s (see --help)\n", parser.errorText().toLocal8Bit().constData());
+        return false;
     }
+    if (parser.isSet(help) || parser.isSet(version)) {
+        // Read before any application object exists, the parser knows no program name of its own.
+        const QString text = parser.isSet(help) ? parser.helpText().replace("<executable_name>", "yabane")
+                                                : QStringLiteral("yabane " YABANE_VERSION "\n");
+        std::fputs(text.toLocal8Bit().constData(), stdout);
+        done = true;
+        return std::fflush(stdout) == 0 && !std::ferror(stdout);
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return fail("unexpected argument", parser.positionalArguments().front());
+    for (const auto& o : kOptions)
+        if (o.field)
+            options.*(o.field) = parser.value(o.name);
+    options.present = parser.isSet(QStringLiteral("present"));
     bool ok = true;
     if (!options.seed.isEmpty())
         options.seed.toULongLong(&ok);
@@ -112,6 +128,16 @@ bool parseOptions(const QStringList& arguments, Options& options)
 
 int main(int argc, char** argv)
 {
+    // The options first, so that --help and a mistake need no display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    Options options;
+    bool done = false;
+    if (!parseOptions(arguments, options, done))
+        return done ? 1 : 2;
+    if (done)
+        return 0;
     if (!displayAvailable()) {
         std::fputs("yabane: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
                    "Start it from a desktop session, or on a virtual screen with\n"
@@ -121,9 +147,6 @@ int main(int argc, char** argv)
     }
     QApplication application(argc, argv);
     installQtTranslations(application);
-    Options options;
-    if (!parseOptions(QApplication::arguments(), options))
-        return 2;
     yabane::installInterruptCleanup();
     yabane::ignoreWriteSignals();
     registerFontSubstitutes();

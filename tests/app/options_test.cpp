@@ -24,8 +24,9 @@ TEST(WindowOptions, ABadSettingIsAUsageErrorNamingItsOption)
         {"--surround 256", "--surround takes a grey from 0 to 255, not '256'"},
         {"--break-every 2.5", "--break-every takes a whole number of trials from 0 (no breaks), not '2.5'"},
         {"--screen 0", "--screen takes the screen's number from 1, not '0'"},
-        {"--blank", "missing value after '--blank'"},
-        {"--surroundings 3", "unknown argument '--surroundings'"},
+        {"--blank", "Missing value after '--blank'. (see --help)"},
+        {"--surroundings 3", "Unknown option 'surroundings'. (see --help)"},
+        {"stray", "unexpected argument 'stray' (see --help)"},
     };
     for (const auto& row : rows) {
         const std::string err = folder / "err.txt";
@@ -38,6 +39,29 @@ TEST(WindowOptions, ABadSettingIsAUsageErrorNamingItsOption)
         const std::string text{std::istreambuf_iterator<char>(in), {}};
         EXPECT_NE(text.find(std::string("yabane: ") + row.message), std::string::npos) << text;
     }
+}
+
+// --help lists every option with a line of help; --version says the version; neither needs a
+// display.
+TEST(WindowOptions, HelpAndVersion)
+{
+    yabane::testing::TemporaryFolder folder;
+    const std::string out = folder / "out.txt";
+    ASSERT_EQ(std::system((std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ") + YABANE_WINDOW +
+                           " --help >" + out)
+                              .c_str()),
+              0);
+    std::ifstream in(out);
+    const std::string help{std::istreambuf_iterator<char>(in), {}};
+    for (const char* option :
+         {"--results <FILE.csv>", "--participant <ID>", "--plan <PLAN.csv>", "--seed <N>", "--present",
+          "--viewing-distance <MM>", "--pixel-pitch <MM>", "--blank <MS>", "--surround <GREY>", "--break-every <N>",
+          "--screen <N>", "--instructions <FILE>", "--version", "--help"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    EXPECT_EQ(help.rfind("Usage: yabane [options]", 0), 0u) << help.substr(0, 80);
+    ASSERT_EQ(std::system((std::string(YABANE_WINDOW) + " --version >" + out).c_str()), 0);
+    std::ifstream version(out);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(version), {}), "yabane 1.1.0\n");
 }
 
 }  // namespace
