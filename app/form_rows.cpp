@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QScrollBar>
 
+#include "measurement/decimal.h"
+
 void addCaptionedRow(QFormLayout* form, const QString& caption, std::initializer_list<QWidget*> widgets)
 {
     auto* label = new QLabel(caption);
@@ -33,6 +35,11 @@ void DataTable::fillRow(int row, const QStringList& cells)
 {
     for (int c = 0; c < cells.size(); ++c)
         setItem(row, c, new QTableWidgetItem(cells[c]));
+}
+
+QString DataTable::decimal(const std::optional<double>& value, int decimals)
+{
+    return QString::fromStdString(yabane::fixedDecimal(value, decimals));
 }
 
 int DataTable::wholeWidth(const QStringList& sampleRow)

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTableWidget>
 #include <initializer_list>
+#include <optional>
 
 class QFormLayout;
 
@@ -20,6 +21,8 @@ public:
     DataTable(const QStringList& headings, const QString& name, QWidget* parent = nullptr);
     // Sets the cells of one row, left to right.
     void fillRow(int row, const QStringList& cells);
+    // A number's cell: fixed decimals, empty for none.
+    static QString decimal(const std::optional<double>& value, int decimals);
     // The width that shows every column whole, frame included, with a row of these cells.
     int wholeWidth(const QStringList& sampleRow);
 

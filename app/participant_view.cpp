@@ -67,11 +67,7 @@ void ParticipantView::present(QScreen* screen)
 
 void ParticipantView::showInstructions(const QString& text)
 {
-    stopHolding();
-    blankTimer_.stop();
-    screen_ = Screen::Instructions;
-    text_ = text;
-    update();
+    showText(Screen::Instructions, text);
 }
 
 void ParticipantView::blankThenShow(int milliseconds, const TrialLayout& layout)
@@ -88,19 +84,20 @@ void ParticipantView::blankThenShow(int milliseconds, const TrialLayout& layout)
 
 void ParticipantView::showBreak(const QString& text)
 {
-    stopHolding();
-    blankTimer_.stop();
-    screen_ = Screen::Break;
-    text_ = text;
-    update();
+    showText(Screen::Break, text);
 }
 
 void ParticipantView::showEnd()
 {
+    showText(Screen::End, u("終了しました。ありがとうございました。"));
+}
+
+void ParticipantView::showText(Screen screen, const QString& text)
+{
     stopHolding();
     blankTimer_.stop();
-    screen_ = Screen::End;
-    text_ = u("終了しました。ありがとうございました。");
+    screen_ = screen;
+    text_ = text;
     update();
 }
 

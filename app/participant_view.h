@@ -80,6 +80,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    void showText(Screen screen, const QString& text);
     void step();
     void stopHolding();
     void pause();

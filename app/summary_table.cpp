@@ -1,18 +1,12 @@
 #include "app/summary_table.h"
 
 #include "app/figure_kind_caption.h"
-#include "measurement/decimal.h"
 
 namespace {
 
 QString u(const char* text)
 {
     return QString::fromUtf8(text);
-}
-
-QString decimal(const std::optional<double>& v, int decimals)
-{
-    return QString::fromStdString(yabane::fixedDecimal(v, decimals));
 }
 
 }  // namespace

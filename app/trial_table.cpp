@@ -1,7 +1,6 @@
 #include "app/trial_table.h"
 
 #include "app/figure_kind_caption.h"
-#include "measurement/decimal.h"
 #include "stimulus/vocabulary.h"
 
 namespace {
@@ -9,11 +8,6 @@ namespace {
 QString u(const char* text)
 {
     return QString::fromUtf8(text);
-}
-
-QString decimal(const std::optional<double>& v, int decimals)
-{
-    return QString::fromStdString(yabane::fixedDecimal(v, decimals));
 }
 
 QString startCaption(int start)
