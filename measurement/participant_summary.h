@@ -1,0 +1,44 @@
+#pragma once
+
+// Each participant's report of the method of adjustment, per condition: the trials that count
+// (pass validTrials()), their mean point of subjective equality (PSE) with its standard deviation
+// (n - 1) and standard error, the probable error 0.6745 · SD (the classical just-noticeable
+// difference of the method), the constant error (PSE - RegionLength) in pixels and in per cent of
+// RegionLength, the ascending (started smaller) and descending (started larger) means and their
+// difference, and the mean height where the height could be changed.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "measurement/statistics.h"
+#include "measurement/trial.h"
+
+namespace yabane {
+
+struct ParticipantCondition {
+    std::string participant;
+    Condition condition;
+    Sample pse;
+    std::optional<double> probableError;
+    double constantErrorPixels = 0;
+    std::optional<double> constantErrorPercent;  // none for a region of length 0
+    int ascendingN = 0, descendingN = 0;
+    std::optional<double> ascendingMean, descendingMean;
+    std::optional<double> ascendingMinusDescending;
+    // None where every trial's comparison kept the region's width from start to record: the height
+    // was held fixed (a plan's adjust-height no) or never touched, and its mean says nothing.
+    std::optional<double> meanHeight;
+};
+
+// The order every table of the analysis uses: by figure kind, then by the fields in the form's
+// order.
+bool conditionBefore(const Condition& a, const Condition& b);
+
+// Participants in the order of their first trial, each one's conditions in conditionBefore order.
+std::vector<ParticipantCondition> summarizeParticipants(const std::vector<Trial>& trials);
+
+// The participants, in the order of their first trial.
+std::vector<std::string> participantsOf(const std::vector<Trial>& trials);
+
+}  // namespace yabane
