@@ -136,7 +136,7 @@ ResultsFile::LineRead ResultsFile::readLine(std::istream& in, std::string& line,
     return LineRead::Line;
 }
 
-std::vector<Trial> readResultsLines(const std::string& path)
+std::vector<Trial> readResultsLines(const std::string& path, std::vector<int>* damagedLines)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -146,6 +146,8 @@ std::vector<Trial> readResultsLines(const std::string& path)
     std::vector<int> damaged;
     int number = 0;
     ResultsFile::read(in, path, layout, lines, damaged, number);
+    if (damagedLines)
+        *damagedLines = std::move(damaged);
     return lines;
 }
 

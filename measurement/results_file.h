@@ -72,8 +72,9 @@ private:
 
 // The lines of a results file as it stands, read without taking it: for a summary, a report or a
 // check while a session records into it. Throws FileCreateError, ForeignResultsFileError or
-// MissingColumnError.
-std::vector<Trial> readResultsLines(const std::string& path);
+// MissingColumnError. The lines that could not be read (from 1, the header being line 1) are
+// put into damaged where one is given.
+std::vector<Trial> readResultsLines(const std::string& path, std::vector<int>* damaged = nullptr);
 
 // The trials of a status that no later line voids.
 std::vector<Trial> keptTrials(const std::vector<Trial>& lines, TrialStatus status);

@@ -28,12 +28,16 @@ Sample describe(const std::vector<double>& values)
     return s;
 }
 
+double studentT975(int df)
+{
+    return boost::math::quantile(boost::math::students_t(df), 0.975);
+}
+
 std::optional<Interval> meanInterval95(const Sample& sample)
 {
     if (!sample.se)
         return std::nullopt;
-    const boost::math::students_t t(sample.n - 1);
-    const double half = boost::math::quantile(t, 0.975) * *sample.se;
+    const double half = studentT975(sample.n - 1) * *sample.se;
     return Interval{sample.mean - half, sample.mean + half};
 }
 

@@ -22,6 +22,9 @@ struct Interval {
     double low = 0, high = 0;
 };
 
+// The 97.5 % point of Student's t with df degrees of freedom: a 95 % interval's half width per SE.
+double studentT975(int df);
+
 // mean ± t(0.975, n - 1) · se; none where the sample has no standard error.
 std::optional<Interval> meanInterval95(const Sample& sample);
 

@@ -1,0 +1,56 @@
+#pragma once
+
+// What a results figure shows, before it is drawn: the mean constant error in per cent against the
+// fin angle, one series per figure kind (and per value of any other field that varies), each point
+// with its error bar, and, in the group's figure, every participant's means behind the group's.
+//
+// The bars are ± 1 standard error or the 95 % confidence interval (Student's t on the sample the
+// mean is taken over: the participants for the group, the trials for one participant or the pool).
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "measurement/group_summary.h"
+#include "measurement/participant_summary.h"
+#include "measurement/summary.h"
+
+namespace yabane {
+
+enum class ErrorBars { StandardError, Interval95 };
+
+struct FigurePoint {
+    double angle = 0;
+    double error = 0;              // per cent
+    std::optional<double> bar;     // half the bar's length; none for a single value
+};
+
+struct FigureSeries {
+    int kind = fkInward;
+    // The other varying fields' values ("fin-length 40"), empty when only the kind and angle vary;
+    // series of one kind are told apart by it.
+    std::string fields;
+    int variant = 0;  // the series' place among its kind's, from 0
+    std::vector<FigurePoint> points;  // by angle
+};
+
+struct FigureData {
+    std::vector<FigureSeries> series;    // by kind, then by fields
+    std::vector<FigureSeries> background; // the group's figure: each participant's means, no bars
+    ErrorBars bars = ErrorBars::StandardError;
+};
+
+// A figure's size for print; the font size is in whole points.
+struct PrintSize {
+    double widthMm = 160, heightMm = 100;
+    int dpi = 300;  // PNG only
+    int fontPoints = 10;
+};
+
+FigureData groupFigure(const std::vector<GroupCondition>& group, const std::vector<ParticipantCondition>& participants,
+                       ErrorBars bars);
+// Pass one participant's rows.
+FigureData participantFigure(const std::vector<ParticipantCondition>& rows, ErrorBars bars);
+FigureData pooledFigure(const std::vector<ConditionSummary>& summary, ErrorBars bars);
+
+}  // namespace yabane

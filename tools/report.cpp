@@ -1,0 +1,287 @@
+#include "tools/report.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+
+#include "base/error.h"
+#include "export/save.h"
+#include "measurement/analysis_tables.h"
+#include "measurement/anova.h"
+#include "measurement/decimal.h"
+#include "measurement/group_summary.h"
+#include "measurement/methods_text.h"
+#include "measurement/participant_summary.h"
+#include "measurement/results_file.h"
+#include "stimulus/vocabulary.h"
+
+namespace yabane::report {
+
+Input readInputs(const std::vector<std::string>& paths)
+{
+    Input input;
+    std::vector<Trial> lines;
+    for (const auto& path : paths) {
+        try {
+            std::vector<int> damaged;
+            auto fileLines = readResultsLines(path, &damaged);
+            for (int line : damaged)
+                input.warnings.push_back("記録ファイル " + path + " の " + std::to_string(line) +
+                                         " 行目は読めないので除きました");
+            // Void lines void trials of their own file only.
+            for (auto& t : validTrials(fileLines))
+                input.trials.push_back(std::move(t));
+        } catch (const Error& e) {
+            input.refused.push_back(messageWithCause(e));
+        }
+    }
+    return input;
+}
+
+namespace {
+
+// The page's words, Japanese and English.
+struct Words {
+    const char* japanese;
+    const char* english;
+};
+
+std::string say(Language language, Words w)
+{
+    return language == Language::Japanese ? w.japanese : w.english;
+}
+
+std::string escaped(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    return out;
+}
+
+std::string base64(const std::string& bytes)
+{
+    static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::size_t left = std::min<std::size_t>(3, bytes.size() - i);
+        std::uint32_t v = 0;
+        for (std::size_t k = 0; k < 3; ++k)
+            v = v << 8 | (k < left ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+        for (std::size_t k = 0; k < 4; ++k)
+            out += k <= left ? kDigits[(v >> (18 - 6 * k)) & 63] : '=';
+    }
+    return out;
+}
+
+std::string rounded(const std::optional<double>& v, int decimals = 2)
+{
+    return v ? fixedDecimal(*v, decimals) : "–";
+}
+
+std::string pText(const std::optional<double>& p)
+{
+    if (!p)
+        return "–";
+    return *p < 0.001 ? "&lt; .001" : fixedDecimal(*p, 3);
+}
+
+std::string kindName(int kind, Language language)
+{
+    const auto* words = choiceWords(kFigureKindTable, kind);
+    if (!words)
+        return std::to_string(kind);
+    return std::string(language == Language::Japanese ? words->japanese : words->english);
+}
+
+class ConditionLabel {
+public:
+    ConditionLabel(const std::vector<Condition>& conditions, Language language)
+        : fields_(varyingFields(conditions)), language_(language)
+    {}
+    std::string operator()(const Condition& c) const
+    {
+        std::string out = kindName(c.figureKind, language_);
+        for (auto f : fields_)
+            out += ", " + std::string(fieldName(f)) + " " + std::to_string(c.field(f));
+        return escaped(out);
+    }
+
+private:
+    std::vector<IntegerField> fields_;
+    Language language_;
+};
+
+std::string row(const std::vector<std::string>& cells, const char* tag = "td")
+{
+    std::string out = "<tr>";
+    for (const auto& c : cells)
+        out += std::string("<") + tag + ">" + c + "</" + tag + ">";
+    return out + "</tr>\n";
+}
+
+struct Figure {
+    std::string stem;   // file name without the extension
+    std::string title;
+    FigureData data;
+};
+
+constexpr const char* kStyle =
+    "body{font-family:IPAPGothic,'Noto Sans CJK JP',sans-serif;margin:2em;max-width:60em;color:#111}"
+    "table{border-collapse:collapse;margin:0.5em 0 1.5em}"
+    "td,th{border:1px solid #999;padding:0.2em 0.5em;text-align:right}"
+    "td:first-child,th:first-child{text-align:left}"
+    "img{max-width:100%;border:1px solid #ddd}"
+    ".methods{white-space:pre-wrap;line-height:1.6}";
+
+}  // namespace
+
+std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings, const FigureRenderer& render)
+{
+    const Language lang = settings.language;
+    const auto participants = summarizeParticipants(input.trials);
+    const auto group = summarizeGroup(participants);
+    const Anova anova = repeatedMeasuresAnova(participants);
+    const MethodsText methods = methodsText(input.trials);
+    std::vector<OutputFile> files{
+        {"participants.csv", participantsCsv(participants)},
+        {"group.csv", groupCsv(group)},
+        {"anova.csv", anovaCsv(anova)},
+        {"long.csv", longCsv(input.trials)},
+        {"wide.csv", wideCsv(participants)},
+        {"methods.txt", methods.japanese + "\n\n" + methods.english + "\n"},
+    };
+
+    std::vector<Condition> conditions;
+    for (const auto& g : group)
+        conditions.push_back(g.condition);
+    const ConditionLabel label(conditions, lang);
+    const auto names = participantsOf(input.trials);
+
+    std::vector<Figure> figures;
+    if (render && !input.trials.empty()) {
+        figures.push_back({"figure-group", say(lang, {"群の平均", "Group means"}), groupFigure(group, participants,
+                                                                                         settings.bars)});
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            std::vector<ParticipantCondition> own;
+            for (const auto& p : participants)
+                if (p.participant == names[i])
+                    own.push_back(p);
+            figures.push_back({"figure-participant-" + std::to_string(i + 1),
+                               say(lang, {"参加者 ", "Participant "}) + names[i], participantFigure(own, settings.bars)});
+        }
+    }
+
+    std::string page = "<!DOCTYPE html>\n<html lang=\"" + say(lang, {"ja", "en"}) +
+                       "\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+                       say(lang, {"yabane 解析報告", "yabane analysis report"}) + "</title>\n<style>" + kStyle +
+                       "</style>\n</head>\n<body>\n<h1>" + say(lang, {"解析報告", "Analysis report"}) + "</h1>\n";
+    page += "<p>" + say(lang, {"記録ファイル: ", "Results files: "});
+    for (std::size_t i = 0; i < settings.inputs.size(); ++i)
+        page += (i ? ", " : "") + escaped(settings.inputs[i]);
+    page += "<br>" + say(lang, {"参加者 ", "Participants: "}) + std::to_string(names.size()) +
+            say(lang, {" 名、有効な試行 ", ", valid trials: "}) + std::to_string(input.trials.size()) +
+            say(lang, {"（練習試行と取り消された試行を除く）", " (practice and voided trials left out)"}) + "</p>\n";
+    for (const auto& r : input.refused)
+        page += "<p><strong>" + say(lang, {"読めなかったファイル: ", "File refused: "}) + "</strong>" + escaped(r) +
+                "</p>\n";
+    for (const auto& w : input.warnings)
+        page += "<p>" + escaped(w) + "</p>\n";
+
+    page += "<h2>" + say(lang, {"群（参加者ごとの平均を 1 つと数える）", "Group (each participant's mean counted once)"}) +
+            "</h2>\n<table>\n" +
+            row({say(lang, {"条件", "Condition"}), "N", say(lang, {"錯視量 (%)", "Illusion (%)"}), "SD", "SE",
+                 say(lang, {"95 % 信頼区間", "95 % CI"}), "t", "df", "p", "d<sub>z</sub>", "PSE (px)",
+                 say(lang, {"PSE の 95 % 信頼区間", "PSE 95 % CI"})},
+                "th");
+    for (const auto& g : group) {
+        const auto interval = [](const std::optional<Interval>& i) {
+            return i ? "[" + fixedDecimal(i->low, 2) + ", " + fixedDecimal(i->high, 2) + "]" : std::string("–");
+        };
+        page += row({label(g.condition), std::to_string(g.errorPercent.n), rounded(g.errorPercent.mean),
+                     rounded(g.errorPercent.sd), rounded(g.errorPercent.se), interval(g.errorInterval),
+                     g.errorTest ? fixedDecimal(g.errorTest->t, 2) : "–",
+                     g.errorTest ? std::to_string(g.errorTest->df) : "–",
+                     pText(g.errorTest ? std::optional(g.errorTest->p) : std::nullopt),
+                     g.errorTest ? fixedDecimal(g.errorTest->dz, 2) : "–", rounded(g.pse.mean),
+                     interval(g.pseInterval)});
+    }
+    page += "</table>\n<h2>" + say(lang, {"反復測定分散分析（錯視量 %）", "Repeated-measures ANOVA (illusion, %)"}) +
+            "</h2>\n";
+    switch (anova.status) {
+    case AnovaStatus::Done:
+        page += "<table>\n" +
+                row({say(lang, {"効果", "Effect"}), "df<sub>1</sub>", "df<sub>2</sub>", "F", "p",
+                     say(lang, {"偏 η²", "partial η²"}), "ε<sub>GG</sub>", "p<sub>GG</sub>"},
+                    "th");
+        for (const auto& e : anova.effects)
+            page += row({escaped(effectName(anova, e)), std::to_string(e.df1), std::to_string(e.df2), rounded(e.f),
+                         pText(e.p), rounded(e.partialEtaSquared, 3), rounded(e.epsilon, 3), pText(e.correctedP)});
+        page += "</table>\n";
+        break;
+    case AnovaStatus::TooFewParticipants:
+        page += "<p>" + say(lang, {"参加者が 2 名に満たないので分散分析はしていません。",
+                                   "No ANOVA: fewer than two participants."}) +
+                "</p>\n";
+        break;
+    case AnovaStatus::NoFactor:
+        page += "<p>" + say(lang, {"条件が 1 つだけなので分散分析はしていません。",
+                                   "No ANOVA: there is only one condition."}) +
+                "</p>\n";
+        break;
+    case AnovaStatus::Incomplete:
+        page += "<p>" + say(lang, {"計画が完全でないので分散分析はしていません。欠けているセル:",
+                                   "No ANOVA: the design is not complete. Missing cells:"}) +
+                "</p>\n<ul>\n";
+        for (const auto& m : anova.missing)
+            page += "<li>" + escaped(m.participant) + ": " + label(m.condition) + "</li>\n";
+        page += "</ul>\n";
+        break;
+    }
+
+    page += "<h2>" + say(lang, {"参加者ごと", "Each participant"}) + "</h2>\n<table>\n" +
+            row({say(lang, {"参加者", "Participant"}), say(lang, {"条件", "Condition"}), "n", "PSE (px)", "SD", "SE",
+                 say(lang, {"確率誤差", "Probable error"}), say(lang, {"恒常誤差 (px)", "Constant error (px)"}),
+                 say(lang, {"錯視量 (%)", "Illusion (%)"}), say(lang, {"上昇系列", "Ascending"}),
+                 say(lang, {"下降系列", "Descending"}), say(lang, {"差", "Difference"})},
+                "th");
+    for (const auto& p : participants)
+        page += row({escaped(p.participant), label(p.condition), std::to_string(p.pse.n), rounded(p.pse.mean),
+                     rounded(p.pse.sd), rounded(p.pse.se), rounded(p.probableError), rounded(p.constantErrorPixels),
+                     rounded(p.constantErrorPercent), rounded(p.ascendingMean), rounded(p.descendingMean),
+                     rounded(p.ascendingMinusDescending)});
+    page += "</table>\n";
+
+    if (!figures.empty())
+        page += "<h2>" + say(lang, {"図", "Figures"}) + "</h2>\n";
+    for (const auto& f : figures) {
+        for (const char* format : {"png", "svg", "pdf"})
+            files.push_back({f.stem + "." + format, render(f.data, format)});
+        page += "<h3>" + escaped(f.title) + "</h3>\n<p><img alt=\"" + escaped(f.title) +
+                "\" src=\"data:image/png;base64," + base64(files[files.size() - 3].bytes) + "\"></p>\n";
+    }
+    page += "<h2>" + say(lang, {"方法", "Methods"}) + "</h2>\n<p class=\"methods\">" +
+            escaped(lang == Language::Japanese ? methods.japanese : methods.english) + "</p>\n</body>\n</html>\n";
+    files.push_back({"report.html", page});
+    return files;
+}
+
+void writeReport(const std::string& folder, const std::vector<OutputFile>& files)
+{
+    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
+        throw FileCreateError(folder, errno);
+    SaveGroup group;
+    for (const auto& f : files)
+        group.stage(folder + "/" + f.name,
+                    std::span(reinterpret_cast<const std::uint8_t*>(f.bytes.data()), f.bytes.size()));
+    group.commit();
+}
+
+}  // namespace yabane::report

@@ -1,0 +1,53 @@
+#pragma once
+
+// yabane-report's work, without a window: results files in, a folder of analysis out.
+//
+// Every file is read by its header's column names; a file that cannot be read (missing, not a
+// results file, a required column missing) is refused by name and the others are still reported.
+// Participants are told apart by their name, whichever files their trials are in. The output is
+// the analysis tables (analysis_tables.h), methods.txt (Japanese, then English), the figures
+// (group and each participant, as PNG, SVG and PDF) and report.html: one page holding every
+// table, the figures (embedded as PNG) and the methods text, that any browser opens offline.
+// Everything is staged and then put in place together, so no output is left half written.
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "measurement/figure_data.h"
+#include "measurement/language.h"
+#include "measurement/trial.h"
+
+namespace yabane::report {
+
+struct Input {
+    std::vector<Trial> trials;          // the ones that count, of every file read
+    std::vector<std::string> refused;   // one message per file that could not be read
+    std::vector<std::string> warnings;  // lines that could not be read
+};
+
+Input readInputs(const std::vector<std::string>& paths);
+
+// A figure as bytes in a format: "png", "svg" or "pdf".
+using FigureRenderer = std::function<std::string(const FigureData& data, const std::string& format)>;
+
+struct OutputFile {
+    std::string name;  // in the output folder
+    std::string bytes;
+};
+
+struct Settings {
+    ErrorBars bars = ErrorBars::StandardError;
+    Language language = Language::Japanese;
+    std::vector<std::string> inputs;  // the files given, as named on the page
+};
+
+// The files of the report of these trials; figures only where a renderer is given.
+std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings, const FigureRenderer& render);
+
+// Creates the folder if it is missing (not its parents), then saves every file together. Throws
+// FileCreateError or StreamWriteError; then none of the files is replaced.
+void writeReport(const std::string& folder, const std::vector<OutputFile>& files);
+
+}  // namespace yabane::report
