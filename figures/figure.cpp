@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSvgGenerator>
 #include <QTemporaryDir>
 #include <cmath>
@@ -209,6 +210,21 @@ Page pageOf(const PrintSize& size)
     return {int(std::lround(size.widthMm / 25.4 * 72)), int(std::lround(size.heightMm / 25.4 * 72))};
 }
 
+// Qt's SVG writer puts each run of one script (Han, kana, Latin) into a <text> of its own; a label's
+// consecutive runs, with the same baseline and style, become one element again, so that a label
+// can be edited as one in a drawing program. The viewer lays out the joined text in the same font.
+QString joinTextRuns(QString svg)
+{
+    static const QRegularExpression runs(QStringLiteral(
+        "(<text ([^>]*?) x=\"[^\"]*\" y=\"([^\"]*)\"([^>]*)>)([^<]*)</text>\\s*<text \\2 x=\"[^\"]*\" y=\"\\3\"\\4>([^<]*)</text>"));
+    for (;;) {
+        const QString joined = QString(svg).replace(runs, QStringLiteral("\\1\\5\\6</text>"));
+        if (joined == svg)
+            return svg;
+        svg = joined;
+    }
+}
+
 void drawForPrint(QCustomPlot& plot, const FigureData& data, Language language, const PrintSize& size)
 {
     const Page page = pageOf(size);
@@ -251,7 +267,7 @@ QByteArray figureSvg(const FigureData& data, Language language, const PrintSize&
     QCPPainter painter(&generator);
     plot.toPainter(&painter, page.width, page.height);
     painter.end();
-    return bytes;
+    return joinTextRuns(QString::fromUtf8(bytes)).toUtf8();
 }
 
 QByteArray figurePdf(const FigureData& data, Language language, const PrintSize& size)

@@ -1,0 +1,120 @@
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <qcustomplot.h>
+
+#include "figures/figure.h"
+#include "measurement/four_participants.h"
+
+namespace yabane {
+namespace {
+
+using four_participants::condition;
+using four_participants::trial;
+
+FigureData twoKinds(ErrorBars bars = ErrorBars::StandardError)
+{
+    const auto participants = summarizeParticipants(four_participants::trials());
+    return groupFigure(summarizeGroup(participants), participants, bars);
+}
+
+QCPGraph* graphNamed(QCustomPlot& plot, const QString& name)
+{
+    for (int i = 0; i < plot.graphCount(); ++i)
+        if (plot.graph(i)->name() == name)
+            return plot.graph(i);
+    return nullptr;
+}
+
+// The outward kind is vermillion with open squares on a dashed line, with or without the inward
+// kind beside it.
+TEST(Figure, AKindKeepsItsColourAndMarkerWhateverElseIsPresent)
+{
+    std::vector<Trial> outwardOnly;
+    for (const auto& t : four_participants::trials())
+        if (t.condition.figureKind == fkOutward)
+            outwardOnly.push_back(t);
+    for (const auto& trials : {four_participants::trials(), outwardOnly}) {
+        QCustomPlot plot;
+        drawFigure(plot, pooledFigure(summarize(trials), ErrorBars::StandardError), printFont(10), Language::Japanese);
+        QCPGraph* outward = graphNamed(plot, QString::fromUtf8("外向図形"));
+        ASSERT_TRUE(outward);
+        EXPECT_EQ(outward->pen().color(), QColor(0xD5, 0x5E, 0x00));
+        EXPECT_EQ(outward->pen().style(), Qt::DashLine);
+        EXPECT_EQ(outward->scatterStyle().shape(), QCPScatterStyle::ssSquare);
+        EXPECT_EQ(outward->scatterStyle().brush().color(), QColor(Qt::white));
+    }
+}
+
+TEST(Figure, TheLegendStandsOutsideThePlotAndNamesTheBars)
+{
+    for (const auto& [bars, language, name] :
+         {std::tuple{ErrorBars::StandardError, Language::Japanese, "誤差棒: ± 1 SE"},
+          std::tuple{ErrorBars::Interval95, Language::Japanese, "誤差棒: 95 % 信頼区間"},
+          std::tuple{ErrorBars::Interval95, Language::English, "Error bars: 95 % CI"}}) {
+        QCustomPlot plot;
+        plot.resize(454, 283);
+        drawFigure(plot, twoKinds(bars), printFont(10), language);
+        plot.replot();
+        EXPECT_FALSE(plot.legend->outerRect().intersects(plot.axisRect()->rect()));
+        const int last = plot.legend->itemCount() - 1;
+        auto* item = qobject_cast<QCPPlottableLegendItem*>(plot.legend->item(last));
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->plottable()->name(), QString::fromUtf8(name));
+    }
+}
+
+// The four participants' data: means from -9.67 to 11.08 %, bars and participants' points from
+// -12.4 to 15.5 %; angles 15 to 60.
+TEST(Figure, TheAxesSpanTheDataWithAMarginAndIncludeZero)
+{
+    QCustomPlot plot;
+    drawFigure(plot, twoKinds(), printFont(10), Language::Japanese);
+    EXPECT_LT(plot.xAxis->range().lower, 15);
+    EXPECT_GT(plot.xAxis->range().lower, 0);
+    EXPECT_GT(plot.xAxis->range().upper, 60);
+    EXPECT_LT(plot.xAxis->range().upper, 75);
+    for (int i = 0; i < plot.graphCount(); ++i)
+        for (auto p = plot.graph(i)->data()->begin(); p != plot.graph(i)->data()->end(); ++p) {
+            EXPECT_TRUE(plot.yAxis->range().contains(p->value));
+        }
+
+    std::vector<Trial> above;
+    for (std::int32_t pse : {160, 162})
+        above.push_back(trial("A", condition(fkOutward, 30), csSmaller, pse));
+    drawFigure(plot, pooledFigure(summarize(above), ErrorBars::StandardError), printFont(10), Language::Japanese);
+    EXPECT_LT(plot.yAxis->range().lower, 0);
+}
+
+TEST(Figure, PngHasThePrintSizeAndSaysItsResolution)
+{
+    QImage image;
+    ASSERT_TRUE(image.loadFromData(figurePng(twoKinds(), Language::Japanese, {80, 50, 300, 8}), "PNG"));
+    // 80 mm is 227 points (226.77 rounded), at 300 / 72 pixels a point 946 pixels; 50 mm 142 points.
+    EXPECT_EQ(image.width(), 946);
+    EXPECT_EQ(image.height(), 592);
+    EXPECT_EQ(image.dotsPerMeterX(), 11811);  // 300 / 0.0254
+}
+
+TEST(Figure, SvgKeepsEachLabelAsOneTextInTheJapaneseFont)
+{
+    const QString svg = QString::fromUtf8(figureSvg(twoKinds(), Language::Japanese, {}));
+    EXPECT_TRUE(svg.contains(QStringLiteral("viewBox=\"0 0 454 283\"")));
+    for (const char* label : {"錯視量 (%)", "矢羽の角度 (°)", "内向図形", "外向図形", "誤差棒: ± 1 SE"}) {
+        const QRegularExpression text(QStringLiteral("<text[^>]*font-family=\"IPAPGothic\"[^>]*>%1</text>")
+                                          .arg(QRegularExpression::escape(QString::fromUtf8(label))));
+        EXPECT_TRUE(svg.contains(text)) << label;
+    }
+}
+
+TEST(Figure, PdfIsAPageOfThePrintSize)
+{
+    const QByteArray pdf = figurePdf(twoKinds(), Language::English, {});
+    EXPECT_TRUE(pdf.startsWith("%PDF-"));
+    EXPECT_TRUE(pdf.contains("/MediaBox [0 0 454.000000 283.000000]"));
+}
+
+}  // namespace
+}  // namespace yabane

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "measurement/four_participants.h"
+#include "measurement/results_file.h"
+#include "support/temporary_folder.h"
+#include "tools/report.h"
+
+namespace yabane::report {
+namespace {
+
+class Report : public ::testing::Test {
+protected:
+    // One results file per participant of the four-participant data, the first two given.
+    std::vector<std::string> write(std::initializer_list<const char*> participants)
+    {
+        std::vector<std::string> paths;
+        for (const char* p : participants) {
+            paths.push_back(folder / (std::string(p) + ".csv"));
+            ResultsFile file(paths.back());
+            int number = 0;
+            for (Trial t : four_participants::trials())
+                if (t.participant == p) {
+                    t.number = ++number;
+                    file.append(t);
+                }
+        }
+        return paths;
+    }
+
+    static const OutputFile& named(const std::vector<OutputFile>& files, const std::string& name)
+    {
+        const auto at = std::find_if(files.begin(), files.end(), [&](const auto& f) { return f.name == name; });
+        if (at == files.end())
+            throw std::runtime_error("no " + name);
+        return *at;
+    }
+
+    testing::TemporaryFolder folder;
+};
+
+TEST_F(Report, AForeignFileIsRefusedByNameAndTheOthersAreReported)
+{
+    auto paths = write({"P1", "P2"});
+    const std::string foreign = folder / "notes.csv";
+    std::ofstream(foreign) << "a,b\n1,2\n";
+    paths.insert(paths.begin() + 1, foreign);
+    paths.push_back(folder / "missing.csv");
+    const Input input = readInputs(paths);
+    ASSERT_EQ(input.refused.size(), 2u);
+    EXPECT_NE(input.refused[0].find(foreign), std::string::npos) << input.refused[0];
+    EXPECT_NE(input.refused[1].find("missing.csv"), std::string::npos) << input.refused[1];
+    EXPECT_EQ(input.trials.size(), 24u);
+
+    const auto files = reportFiles(input, {}, {});
+    std::vector<std::string> names;
+    for (const auto& f : files)
+        names.push_back(f.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"participants.csv", "group.csv", "anova.csv", "long.csv", "wide.csv",
+                                               "methods.txt", "report.html"}));
+    const std::string& page = named(files, "report.html").bytes;
+    EXPECT_NE(page.find("notes.csv"), std::string::npos);
+    EXPECT_NE(page.find("<td>figure-kind:fin-angle</td>"), std::string::npos);
+}
+
+TEST_F(Report, EachFigureIsWrittenInThreeFormatsAndEmbeddedInThePage)
+{
+    const Input input = readInputs(write({"P1", "P2"}));
+    std::vector<std::string> asked;
+    const auto files = reportFiles(input, {}, [&](const FigureData& data, const std::string& format) {
+        asked.push_back(format + " " + std::to_string(data.series.size()) + " " +
+                        std::to_string(data.background.size()));
+        return std::string("Man");  // "TWFu" in base64
+    });
+    // The group's figure with each participant's points behind (a series per participant and kind), then
+    // each participant's own.
+    EXPECT_EQ(asked, (std::vector<std::string>{"png 2 4", "svg 2 4", "pdf 2 4", "png 2 0", "svg 2 0", "pdf 2 0",
+                                               "png 2 0", "svg 2 0", "pdf 2 0"}));
+    EXPECT_EQ(named(files, "figure-participant-2.svg").bytes, "Man");
+    const std::string& page = named(files, "report.html").bytes;
+    EXPECT_NE(page.find("src=\"data:image/png;base64,TWFu\""), std::string::npos);
+}
+
+TEST_F(Report, NamesFromTheFilesAreEscapedInThePage)
+{
+    Input input = readInputs(write({"P1"}));
+    for (auto& t : input.trials)
+        t.participant = "<script>&";
+    const std::string& page = named(reportFiles(input, {}, {}), "report.html").bytes;
+    EXPECT_EQ(page.find("<script>"), std::string::npos);
+    EXPECT_NE(page.find("&lt;script&gt;&amp;"), std::string::npos);
+}
+
+TEST_F(Report, VoidedTrialsOfAFileDoNotCount)
+{
+    const auto paths = write({"P1"});
+    {
+        ResultsFile file(paths[0]);
+        Trial voiding = file.lines()[0];
+        voiding.status = TrialStatus::Void;
+        file.append(voiding);
+    }
+    EXPECT_EQ(readInputs(paths).trials.size(), 11u);
+}
+
+TEST_F(Report, AFileThatCannotBePutInPlaceLeavesNoneOfTheOthers)
+{
+    const std::string out = folder / "out";
+    std::filesystem::create_directories(out + "/group.csv");  // a folder where a file should go
+    const auto files = reportFiles(readInputs(write({"P1", "P2"})), {}, {});
+    EXPECT_THROW(writeReport(out, files), Error);
+    EXPECT_FALSE(std::filesystem::exists(out + "/participants.csv"));
+    EXPECT_FALSE(std::filesystem::exists(out + "/report.html"));
+
+    std::filesystem::remove(out + "/group.csv");
+    writeReport(out, files);
+    EXPECT_TRUE(std::filesystem::exists(out + "/report.html"));
+    EXPECT_THROW(writeReport(folder / "no/such/folder", files), FileCreateError);
+}
+
+}  // namespace
+}  // namespace yabane::report
