@@ -1,6 +1,7 @@
 #include "app/measurement_window.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -38,6 +39,9 @@
 #include "export/save.h"
 #include "measurement/decimal.h"
 #include "measurement/methods_text.h"
+#include "measurement/figure_data.h"
+#include "measurement/group_summary.h"
+#include "measurement/participant_summary.h"
 #include "measurement/summary.h"
 
 namespace {
@@ -64,7 +68,7 @@ double now()
 MeasurementWindow::MeasurementWindow(StimulusPort& stimulus, QWidget* parent)
     : QWidget(parent, Qt::Window), stimulus_(stimulus), participant_(new QLineEdit), path_(new QLineEdit),
       distance_(new QLineEdit), pitch_(new QLineEdit), state_(new QLabel), trials_(new TrialTable),
-      summary_(new SummaryTable), plot_(new ResultsPlot), planBox_(new PlanBox), retry_(new QTimer(this)),
+      summary_(new SummaryTable), summaryChoice_(new QComboBox), barsChoice_(new QComboBox), plot_(new ResultsPlot), planBox_(new PlanBox), retry_(new QTimer(this)),
       tabs_(new QTabWidget)
 {
     setWindowTitle(u("測定記録"));
@@ -94,10 +98,18 @@ MeasurementWindow::MeasurementWindow(StimulusPort& stimulus, QWidget* parent)
 
     auto* summaryPage = new QWidget;
     auto* summaryLayout = new QVBoxLayout(summaryPage);
+    auto* summaryForm = new QFormLayout;
+    addCaptionedRow(summaryForm, u("表示"), {summaryChoice_});
+    summaryLayout->addLayout(summaryForm);
     summaryLayout->addWidget(summary_);
     summaryLayout->addWidget(exportSummaryButton, 0, Qt::AlignRight);
     auto* plotPage = new QWidget;
     auto* plotLayout = new QVBoxLayout(plotPage);
+    auto* plotForm = new QFormLayout;
+    barsChoice_->addItem(u("± 1 SE"));
+    barsChoice_->addItem(u("95% 信頼区間"));
+    addCaptionedRow(plotForm, u("誤差棒"), {barsChoice_});
+    plotLayout->addLayout(plotForm);
     plotLayout->addWidget(plot_);
     plotLayout->addWidget(exportPlotButton, 0, Qt::AlignRight);
     tabs_->addTab(trials_, u("試行"));
@@ -127,6 +139,11 @@ MeasurementWindow::MeasurementWindow(StimulusPort& stimulus, QWidget* parent)
                                          2 * tabs_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 4);
     resize(std::min(wanted, available.width() - 20), std::min(760, available.height() - 40));
 
+    connect(summaryChoice_, &QComboBox::activated, this, [this] {
+        summaryChosen_ = summaryChoice_->currentData().toString();
+        showSummary();
+    });
+    connect(barsChoice_, &QComboBox::activated, this, [this] { showSummary(); });
     connect(recordButton, &QPushButton::clicked, this, [this] { record(); });
     connect(undo, &QPushButton::clicked, this, [this] { undoLast(); });
     connect(open, &QPushButton::clicked, this, [this] { openResults(path_->text()); });
@@ -148,7 +165,7 @@ MeasurementWindow::MeasurementWindow(StimulusPort& stimulus, QWidget* parent)
             exportSummary(p);
     });
     connect(exportPlotButton, &QPushButton::clicked, this, [this] {
-        const QString p = QFileDialog::getSaveFileName(this, u("グラフ"), QString(), u("PNG (*.png);;SVG (*.svg)"));
+        const QString p = QFileDialog::getSaveFileName(this, u("グラフ"), QString(), u("PNG (*.png);;SVG (*.svg);;PDF (*.pdf)"));
         if (!p.isEmpty())
             exportPlot(p);
     });
@@ -370,10 +387,7 @@ void MeasurementWindow::exportSummary(const QString& path)
 void MeasurementWindow::exportPlot(const QString& path)
 {
     guarded([&] {
-        if (path.endsWith(".svg", Qt::CaseInsensitive))
-            plot_->saveSvg(path);
-        else
-            plot_->savePng(path);
+        plot_->save(path);
     });
 }
 
@@ -414,6 +428,54 @@ void MeasurementWindow::showPitchCheck()
         pitch_->setText(QString::fromStdString(yabane::fixedDecimal(*pitch, 5)));
 }
 
+// The chosen summary of the file's trials that count, in the table and the plot. The choices
+// follow the participants in the file; what the user chose is kept while it is there.
+void MeasurementWindow::showSummary()
+{
+    const auto valid = run_.session().validTrials();
+    const auto participants = yabane::summarizeParticipants(valid);
+    const auto names = yabane::participantsOf(valid);
+    QStringList keys;
+    if (names.size() > 1)
+        keys << QStringLiteral("group");
+    for (const auto& name : names)
+        keys << QStringLiteral("participant:") + QString::fromStdString(name);
+    keys << QStringLiteral("pooled");
+    QStringList present;
+    for (int i = 0; i < summaryChoice_->count(); ++i)
+        present << summaryChoice_->itemData(i).toString();
+    if (present != keys) {
+        summaryChoice_->clear();
+        for (const auto& key : keys) {
+            QString caption = key == "group"    ? u("群（参加者 %1 名、各自の平均を 1 つと数える）").arg(names.size())
+                              : key == "pooled" ? u("全試行をまとめて（参加者を区別しない）")
+                                                : u("参加者 ") + key.mid(int(sizeof "participant:") - 1);
+            summaryChoice_->addItem(caption, key);
+        }
+        summaryChoice_->setCurrentIndex(std::max(0, int(keys.indexOf(summaryChosen_))));
+    }
+    const QString key = summaryChoice_->currentData().toString();
+    const auto bars =
+        barsChoice_->currentIndex() == 1 ? yabane::ErrorBars::Interval95 : yabane::ErrorBars::StandardError;
+    if (key == "group") {
+        const auto group = yabane::summarizeGroup(participants);
+        summary_->showGroup(group);
+        plot_->setFigure(yabane::groupFigure(group, participants, bars));
+    } else if (key == "pooled") {
+        const auto pooled = yabane::summarize(valid);
+        summary_->showPooled(pooled);
+        plot_->setFigure(yabane::pooledFigure(pooled, bars));
+    } else {
+        const std::string name = key.mid(int(sizeof "participant:") - 1).toStdString();
+        std::vector<yabane::ParticipantCondition> own;
+        for (const auto& p : participants)
+            if (p.participant == name)
+                own.push_back(p);
+        summary_->showParticipant(own);
+        plot_->setFigure(yabane::participantFigure(own, bars));
+    }
+}
+
 // The session as it stands: its trials, the summary and plot of the file, what waits unsaved, and
 // the plan's progress.
 void MeasurementWindow::showSession()
@@ -423,9 +485,7 @@ void MeasurementWindow::showSession()
     const bool pending = session.hasPending();
     pending ? retry_->start() : retry_->stop();
 
-    const auto summary = yabane::summarize(session.validTrials());
-    summary_->setSummary(summary);
-    plot_->setSummary(summary);
+    showSummary();
 
     QString text = session.results() ? QString::fromStdString(session.results()->path()) : u("記録ファイル未選択");
     if (pending) {

@@ -3,7 +3,7 @@
 // 測定記録: the measuring window beside the main window: widgets bound to a measuring run. It
 // records the trial under way (the comparison's size as the spin editors hold it, the test figure
 // as its draw parsed the fields), shows this session's trials, the summary of every trial in the
-// file and its plot, runs plans and opens the participant's view. Ctrl+R records and Ctrl+M shows
+// file (the group's, a participant's or pooled) and its plot, runs plans and opens the participant's view. Ctrl+R records and Ctrl+M shows
 // this window, from either window; no key of the main window's design is taken.
 //
 // Every action runs through the main window's event boundary: an error is shown once in a message
@@ -18,6 +18,7 @@
 
 class ParticipantView;
 class PlanBox;
+class QComboBox;
 class QLabel;
 class QSettings;
 class QLineEdit;
@@ -40,7 +41,7 @@ public:
     void record();
     void undoLast();
     void exportSummary(const QString& path);
-    void exportPlot(const QString& path);  // PNG or SVG by the name's ending
+    void exportPlot(const QString& path);  // PNG, SVG or PDF by the name's ending
     void saveMethods();
 
     // Planned sessions. startPlan reads and checks the plan and chooses its seed (shown in the seed
@@ -81,6 +82,11 @@ public:
     QTableWidget* trialTable() const;
     QTableWidget* summaryTable() const;
     ResultsPlot* plot() const { return plot_; }
+    // 表示: which summary the 集計 and グラフ tabs show: the group (the default from two
+    // participants on), one participant (the default for one), or every trial pooled.
+    QComboBox* summaryChoice() const { return summaryChoice_; }
+    // 誤差棒: ± 1 SE (the default) or the 95 % interval.
+    QComboBox* barsChoice() const { return barsChoice_; }
     QString methodsText() const;
     QTabWidget* tabs() const { return tabs_; }
 
@@ -97,6 +103,7 @@ private:
     void guarded(const std::function<void()>& action);
     void readViewing();
     void showSession();
+    void showSummary();
     void showPitchCheck();
     void showNextTrial();
     void presentNextTrial();
@@ -114,6 +121,9 @@ private:
     QLabel* state_;
     TrialTable* trials_;
     SummaryTable* summary_;
+    QComboBox* summaryChoice_;
+    QComboBox* barsChoice_;
+    QString summaryChosen_;  // the key of the user's choice of summary, empty for the default
     ResultsPlot* plot_;
     PlanBox* planBox_;
     QTimer* retry_;

@@ -1,13 +1,11 @@
 #pragma once
 
-// The plot of a summary: mean error in percent against fin angle, one series per figure kind (and
-// per value of any other parameter that varies), with +/-1 standard error bars. Drawn by
-// QCustomPlot, which has error bars of its own; exports to PNG and SVG.
+// The グラフ tab: the figure of the summary shown (figures/figure.h), in the window's font, and
+// its export for print at the default print size, as PNG, SVG or PDF by the file's extension.
 
 #include <QWidget>
-#include <vector>
 
-#include "measurement/summary.h"
+#include "measurement/figure_data.h"
 
 class QCustomPlot;
 
@@ -16,22 +14,12 @@ class ResultsPlot : public QWidget {
 public:
     explicit ResultsPlot(QWidget* parent = nullptr);
 
-    void setSummary(const std::vector<yabane::ConditionSummary>& summary);
-    // Throw yabane::Error (the create message) when the file cannot be written.
-    void savePng(const QString& path) const;
-    void saveSvg(const QString& path) const;
-
-    // The series as plotted, for tests: name, then (angle, mean error %, standard error) points.
-    struct Point {
-        double angle, error, standardError;
-    };
-    struct SeriesData {
-        QString name;
-        std::vector<Point> points;
-    };
-    const std::vector<SeriesData>& series() const { return series_; }
+    void setFigure(const yabane::FigureData& data);
+    const yabane::FigureData& figure() const { return data_; }
+    // Throws yabane::Error (the create message) when the file cannot be written.
+    void save(const QString& path) const;
 
 private:
     QCustomPlot* plot_;
-    std::vector<SeriesData> series_;
+    yabane::FigureData data_;
 };

@@ -9,26 +9,78 @@ QString u(const char* text)
     return QString::fromUtf8(text);
 }
 
+const QStringList& pooledHeadings()
+{
+    static const QStringList headings{u("図形"),   u("角度"),    u("長さ"),   u("n"),         u("平均PSE"),
+                                      u("SD"),     u("SE"),      u("誤差 px"), u("誤差 %"),     u("上昇 n"),
+                                      u("上昇 平均"), u("下降 n"), u("下降 平均"), u("PSE °"),     u("誤差 °")};
+    return headings;
+}
+
+QStringList conditionCells(const yabane::Condition& c)
+{
+    return {kindCaption(c.figureKind), QString::number(c.field(yabane::IntegerField::FinAngle)),
+            QString::number(c.field(yabane::IntegerField::RegionLength))};
+}
+
 }  // namespace
 
-SummaryTable::SummaryTable(QWidget* parent)
-    : DataTable({u("図形"), u("角度"), u("長さ"), u("n"), u("平均PSE"), u("SD"), u("SE"), u("誤差 px"), u("誤差 %"),
-                 u("上昇 n"), u("上昇 平均"), u("下降 n"), u("下降 平均"), u("PSE °"), u("誤差 °")},
-                u("集計"), parent)
-{}
+SummaryTable::SummaryTable(QWidget* parent) : DataTable(pooledHeadings(), u("集計"), parent) {}
 
-void SummaryTable::setSummary(const std::vector<yabane::ConditionSummary>& summary)
+void SummaryTable::setHeadings(const QStringList& headings)
 {
+    setColumnCount(int(headings.size()));
+    setHorizontalHeaderLabels(headings);
+}
+
+void SummaryTable::showGroup(const std::vector<yabane::GroupCondition>& group)
+{
+    setHeadings({u("図形"), u("角度"), u("長さ"), u("参加者"), u("誤差 % 平均"), u("SD"), u("SE"), u("95% 信頼区間"),
+                 u("t"), u("df"), u("p"), u("dz"), u("平均PSE")});
+    setRowCount(int(group.size()));
+    for (int r = 0; r < int(group.size()); ++r) {
+        const auto& g = group[std::size_t(r)];
+        const auto& i = g.errorInterval;
+        const auto& t = g.errorTest;
+        fillRow(r, conditionCells(g.condition) +
+                       QStringList{QString::number(g.errorPercent.n),
+                                   decimal(g.errorPercent.n ? std::optional(g.errorPercent.mean) : std::nullopt, 2),
+                                   decimal(g.errorPercent.sd, 2), decimal(g.errorPercent.se, 2),
+                                   i ? QString("[%1, %2]").arg(decimal(i->low, 2), decimal(i->high, 2)) : QString(),
+                                   t ? decimal(t->t, 2) : QString(), t ? QString::number(t->df) : QString(),
+                                   t ? decimal(t->p, 3) : QString(), t ? decimal(t->dz, 2) : QString(),
+                                   decimal(g.pse.mean, 2)});
+    }
+}
+
+void SummaryTable::showParticipant(const std::vector<yabane::ParticipantCondition>& rows)
+{
+    setHeadings({u("図形"), u("角度"), u("長さ"), u("n"), u("平均PSE"), u("SD"), u("SE"), u("確率誤差"), u("誤差 px"),
+                 u("誤差 %"), u("上昇 平均"), u("下降 平均"), u("上昇−下降"), u("高さ")});
+    setRowCount(int(rows.size()));
+    for (int r = 0; r < int(rows.size()); ++r) {
+        const auto& p = rows[std::size_t(r)];
+        fillRow(r, conditionCells(p.condition) +
+                       QStringList{QString::number(p.pse.n), decimal(p.pse.mean, 2), decimal(p.pse.sd, 2),
+                                   decimal(p.pse.se, 2), decimal(p.probableError, 2), decimal(p.constantErrorPixels, 2),
+                                   decimal(p.constantErrorPercent, 2), decimal(p.ascendingMean, 2),
+                                   decimal(p.descendingMean, 2), decimal(p.ascendingMinusDescending, 2),
+                                   decimal(p.meanHeight, 2)});
+    }
+}
+
+void SummaryTable::showPooled(const std::vector<yabane::ConditionSummary>& summary)
+{
+    setHeadings(pooledHeadings());
     setRowCount(int(summary.size()));
     for (int r = 0; r < int(summary.size()); ++r) {
         const auto& s = summary[std::size_t(r)];
-        fillRow(r, {kindCaption(s.condition.figureKind),
-                    QString::number(s.condition.field(yabane::IntegerField::FinAngle)),
-                    QString::number(s.condition.field(yabane::IntegerField::RegionLength)), QString::number(s.n),
-                    decimal(s.meanPse, 2), decimal(s.sdPse, 2), decimal(s.sePse, 2), decimal(s.meanErrorPixels, 2),
-                    decimal(s.meanErrorPercent, 2), QString::number(s.ascending.n), decimal(s.ascending.meanPse, 2),
-                    QString::number(s.descending.n), decimal(s.descending.meanPse, 2), decimal(s.meanPseDegrees, 3),
-                    decimal(s.meanErrorDegrees, 3)});
+        fillRow(r, conditionCells(s.condition) +
+                       QStringList{QString::number(s.n), decimal(s.meanPse, 2), decimal(s.sdPse, 2),
+                                   decimal(s.sePse, 2), decimal(s.meanErrorPixels, 2), decimal(s.meanErrorPercent, 2),
+                                   QString::number(s.ascending.n), decimal(s.ascending.meanPse, 2),
+                                   QString::number(s.descending.n), decimal(s.descending.meanPse, 2),
+                                   decimal(s.meanPseDegrees, 3), decimal(s.meanErrorDegrees, 3)});
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -18,6 +19,7 @@
 #include "app/results_plot.h"
 #include "app/spin_edit.h"
 #include "designed_controls.h"
+#include "measurement/four_participants.h"
 #include "measurement/results_file.h"
 #include "support/temporary_folder.h"
 
@@ -106,9 +108,9 @@ TEST_F(Measuring, CtrlRRecordsFromTheMainWindowAndAReopenedFileShowsEveryTrial)
     ASSERT_EQ(again.summaryTable()->rowCount(), 1);
     EXPECT_EQ(again.summaryTable()->item(0, 3)->text(), "3");
     EXPECT_EQ(again.summaryTable()->item(0, 4)->text(), "122.00");  // (121 + 122 + 123) / 3
-    ASSERT_EQ(again.plot()->series().size(), 1u);
-    EXPECT_EQ(again.plot()->series()[0].points.size(), 1u);
-    EXPECT_NEAR(again.plot()->series()[0].points[0].error, -28.0 / 150 * 100, 1e-9);
+    ASSERT_EQ(again.plot()->figure().series.size(), 1u);
+    EXPECT_EQ(again.plot()->figure().series[0].points.size(), 1u);
+    EXPECT_NEAR(again.plot()->figure().series[0].points[0].error, -28.0 / 150 * 100, 1e-9);
 
     const auto png = folder.path() / "plot.png";
     const auto svg = folder.path() / "plot.svg";
@@ -117,6 +119,52 @@ TEST_F(Measuring, CtrlRRecordsFromTheMainWindowAndAReopenedFileShowsEveryTrial)
     EXPECT_TRUE(reporter.messages.isEmpty()) << reporter.messages.join("\n").toStdString();
     EXPECT_EQ(slurp(png).substr(1, 3), "PNG");
     EXPECT_NE(slurp(svg).find("<svg"), std::string::npos);
+    const auto pdf = folder.path() / "plot.pdf";
+    again.exportPlot(QString::fromStdString(pdf.string()));
+    EXPECT_EQ(slurp(pdf).substr(0, 5), "%PDF-");
+}
+
+// Two participants in the file: the group is shown first, each participant and the pool on request,
+// and the plot follows the choice.
+TEST_F(Measuring, TheSummaryShowsTheGroupFirstAndEachParticipantOnRequest)
+{
+    {
+        yabane::ResultsFile file(results().string());
+        int number = 0;
+        for (auto t : yabane::four_participants::trials())
+            if (t.participant == std::string("P1") || t.participant == std::string("P2")) {
+                t.number = ++number;
+                file.append(t);
+            }
+    }
+    MeasurementWindow window(form);
+    window.openResults(QString::fromStdString(results().string()));
+    QComboBox* choice = window.summaryChoice();
+    ASSERT_EQ(choice->count(), 4);
+    EXPECT_EQ(choice->currentText(), QString::fromUtf8("群（参加者 2 名、各自の平均を 1 つと数える）"));
+    QTableWidget* table = window.summaryTable();
+    EXPECT_EQ(table->horizontalHeaderItem(3)->text(), QString::fromUtf8("参加者"));
+    ASSERT_EQ(table->rowCount(), 6);
+    EXPECT_EQ(table->item(0, 3)->text(), "2");
+    // P1 and P2 at inward, 15 degrees: -9.6667 and -7.6667 %.
+    EXPECT_EQ(table->item(0, 4)->text(), "-8.67");
+    EXPECT_EQ(window.plot()->figure().background.size(), 4u);
+
+    const auto choose = [&](int index) {
+        choice->setCurrentIndex(index);
+        emit choice->activated(index);
+    };
+    choose(2);
+    EXPECT_EQ(choice->currentText(), QString::fromUtf8("参加者 P2"));
+    EXPECT_EQ(table->horizontalHeaderItem(7)->text(), QString::fromUtf8("確率誤差"));
+    EXPECT_EQ(table->item(0, 3)->text(), "2");
+    EXPECT_EQ(table->item(0, 4)->text(), "138.50");  // (136 + 141) / 2
+    EXPECT_TRUE(window.plot()->figure().background.empty());
+    choose(3);
+    EXPECT_EQ(table->item(0, 3)->text(), "4");
+    // A new trial keeps the choice.
+    window.record();
+    EXPECT_EQ(choice->currentText(), QString::fromUtf8("全試行をまとめて（参加者を区別しない）"));
 }
 
 TEST_F(Measuring, UndoVoidsTheLastTrialAndAForeignFileIsRefused)
