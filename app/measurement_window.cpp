@@ -349,6 +349,11 @@ yabane::ScreenInfo MeasurementWindow::screenInfo() const
     const QSizeF mm = screen->physicalSize();
     if (mm.width() > 0 && mm.height() > 0)
         info.millimetres = QString("%1x%2").arg(qRound(mm.width())).arg(qRound(mm.height())).toStdString();
+    if (viewShown()) {
+        info.blankMs = viewProtocol_.blankMs;
+        info.breakEvery = viewProtocol_.breakEvery;
+        info.surroundGrey = viewProtocol_.surroundGrey;
+    }
     return info;
 }
 
@@ -656,8 +661,10 @@ void MeasurementWindow::present()
     QString instructions;
     guarded([&] {
         const auto grey = planBox_->backgroundGrey();
-        planBox_->blankMilliseconds();  // bad settings are refused before the view opens
-        planBox_->breakEvery();
+        // Bad settings are refused before the view opens.
+        viewProtocol_.blankMs = planBox_->blankMilliseconds();
+        viewProtocol_.breakEvery = planBox_->breakEvery();
+        viewProtocol_.surroundGrey = grey.value_or(255);
         instructions = instructionsText();
         if (!view_) {
             view_ = std::make_unique<ParticipantView>(
@@ -700,6 +707,7 @@ void MeasurementWindow::showNextTrial()
     if (planRunning() && viewShown() && run_.nextPresentation()) {
         int every = 0;
         guarded([&] { every = planBox_->breakEvery(); });
+        viewProtocol_.breakEvery = every;
         if (every > 0 && recordedInView_ % every == 0) {
             const std::size_t total = run_.plannedTrials();
             view_->showBreak(u("休憩\n\n%1 / %2 試行が終わりました。\n\nSpace キーで続けます。")
@@ -724,5 +732,9 @@ void MeasurementWindow::blankThenShowInView(const yabane::Presentation* presenta
     if (presentation)
         layout = {presentation->placement.comparisonLeft, presentation->placement.offsetX,
                   presentation->placement.offsetY, presentation->adjustHeight};
-    guarded([&] { view_->blankThenShow(planBox_->blankMilliseconds(), layout); });
+    guarded([&] {
+        const int blank = planBox_->blankMilliseconds();
+        viewProtocol_.blankMs = blank;
+        view_->blankThenShow(blank, layout);
+    });
 }

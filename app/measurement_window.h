@@ -129,6 +129,8 @@ private:
     QTimer* retry_;
     QTabWidget* tabs_;
     std::unique_ptr<ParticipantView> view_;
+    // The view's blank, breaks and surround as they are in effect, recorded with each trial.
+    yabane::ScreenInfo viewProtocol_;
     int recordedInView_ = 0;  // trials recorded since the view opened, for the breaks
     QString instructionsFile_;
     std::function<bool(const QString&)> confirm_;

@@ -45,6 +45,14 @@ ResultsColumn optionalInteger(std::string name, std::int32_t Trial::*member)
             [member](const std::string& cell, Trial& t) { return cell.empty() || parse(cell, t.*member); }};
 }
 
+// A whole number that may be missing: empty reads as none.
+ResultsColumn maybeInteger(std::string name, std::optional<int> Trial::*member)
+{
+    return {std::move(name), true,
+            [member](const Trial& t) { return t.*member ? std::to_string(*(t.*member)) : std::string(); },
+            [member](const std::string& cell, Trial& t) { return parseOptional(cell, t.*member); }};
+}
+
 ResultsColumn text(std::string name, std::string Trial::*member)
 {
     return {std::move(name), true, [member](const Trial& t) { return t.*member; },
@@ -157,6 +165,9 @@ std::vector<ResultsColumn> makeTable()
     c.push_back(text("screen-mm", &Trial::screenMm));
     c.push_back(text("plan-sha256", &Trial::planSha256));
     c.push_back(text("session", &Trial::session));
+    c.push_back(maybeInteger("blank-ms", &Trial::blankMs));
+    c.push_back(maybeInteger("break-every", &Trial::breakEvery));
+    c.push_back(maybeInteger("surround", &Trial::surroundGrey));
     return c;
 }
 

@@ -152,6 +152,9 @@ const SessionTrial& MeasurementSession::record(std::int32_t length, std::int32_t
     t.screenDpr = screen_.devicePixelRatio;
     t.screenHz = screen_.refreshHz;
     t.screenMm = screen_.millimetres;
+    t.blankMs = screen_.blankMs;
+    t.breakEvery = screen_.breakEvery;
+    t.surroundGrey = screen_.surroundGrey;
     t.version = version_;
     t.planSha256 = planSha256_;
     t.status = placement_.practice ? TrialStatus::Practice : TrialStatus::Recorded;

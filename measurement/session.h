@@ -32,6 +32,8 @@ struct ScreenInfo {
     std::string description;  // "HDMI-1 1920x1080": its name and size in device pixels
     std::optional<double> devicePixelRatio, refreshHz;
     std::string millimetres;  // "527x296", empty when unknown
+    // How the participant's view showed the trial; none where it was seen in the main window.
+    std::optional<int> blankMs, breakEvery, surroundGrey;
 };
 
 struct SessionTrial {

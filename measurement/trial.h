@@ -61,6 +61,9 @@ struct Trial {
     std::string screenMm;    // "527x296" when the system knows it
     std::string planSha256;  // the first 16 hex digits of the SHA-256 of the plan file's bytes
     std::string session;     // the recording session's own random identifier, 16 hex digits
+    // The participant's view: the blank before the trial (ms), a break after every so many trials
+    // (0: none) and the surround's grey; none where the trial was seen in the main window.
+    std::optional<int> blankMs, breakEvery, surroundGrey;
 
     // PSE - RegionLength, in pixels and in percent of RegionLength (none for a length of 0).
     std::int64_t errorPixels() const;

@@ -220,6 +220,10 @@ TEST_F(PlannedSession, KeysDoNothingWhileTheScreenIsBlankAndTheFirstFrameCountsA
     ASSERT_EQ(lines.size(), 1u);
     ASSERT_TRUE(lines[0].shownAtSeconds);
     EXPECT_GE(*lines[0].shownAtSeconds - presented, 0.3);  // not before the blank interval ended
+    // The view's protocol is recorded with the trial.
+    EXPECT_EQ(lines[0].blankMs, 300);
+    EXPECT_EQ(lines[0].breakEvery, 0);
+    EXPECT_EQ(lines[0].surroundGrey, 255);
 }
 
 TEST_F(PlannedSession, AHeldKeyRepeatsAsTheSpinButtonsDoAndStopsOnRelease)

@@ -147,7 +147,7 @@ TEST(ResultsColumns, ThisVersionWritesTheseColumnsInThisOrder)
     EXPECT_EQ(joined,
               std::string(kVersion110Header) +
                   ",comparison-side,offset-x,offset-y,paused-s,trace,screen-dpr,screen-hz,screen-mm,plan-sha256,"
-                  "session");
+                  "session,blank-ms,break-every,surround");
 }
 
 TEST_F(Results, AFileOfVersion110ReadsAndGrowsInItsOwnColumns)
