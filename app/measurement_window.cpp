@@ -398,7 +398,14 @@ void MeasurementWindow::exportPlot(const QString& path)
 
 QString MeasurementWindow::methodsText() const
 {
-    const auto m = yabane::methodsText(run_.session().validTrials());
+    const auto& session = run_.session();
+    int voided = 0;
+    if (const auto* file = session.results())
+        voided = int(std::count_if(file->lines().begin(), file->lines().end(),
+                                   [](const auto& t) { return t.status == yabane::TrialStatus::Void; }));
+    for (const auto& t : session.trials())
+        voided += !t.saved && t.trial.status == yabane::TrialStatus::Void;
+    const auto m = yabane::methodsText(session.validTrials(), int(session.practiceTrials().size()), voided);
     return QString::fromStdString(m.japanese) + "\n\n" + QString::fromStdString(m.english) + "\n";
 }
 

@@ -28,8 +28,7 @@ void ResultsPlot::setFigure(const yabane::FigureData& data)
 void ResultsPlot::save(const QString& path) const
 {
     const auto language = yabane::Language::Japanese;
-    const QByteArray bytes = path.endsWith(".svg", Qt::CaseInsensitive)
-                                 ? yabane::figureSvg(data_, language, {})
+    const QByteArray bytes = path.endsWith(".svg", Qt::CaseInsensitive)   ? yabane::figureSvg(data_, language, {})
                              : path.endsWith(".pdf", Qt::CaseInsensitive) ? yabane::figurePdf(data_, language, {})
                                                                           : yabane::figurePng(data_, language, {});
     yabane::saveFile(path.toStdString(),

@@ -11,9 +11,9 @@ QString u(const char* text)
 
 const QStringList& pooledHeadings()
 {
-    static const QStringList headings{u("図形"),   u("角度"),    u("長さ"),   u("n"),         u("平均PSE"),
-                                      u("SD"),     u("SE"),      u("誤差 px"), u("誤差 %"),     u("上昇 n"),
-                                      u("上昇 平均"), u("下降 n"), u("下降 平均"), u("PSE °"),     u("誤差 °")};
+    static const QStringList headings{u("図形"),      u("角度"),   u("長さ"),      u("n"),      u("平均PSE"),
+                                      u("SD"),        u("SE"),     u("誤差 px"),   u("誤差 %"), u("上昇 n"),
+                                      u("上昇 平均"), u("下降 n"), u("下降 平均"), u("PSE °"),  u("誤差 °")};
     return headings;
 }
 

@@ -25,11 +25,16 @@ struct KindStyle {
 KindStyle styleOf(int kind)
 {
     switch (kind) {
-    case fkInward: return {QColor(0x00, 0x72, 0xB2), QCPScatterStyle::ssDisc, true, Qt::SolidLine};
-    case fkOutward: return {QColor(0xD5, 0x5E, 0x00), QCPScatterStyle::ssSquare, false, Qt::DashLine};
-    case fkStacked: return {QColor(0x00, 0x9E, 0x73), QCPScatterStyle::ssTriangle, true, Qt::DashDotLine};
-    case fkBrentano: return {QColor(0xCC, 0x79, 0xA7), QCPScatterStyle::ssDiamond, false, Qt::DotLine};
-    default: return {QColor(0x59, 0x59, 0x59), QCPScatterStyle::ssCross, false, Qt::SolidLine};
+    case fkInward:
+        return {QColor(0x00, 0x72, 0xB2), QCPScatterStyle::ssDisc, true, Qt::SolidLine};
+    case fkOutward:
+        return {QColor(0xD5, 0x5E, 0x00), QCPScatterStyle::ssSquare, false, Qt::DashLine};
+    case fkStacked:
+        return {QColor(0x00, 0x9E, 0x73), QCPScatterStyle::ssTriangle, true, Qt::DashDotLine};
+    case fkBrentano:
+        return {QColor(0xCC, 0x79, 0xA7), QCPScatterStyle::ssDiamond, false, Qt::DotLine};
+    default:
+        return {QColor(0x59, 0x59, 0x59), QCPScatterStyle::ssCross, false, Qt::SolidLine};
     }
 }
 
@@ -215,8 +220,9 @@ Page pageOf(const PrintSize& size)
 // can be edited as one in a drawing program. The viewer lays out the joined text in the same font.
 QString joinTextRuns(QString svg)
 {
-    static const QRegularExpression runs(QStringLiteral(
-        "(<text ([^>]*?) x=\"[^\"]*\" y=\"([^\"]*)\"([^>]*)>)([^<]*)</text>\\s*<text \\2 x=\"[^\"]*\" y=\"\\3\"\\4>([^<]*)</text>"));
+    static const QRegularExpression runs(
+        QStringLiteral("(<text ([^>]*?) x=\"[^\"]*\" y=\"([^\"]*)\"([^>]*)>)([^<]*)</text>\\s*<text \\2 x=\"[^\"]*\" "
+                       "y=\"\\3\"\\4>([^<]*)</text>"));
     for (;;) {
         const QString joined = QString(svg).replace(runs, QStringLiteral("\\1\\5\\6</text>"));
         if (joined == svg)

@@ -93,10 +93,9 @@ std::string groupCsv(const std::vector<GroupCondition>& group)
 {
     std::vector<std::string> header;
     conditionHeader(header);
-    for (const char* name :
-         {"participants", "mean-error-percent", "sd-error-percent", "se-error-percent", "ci95-low-error-percent",
-          "ci95-high-error-percent", "t", "df", "p", "dz", "mean-pse", "sd-pse", "se-pse", "ci95-low-pse",
-          "ci95-high-pse"})
+    for (const char* name : {"participants", "mean-error-percent", "sd-error-percent", "se-error-percent",
+                             "ci95-low-error-percent", "ci95-high-error-percent", "t", "df", "p", "dz", "mean-pse",
+                             "sd-pse", "se-pse", "ci95-low-pse", "ci95-high-pse"})
         header.emplace_back(name);
     std::vector<std::vector<std::string>> rows;
     for (const auto& g : group) {
@@ -124,7 +123,7 @@ std::string groupCsv(const std::vector<GroupCondition>& group)
 
 std::string anovaCsv(const Anova& anova)
 {
-    const std::vector<std::string> header{"effect", "df1", "df2", "ss", "ss-error", "F", "p", "partial-eta-squared",
+    const std::vector<std::string> header{"effect",     "df1", "df2", "ss", "ss-error", "F", "p", "partial-eta-squared",
                                           "gg-epsilon", "p-gg"};
     std::vector<std::vector<std::string>> rows;
     for (const auto& e : anova.effects)

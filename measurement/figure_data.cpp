@@ -32,7 +32,8 @@ public:
     {
         std::string fields;
         for (auto field : others_)
-            fields += (fields.empty() ? "" : ", ") + std::string(fieldName(field)) + " " + std::to_string(c.field(field));
+            fields +=
+                (fields.empty() ? "" : ", ") + std::string(fieldName(field)) + " " + std::to_string(c.field(field));
         FigureSeries& s = series_[{owner, c.figureKind, fields}];
         s.kind = c.figureKind;
         s.fields = fields;
@@ -74,8 +75,8 @@ FigureData groupFigure(const std::vector<GroupCondition>& group, const std::vect
     SeriesBuilder front(conditions), back(conditions);
     for (const auto& g : group)
         if (g.errorPercent.n > 0)
-            front.add(g.condition, {angleOf(g.condition), g.errorPercent.mean,
-                                    barOf(bars, g.errorPercent.n, g.errorPercent.se)});
+            front.add(g.condition,
+                      {angleOf(g.condition), g.errorPercent.mean, barOf(bars, g.errorPercent.n, g.errorPercent.se)});
     for (const auto& p : participants)
         if (p.constantErrorPercent)
             back.add(p.condition, {angleOf(p.condition), *p.constantErrorPercent, std::nullopt}, p.participant);

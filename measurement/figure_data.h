@@ -21,8 +21,8 @@ enum class ErrorBars { StandardError, Interval95 };
 
 struct FigurePoint {
     double angle = 0;
-    double error = 0;              // per cent
-    std::optional<double> bar;     // half the bar's length; none for a single value
+    double error = 0;           // per cent
+    std::optional<double> bar;  // half the bar's length; none for a single value
 };
 
 struct FigureSeries {
@@ -30,13 +30,13 @@ struct FigureSeries {
     // The other varying fields' values ("fin-length 40"), empty when only the kind and angle vary;
     // series of one kind are told apart by it.
     std::string fields;
-    int variant = 0;  // the series' place among its kind's, from 0
+    int variant = 0;                  // the series' place among its kind's, from 0
     std::vector<FigurePoint> points;  // by angle
 };
 
 struct FigureData {
-    std::vector<FigureSeries> series;    // by kind, then by fields
-    std::vector<FigureSeries> background; // the group's figure: each participant's means, no bars
+    std::vector<FigureSeries> series;      // by kind, then by fields
+    std::vector<FigureSeries> background;  // the group's figure: each participant's means, no bars
     ErrorBars bars = ErrorBars::StandardError;
 };
 

@@ -1,129 +1,443 @@
 #include "measurement/methods_text.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <map>
 #include <set>
 
 #include "measurement/decimal.h"
-#include "measurement/summary.h"
+#include "measurement/participant_summary.h"
+#include "stimulus/canvas.h"
 #include "stimulus/vocabulary.h"
 
 namespace yabane {
 namespace {
 
-// "150" or "15, 30, 45" with the unit after each list.
-std::string values(const std::vector<Trial>& trials, IntegerField field)
-{
-    std::set<std::int32_t> seen;
-    for (const auto& t : trials)
-        seen.insert(t.condition.field(field));
-    std::string out;
-    for (auto v : seen)
-        out += (out.empty() ? "" : ", ") + std::to_string(v);
-    return out;
-}
+// The gap between the two 400 × 400 fields, on screen and in the participant's view.
+constexpr int kFieldGap = 24;
 
-std::string degrees(const std::vector<Trial>& trials, IntegerField field)
+struct Both {
+    std::string japanese, english;
+    void add(const Both& b)
+    {
+        japanese += b.japanese;
+        english += (english.empty() || b.english.empty() ? "" : " ") + b.english;
+    }
+};
+
+template <class T>
+std::string joined(const std::set<T>& values, const std::string& separator)
 {
-    const Trial& t = trials.front();
-    if (!t.pixelPitchMm || !t.viewingDistanceMm)
-        return {};
-    return fixedDecimal(visualAngleDegrees(t.condition.field(field), *t.pixelPitchMm, *t.viewingDistanceMm), 2);
+    std::string out;
+    for (const auto& v : values) {
+        if constexpr (std::is_same_v<T, std::string>)
+            out += (out.empty() ? "" : separator) + v;
+        else
+            out += (out.empty() ? "" : separator) + std::to_string(v);
+    }
+    return out;
 }
 
 template <class F>
-std::string joined(const std::set<int>& kinds, F name)
+auto distinct(const std::vector<Trial>& trials, F value)
 {
-    std::string out;
-    for (int k : kinds)
-        out += (out.empty() ? "" : ", ") + std::string(name(k));
+    std::set<std::decay_t<decltype(value(trials.front()))>> out;
+    for (const auto& t : trials)
+        out.insert(value(t));
     return out;
 }
 
-std::string_view kindJapanese(int k)
+std::set<std::int32_t> fieldValues(const std::vector<Trial>& trials, IntegerField field)
 {
-    const auto* words = choiceWords(kFigureKindTable, k);
-    return words ? words->japanese : "?";
+    return distinct(trials, [field](const Trial& t) { return t.condition.field(field); });
 }
 
-std::string_view kindEnglish(int k)
+// What the whole section rests on, worked out once.
+struct Facts {
+    const std::vector<Trial>& trials;
+    std::optional<double> distanceMm, pitchMm;           // where every trial has the same
+    bool distanceRecorded = true, pitchRecorded = true;  // by every trial
+    std::vector<Trial> inView, inWindow;                 // seen in the participant's view, in the main window
+
+    explicit Facts(const std::vector<Trial>& all) : trials(all)
+    {
+        const auto distances = distinct(all, [](const Trial& t) { return t.viewingDistanceMm; });
+        const auto pitches = distinct(all, [](const Trial& t) { return t.pixelPitchMm; });
+        if (distances.size() == 1)
+            distanceMm = *distances.begin();
+        if (pitches.size() == 1)
+            pitchMm = *pitches.begin();
+        distanceRecorded = !distances.count(std::nullopt);
+        pitchRecorded = !pitches.count(std::nullopt);
+        for (const auto& t : all)
+            (t.blankMs ? inView : inWindow).push_back(t);
+    }
+    bool geometry() const { return distanceMm && pitchMm; }
+
+    // "150 px (3.75°)" for each value: Japanese and English.
+    Both pixels(IntegerField field) const
+    {
+        Both out;
+        for (auto v : fieldValues(trials, field)) {
+            std::string j = std::to_string(v) + " px", e = j;
+            if (geometry()) {
+                const std::string d = fixedDecimal(visualAngleDegrees(v, *pitchMm, *distanceMm), 2);
+                j += "（視角 " + d + "°）";
+                e += " (" + d + "°)";
+            }
+            out.japanese += (out.japanese.empty() ? "" : "、") + j;
+            out.english += (out.english.empty() ? "" : ", ") + e;
+        }
+        return out;
+    }
+    Both values(IntegerField field, const std::string& unitJ = "", const std::string& unitE = "") const
+    {
+        const auto v = fieldValues(trials, field);
+        return {joined(v, "、") + unitJ, joined(v, ", ") + unitE};
+    }
+};
+
+Both apparatus(const Facts& f)
 {
-    const auto* words = choiceWords(kFigureKindTable, k);
-    return words ? words->english : "";
+    const auto versions = distinct(f.trials, [](const Trial& t) { return t.version; });
+    std::set<std::string> screensJ, screensE;
+    for (const auto& t : f.trials) {
+        if (t.screen.empty())
+            continue;
+        std::string j = t.screen, e = t.screen;
+        std::string detailJ, detailE;
+        if (t.screenDpr) {
+            detailJ += "デバイスピクセル比 " + fixedDecimal(*t.screenDpr, 2);
+            detailE += "device pixel ratio " + fixedDecimal(*t.screenDpr, 2);
+        }
+        if (t.screenHz) {
+            detailJ +=
+                std::string(detailJ.empty() ? "" : "、") + "リフレッシュレート " + fixedDecimal(*t.screenHz, 2) + " Hz";
+            detailE +=
+                std::string(detailE.empty() ? "" : ", ") + "refresh rate " + fixedDecimal(*t.screenHz, 2) + " Hz";
+        }
+        if (!t.screenMm.empty()) {
+            std::string mm;
+            for (char c : t.screenMm)
+                mm += c == 'x' ? std::string(" × ") : std::string(1, c);
+            detailJ += std::string(detailJ.empty() ? "" : "、") + "表示域 " + mm + " mm";
+            detailE += std::string(detailE.empty() ? "" : ", ") + "display area " + mm + " mm";
+        }
+        if (!detailJ.empty()) {
+            j += "（" + detailJ + "）";
+            e += " (" + detailE + ")";
+        }
+        screensJ.insert(j);
+        screensE.insert(e);
+    }
+    Both out;
+    out.japanese = "刺激は " + joined(versions, "、") + " で作成し、";
+    out.english = "The stimuli were drawn with " + joined(versions, ", ");
+    if (screensJ.empty()) {
+        out.japanese += "画面に表示した（画面の記録はない）。";
+        out.english += " and shown on a screen that was not recorded.";
+    } else {
+        out.japanese += "画面 " + joined(screensJ, "、") + " に表示した。";
+        out.english += " and shown on " + joined(screensE, "; ") + ".";
+    }
+    if (f.geometry()) {
+        out.japanese += "視距離は " + fixedDecimal(*f.distanceMm, 0) + " mm、画素ピッチは " +
+                        fixedDecimal(*f.pitchMm, 4) + " mm であった。";
+        out.english += " The viewing distance was " + fixedDecimal(*f.distanceMm, 0) + " mm and the pixel pitch " +
+                       fixedDecimal(*f.pitchMm, 4) + " mm.";
+    } else {
+        if (f.distanceRecorded && f.pitchRecorded) {
+            out.japanese += "視距離または画素ピッチが試行によって異なるため、視角は示さない。";
+            out.english += " Visual angles are not given because the viewing distance or pixel pitch differed between "
+                           "trials.";
+        } else {
+            const std::string missingJ = f.distanceRecorded ? "画素ピッチ"
+                                         : f.pitchRecorded  ? "視距離"
+                                                            : "視距離と画素ピッチ";
+            const std::string missingE = f.distanceRecorded ? "the pixel pitch was"
+                                         : f.pitchRecorded  ? "the viewing distance was"
+                                                            : "the viewing distance and pixel pitch were";
+            out.japanese += missingJ + "が記録されていないため、視角は示せない。";
+            out.english += " Visual angles cannot be given because " + missingE + " not recorded.";
+        }
+    }
+    return out;
+}
+
+std::string kindWords(const std::set<int>& kinds, bool japanese)
+{
+    std::string out;
+    for (int k : kinds) {
+        const auto* w = choiceWords(kFigureKindTable, k);
+        const std::string word = w ? std::string(japanese ? w->japanese : w->english) : std::to_string(k);
+        out += (out.empty() ? "" : japanese ? "、" : ", ") + word;
+    }
+    if (!japanese && kinds.size() > 1) {
+        const auto last = out.rfind(", ");
+        out.replace(last, 2, kinds.size() == 2 ? " and " : ", and ");
+    }
+    return out;
+}
+
+Both stimuli(const Facts& f)
+{
+    const auto kinds = distinct(f.trials, [](const Trial& t) { return t.condition.figureKind; });
+    const auto colours = distinct(f.trials, [](const Trial& t) {
+        return "(" + std::to_string(t.condition.field(IntegerField::RegionColorRed)) + ", " +
+               std::to_string(t.condition.field(IntegerField::RegionColorGreen)) + ", " +
+               std::to_string(t.condition.field(IntegerField::RegionColorBlue)) + ")";
+    });
+    const Both length = f.pixels(IntegerField::RegionLength), width = f.pixels(IntegerField::RegionWidth);
+    const Both frameGrey = f.values(IntegerField::RegionFrameBrightness);
+    const Both frameWidth = f.values(IntegerField::RegionFrameThickness, " px", " px");
+    const Both finLength = f.pixels(IntegerField::FinLength);
+    const Both finAngle = f.values(IntegerField::FinAngle, "°", "°");
+    const Both finWidth = f.values(IntegerField::FinThickness, " px", " px");
+    const Both finGrey = f.values(IntegerField::FinBrightness);
+    const Both inside = f.values(IntegerField::RegionInsideBrightness);
+    Both out;
+    const auto frames = fieldValues(f.trials, IntegerField::RegionFrameThickness);
+    const bool framed = *frames.rbegin() > 0, unframed = *frames.begin() <= 0;
+    const std::string frameJ = !framed ? "、枠はなかった。"
+                                       : "、灰色 " + frameGrey.japanese + "（0 が黒、255 が白）、幅 " +
+                                             frameWidth.japanese + " の枠で囲んだ" +
+                                             (unframed ? "（幅 0 以下は枠なし）" : "") + "。";
+    const std::string frameE = !framed ? ", without a frame."
+                                       : " and framed in grey " + frameGrey.english + " (0 black, 255 white), " +
+                                             frameWidth.english + " wide" +
+                                             (unframed ? " (a width of 0 or less: no frame)" : "") + ".";
+    out.japanese = "テスト刺激の主線は長さ " + length.japanese + "、幅 " + width.japanese + " の長方形で、RGB " +
+                   joined(colours, "、") + " で塗り" + frameJ + "矢羽は長さ " + finLength.japanese +
+                   "、主線に対する角度 " + finAngle.japanese + "、太さ " + finWidth.japanese + "、灰色 " +
+                   finGrey.japanese + " で、図形の種類は" + kindWords(kinds, true) + "であった。";
+    out.english = "The main line of the test figure was a rectangle " + length.english + " long and " + width.english +
+                  " wide, filled with RGB " + joined(colours, ", ") + frameE + " The fins were " + finLength.english +
+                  " long at " + finAngle.english + " to the main line, " + finWidth.english + " wide and grey " +
+                  finGrey.english + "; the figure kinds were " + kindWords(kinds, false) + ".";
+    if (kinds.count(fkStacked)) {
+        const Both gap = f.values(IntegerField::StackGap, " px", " px");
+        out.japanese += "上下 2 つの図形の間隔は " + gap.japanese + " であった。";
+        out.english += " The two figures of the stacked kind were " + gap.english + " apart.";
+    }
+    out.japanese += "比較刺激は矢羽のない長方形で、内部を灰色 " + inside.japanese +
+                    " で塗り、テスト刺激と同じ枠で囲んだ。両刺激はそれぞれ " + std::to_string(Canvas::kWidth) + "×" +
+                    std::to_string(Canvas::kHeight) + " px の白い領域の中央に描き、2 つの領域を " +
+                    std::to_string(kFieldGap) + " px の間隔で左右に並べた。";
+    out.english += " The comparison was a rectangle without fins, filled with grey " + inside.english +
+                   " and framed as the test figure. Each figure was drawn centred in a white field of " +
+                   std::to_string(Canvas::kWidth) + " × " + std::to_string(Canvas::kHeight) +
+                   " px, and the two fields stood side by side, " + std::to_string(kFieldGap) + " px apart.";
+    const auto sides = [](const std::vector<Trial>& trials) {
+        return std::count_if(trials.begin(), trials.end(), [](const Trial& t) { return t.comparisonLeft; });
+    };
+    const auto left = sides(f.trials), right = std::ptrdiff_t(f.trials.size()) - left;
+    if (left == 0) {
+        out.japanese += "比較刺激は右に示した。";
+        out.english += " The comparison was on the right.";
+    } else if (right == 0) {
+        out.japanese += "比較刺激は左に示した。";
+        out.english += " The comparison was on the left.";
+    } else {
+        out.japanese += "比較刺激の左右は試行ごとに変えた（左 " + std::to_string(left) + " 試行、右 " +
+                        std::to_string(right) + " 試行）。";
+        out.english += " The comparison's side changed from trial to trial (left in " + std::to_string(left) +
+                       " trials, right in " + std::to_string(right) + ").";
+    }
+    if (!f.inView.empty()) {
+        int moveX = 0, moveY = 0;
+        for (const auto& t : f.inView) {
+            moveX = std::max(moveX, int(std::min<std::int64_t>(std::llabs(t.offsetX), 1 << 30)));
+            moveY = std::max(moveY, int(std::min<std::int64_t>(std::llabs(t.offsetY), 1 << 30)));
+        }
+        const auto surround = distinct(f.inView, [](const Trial& t) { return *t.surroundGrey; });
+        out.japanese += "参加者用の全画面表示では、2 つの領域の対を画面の中央に置き";
+        out.english += " In the participant's full-screen view the pair of fields stood at the centre of the screen";
+        if (moveX || moveY) {
+            out.japanese += "、試行ごとに水平 ±" + std::to_string(moveX) + " px、垂直 ±" + std::to_string(moveY) +
+                            " px 以内でずらした（記録された最大のずれ）";
+            out.english += ", moved in each trial by up to ±" + std::to_string(moveX) + " px horizontally and ±" +
+                           std::to_string(moveY) + " px vertically (the largest moves recorded)";
+        }
+        out.japanese += "。周囲は灰色 " + joined(surround, "、") + " とした。";
+        out.english += "; the surround was grey " + joined(surround, ", ") + ".";
+    }
+    return out;
+}
+
+Both procedure(const Facts& f, int practice)
+{
+    Both out;
+    const bool height = std::any_of(f.trials.begin(), f.trials.end(), [](const Trial& t) {
+        return t.comparisonHeight != t.startHeight || t.startHeight != t.condition.field(IntegerField::RegionWidth);
+    });
+    out.japanese = "調整法を用いた。";
+    out.english = "The method of adjustment was used.";
+    if (!f.inView.empty()) {
+        out.japanese += "参加者は左右の矢印キーで比較刺激の長さを 1 px ずつ（Shift キーとともに押すと 5 px ずつ）変え";
+        out.english += " The participant changed the comparison's length with the left and right arrow keys in steps "
+                       "of 1 px (5 px with Shift)";
+        if (height) {
+            out.japanese += "、上下の矢印キーで高さを 1 px ずつ変え";
+            out.english += " and its height with the up and down arrow keys in steps of 1 px";
+        }
+        out.japanese += "、テスト刺激の主線と同じ長さに見えたところで Enter キーまたは Space キーを押して確定した。";
+        out.english += ", and pressed Enter or Space when it looked as long as the main line of the test figure.";
+    }
+    if (!f.inWindow.empty()) {
+        const std::string which = f.inView.empty() ? "" : "ほかの " + std::to_string(f.inWindow.size()) + " 試行では、";
+        const std::string whichE =
+            f.inView.empty() ? " The" : " In the other " + std::to_string(f.inWindow.size()) + " trials the";
+        out.japanese += which + "比較刺激の長さ" + (height ? "と高さ" : "") +
+                        "を実験者用ウィンドウの入力欄で 1 px 単位で調整した。";
+        out.english += whichE + " comparison's length" + (height ? " and height were" : " was") +
+                       " adjusted in 1 px steps in the experimenter's window.";
+    }
+    out.japanese += "制限時間は設けなかった。";
+    out.english += " There was no time limit.";
+
+    std::map<std::string, std::set<std::int64_t>> offsets;  // by start
+    int ascending = 0, descending = 0;
+    for (const auto& t : f.trials) {
+        const std::int64_t offset =
+            std::llabs(std::int64_t(t.startLength) - t.condition.field(IntegerField::RegionLength));
+        (t.comparisonStart == csLarger ? descending : ascending) += 1;
+        offsets[t.comparisonStart == csLarger ? "larger" : "smaller"].insert(offset);
+    }
+    std::set<std::int64_t> all;
+    for (const auto& [start, set] : offsets)
+        all.insert(set.begin(), set.end());
+    const std::string range = all.size() == 1 ? std::to_string(*all.begin())
+                                              : std::to_string(*all.begin()) + "〜" + std::to_string(*all.rbegin());
+    const std::string rangeE = all.size() == 1 ? std::to_string(*all.begin())
+                                               : std::to_string(*all.begin()) + "–" + std::to_string(*all.rbegin());
+    out.japanese += "比較刺激は主線より " + range + " px 短い長さ（上昇系列、" + std::to_string(ascending) +
+                    " 試行）か長い長さ（下降系列、" + std::to_string(descending) + " 試行）から始めた";
+    out.english += " The comparison started " + rangeE + " px shorter than the main line (ascending series, " +
+                   std::to_string(ascending) + " trials) or longer (descending series, " + std::to_string(descending) +
+                   " trials)";
+    if (ascending == descending) {
+        out.japanese += "（同数）。";
+        out.english += ", as many of each.";
+    } else {
+        out.japanese += "。";
+        out.english += ".";
+    }
+
+    const auto rows = summarizeParticipants(f.trials);
+    int fewest = rows.front().pse.n, most = fewest;
+    std::set<Condition> conditions;
+    for (const auto& r : rows) {
+        fewest = std::min(fewest, r.pse.n);
+        most = std::max(most, r.pse.n);
+        conditions.insert(r.condition);
+    }
+    const std::string repetitions =
+        fewest == most ? std::to_string(fewest) : std::to_string(fewest) + "〜" + std::to_string(most);
+    const std::string repetitionsE =
+        fewest == most ? std::to_string(fewest) : std::to_string(fewest) + "–" + std::to_string(most);
+    out.japanese += std::to_string(conditions.size()) + " 条件を参加者ごとに各 " + repetitions + " 回測定した。";
+    out.english += " Each participant was measured " + repetitionsE + " times in each of " +
+                   std::to_string(conditions.size()) + (conditions.size() == 1 ? " condition." : " conditions.");
+
+    std::set<std::string> plansJ, plansE;
+    for (const auto& t : f.trials)
+        if (!t.plan.empty()) {
+            const std::string seed = t.seed ? std::to_string(*t.seed) : "";
+            const std::string hash = t.planSha256.empty() ? "" : "、SHA-256 の先頭 " + t.planSha256;
+            const std::string hashE = t.planSha256.empty() ? "" : ", SHA-256 starting " + t.planSha256;
+            plansJ.insert("計画 " + t.plan + "（シード " + seed + hash + "）");
+            plansE.insert("the plan " + t.plan + " (seed " + seed + hashE + ")");
+        }
+    if (plansJ.empty()) {
+        out.japanese += "条件は試行ごとに実験者が設定した。";
+        out.english += " The experimenter set each trial's condition.";
+    } else {
+        out.japanese += "試行の順序は" + joined(plansJ, "、") + "に従って無作為化した。";
+        out.english += " The order of trials was randomised by " + joined(plansE, "; ") + ".";
+    }
+    if (practice > 0) {
+        out.japanese += "本試行の前に練習試行を " + std::to_string(practice) + " 試行行った。";
+        out.english += " Before the measured trials came " + std::to_string(practice) +
+                       (practice == 1 ? " practice trial." : " practice trials.");
+    }
+    if (!f.inView.empty()) {
+        const auto blanks = distinct(f.inView, [](const Trial& t) { return *t.blankMs; });
+        out.japanese += "各試行の前に周囲だけの画面を " + joined(blanks, "、") + " ms 示した。";
+        out.english += " Each trial was preceded by the surround alone for " + joined(blanks, ", ") + " ms.";
+        std::set<int> breaks;
+        for (const auto& t : f.inView)
+            if (t.breakEvery.value_or(0) > 0)
+                breaks.insert(*t.breakEvery);
+        if (breaks.empty()) {
+            out.japanese += "休憩は設けなかった。";
+            out.english += " There were no breaks.";
+        } else {
+            out.japanese += joined(breaks, "、") + " 試行ごとに休憩を設けた（Space キーで再開）。";
+            out.english += " A break followed every " + joined(breaks, ", ") + " trials (Space went on).";
+        }
+    }
+    return out;
 }
 
 }  // namespace
 
-MethodsText methodsText(const std::vector<Trial>& trials)
+MethodsText methodsText(const std::vector<Trial>& trials, int practiceTrials, int voidedTrials)
 {
     if (trials.empty())
         return {"記録された試行はまだありません。", "No trials have been recorded yet."};
-    const Trial& first = trials.front();
-    const auto summary = summarize(trials);
-    int fewest = summary.front().n, most = fewest;
-    for (const auto& s : summary) {
-        fewest = std::min(fewest, s.n);
-        most = std::max(most, s.n);
-    }
-    const std::string repetitions =
-        fewest == most ? std::to_string(fewest) : std::to_string(fewest) + "–" + std::to_string(most);
-    std::set<int> kinds;
-    std::set<std::string> participants, screens, versions, plans, seeds;
-    for (const auto& t : trials) {
-        kinds.insert(t.condition.figureKind);
-        participants.insert(t.participant);
-        screens.insert(t.screen);
-        versions.insert(t.version);
-        plans.insert(t.plan);
-        seeds.insert(t.seed ? std::to_string(*t.seed) : "");
-    }
-    const auto list = [](const std::set<std::string>& s) {
-        std::string out;
-        for (const auto& v : s)
-            if (!v.empty())
-                out += (out.empty() ? "" : ", ") + v;
-        return out;
-    };
-    const std::string length = values(trials, IntegerField::RegionLength);
-    const std::string width = values(trials, IntegerField::RegionWidth);
-    const std::string finLength = values(trials, IntegerField::FinLength);
-    const std::string finAngle = values(trials, IntegerField::FinAngle);
-    const std::string lengthDeg = summary.size() == 1 || length.find(',') == std::string::npos
-                                      ? degrees(trials, IntegerField::RegionLength)
-                                      : std::string();
-    const bool geometry = first.pixelPitchMm && first.viewingDistanceMm;
+    const Facts facts(trials);
+    const auto participants = participantsOf(trials).size();
 
+    Both parts[5];
+    parts[0] = apparatus(facts);
+    parts[1] = stimuli(facts);
+    parts[2] = procedure(facts, practiceTrials);
+    parts[3] = {"参加者は " + std::to_string(participants) + " 名であった。",
+                "There " + std::string(participants == 1 ? "was " : "were ") + std::to_string(participants) +
+                    (participants == 1 ? " participant." : " participants.")};
+    Both& data = parts[4];
+    data.japanese = "分析には " + std::to_string(trials.size()) + " 試行を用いた";
+    data.english = "The analysis used " + std::to_string(trials.size()) + (trials.size() == 1 ? " trial" : " trials");
+    if (voidedTrials > 0 || practiceTrials > 0) {
+        std::string leftJ, leftE;
+        if (voidedTrials > 0) {
+            leftJ = "実験者が取り消してやり直した " + std::to_string(voidedTrials) + " 試行";
+            leftE = std::to_string(voidedTrials) + (voidedTrials == 1 ? " trial" : " trials") +
+                    " voided by the experimenter and run again";
+        }
+        if (practiceTrials > 0) {
+            leftJ += (leftJ.empty() ? "" : "と") + std::string("練習試行");
+            leftE += (leftE.empty() ? "" : " and ") + std::string("the practice trials");
+        }
+        data.japanese += "（" + leftJ + "は除いた）";
+        data.english += " (" + leftE + " left out)";
+    }
+    data.japanese +=
+        "。従属変数は錯視量で、確定時の比較刺激の長さ（主観的等価点、PSE）から主線の長さを引き、主線の長さに"
+        "対する百分率で表した（(PSE − 主線の長さ) ÷ 主線の長さ × 100）。参加者ごと・条件ごとに平均し、群の"
+        "分析では各参加者の平均を 1 つと数えた。";
+    data.english += ". The dependent measure was the illusion: the comparison's length when confirmed (the point of "
+                    "subjective equality, PSE) less the main line's length, in per cent of the main line's length "
+                    "((PSE − length) / length × 100), averaged per participant and condition; in the group's analysis "
+                    "each participant's mean counted once.";
+
+    static const Both headings[5] = {{"【装置】", "Apparatus."},
+                                     {"【刺激】", "Stimuli."},
+                                     {"【手続き】", "Procedure."},
+                                     {"【参加者】", "Participants."},
+                                     {"【データ】", "Data."}};
     MethodsText m;
-    m.japanese = "刺激は " + list(versions) + " で作成し、画面（" + list(screens) + "）に表示した。" +
-                 "テスト刺激の主線は長さ " + length + " px" + (lengthDeg.empty() ? "" : "（視角 " + lengthDeg + "°）") +
-                 "、幅 " + width + " px、矢羽は長さ " + finLength + " px、角度 " + finAngle + "°、太さ " +
-                 values(trials, IntegerField::FinThickness) + " px、図形の種類は " + joined(kinds, kindJapanese) +
-                 "であった。";
-    if (geometry)
-        m.japanese += "画素ピッチは " + fixedDecimal(*first.pixelPitchMm, 4) + " mm、視距離は " +
-                      fixedDecimal(*first.viewingDistanceMm, 0) + " mm であった。";
-    m.japanese += "比較刺激の長さを1 px単位で調整させる調整法を用い、" + std::to_string(summary.size()) + " 条件を各 " +
-                  repetitions + " 回、計 " + std::to_string(trials.size()) + " 試行を行った（参加者 " +
-                  std::to_string(participants.size()) + " 名）。";
-    if (!list(seeds).empty())
-        m.japanese += "試行の順序は計画 " + list(plans) + " をシード " + list(seeds) + " で無作為化した。";
-
-    m.english = "Stimuli were generated with " + list(versions) + " and shown on a screen of " + list(screens) +
-                ". The main line of the test figure was " + length + " px long" +
-                (lengthDeg.empty() ? "" : " (" + lengthDeg + " deg of visual angle)") + " and " + width +
-                " px wide; the fins were " + finLength + " px long at " + finAngle + " deg, " +
-                values(trials, IntegerField::FinThickness) + " px thick; figure kinds: " + joined(kinds, kindEnglish) +
-                ".";
-    if (geometry)
-        m.english += " The pixel pitch was " + fixedDecimal(*first.pixelPitchMm, 4) + " mm and the viewing distance " +
-                     fixedDecimal(*first.viewingDistanceMm, 0) + " mm.";
-    m.english += " With the method of adjustment (the comparison's length changed in 1 px steps), " +
-                 std::to_string(summary.size()) + " conditions were measured " + repetitions + " times each, " +
-                 std::to_string(trials.size()) + " trials in all (" + std::to_string(participants.size()) +
-                 (participants.size() == 1 ? " participant)." : " participants).");
-    if (!list(seeds).empty())
-        m.english +=
-            " The order of trials of the plan " + list(plans) + " was randomised with the seed " + list(seeds) + ".";
+    for (auto& part : parts) {
+        // No space after Japanese punctuation: "（視角 3.75°）の長方形".
+        for (const char* tight : {"） ", "、 ", "。 "})
+            for (std::size_t at; (at = part.japanese.find(tight)) != std::string::npos;)
+                part.japanese.erase(at + std::string(tight).size() - 1, 1);
+    }
+    for (int i = 0; i < 5; ++i) {
+        m.japanese += (i ? "\n\n" : "") + headings[i].japanese + parts[i].japanese;
+        m.english += (i ? "\n\n" : "") + headings[i].english + " " + parts[i].english;
+    }
     return m;
 }
 

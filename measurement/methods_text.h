@@ -1,9 +1,18 @@
 #pragma once
 
-// A short paragraph for a thesis's methods section, in Japanese and in English, made only from the
-// recorded trials: the stimulus parameters in pixels (and degrees where the viewing geometry is
-// known), the screen, the pixel pitch and viewing distance, the numbers of conditions, trials and
-// repetitions, the order (seed) and the program's name and version.
+// A methods section for a thesis, in Japanese (with Japanese punctuation) and in English, made only
+// from what the trials recorded, in five paragraphs:
+//   apparatus     the program, the screen (resolution, device pixel ratio, refresh rate, size), the
+//                 viewing distance and pixel pitch, or why visual angles cannot be given;
+//   stimuli       the test figure's main line (length and width in pixels and degrees, fill colour,
+//                 frame grey and width), fins (length, angle, width, grey), figure kinds; the
+//                 comparison's fill and frame; the 400 × 400 white fields, their gap, sides, the
+//                 pair's moves and the surround;
+//   procedure     the method of adjustment: starts and their offsets, ascending and descending
+//                 balanced or not, keys and step sizes, repetitions, order and seed, practice
+//                 trials, blank interval, breaks, no time limit;
+//   participants  their number;
+//   data          voided and re-run trials, practice left out, the dependent measure.
 
 #include <string>
 #include <vector>
@@ -17,7 +26,8 @@ struct MethodsText {
     std::string english;
 };
 
-// Pass the trials that count (validTrials()).
-MethodsText methodsText(const std::vector<Trial>& trials);
+// The trials that count (validTrials()), with the numbers of practice trials and of voided trials
+// that go with them.
+MethodsText methodsText(const std::vector<Trial>& trials, int practiceTrials = 0, int voidedTrials = 0);
 
 }  // namespace yabane

@@ -45,7 +45,7 @@ std::vector<ParticipantCondition> summarizeParticipants(const std::vector<Trial>
         index[participants[i]] = i;
     const auto before = [](const Condition& a, const Condition& b) { return conditionBefore(a, b); };
     std::vector<std::map<Condition, Cell, decltype(before)>> cells(participants.size(),
-                                                                    std::map<Condition, Cell, decltype(before)>(before));
+                                                                   std::map<Condition, Cell, decltype(before)>(before));
     for (const auto& t : trials) {
         Cell& c = cells[index[t.participant]][t.condition];
         c.pse.push_back(t.comparisonLength);

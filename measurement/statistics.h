@@ -11,9 +11,9 @@ namespace yabane {
 
 struct Sample {
     int n = 0;
-    double mean = 0;            // 0 for an empty sample
-    std::optional<double> sd;   // none below two values
-    std::optional<double> se;   // sd / sqrt(n)
+    double mean = 0;           // 0 for an empty sample
+    std::optional<double> sd;  // none below two values
+    std::optional<double> se;  // sd / sqrt(n)
 };
 
 Sample describe(const std::vector<double>& values);

@@ -20,7 +20,6 @@ namespace yabane::report {
 Input readInputs(const std::vector<std::string>& paths)
 {
     Input input;
-    std::vector<Trial> lines;
     for (const auto& path : paths) {
         try {
             std::vector<int> damaged;
@@ -31,6 +30,9 @@ Input readInputs(const std::vector<std::string>& paths)
             // Void lines void trials of their own file only.
             for (auto& t : validTrials(fileLines))
                 input.trials.push_back(std::move(t));
+            input.practice += int(keptTrials(fileLines, TrialStatus::Practice).size());
+            input.voided += int(std::count_if(fileLines.begin(), fileLines.end(),
+                                              [](const Trial& t) { return t.status == TrialStatus::Void; }));
         } catch (const Error& e) {
             input.refused.push_back(messageWithCause(e));
         }
@@ -56,11 +58,20 @@ std::string escaped(const std::string& text)
     std::string out;
     for (char c : text)
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     return out;
 }
@@ -128,7 +139,7 @@ std::string row(const std::vector<std::string>& cells, const char* tag = "td")
 }
 
 struct Figure {
-    std::string stem;   // file name without the extension
+    std::string stem;  // file name without the extension
     std::string title;
     FigureData data;
 };
@@ -149,7 +160,7 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
     const auto participants = summarizeParticipants(input.trials);
     const auto group = summarizeGroup(participants);
     const Anova anova = repeatedMeasuresAnova(participants);
-    const MethodsText methods = methodsText(input.trials);
+    const MethodsText methods = methodsText(input.trials, input.practice, input.voided);
     std::vector<OutputFile> files{
         {"participants.csv", participantsCsv(participants)},
         {"group.csv", groupCsv(group)},
@@ -167,15 +178,16 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
 
     std::vector<Figure> figures;
     if (render && !input.trials.empty()) {
-        figures.push_back({"figure-group", say(lang, {"群の平均", "Group means"}), groupFigure(group, participants,
-                                                                                         settings.bars)});
+        figures.push_back(
+            {"figure-group", say(lang, {"群の平均", "Group means"}), groupFigure(group, participants, settings.bars)});
         for (std::size_t i = 0; i < names.size(); ++i) {
             std::vector<ParticipantCondition> own;
             for (const auto& p : participants)
                 if (p.participant == names[i])
                     own.push_back(p);
             figures.push_back({"figure-participant-" + std::to_string(i + 1),
-                               say(lang, {"参加者 ", "Participant "}) + names[i], participantFigure(own, settings.bars)});
+                               say(lang, {"参加者 ", "Participant "}) + names[i],
+                               participantFigure(own, settings.bars)});
         }
     }
 
@@ -195,7 +207,8 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
     for (const auto& w : input.warnings)
         page += "<p>" + escaped(w) + "</p>\n";
 
-    page += "<h2>" + say(lang, {"群（参加者ごとの平均を 1 つと数える）", "Group (each participant's mean counted once)"}) +
+    page += "<h2>" +
+            say(lang, {"群（参加者ごとの平均を 1 つと数える）", "Group (each participant's mean counted once)"}) +
             "</h2>\n<table>\n" +
             row({say(lang, {"条件", "Condition"}), "N", say(lang, {"錯視量 (%)", "Illusion (%)"}), "SD", "SE",
                  say(lang, {"95 % 信頼区間", "95 % CI"}), "t", "df", "p", "d<sub>z</sub>", "PSE (px)",
@@ -205,40 +218,40 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
         const auto interval = [](const std::optional<Interval>& i) {
             return i ? "[" + fixedDecimal(i->low, 2) + ", " + fixedDecimal(i->high, 2) + "]" : std::string("–");
         };
-        page += row({label(g.condition), std::to_string(g.errorPercent.n), rounded(g.errorPercent.mean),
-                     rounded(g.errorPercent.sd), rounded(g.errorPercent.se), interval(g.errorInterval),
-                     g.errorTest ? fixedDecimal(g.errorTest->t, 2) : "–",
-                     g.errorTest ? std::to_string(g.errorTest->df) : "–",
-                     pText(g.errorTest ? std::optional(g.errorTest->p) : std::nullopt),
-                     g.errorTest ? fixedDecimal(g.errorTest->dz, 2) : "–", rounded(g.pse.mean),
-                     interval(g.pseInterval)});
+        page += row(
+            {label(g.condition), std::to_string(g.errorPercent.n), rounded(g.errorPercent.mean),
+             rounded(g.errorPercent.sd), rounded(g.errorPercent.se), interval(g.errorInterval),
+             g.errorTest ? fixedDecimal(g.errorTest->t, 2) : "–", g.errorTest ? std::to_string(g.errorTest->df) : "–",
+             pText(g.errorTest ? std::optional(g.errorTest->p) : std::nullopt),
+             g.errorTest ? fixedDecimal(g.errorTest->dz, 2) : "–", rounded(g.pse.mean), interval(g.pseInterval)});
     }
     page += "</table>\n<h2>" + say(lang, {"反復測定分散分析（錯視量 %）", "Repeated-measures ANOVA (illusion, %)"}) +
             "</h2>\n";
     switch (anova.status) {
     case AnovaStatus::Done:
-        page += "<table>\n" +
-                row({say(lang, {"効果", "Effect"}), "df<sub>1</sub>", "df<sub>2</sub>", "F", "p",
-                     say(lang, {"偏 η²", "partial η²"}), "ε<sub>GG</sub>", "p<sub>GG</sub>"},
-                    "th");
+        page += "<table>\n" + row({say(lang, {"効果", "Effect"}), "df<sub>1</sub>", "df<sub>2</sub>", "F", "p",
+                                   say(lang, {"偏 η²", "partial η²"}), "ε<sub>GG</sub>", "p<sub>GG</sub>"},
+                                  "th");
         for (const auto& e : anova.effects)
             page += row({escaped(effectName(anova, e)), std::to_string(e.df1), std::to_string(e.df2), rounded(e.f),
                          pText(e.p), rounded(e.partialEtaSquared, 3), rounded(e.epsilon, 3), pText(e.correctedP)});
         page += "</table>\n";
         break;
     case AnovaStatus::TooFewParticipants:
-        page += "<p>" + say(lang, {"参加者が 2 名に満たないので分散分析はしていません。",
-                                   "No ANOVA: fewer than two participants."}) +
+        page += "<p>" +
+                say(lang,
+                    {"参加者が 2 名に満たないので分散分析はしていません。", "No ANOVA: fewer than two participants."}) +
                 "</p>\n";
         break;
     case AnovaStatus::NoFactor:
-        page += "<p>" + say(lang, {"条件が 1 つだけなので分散分析はしていません。",
-                                   "No ANOVA: there is only one condition."}) +
+        page += "<p>" +
+                say(lang, {"条件が 1 つだけなので分散分析はしていません。", "No ANOVA: there is only one condition."}) +
                 "</p>\n";
         break;
     case AnovaStatus::Incomplete:
-        page += "<p>" + say(lang, {"計画が完全でないので分散分析はしていません。欠けているセル:",
-                                   "No ANOVA: the design is not complete. Missing cells:"}) +
+        page += "<p>" +
+                say(lang, {"計画が完全でないので分散分析はしていません。欠けているセル:",
+                           "No ANOVA: the design is not complete. Missing cells:"}) +
                 "</p>\n<ul>\n";
         for (const auto& m : anova.missing)
             page += "<li>" + escaped(m.participant) + ": " + label(m.condition) + "</li>\n";

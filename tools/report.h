@@ -25,6 +25,7 @@ struct Input {
     std::vector<Trial> trials;          // the ones that count, of every file read
     std::vector<std::string> refused;   // one message per file that could not be read
     std::vector<std::string> warnings;  // lines that could not be read
+    int practice = 0, voided = 0;       // practice trials kept, void lines
 };
 
 Input readInputs(const std::vector<std::string>& paths);

@@ -74,12 +74,11 @@ bool parseOptions(const QStringList& arguments, Options& options, bool& done)
     const auto number = [&](const QCommandLineOption& o, double low, double high, double& into) {
         bool ok = false;
         into = parser.value(o).toDouble(&ok);
-        return (ok && into >= low && into <= high) ||
-               fail(QStringLiteral("--%1 takes a number from %2 to %3, not '%4'")
-                        .arg(o.names().front())
-                        .arg(low)
-                        .arg(high)
-                        .arg(parser.value(o)));
+        return (ok && into >= low && into <= high) || fail(QStringLiteral("--%1 takes a number from %2 to %3, not '%4'")
+                                                               .arg(o.names().front())
+                                                               .arg(low)
+                                                               .arg(high)
+                                                               .arg(parser.value(o)));
     };
     double dpiValue = 0, fontValue = 0;
     if (!number(width, 10, 1000, options.size.widthMm) || !number(height, 10, 1000, options.size.heightMm) ||

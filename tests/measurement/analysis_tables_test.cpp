@@ -35,8 +35,8 @@ TEST(AnalysisTables, WideHasOneRowPerParticipantAndAColumnPerCondition)
     const auto wide = records(wideCsv(summarizeParticipants(four_participants::trials())));
     ASSERT_EQ(wide.size(), 5u);
     EXPECT_EQ(wide[0], (std::vector<std::string>{"participant", "inward_fin_angle_15", "inward_fin_angle_30",
-                                                 "inward_fin_angle_60", "outward_fin_angle_15",
-                                                 "outward_fin_angle_30", "outward_fin_angle_60"}));
+                                                 "inward_fin_angle_60", "outward_fin_angle_15", "outward_fin_angle_30",
+                                                 "outward_fin_angle_60"}));
     // P1: (135.5 - 150) / 150 * 100 = -9.6667, 139 gives -7.3333, 145.5 gives -3, 163 gives 8.6667.
     EXPECT_EQ(wide[1], (std::vector<std::string>{"P1", "-9.6667", "-7.3333", "-3.0000", "8.6667", "6.6667", "1.6667"}));
     EXPECT_EQ(wide[4][0], "P4");
@@ -86,8 +86,8 @@ TEST(AnalysisTables, ParticipantsAndLongKeepEveryRow)
 TEST(AnalysisTables, NoAnalysisIsTheHeaderAlone)
 {
     const Condition c = four_participants::condition(fkInward, 30);
-    const auto anova = records(anovaCsv(repeatedMeasuresAnova(
-        summarizeParticipants({four_participants::trial("A", c, csSmaller, 140)}))));
+    const auto anova = records(
+        anovaCsv(repeatedMeasuresAnova(summarizeParticipants({four_participants::trial("A", c, csSmaller, 140)}))));
     EXPECT_EQ(anova.size(), 1u);
 }
 

@@ -91,8 +91,8 @@ TEST(GroupSummary, EachConditionOverParticipantsAgreesWithR)
          0.0661836557904, -1.41505510578, 146.375, 2.56173769149, 142.298703674, 150.451296326},
         {4, fkOutward, 30, 7, 1.36082763488, 0.68041381744, 4.83461956062, 9.16538043938, 10.2878569197,
          0.00195847448209, 5.14392845984, 160.5, 2.04124145232, 157.251929341, 163.748070659},
-        {5, fkOutward, 60, 4, 3.94405318873, 1.97202659437, -2.27586874916, 10.2758687492, 2.02837021135,
-         0.13555683315, 1.01418510567, 156, 5.9160797831, 146.586196876, 165.413803124},
+        {5, fkOutward, 60, 4, 3.94405318873, 1.97202659437, -2.27586874916, 10.2758687492, 2.02837021135, 0.13555683315,
+         1.01418510567, 156, 5.9160797831, 146.586196876, 165.413803124},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.index);
@@ -194,9 +194,10 @@ TEST(Anova, RefusedDesignsSayWhy)
     EXPECT_EQ(repeatedMeasuresAnova(summarizeParticipants(trials)).status, AnovaStatus::TooFewParticipants);
 
     const Condition c = condition(fkInward, 30);
-    EXPECT_EQ(repeatedMeasuresAnova(summarizeParticipants({trial("A", c, csSmaller, 140), trial("B", c, csLarger, 150)}))
-                  .status,
-              AnovaStatus::NoFactor);
+    EXPECT_EQ(
+        repeatedMeasuresAnova(summarizeParticipants({trial("A", c, csSmaller, 140), trial("B", c, csLarger, 150)}))
+            .status,
+        AnovaStatus::NoFactor);
 }
 
 // Conditions that vary two fields together do not cross them: the cells nobody ran are missing.

@@ -5,6 +5,7 @@
 // from these numbers by R 4.2 (aggregate, t.test, aov, and car::Anova for the Greenhouse-Geisser
 // correction), independently of this code.
 
+#include <string>
 #include <vector>
 
 #include "measurement/trial.h"
@@ -33,6 +34,8 @@ inline constexpr Cell kCells[] = {
 inline Condition condition(int kind, std::int32_t angle)
 {
     Condition c;
+    for (const auto& f : kFieldTable)
+        c.fields[static_cast<std::size_t>(f.field)] = std::stoi(std::string(f.defaultText));
     c.fields[static_cast<std::size_t>(IntegerField::RegionWidth)] = 20;
     c.fields[static_cast<std::size_t>(IntegerField::RegionLength)] = 150;
     c.fields[static_cast<std::size_t>(IntegerField::FinAngle)] = angle;
