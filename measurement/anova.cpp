@@ -144,8 +144,11 @@ std::string factorName(const AnovaFactor& factor)
 std::string effectName(const Anova& anova, const AnovaEffect& effect)
 {
     std::string out;
-    for (std::size_t f : effect.factors)
-        out += (out.empty() ? "" : ":") + factorName(anova.factors[f]);
+    for (std::size_t f : effect.factors) {
+        if (!out.empty())
+            out += ':';
+        out += factorName(anova.factors[f]);
+    }
     return out;
 }
 

@@ -184,9 +184,13 @@ Both stimuli(const Facts& f)
 {
     const auto kinds = distinct(f.trials, [](const Trial& t) { return t.condition.figureKind; });
     const auto colours = distinct(f.trials, [](const Trial& t) {
-        return "(" + std::to_string(t.condition.field(IntegerField::RegionColorRed)) + ", " +
-               std::to_string(t.condition.field(IntegerField::RegionColorGreen)) + ", " +
-               std::to_string(t.condition.field(IntegerField::RegionColorBlue)) + ")";
+        std::string rgb(1, '(');
+        rgb += std::to_string(t.condition.field(IntegerField::RegionColorRed));
+        rgb += ", ";
+        rgb += std::to_string(t.condition.field(IntegerField::RegionColorGreen));
+        rgb += ", ";
+        rgb += std::to_string(t.condition.field(IntegerField::RegionColorBlue));
+        return rgb += ')';
     });
     const Both length = f.pixels(IntegerField::RegionLength), width = f.pixels(IntegerField::RegionWidth);
     const Both frameGrey = f.values(IntegerField::RegionFrameBrightness);

@@ -168,8 +168,10 @@ const SessionTrial& MeasurementSession::record(std::int32_t length, std::int32_t
         return std::to_string(ms) + ":" + std::to_string(l) + "\u00d7" + std::to_string(h);
     };
     t.trace = item(from, startLength_, startHeight_);
-    for (const auto& [at, size] : changes_)
-        t.trace += " " + item(at, size.first, size.second);
+    for (const auto& [at, size] : changes_) {
+        t.trace += ' ';
+        t.trace += item(at, size.first, size.second);
+    }
     started_ = false;
     keep(t);
     return trials_.back();

@@ -216,7 +216,13 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
                 "th");
     for (const auto& g : group) {
         const auto interval = [](const std::optional<Interval>& i) {
-            return i ? "[" + fixedDecimal(i->low, 2) + ", " + fixedDecimal(i->high, 2) + "]" : std::string("–");
+            if (!i)
+                return std::string("–");
+            std::string text(1, '[');
+            text += fixedDecimal(i->low, 2);
+            text += ", ";
+            text += fixedDecimal(i->high, 2);
+            return text += ']';
         };
         page += row(
             {label(g.condition), std::to_string(g.errorPercent.n), rounded(g.errorPercent.mean),

@@ -1,0 +1,95 @@
+// The analysis at the sizes a thesis reaches: opening a results file of 100,000 trials in the
+// measuring window, which shows the group's summary and plot; and yabane-report's work over 100
+// files of 200 trials each (read, analyse, write every table and the page), without the figures.
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app/error_reporter.h"
+#include "app/main_window.h"
+#include "app/measurement_window.h"
+#include "measurement/csv.h"
+#include "measurement/results_columns.h"
+#include "tools/report.h"
+
+namespace {
+
+using namespace yabane;
+
+std::filesystem::path folder()
+{
+    const char* env = std::getenv("YABANE_BENCH_DIR");
+    std::filesystem::path p = env ? env : std::filesystem::temp_directory_path() / "yabane-bench";
+    std::filesystem::create_directories(p);
+    return p;
+}
+
+// A results file of participants × trials: two kinds × five angles, the trials spread over them.
+std::string resultsFile(const std::string& name, int participants, int trials, int firstParticipant = 0)
+{
+    const auto path = (folder() / name).string();
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << kByteOrderMark << csvLine(resultsColumns());
+    int number = 0;
+    for (int p = 0; p < participants; ++p)
+        for (int i = 0; i < trials; ++i) {
+            Trial t;
+            t.participant = std::to_string(firstParticipant + p + 1).insert(0, 1, 'P');
+            t.session = "0123456789abcdef";
+            t.number = ++number;
+            t.condition.fields[static_cast<std::size_t>(IntegerField::RegionLength)] = 150;
+            t.condition.fields[static_cast<std::size_t>(IntegerField::FinAngle)] = 15 * (1 + i % 5);
+            t.condition.figureKind = i / 5 % 2;
+            t.comparisonStart = i / 10 % 2;
+            t.comparisonLength = 140 + (i * 7 + p * 3) % 21;
+            out << csvLine(toCells(t));
+        }
+    return path;
+}
+
+struct Reporter : ErrorReporter {
+    void showError(QWidget*, const QString&, const QString&, const QString&) override {}
+};
+
+void OpenLargeFileInWindow(benchmark::State& state)
+{
+    const std::string path = resultsFile("large.csv", 20, 5000);
+    Reporter reporter;
+    TForm1 form(reporter);
+    for (auto _ : state) {
+        MeasurementWindow window(form);
+        window.openResults(QString::fromStdString(path));
+        benchmark::DoNotOptimize(window.summaryTable());
+    }
+}
+BENCHMARK(OpenLargeFileInWindow)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void ReportOfManyFiles(benchmark::State& state)
+{
+    std::vector<std::string> paths;
+    for (int f = 0; f < 100; ++f)
+        paths.push_back(resultsFile(std::string("file-").append(std::to_string(f)).append(".csv"), 1, 200, f));
+    const std::string out = (folder() / "report").string();
+    for (auto _ : state) {
+        const auto input = report::readInputs(paths);
+        report::writeReport(out, report::reportFiles(input, {}, {}));
+    }
+}
+BENCHMARK(ReportOfManyFiles)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,21 @@
+"""Prints the analysis benchmarks against their budgets in milliseconds. Each figure is the fastest
+of its repetitions: on a shared machine the slower ones measure the neighbours."""
+import json
+import sys
+
+BUDGETS = {
+    "OpenLargeFileInWindow": ("opening 100,000 trials in the window: group summary and plot", 1000),
+    "ReportOfManyFiles": ("yabane-report over 100 files of 200 trials, without figures", 2000),
+}
+
+data = json.load(open(sys.argv[1]))
+fastest = {}
+for b in data["benchmarks"]:
+    if b.get("run_type") != "iteration":
+        continue
+    name = b["run_name"].replace("/real_time", "")
+    fastest[name] = min(fastest.get(name, float("inf")), b["real_time"])
+for name, (what, budget) in BUDGETS.items():
+    ms = fastest[name]
+    mark = "ok" if ms <= budget else "ABOVE BUDGET"
+    print(f"{what:70s} {ms:7.0f} ms   budget <= {budget} ms   {mark}")
