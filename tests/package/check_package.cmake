@@ -13,7 +13,7 @@ if(NOT count EQUAL 1)
   message(FATAL_ERROR "expected one .deb, found: ${debs}")
 endif()
 execute_process(COMMAND dpkg-deb -c ${debs} OUTPUT_VARIABLE contents RESULT_VARIABLE result)
-foreach(path ./usr/bin/yabane ./usr/bin/yabane-render ./usr/share/applications/yabane.desktop
+foreach(path ./usr/bin/yabane ./usr/bin/yabane-render ./usr/bin/yabane-report ./usr/share/applications/yabane.desktop
              ./usr/share/icons/hicolor/scalable/apps/yabane.svg)
   string(FIND "${contents}" "${path}\n" at)
   if(at EQUAL -1)

@@ -1,0 +1,111 @@
+// yabane-report as a user runs it: a folder of analysis from results files, refused files named,
+// usage errors in one line.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/wait.h>
+
+#include "measurement/four_participants.h"
+#include "measurement/results_file.h"
+#include "support/temporary_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status;
+    std::string err;
+};
+
+std::string slurp(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class ReportCli : public ::testing::Test {
+protected:
+    Outcome run(const std::vector<std::string>& args)
+    {
+        std::string command = "cd '" + dir.string() + "' && '" YABANE_REPORT "'";
+        for (const auto& a : args)
+            command += " '" + a + "'";
+        command += " >out.txt 2>err.txt";
+        const int raw = std::system(command.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir / "err.txt")};
+    }
+
+    void writeParticipant(const std::string& participant)
+    {
+        yabane::ResultsFile file((dir / (participant + ".csv")).string());
+        int number = 0;
+        for (auto t : yabane::four_participants::trials())
+            if (t.participant == participant) {
+                t.number = ++number;
+                file.append(t);
+            }
+    }
+
+    yabane::testing::TemporaryFolder temporary;
+    const fs::path& dir = temporary.path();
+};
+
+TEST_F(ReportCli, WritesEveryFileAndNamesTheOneItRefuses)
+{
+    writeParticipant("P1");
+    writeParticipant("P2");
+    std::ofstream(dir / "notes.csv") << "a,b\n";
+    const Outcome o = run({"P1.csv", "notes.csv", "P2.csv", "--out", "report"});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.err.find("notes.csv"), std::string::npos) << o.err;
+    for (const char* name : {"participants.csv", "group.csv", "anova.csv", "long.csv", "wide.csv", "methods.txt",
+                             "report.html", "figure-group.png", "figure-group.svg", "figure-group.pdf",
+                             "figure-participant-1.png", "figure-participant-2.pdf"})
+        EXPECT_TRUE(fs::exists(dir / "report" / name)) << name;
+    EXPECT_EQ(slurp(dir / "report" / "figure-group.pdf").substr(0, 5), "%PDF-");
+    // Nothing staged is left behind.
+    for (const auto& entry : fs::directory_iterator(dir / "report"))
+        EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+}
+
+TEST_F(ReportCli, UsageErrorsAreOneLineAndExitTwo)
+{
+    struct Row {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Row rows[] = {
+        {{"P1.csv"}, "--out DIR is needed"},
+        {{"--out", "r"}, "no results file given"},
+        {{"P1.csv", "--out", "r", "--bars", "sd"}, "--bars takes se or ci, not 'sd'"},
+        {{"P1.csv", "--out", "r", "--dpi", "12"}, "--dpi takes a number from 72 to 2400, not '12'"},
+        {{"P1.csv", "--out", "r", "--lang", "fr"}, "--lang takes ja or en, not 'fr'"},
+        {{"P1.csv", "--out", "r", "--colour"}, "Unknown option 'colour'"},
+    };
+    for (const Row& r : rows) {
+        const Outcome o = run(r.args);
+        EXPECT_EQ(o.status, 2) << r.says;
+        EXPECT_NE(o.err.find(r.says), std::string::npos) << o.err;
+        EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+    }
+    EXPECT_FALSE(fs::exists(dir / "r"));
+    EXPECT_EQ(run({"--help"}).status, 0);
+    EXPECT_NE(slurp(dir / "out.txt").find("--width-mm"), std::string::npos);
+}
+
+TEST_F(ReportCli, EnglishTablesOnlyWithoutFigures)
+{
+    writeParticipant("P3");
+    const Outcome o = run({"P3.csv", "--out", "report", "--no-figures", "--lang", "en"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_FALSE(fs::exists(dir / "report" / "figure-group.png"));
+    const std::string page = slurp(dir / "report" / "report.html");
+    EXPECT_NE(page.find("<html lang=\"en\">"), std::string::npos);
+    EXPECT_NE(page.find("No ANOVA: fewer than two participants."), std::string::npos);
+}
+
+}  // namespace
