@@ -78,6 +78,48 @@ Labels labelsOf(Language language, ErrorBars bars)
                                              : QStringLiteral("Error bars: 95 % CI")};
 }
 
+// The text broken at spaces into lines no wider than the width, for a narrow figure.
+QString wrapped(const QString& text, const QFont& font, int width)
+{
+    const QFontMetrics metrics(font);
+    QString out, line;
+    for (const QString& word : text.split(' ')) {
+        const QString longer = line.isEmpty() ? word : line + ' ' + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+            out += (out.isEmpty() ? "" : "\n") + line;
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    return out + (out.isEmpty() ? "" : "\n") + line;
+}
+
+// As many legend columns as fit the width, the entries filling rows left to right.
+int legendColumns(QCPLegend& legend, const QFont& font, int width)
+{
+    const QFontMetrics metrics(font);
+    std::vector<int> widths;
+    for (int i = 0; i < legend.itemCount(); ++i) {
+        auto* item = qobject_cast<QCPPlottableLegendItem*>(legend.item(i));
+        const QMargins m = legend.item(i)->margins();
+        widths.push_back(legend.iconSize().width() + legend.iconTextPadding() +
+                         metrics.horizontalAdvance(item ? item->plottable()->name() : QString()) + m.left() + m.right());
+    }
+    for (int columns = int(widths.size()); columns > 1; --columns) {
+        int total = (columns - 1) * legend.columnSpacing();
+        for (int c = 0; c < columns; ++c) {
+            int widest = 0;
+            for (std::size_t i = std::size_t(c); i < widths.size(); i += std::size_t(columns))
+                widest = std::max(widest, widths[i]);
+            total += widest;
+        }
+        if (total <= width)
+            return columns;
+    }
+    return 1;
+}
+
 // The legend and the note below the axis rectangle.
 void layOut(QCustomPlot& plot, const QFont& font, const QString& note)
 {
@@ -96,7 +138,7 @@ void layOut(QCustomPlot& plot, const QFont& font, const QString& note)
     plot.legend->setIconSize(QSize(int(std::lround(font.pixelSize() * 2.2)), font.pixelSize()));
     plot.plotLayout()->addElement(1, 0, plot.legend);
     plot.legend->setLayer(QStringLiteral("legend"));
-    auto* text = new QCPTextElement(&plot, note, font);
+    auto* text = new QCPTextElement(&plot, wrapped(note, font, plot.width() - 2 * font.pixelSize()), font);
     plot.plotLayout()->addElement(2, 0, text);
     plot.plotLayout()->setRowStretchFactor(1, 0.001);
     plot.plotLayout()->setRowStretchFactor(2, 0.001);
@@ -200,7 +242,8 @@ void drawFigure(QCustomPlot& plot, const FigureData& data, const QFont& font, La
     zero->point1->setCoords(0, 0);
     zero->point2->setCoords(1, 0);
     zero->setPen(QPen(QColor(150, 150, 150), 0.6 * unit, Qt::DotLine));
-    plot.legend->setWrap(std::max(1, std::min(4, plot.legend->itemCount())));
+    plot.legend->setWrap(legendColumns(*plot.legend, font, plot.width() - 2 * font.pixelSize()));
+    plot.legend->setFillOrder(QCPLayoutGrid::foColumnsFirst, true);  // the entries rearranged to the wrap
     plot.replot();
 }
 

@@ -59,8 +59,10 @@ TEST(Figure, TheLegendStandsOutsideThePlotAndNamesTheBars)
         drawFigure(plot, twoKinds(bars), printFont(10), language);
         plot.replot();
         EXPECT_FALSE(plot.legend->outerRect().intersects(plot.axisRect()->rect()));
-        const int last = plot.legend->itemCount() - 1;
-        auto* item = qobject_cast<QCPPlottableLegendItem*>(plot.legend->item(last));
+        QCPPlottableLegendItem* item = nullptr;  // the last entry; empty cells may follow it
+        for (int i = 0; i < plot.legend->itemCount(); ++i)
+            if (auto* entry = qobject_cast<QCPPlottableLegendItem*>(plot.legend->item(i)))
+                item = entry;
         ASSERT_TRUE(item);
         EXPECT_EQ(item->plottable()->name(), QString::fromUtf8(name));
     }
@@ -86,6 +88,28 @@ TEST(Figure, TheAxesSpanTheDataWithAMarginAndIncludeZero)
         above.push_back(trial("A", condition(fkOutward, 30), csSmaller, pse));
     drawFigure(plot, pooledFigure(summarize(above), ErrorBars::StandardError), printFont(10), Language::Japanese);
     EXPECT_LT(plot.yAxis->range().lower, 0);
+}
+
+// 80 × 60 mm at 8 pt, a journal's single column: the legend wraps to rows and the note to lines,
+// so that no entry is cut.
+TEST(Figure, ANarrowFigureWrapsItsLegendAndNoteWhole)
+{
+    QCustomPlot plot;
+    plot.resize(227, 170);
+    drawFigure(plot, twoKinds(ErrorBars::Interval95), printFont(8), Language::Japanese);
+    plot.toPixmap(227, 170);  // lays the plot out at its print size
+    EXPECT_LT(plot.legend->wrap(), 3);
+    for (int i = 0; i < plot.legend->itemCount(); ++i) {
+        QCPAbstractLegendItem* item = plot.legend->item(i);
+        if (!item)
+            continue;  // the grid's empty cell after the last entry
+        EXPECT_GE(item->outerRect().width(), item->minimumOuterSizeHint().width()) << i;
+        EXPECT_LE(item->outerRect().right(), 227) << i;
+    }
+    auto* note = qobject_cast<QCPTextElement*>(plot.plotLayout()->element(2, 0));
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->text().contains('\n'));
+    EXPECT_LE(QFontMetrics(note->font()).boundingRect(QRect(), 0, note->text()).width(), 227);
 }
 
 TEST(Figure, PngHasThePrintSizeAndSaysItsResolution)
