@@ -1,5 +1,6 @@
 #include "app/results_plot.h"
 
+#include <QEvent>
 #include <QFontInfo>
 #include <QVBoxLayout>
 #include <qcustomplot.h>
@@ -14,12 +15,25 @@ ResultsPlot::ResultsPlot(QWidget* parent) : QWidget(parent), plot_(new QCustomPl
     layout->addWidget(plot_);
     setMinimumSize(360, 260);
     setAccessibleName(QString::fromUtf8("錯視量のグラフ"));
+    plot_->installEventFilter(this);
     setFigure({});
 }
 
 void ResultsPlot::setFigure(const yabane::FigureData& data)
 {
     data_ = data;
+    draw();
+}
+
+bool ResultsPlot::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == plot_ && event->type() == QEvent::Resize)
+        draw();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ResultsPlot::draw()
+{
     QFont font = this->font();
     font.setPixelSize(QFontInfo(font).pixelSize());
     yabane::drawFigure(*plot_, data_, font, yabane::Language::Japanese);

@@ -19,7 +19,13 @@ public:
     // Throws yabane::Error (the create message) when the file cannot be written.
     void save(const QString& path) const;
 
+protected:
+    // The legend's rows and the note's lines follow the plot's width: drawn again on a resize.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void draw();
+
     QCustomPlot* plot_;
     yabane::FigureData data_;
 };

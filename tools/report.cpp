@@ -145,9 +145,10 @@ struct Figure {
 };
 
 constexpr const char* kStyle =
-    "body{font-family:IPAPGothic,'Noto Sans CJK JP',sans-serif;margin:2em;max-width:60em;color:#111}"
+    "body{font-family:IPAPGothic,'Noto Sans CJK JP',sans-serif;margin:2em;max-width:72em;color:#111}"
     "table{border-collapse:collapse;margin:0.5em 0 1.5em}"
-    "td,th{border:1px solid #999;padding:0.2em 0.5em;text-align:right}"
+    "td,th{border:1px solid #999;padding:0.2em 0.5em;text-align:right;white-space:nowrap}"
+    ".by-participant td:nth-child(2){text-align:left}"
     "td:first-child,th:first-child{text-align:left}"
     "img{max-width:100%;border:1px solid #ddd}"
     ".methods{white-space:pre-wrap;line-height:1.6}";
@@ -265,7 +266,7 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
         break;
     }
 
-    page += "<h2>" + say(lang, {"参加者ごと", "Each participant"}) + "</h2>\n<table>\n" +
+    page += "<h2>" + say(lang, {"参加者ごと", "Each participant"}) + "</h2>\n<table class=\"by-participant\">\n" +
             row({say(lang, {"参加者", "Participant"}), say(lang, {"条件", "Condition"}), "n", "PSE (px)", "SD", "SE",
                  say(lang, {"確率誤差", "Probable error"}), say(lang, {"恒常誤差 (px)", "Constant error (px)"}),
                  say(lang, {"錯視量 (%)", "Illusion (%)"}), say(lang, {"上昇系列", "Ascending"}),
