@@ -38,9 +38,9 @@
 #include "app/trial_table.h"
 #include "export/save.h"
 #include "measurement/decimal.h"
-#include "measurement/methods_text.h"
 #include "measurement/figure_data.h"
 #include "measurement/group_summary.h"
+#include "measurement/methods_text.h"
 #include "measurement/participant_summary.h"
 #include "measurement/summary.h"
 
@@ -68,8 +68,8 @@ double now()
 MeasurementWindow::MeasurementWindow(StimulusPort& stimulus, QWidget* parent)
     : QWidget(parent, Qt::Window), stimulus_(stimulus), participant_(new QLineEdit), path_(new QLineEdit),
       distance_(new QLineEdit), pitch_(new QLineEdit), state_(new QLabel), trials_(new TrialTable),
-      summary_(new SummaryTable), summaryChoice_(new QComboBox), barsChoice_(new QComboBox), plot_(new ResultsPlot), planBox_(new PlanBox), retry_(new QTimer(this)),
-      tabs_(new QTabWidget)
+      summary_(new SummaryTable), summaryChoice_(new QComboBox), barsChoice_(new QComboBox), plot_(new ResultsPlot),
+      planBox_(new PlanBox), retry_(new QTimer(this)), tabs_(new QTabWidget)
 {
     setWindowTitle(u("測定記録"));
     setFont(stimulus_.window().font());
@@ -165,7 +165,8 @@ MeasurementWindow::MeasurementWindow(StimulusPort& stimulus, QWidget* parent)
             exportSummary(p);
     });
     connect(exportPlotButton, &QPushButton::clicked, this, [this] {
-        const QString p = QFileDialog::getSaveFileName(this, u("グラフ"), QString(), u("PNG (*.png);;SVG (*.svg);;PDF (*.pdf)"));
+        const QString p =
+            QFileDialog::getSaveFileName(this, u("グラフ"), QString(), u("PNG (*.png);;SVG (*.svg);;PDF (*.pdf)"));
         if (!p.isEmpty())
             exportPlot(p);
     });
@@ -391,9 +392,7 @@ void MeasurementWindow::exportSummary(const QString& path)
 
 void MeasurementWindow::exportPlot(const QString& path)
 {
-    guarded([&] {
-        plot_->save(path);
-    });
+    guarded([&] { plot_->save(path); });
 }
 
 QString MeasurementWindow::methodsText() const
@@ -459,7 +458,7 @@ void MeasurementWindow::showSummary()
     if (present != keys) {
         summaryChoice_->clear();
         for (const auto& key : keys) {
-            QString caption = key == "group"    ? u("群（参加者 %1 名、各自の平均を 1 つと数える）").arg(names.size())
+            QString caption = key == "group" ? u("群（参加者 %1 名、各自の平均を 1 つと数える）").arg(names.size())
                               : key == "pooled" ? u("全試行をまとめて（参加者を区別しない）")
                                                 : u("参加者 ") + key.mid(int(sizeof "participant:") - 1);
             summaryChoice_->addItem(caption, key);
@@ -632,7 +631,9 @@ QString MeasurementWindow::instructionsText() const
             "Space キーを押すと始まります。");
     std::ifstream in(path.toStdString(), std::ios::binary);
     if (!in)
-        throw yabane::Error("説明のファイル " + path.toStdString() + " を開けません", std::strerror(errno));
+        throw yabane::Error({"説明のファイル " + path.toStdString() + " を開けません",
+                             "cannot open the instructions file " + path.toStdString()},
+                            std::strerror(errno));
     return QString::fromUtf8(std::string{std::istreambuf_iterator<char>(in), {}}).trimmed();
 }
 

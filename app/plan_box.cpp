@@ -20,12 +20,12 @@ QString u(const char* text)
 }
 
 // The field's whole number from 0; Error with the message otherwise.
-int wholeNumber(const QLineEdit* field, const char* message)
+int wholeNumber(const QLineEdit* field, yabane::Words message)
 {
     bool ok = false;
     const int n = field->text().trimmed().toInt(&ok);
     if (!ok || n < 0)
-        throw yabane::Error(message);
+        throw yabane::Error(std::move(message));
     return n;
 }
 
@@ -102,7 +102,8 @@ QScreen* PlanBox::participantScreen() const
 
 int PlanBox::blankMilliseconds() const
 {
-    return wholeNumber(blank_, "空白の長さ (ms) は 0 以上の整数で入力してください");
+    return wholeNumber(blank_, {"空白の長さ (ms) は 0 以上の整数で入力してください",
+                                "enter the blank's length (ms) as a whole number from 0"});
 }
 
 void PlanBox::setBlankMilliseconds(int ms)
@@ -118,7 +119,8 @@ std::optional<int> PlanBox::backgroundGrey() const
     bool ok = false;
     const int grey = text.toInt(&ok);
     if (!ok || grey < 0 || grey > 255)
-        throw yabane::Error("背景の灰色は 0 から 255 の整数で入力してください");
+        throw yabane::Error({"背景の灰色は 0 から 255 の整数で入力してください",
+                             "enter the surround's grey as a whole number from 0 to 255"});
     return grey;
 }
 
@@ -129,7 +131,8 @@ void PlanBox::setBackgroundGrey(std::optional<int> grey)
 
 int PlanBox::breakEvery() const
 {
-    return wholeNumber(breakEvery_, "休憩の間隔（試行）は 0 以上の整数で入力してください");
+    return wholeNumber(breakEvery_, {"休憩の間隔（試行）は 0 以上の整数で入力してください",
+                                     "enter the trials between breaks as a whole number from 0"});
 }
 
 void PlanBox::setBreakEvery(int trials)

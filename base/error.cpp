@@ -5,11 +5,12 @@
 namespace yabane {
 namespace {
 
-std::string createMessage(std::string_view path)
+Words createMessage(std::string_view path)
 {
-    std::string message = "ファイル ";
-    message += path;
-    message += " を作成できません";
+    Words message{"ファイル ", "cannot create the file "};
+    message.japanese += path;
+    message.japanese += " を作成できません";
+    message.english += path;
     return message;
 }
 
@@ -44,7 +45,7 @@ FileCreateError::FileCreateError(std::string_view path, std::string cause)
 {}
 
 StreamWriteError::StreamWriteError(std::string_view path, int error)
-    : Error("ストリームへの書き込みエラー", writeCause(path, error))
+    : Error({"ストリームへの書き込みエラー", "write error on a stream"}, writeCause(path, error))
 {}
 
 }  // namespace yabane

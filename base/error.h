@@ -4,21 +4,26 @@
 #include <string>
 #include <string_view>
 
+#include "base/language.h"
+
 namespace yabane {
 
-// The failures the user is shown are these; what() is the system's own message, in UTF-8,
-// shown as it stands (the window adds nothing but the closing full stop of its message box).
-// cause() says why, where the system knows more (the operating system's text for a failed file
-// operation, naming the file where the message does not); it is empty otherwise. The window shows
-// it as the box's details, the command line after the message.
+// The failures the user is shown are these; the message is the system's own, in UTF-8, in both
+// languages (what() is the Japanese one), shown as it stands (the window adds nothing but the
+// closing full stop of its message box). cause() says why, where the system knows more (the
+// operating system's text for a failed file operation, naming the file where the message does
+// not); it is empty otherwise. The window shows it as the box's details, the command line after
+// the message.
 class Error : public std::runtime_error {
 public:
-    explicit Error(const std::string& message, std::string cause = {})
-        : std::runtime_error(message), cause_(std::move(cause))
+    explicit Error(Words message, std::string cause = {})
+        : std::runtime_error(message.japanese), english_(std::move(message.english)), cause_(std::move(cause))
     {}
+    std::string message(Language language) const { return language == Language::Japanese ? what() : english_; }
     const std::string& cause() const { return cause_; }
 
 private:
+    std::string english_;
     std::string cause_;
 };
 
@@ -41,11 +46,12 @@ public:
 inline constexpr std::size_t kEchoedCharacters = 80;
 std::string echoed(std::string_view text);
 
-// The message and, when there is one, its cause on one line: "message: cause".
-inline std::string messageWithCause(const std::exception& e)
+// The message in the language and, when there is one, its cause on one line: "message: cause".
+inline std::string messageWithCause(const std::exception& e, Language language = Language::Japanese)
 {
-    std::string text = e.what();
-    if (const auto* error = dynamic_cast<const Error*>(&e); error && !error->cause().empty())
+    const auto* error = dynamic_cast<const Error*>(&e);
+    std::string text = error ? error->message(language) : e.what();
+    if (error && !error->cause().empty())
         text += ": " + error->cause();
     return text;
 }

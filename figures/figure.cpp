@@ -296,7 +296,7 @@ QByteArray figurePng(const FigureData& data, Language language, const PrintSize&
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG"))
-        throw Error("図を PNG にできません");
+        throw Error({"図を PNG にできません", "cannot make the figure a PNG"});
     return bytes;
 }
 
@@ -329,10 +329,10 @@ QByteArray figurePdf(const FigureData& data, Language language, const PrintSize&
     const QString path = folder.filePath(QStringLiteral("figure.pdf"));
     if (!folder.isValid() || !plot.savePdf(path, page.width, page.height, QCP::epNoCosmetic, QStringLiteral("yabane"),
                                            labelsOf(language, data.bars).y))
-        throw Error("図を PDF にできません");
+        throw Error({"図を PDF にできません", "cannot make the figure a PDF"});
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Error("図を PDF にできません");
+        throw Error({"図を PDF にできません", "cannot make the figure a PDF"});
     return file.readAll();
 }
 

@@ -18,7 +18,7 @@
 #include <QFont>
 
 #include "measurement/figure_data.h"
-#include "measurement/language.h"
+#include "base/language.h"
 
 class QCustomPlot;
 

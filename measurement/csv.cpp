@@ -46,8 +46,10 @@ bool CsvReader::next(CsvRecord& record)
 void CsvReader::append(Row& row, int c) const
 {
     if (++row.size > maxRecordBytes_)
-        throw CsvError(row.line, "line " + std::to_string(row.line) + ": a row longer than " +
-                                     std::to_string(maxRecordBytes_ >> 20) + " MiB");
+        throw CsvError(row.line, {std::to_string(row.line) + " 行目: " + std::to_string(maxRecordBytes_ >> 20) +
+                                      " MiB より長い行です",
+                                  "line " + std::to_string(row.line) + ": a row longer than " +
+                                      std::to_string(maxRecordBytes_ >> 20) + " MiB"});
     row.cell += static_cast<char>(c);
 }
 
@@ -59,7 +61,8 @@ void CsvReader::readQuoted(Row& row)
     for (;;) {
         const int c = get();
         if (c == std::char_traits<char>::eof())
-            throw CsvError(row.line, "line " + std::to_string(opened) + ": a quoted cell is never closed");
+            throw CsvError(row.line, {std::to_string(opened) + " 行目: 引用符で始まるセルが閉じられていません",
+                                      "line " + std::to_string(opened) + ": a quoted cell is never closed"});
         if (c == '"') {
             if (peek() != '"')
                 return;

@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/language.h"
+
 namespace yabane {
 
 struct CsvRecord {
@@ -26,14 +28,18 @@ struct CsvRecord {
     std::vector<std::string> cells;
 };
 
-// What is wrong and the line where the record started; the reader stops there.
+// What is wrong and the line where the record started; the reader stops there. what() is the
+// Japanese message.
 class CsvError : public std::runtime_error {
 public:
-    CsvError(int line, const std::string& what) : std::runtime_error(what), line_(line) {}
+    CsvError(int line, Words message) : std::runtime_error(message.japanese), line_(line), message_(std::move(message))
+    {}
     int line() const { return line_; }
+    const Words& message() const { return message_; }
 
 private:
     int line_;
+    Words message_;
 };
 
 class CsvReader {

@@ -12,30 +12,31 @@
 namespace yabane {
 namespace {
 
-// "plan.csv line 3: "
-std::string at(const std::string& name, int line)
+// "計画ファイル plan.csv 3 行目: ", "plan.csv line 3: "
+Words at(const std::string& name, int line)
 {
-    return name + " line " + std::to_string(line) + ": ";
+    return {"計画ファイル " + name + " " + std::to_string(line) + " 行目: ",
+            name + " line " + std::to_string(line) + ": "};
 }
 
 // "計画ファイル plan.csv 3 行目: start-jitter は 0 以上の整数です"
-PlanError protocolError(const std::string& name, int line, const std::string& column, const char* rule)
+PlanError protocolError(const std::string& name, int line, const std::string& column, const Words& rule)
 {
-    return PlanError("計画ファイル " + name + " " + std::to_string(line) + " 行目: " + column + " は" + rule);
+    return PlanError(at(name, line) + Words{column + " は" + rule.japanese, column + " " + rule.english});
 }
 
 std::int32_t nonNegative(const std::string& cell, const std::string& name, int line, const std::string& column)
 {
     const auto n = tryParseInteger(cell);
     if (!n || *n < 0 || cell.find_first_not_of("0123456789") != std::string::npos)
-        throw protocolError(name, line, column, " 0 以上の整数です");
+        throw protocolError(name, line, column, {" 0 以上の整数です", "is a whole number from 0"});
     return *n;
 }
 
 bool yesNo(const std::string& cell, const std::string& name, int line, const std::string& column)
 {
     if (cell != "yes" && cell != "no")
-        throw protocolError(name, line, column, " yes か no です");
+        throw protocolError(name, line, column, {" yes か no です", "is yes or no"});
     return cell == "yes";
 }
 
@@ -60,7 +61,8 @@ int choice(const std::string& text, std::span<const ChoiceWords> table, const st
 {
     if (const auto value = nameOrNumber(text, table))
         return *value;
-    throw PlanError(at(name, line) + "bad " + column + " '" + echoed(text) + "'");
+    throw PlanError(at(name, line) + Words{std::string(column) + " の値 '" + echoed(text) + "' が正しくありません",
+                                           "bad " + std::string(column) + " '" + echoed(text) + "'"});
 }
 
 }  // namespace
@@ -91,16 +93,21 @@ std::vector<PlannedCondition> readPlan(std::istream& in, const std::string& plan
     std::vector<PlannedCondition> plan;
     try {
         if (!reader.next(header))
-            throw PlanError(planName + ": the plan has no header row");
+            throw PlanError(
+                {"計画ファイル " + planName + " に見出しの行がありません", planName + ": the plan has no header row"});
         std::set<std::string> seen;
         for (const auto& name : header.cells)
             if (!seen.insert(name).second)
-                throw PlanError(at(planName, header.line) + "column '" + echoed(name) + "' is named twice");
+                throw PlanError(at(planName, header.line) + Words{"列 '" + echoed(name) + "' が 2 回あります",
+                                                                  "column '" + echoed(name) + "' is named twice"});
         CsvRecord row;
         while (reader.next(row)) {
             if (row.cells.size() != header.cells.size())
-                throw PlanError(at(planName, row.line) + std::to_string(row.cells.size()) +
-                                " cells where the header has " + std::to_string(header.cells.size()));
+                throw PlanError(at(planName, row.line) +
+                                Words{"見出しは " + std::to_string(header.cells.size()) + " 列ですが、この行は " +
+                                          std::to_string(row.cells.size()) + " 列です",
+                                      std::to_string(row.cells.size()) + " cells where the header has " +
+                                          std::to_string(header.cells.size())});
             PlannedCondition c;
             c.line = row.line;
             for (std::size_t i = 0; i < header.cells.size(); ++i) {
@@ -122,9 +129,10 @@ std::vector<PlannedCondition> readPlan(std::istream& in, const std::string& plan
                     if (!cell.empty()) {
                         const auto n = tryParseInteger(cell);
                         if (!n || *n < 1)
-                            throw PlanError(at(planName, row.line) +
-                                            "repetitions must be a whole number of at least 1, not '" + echoed(cell) +
-                                            "'");
+                            throw PlanError(
+                                at(planName, row.line) +
+                                Words{"repetitions は 1 以上の整数です（'" + echoed(cell) + "'）",
+                                      "repetitions must be a whole number of at least 1, not '" + echoed(cell) + "'"});
                         c.repetitions = *n;
                     }
                 } else if (const auto number = protocolNumber(name)) {
@@ -139,24 +147,29 @@ std::vector<PlannedCondition> readPlan(std::istream& in, const std::string& plan
                     else if (cell == "balanced")
                         c.side = ComparisonSide::Balanced;
                     else if (!cell.empty() && cell != "right")
-                        throw protocolError(planName, row.line, name, " right、left、balanced のどれかです");
+                        throw protocolError(planName, row.line, name,
+                                            {" right、left、balanced のどれかです", "is right, left or balanced"});
                 } else {
-                    throw PlanError(at(planName, header.line) + "unknown column '" + echoed(name) + "'");
+                    throw PlanError(at(planName, header.line) + Words{"知らない列 '" + echoed(name) + "' があります",
+                                                                      "unknown column '" + echoed(name) + "'"});
                 }
             }
             plan.push_back(c);
         }
     } catch (const CsvError& e) {
-        throw PlanError(planName + " " + e.what());
+        throw PlanError(Words{"計画ファイル " + planName + " ", planName + " "} + e.message());
     }
     if (plan.empty())
-        throw PlanError(planName + ": the plan has no conditions");
+        throw PlanError(
+            {"計画ファイル " + planName + " に条件がありません", planName + ": the plan has no conditions"});
     std::int64_t trials = 0;
     for (const auto& c : plan)
         trials += c.repetitions;
     if (trials > kMaxPlannedTrials)
-        throw PlanError("計画ファイル " + planName + " の試行は " + std::to_string(kMaxPlannedTrials) + " までです（" +
-                        std::to_string(trials) + " 試行）");
+        throw PlanError({"計画ファイル " + planName + " の試行は " + std::to_string(kMaxPlannedTrials) + " までです（" +
+                             std::to_string(trials) + " 試行）",
+                         "the plan " + planName + " has " + std::to_string(trials) + " trials; at most " +
+                             std::to_string(kMaxPlannedTrials) + " are allowed"});
     return plan;
 }
 

@@ -197,12 +197,14 @@ bool isResultOnlyColumn(std::string_view name)
 }
 
 ForeignResultsFileError::ForeignResultsFileError(std::string_view path)
-    : Error("ファイル " + std::string(path) + " は測定記録ではありません",
+    : Error({"ファイル " + std::string(path) + " は測定記録ではありません",
+             "the file " + std::string(path) + " is not a results file"},
             "its first line is not the header of a yabane results file")
 {}
 
 MissingColumnError::MissingColumnError(std::string_view path, std::string_view column)
-    : Error("記録ファイル " + std::string(path) + " に列 " + std::string(column) + " がありません")
+    : Error({"記録ファイル " + std::string(path) + " に列 " + std::string(column) + " がありません",
+             "the results file " + std::string(path) + " has no column " + std::string(column)})
 {}
 
 bool isRequiredColumn(std::string_view name)

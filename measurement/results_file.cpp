@@ -107,7 +107,8 @@ void ResultsFile::read(std::istream& in, const std::string& path, ResultsLayout&
 }
 
 ResultsFileInUseError::ResultsFileInUseError(std::string_view path)
-    : Error("記録ファイル " + std::string(path) + " は別の画面で使われています",
+    : Error({"記録ファイル " + std::string(path) + " は別の画面で使われています",
+             "the results file " + std::string(path) + " is in use by another window"},
             "another session, in this program or another, has it open for recording")
 {}
 

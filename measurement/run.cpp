@@ -16,8 +16,10 @@
 namespace yabane {
 
 PlanChangedError::PlanChangedError(const std::string& name, const std::string& recorded, const std::string& now)
-    : Error("計画 " + name + " の内容が、記録ファイルにあるこの参加者の試行のときと違います（記録 " + recorded +
-                "、今回 " + now + "）",
+    : Error({"計画 " + name + " の内容が、記録ファイルにあるこの参加者の試行のときと違います（記録 " + recorded +
+                 "、今回 " + now + "）",
+             "the plan " + name + " is not what it was for this participant's trials in the results file (recorded " +
+                 recorded + ", now " + now + ")"},
             "plan-sha256: " + recorded + " in the results file, " + now + " now")
 {}
 
@@ -30,18 +32,19 @@ MeasuringRun::MeasuringRun(SeedSource newSeed) : newSeed_(std::move(newSeed))
 void MeasuringRun::startPlan(const std::string& path, std::optional<std::uint64_t> seed, bool asNewPlan)
 {
     if (!session_.results())
-        throw Error("計画を始める前に記録ファイルを選んでください");
+        throw Error({"計画を始める前に記録ファイルを選んでください", "choose a results file before starting a plan"});
     if (session_.participant().empty())
-        throw Error("計画を始める前に参加者IDを入力してください");
+        throw Error({"計画を始める前に参加者IDを入力してください", "enter a participant ID before starting a plan"});
     std::ifstream file(path, std::ios::binary);
     if (!file)
-        throw Error("計画ファイル " + path + " を開けません", std::strerror(errno));
+        throw Error({"計画ファイル " + path + " を開けません", "cannot open the plan file " + path},
+                    std::strerror(errno));
     const std::string bytes{std::istreambuf_iterator<char>(file), {}};
     RunningPlan plan;
     plan.path = path;
     plan.name = std::filesystem::path(path).filename().string();
     if (plan.name.find_first_of("\r\n") != std::string::npos)
-        throw Error("計画ファイルの名前に改行は使えません", path);
+        throw Error({"計画ファイルの名前に改行は使えません", "a plan file's name cannot hold a line break"}, path);
     plan.sha256 = sha256Hex(bytes).substr(0, 16);
     std::istringstream in(bytes);
     plan.conditions = readPlan(in, plan.name);
@@ -60,7 +63,8 @@ void MeasuringRun::startPlan(const std::string& path, std::optional<std::uint64_
     const auto left = yabane::trialsLeft(plan.conditions, plan.order, session_.validTrials(), practice,
                                          {session_.participant(), plan.name, plan.sha256, plan.seed});
     if (left.empty())
-        throw Error("計画の " + std::to_string(plan.order.size()) + " 試行はすべて記録済みです",
+        throw Error({"計画の " + std::to_string(plan.order.size()) + " 試行はすべて記録済みです",
+                     "all " + std::to_string(plan.order.size()) + " trials of the plan are recorded"},
                     plan.name + ", seed " + std::to_string(plan.seed) + ", participant " + session_.participant());
     session_.setPlan(plan.name, plan.seed, plan.sha256);
     plan_ = std::move(plan);

@@ -12,7 +12,8 @@ namespace {
 class NoResultsFileError : public Error {
 public:
     NoResultsFileError()
-        : Error("記録先のファイルが選ばれていません", "the trial is kept until a results file is chosen")
+        : Error({"記録先のファイルが選ばれていません", "no results file is chosen"},
+                "the trial is kept until a results file is chosen")
     {}
 };
 
@@ -120,10 +121,10 @@ const SessionTrial& MeasurementSession::record(std::int32_t length, std::int32_t
                                                const std::string& recordedAt)
 {
     if (!started_)
-        throw Error("テスト刺激を描画してから記録してください");
+        throw Error({"テスト刺激を描画してから記録してください", "draw the test figure before recording"});
     // A record is one line of the file: no cell of ours may break it.
     if (participant_.find_first_of("\r\n") != std::string::npos)
-        throw Error("参加者IDに改行は使えません");
+        throw Error({"参加者IDに改行は使えません", "a participant ID cannot hold a line break"});
     Trial t;
     t.participant = participant_;
     t.session = id_;

@@ -96,11 +96,13 @@ std::int32_t parseInteger(std::string_view text)
     return static_cast<std::int32_t>(value);
 }
 
-std::string notAnIntegerMessage(std::string_view text)
+Words notAnIntegerMessage(std::string_view text)
 {
-    std::string message = "'";
-    message += text;
-    message += "' は整数ではありません";
+    Words message{"'", "'"};
+    message.japanese += text;
+    message.japanese += "' は整数ではありません";
+    message.english += text;
+    message.english += "' is not an integer";
     return message;
 }
 

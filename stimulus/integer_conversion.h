@@ -22,7 +22,7 @@ namespace yabane {
 // A field's text is not an integer; text() is the field's whole text.
 class ConversionError : public Error {
 public:
-    ConversionError(const std::string& message, std::string text) : Error(message), text_(std::move(text)) {}
+    ConversionError(Words message, std::string text) : Error(std::move(message)), text_(std::move(text)) {}
     const std::string& text() const { return text_; }
 
 private:
@@ -35,7 +35,7 @@ std::optional<std::int32_t> tryParseInteger(std::string_view text);
 std::int32_t parseInteger(std::string_view text);
 
 // "'<text>' は整数ではありません": the whole text, leading blanks included.
-std::string notAnIntegerMessage(std::string_view text);
+Words notAnIntegerMessage(std::string_view text);
 
 // How a spin editor reads its own text: an integer, or 0 (its minimum) for anything else.
 std::int32_t spinEditValue(std::string_view text);

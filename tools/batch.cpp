@@ -25,11 +25,13 @@ std::ifstream openBatch(const std::string& path)
 {
     // A folder opens as a stream that reads nothing: said as what it is.
     if (std::error_code ignored; std::filesystem::is_directory(path, ignored))
-        throw UsageError("the batch file '" + echoed(path) + "' is a folder");
+        throw UsageError({"バッチファイル '" + echoed(path) + "' はフォルダです",
+                          "the batch file '" + echoed(path) + "' is a folder"});
     std::ifstream file(path, std::ios::binary);
     if (path.empty() || !file)
-        throw UsageError("cannot read the batch file '" + echoed(path) +
-                         "': " + std::strerror(path.empty() ? ENOENT : errno));
+        throw UsageError(
+            {"バッチファイル '" + echoed(path) + "' を読めません", "cannot read the batch file '" + echoed(path) + "'"},
+            std::strerror(path.empty() ? ENOENT : errno));
     return file;
 }
 
@@ -44,9 +46,9 @@ Header readHeader(CsvReader& reader, const std::string& path)
     CsvRecord record;
     try {
         if (!reader.next(record))
-            throw UsageError(path + ": no header row");
+            throw UsageError({path + ": 見出しの行がありません", path + ": no header row"});
     } catch (const CsvError& e) {
-        throw UsageError(path + ": " + e.what());
+        throw UsageError(Words{path + ": ", path + ": "} + e.message());
     }
     Header h{record.cells, {}, -1, -1};
     // A results file may carry columns of a later version: they are passed over, as result-only
@@ -59,10 +61,12 @@ Header readHeader(CsvReader& reader, const std::string& path)
     for (std::size_t c = 0; c < h.names.size(); ++c) {
         const std::string& name = h.names[c];
         if (!seen.insert(name).second)
-            throw UsageError(path + ": column '" + echoed(name) + "' is named twice");
+            throw UsageError({path + ": 列 '" + echoed(name) + "' が 2 回あります",
+                              path + ": column '" + echoed(name) + "' is named twice"});
         const bool option = isOption(name);
         if (!option && !isResultOnlyColumn(name) && !results)
-            throw UsageError(path + ": unknown column '" + echoed(name) + "'");
+            throw UsageError({path + ": 知らない列 '" + echoed(name) + "' があります",
+                              path + ": unknown column '" + echoed(name) + "'"});
         h.used.push_back(option);
         if (name == kStatusColumn)
             h.status = static_cast<std::ptrdiff_t>(c);
@@ -101,8 +105,10 @@ std::set<std::string> voidedTrials(const std::string& path, const Header& header
 Request rowRequest(const Request& defaults, const Header& header, const CsvRecord& record)
 {
     if (record.cells.size() != header.names.size())
-        throw UsageError(std::to_string(record.cells.size()) + " cells where the header has " +
-                         std::to_string(header.names.size()));
+        throw UsageError({"見出しは " + std::to_string(header.names.size()) + " 列ですが、この行は " +
+                              std::to_string(record.cells.size()) + " 列です",
+                          std::to_string(record.cells.size()) + " cells where the header has " +
+                              std::to_string(header.names.size())});
     Request request = defaults;
     for (std::size_t c = 0; c < header.names.size(); ++c)
         if (header.used[c] && !record.cells[c].empty())
@@ -130,8 +136,9 @@ void renderRow(const Request& defaults, const Header& header, const CsvRecord& r
     const std::vector<std::string> files = outputFiles(request);
     for (const auto& file : files)
         if (const auto earlier = writtenBy.find(file); earlier != writtenBy.end())
-            throw UsageError("the file '" + echoed(file) + "' is written by line " + std::to_string(earlier->second) +
-                             " already");
+            throw UsageError(
+                {"ファイル '" + echoed(file) + "' は " + std::to_string(earlier->second) + " 行目が書いています",
+                 "the file '" + echoed(file) + "' is written by line " + std::to_string(earlier->second) + " already"});
     SaveGroup row;
     stage(row, request, draw(request), out);
     finished.adopt(std::move(row));
@@ -152,11 +159,13 @@ std::string expandPattern(const std::string& pattern, const std::vector<std::str
         }
         const auto close = pattern.find('}', i);
         if (close == std::string::npos)
-            throw UsageError("unclosed '{' in the output pattern '" + echoed(pattern) + "'");
+            throw UsageError({"出力の型 '" + echoed(pattern) + "' の '{' が閉じられていません",
+                              "unclosed '{' in the output pattern '" + echoed(pattern) + "'"});
         const std::string name = pattern.substr(i + 1, close - i - 1);
         const auto at = std::find(header.begin(), header.end(), name);
         if (at == header.end())
-            throw UsageError("no column '" + echoed(name) + "' for the output pattern '" + echoed(pattern) + "'");
+            throw UsageError({"出力の型 '" + echoed(pattern) + "' の列 '" + echoed(name) + "' がありません",
+                              "no column '" + echoed(name) + "' for the output pattern '" + echoed(pattern) + "'"});
         out += cells[static_cast<std::size_t>(at - header.begin())];
         i = close;
     }
@@ -164,7 +173,7 @@ std::string expandPattern(const std::string& pattern, const std::vector<std::str
 }
 
 BatchOutcome runBatch(const std::string& path, const Request& defaults, std::ostream& out, std::ostream& err,
-                      bool errIsTerminal)
+                      bool errIsTerminal, Language language)
 {
     std::ifstream file = openBatch(path);
     CsvReader reader(file);
@@ -172,7 +181,7 @@ BatchOutcome runBatch(const std::string& path, const Request& defaults, std::ost
     const std::set<std::string> voided = voidedTrials(path, header);
 
     BatchOutcome outcome;
-    Progress progress(err, errIsTerminal);
+    Progress progress(err, errIsTerminal, language);
     const auto report = [&](const std::string& where, const std::string& message) {
         ++outcome.failed;
         progress.message() << "yabane-render: " << path << where << ": " << message << "\n";
@@ -184,7 +193,7 @@ BatchOutcome runBatch(const std::string& path, const Request& defaults, std::ost
         try {
             finished.commit();
         } catch (const std::exception& e) {
-            report("", commandLineMessage(e));
+            report("", commandLineMessage(e, language));
             finished.discard();
         }
     };
@@ -196,7 +205,7 @@ BatchOutcome runBatch(const std::string& path, const Request& defaults, std::ost
                 break;
         } catch (const CsvError& e) {
             ++outcome.rows;
-            report("", e.what());
+            report("", e.message().in(language));
             break;
         }
         if (skipped(header, voided, record))
@@ -205,7 +214,9 @@ BatchOutcome runBatch(const std::string& path, const Request& defaults, std::ost
         try {
             renderRow(defaults, header, record, out, finished, writtenBy);
         } catch (const std::exception& e) {
-            report(" line " + std::to_string(record.line), commandLineMessage(e));
+            report(language == Language::Japanese ? " " + std::to_string(record.line) + " 行目"
+                                                  : " line " + std::to_string(record.line),
+                   commandLineMessage(e, language));
         }
         if (finished.size() >= kFilesPerCommit)
             commit();

@@ -28,7 +28,7 @@ struct BatchOutcome {
 // Throws UsageError for a missing or unreadable file, a missing header, and an unknown or
 // repeated column.
 BatchOutcome runBatch(const std::string& path, const Request& defaults, std::ostream& out, std::ostream& err,
-                      bool errIsTerminal = false);
+                      bool errIsTerminal = false, Language language = Language::Japanese);
 
 // The path with every "{column}" replaced by the row's cell; throws UsageError for a column the
 // header does not have or an unclosed "{".

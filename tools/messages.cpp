@@ -5,11 +5,11 @@
 
 namespace yabane::render {
 
-std::string commandLineMessage(const std::exception& e)
+std::string commandLineMessage(const std::exception& e, Language language)
 {
     if (const auto* conversion = dynamic_cast<const ConversionError*>(&e))
-        return notAnIntegerMessage(echoed(conversion->text()));
-    return messageWithCause(e);
+        return notAnIntegerMessage(echoed(conversion->text())).in(language);
+    return messageWithCause(e, language);
 }
 
 }  // namespace yabane::render

@@ -7,8 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/language.h"
+
 namespace yabane::render {
 
-std::string commandLineMessage(const std::exception& e);
+std::string commandLineMessage(const std::exception& e, Language language = Language::Japanese);
 
 }  // namespace yabane::render

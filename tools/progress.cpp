@@ -15,11 +15,14 @@ void Progress::done(int count, Clock::time_point now)
     if (now - start_ < 1s || now - last_ < (terminal_ ? 250ms : 5s))
         return;
     last_ = now;
+    const std::string rows = language_ == Language::Japanese
+                                 ? std::to_string(count) + " 行を描画しました"
+                                 : "rendered " + std::to_string(count) + (count == 1 ? " row" : " rows");
     if (terminal_) {
-        err_ << "\rrendered " << count << (count == 1 ? " row" : " rows") << std::flush;
+        err_ << "\r" << rows << std::flush;
         shown_ = true;
     } else {
-        err_ << "yabane-render: rendered " << count << (count == 1 ? " row" : " rows") << "\n" << std::flush;
+        err_ << "yabane-render: " << rows << "\n" << std::flush;
     }
 }
 

@@ -7,14 +7,17 @@
 #include <chrono>
 #include <ostream>
 
+#include "base/language.h"
+
 namespace yabane::render {
 
 class Progress {
 public:
     using Clock = std::chrono::steady_clock;
 
-    Progress(std::ostream& err, bool terminal, Clock::time_point start = Clock::now())
-        : err_(err), terminal_(terminal), start_(start), last_(start)
+    Progress(std::ostream& err, bool terminal, Language language = Language::Japanese,
+             Clock::time_point start = Clock::now())
+        : err_(err), terminal_(terminal), language_(language), start_(start), last_(start)
     {}
     ~Progress();
     Progress(const Progress&) = delete;
@@ -28,6 +31,7 @@ public:
 private:
     std::ostream& err_;
     bool terminal_;
+    Language language_;
     Clock::time_point start_, last_;
     bool shown_ = false;  // the terminal's line holds the progress
 };

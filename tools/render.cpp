@@ -70,8 +70,10 @@ std::vector<std::string> outputFiles(const Request& request)
         const std::string file = std::filesystem::absolute(**path, ignored).lexically_normal().string();
         for (std::size_t i = 0; i < files.size(); ++i)
             if (files[i] == file)
-                throw UsageError(std::string(options[i]) + " and " + option + " name the same file '" + echoed(**path) +
-                                 "'");
+                throw UsageError(
+                    {std::string(options[i]) + " と " + option + " が同じファイル '" + echoed(**path) +
+                         "' を指しています",
+                     std::string(options[i]) + " and " + option + " name the same file '" + echoed(**path) + "'"});
         files.push_back(file);
         options.push_back(option);
     }

@@ -17,7 +17,7 @@
 
 namespace yabane::report {
 
-Input readInputs(const std::vector<std::string>& paths)
+Input readInputs(const std::vector<std::string>& paths, Language language)
 {
     Input input;
     for (const auto& path : paths) {
@@ -25,8 +25,11 @@ Input readInputs(const std::vector<std::string>& paths)
             std::vector<int> damaged;
             auto fileLines = readResultsLines(path, &damaged);
             for (int line : damaged)
-                input.warnings.push_back("記録ファイル " + path + " の " + std::to_string(line) +
-                                         " 行目は読めないので除きました");
+                input.warnings.push_back(language == Language::Japanese
+                                             ? "記録ファイル " + path + " の " + std::to_string(line) +
+                                                   " 行目は読めないので除きました"
+                                             : "line " + std::to_string(line) + " of the results file " + path +
+                                                   " cannot be read and is left out");
             // Void lines void trials of their own file only.
             for (auto& t : validTrials(fileLines))
                 input.trials.push_back(std::move(t));
@@ -34,7 +37,7 @@ Input readInputs(const std::vector<std::string>& paths)
             input.voided += int(std::count_if(fileLines.begin(), fileLines.end(),
                                               [](const Trial& t) { return t.status == TrialStatus::Void; }));
         } catch (const Error& e) {
-            input.refused.push_back(messageWithCause(e));
+            input.refused.push_back(messageWithCause(e, language));
         }
     }
     return input;

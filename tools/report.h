@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/language.h"
 #include "measurement/figure_data.h"
-#include "measurement/language.h"
 #include "measurement/trial.h"
 
 namespace yabane::report {
@@ -28,7 +28,8 @@ struct Input {
     int practice = 0, voided = 0;       // practice trials kept, void lines
 };
 
-Input readInputs(const std::vector<std::string>& paths);
+// The messages in the language given.
+Input readInputs(const std::vector<std::string>& paths, Language language = Language::Japanese);
 
 // A figure as bytes in a format: "png", "svg" or "pdf".
 using FigureRenderer = std::function<std::string(const FigureData& data, const std::string& format)>;

@@ -13,10 +13,14 @@ int choice(std::string_view option, const std::string& value, std::span<const Ch
 {
     if (const auto index = nameOrNumber(value, names))
         return *index;
-    std::string allowed;
-    for (std::size_t i = 0; i < names.size(); ++i)
+    std::string allowed, allowedJ;
+    for (std::size_t i = 0; i < names.size(); ++i) {
         allowed += (i ? ", " : "") + std::to_string(i) + " or " + std::string(names[i].name);
-    throw UsageError("bad --" + std::string(option) + " '" + echoed(value) + "': use " + allowed);
+        allowedJ += (i ? "、" : "") + std::to_string(i) + " か " + std::string(names[i].name);
+    }
+    throw UsageError(
+        {"--" + std::string(option) + " の値 '" + echoed(value) + "' が正しくありません: " + allowedJ + " を使います",
+         "bad --" + std::string(option) + " '" + echoed(value) + "': use " + allowed});
 }
 
 // "0 inward, 1 outward, ...": the choices by number and name.
@@ -89,7 +93,7 @@ void apply(Request& request, std::string_view name, const std::string& value)
     else if (name == "png")
         request.png = choice(name, value.empty() ? "yes" : value, kYesNo) == 1;
     else
-        throw UsageError("unknown option '" + echoed(name) + "'");
+        throw UsageError({"知らないオプション '" + echoed(name) + "' です", "unknown option '" + echoed(name) + "'"});
 }
 
 }  // namespace yabane::render

@@ -11,14 +11,15 @@
 #include <string_view>
 #include <vector>
 
+#include "base/error.h"
 #include "stimulus/parameters.h"
 
 namespace yabane::render {
 
 // A mistake in how the program was called: exit status 2.
-class UsageError : public std::runtime_error {
+class UsageError : public Error {
 public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
 };
 
 struct Request {

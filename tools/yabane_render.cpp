@@ -17,6 +17,7 @@
 namespace {
 
 using namespace yabane::render;
+using yabane::Language;
 
 void printHelp(std::ostream& out)
 {
@@ -39,7 +40,8 @@ void printHelp(std::ostream& out)
             out << " [default: " << o.defaultValue << "]";
         out << "\n";
     }
-    out << "  --batch FILE.csv                  one stimulus per row; the header names options without\n"
+    out << "  --lang ja|en                      the language of the messages [default: ja]\n"
+           "  --batch FILE.csv                  one stimulus per row; the header names options without\n"
            "                                    '--' (columns test, comparison, describe for outputs);\n"
            "                                    a results file renders every trial; output paths may\n"
            "                                    hold {column} for the row's cell ('out/{trial}.bmp')\n"
@@ -52,6 +54,18 @@ struct CommandLine {
     bool help = false;
 };
 
+// The language of every message of the run: --lang, looked for before anything else is read, so
+// that even a mistake on the command line is told in it.
+Language messageLanguage(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--lang=en" || (arg == "--lang" && i + 1 < argc && std::string_view(argv[i + 1]) == "en"))
+            return Language::English;
+    }
+    return Language::Japanese;
+}
+
 // Throws UsageError. An option's value is never another option: "--test --png" lacks a value.
 CommandLine parseCommandLine(int argc, char** argv)
 {
@@ -63,22 +77,29 @@ CommandLine parseCommandLine(int argc, char** argv)
             return line;
         }
         if (arg.rfind("--", 0) != 0)
-            throw UsageError("unexpected argument '" + yabane::echoed(arg) + "'");
+            throw UsageError({"余分な引数 '" + yabane::echoed(arg) + "' があります",
+                              "unexpected argument '" + yabane::echoed(arg) + "'"});
         std::string name = arg.substr(2);
         std::optional<std::string> value;
         if (const auto eq = name.find('='); eq != std::string::npos) {
             value = name.substr(eq + 1);
             name.resize(eq);
         }
-        const bool known = name == "batch" || isOption(name);
+        const bool known = name == "batch" || name == "lang" || isOption(name);
         if (!known)
-            throw UsageError("unknown option '--" + yabane::echoed(name) + "'");
-        if (!value && (name == "batch" || takesValue(name))) {
+            throw UsageError({"知らないオプション '--" + yabane::echoed(name) + "' です",
+                              "unknown option '--" + yabane::echoed(name) + "'"});
+        if (!value && (name == "batch" || name == "lang" || takesValue(name))) {
             if (i + 1 >= argc || std::string_view(argv[i + 1]).rfind("--", 0) == 0)
-                throw UsageError("option '--" + yabane::echoed(name) + "' needs a value");
+                throw UsageError({"オプション '--" + yabane::echoed(name) + "' には値が要ります",
+                                  "option '--" + yabane::echoed(name) + "' needs a value"});
             value = argv[++i];
         }
-        if (name == "batch")
+        if (name == "lang") {
+            if (*value != "ja" && *value != "en")
+                throw UsageError({"--lang は ja か en です（'" + yabane::echoed(*value) + "'）",
+                                  "--lang takes ja or en, not '" + yabane::echoed(*value) + "'"});
+        } else if (name == "batch")
             line.batchPath = *value;
         else
             apply(line.request, name, value.value_or(""));
@@ -86,36 +107,45 @@ CommandLine parseCommandLine(int argc, char** argv)
     return line;
 }
 
-int runBatchCommand(const CommandLine& line)
+int runBatchCommand(const CommandLine& line, Language language)
 {
     // An interrupted batch ends after the row under way, its finished rows' files in place.
     yabane::interrupt_cleanup::defer();
     try {
-        const BatchOutcome outcome = runBatch(*line.batchPath, line.request, std::cout, std::cerr, ::isatty(2));
+        const BatchOutcome outcome =
+            runBatch(*line.batchPath, line.request, std::cout, std::cerr, ::isatty(2), language);
+        const bool japanese = language == Language::Japanese;
         if (const int signal = yabane::interrupt_cleanup::received()) {
-            std::cerr << "yabane-render: interrupted after " << outcome.rows << " rows; their files are kept\n";
+            if (japanese)
+                std::cerr << "yabane-render: " << outcome.rows << " 行の後で中断しました。その行のファイルは残します\n";
+            else
+                std::cerr << "yabane-render: interrupted after " << outcome.rows << " rows; their files are kept\n";
             yabane::interrupt_cleanup::end(signal);
         }
         if (outcome.failed > 0) {
-            std::cerr << "yabane-render: " << outcome.failed << " of " << outcome.rows << " rows failed\n";
+            if (japanese)
+                std::cerr << "yabane-render: " << outcome.rows << " 行のうち " << outcome.failed
+                          << " 行が失敗しました\n";
+            else
+                std::cerr << "yabane-render: " << outcome.failed << " of " << outcome.rows << " rows failed\n";
             return 1;
         }
         return 0;
     } catch (const UsageError& e) {
-        std::cerr << "yabane-render: " << e.what() << "\n";
+        std::cerr << "yabane-render: " << commandLineMessage(e, language) << "\n";
         return 2;
     }
 }
 
-int runSingle(const CommandLine& line)
+int runSingle(const CommandLine& line, Language language)
 {
     try {
         write(line.request, draw(line.request), std::cout);
     } catch (const UsageError& e) {
-        std::cerr << "yabane-render: " << e.what() << "\n";
+        std::cerr << "yabane-render: " << commandLineMessage(e, language) << "\n";
         return 2;
     } catch (const std::exception& e) {
-        std::cerr << "yabane-render: " << commandLineMessage(e) << "\n";
+        std::cerr << "yabane-render: " << commandLineMessage(e, language) << "\n";
         return 1;
     }
     return 0;
@@ -123,11 +153,13 @@ int runSingle(const CommandLine& line)
 
 int run(int argc, char** argv)
 {
+    const Language language = messageLanguage(argc, argv);
     CommandLine line;
     try {
         line = parseCommandLine(argc, argv);
     } catch (const UsageError& e) {
-        std::cerr << "yabane-render: " << e.what() << " (see --help)\n";
+        std::cerr << "yabane-render: " << e.message(language)
+                  << (language == Language::Japanese ? "（--help を参照）\n" : " (see --help)\n");
         return 2;
     }
     if (line.help) {
@@ -135,12 +167,12 @@ int run(int argc, char** argv)
         try {
             flushStandardOutput(std::cout);
         } catch (const std::exception& e) {
-            std::cerr << "yabane-render: " << commandLineMessage(e) << "\n";
+            std::cerr << "yabane-render: " << commandLineMessage(e, language) << "\n";
             return 1;
         }
         return 0;
     }
-    return line.batchPath ? runBatchCommand(line) : runSingle(line);
+    return line.batchPath ? runBatchCommand(line, language) : runSingle(line, language);
 }
 
 }  // namespace

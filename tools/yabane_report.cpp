@@ -126,14 +126,15 @@ int main(int argc, char** argv)
     for (const auto& f : options.files)
         paths.push_back(f.toStdString());
     options.settings.inputs = paths;
-    const report::Input input = report::readInputs(paths);
+    const report::Input input = report::readInputs(paths, options.settings.language);
     for (const auto& r : input.refused)
         std::fprintf(stderr, "yabane-report: %s\n", r.c_str());
     for (const auto& w : input.warnings)
         std::fprintf(stderr, "yabane-report: %s\n", w.c_str());
     if (input.trials.empty()) {
         std::fprintf(stderr, "yabane-report: %s\n",
-                     options.settings.language == Language::Japanese ? "報告する試行がありません" : "no trials to report");
+                     options.settings.language == Language::Japanese ? "報告する試行がありません"
+                                                                     : "no trials to report");
         return 1;
     }
     const PrintSize size = options.size;
@@ -150,7 +151,7 @@ int main(int argc, char** argv)
     try {
         report::writeReport(options.out.toStdString(), report::reportFiles(input, options.settings, render));
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "yabane-report: %s\n", messageWithCause(e).c_str());
+        std::fprintf(stderr, "yabane-report: %s\n", messageWithCause(e, options.settings.language).c_str());
         return 1;
     }
     return input.refused.empty() ? 0 : 1;

@@ -52,13 +52,13 @@ TEST(EventBoundary, ShowsEachFailureOnceWithItsCauseAndNothingBare)
     EXPECT_TRUE(boundary.run(
         nullptr, [] {}, [&](bool failed) { settled += failed ? 10 : 1; }));
     EXPECT_FALSE(boundary.run(
-        nullptr, [] { throw yabane::Error("書けません", "disk full"); },
+        nullptr, [] { throw yabane::Error({"書けません", "cannot write"}, "disk full"); },
         [&](bool failed) { settled += failed ? 10 : 1; }));
     EXPECT_EQ(settled, 11);
     EXPECT_FALSE(boundary.run(nullptr, [] { throw std::bad_alloc(); }));
     EXPECT_FALSE(boundary.run(nullptr, [] { throw std::out_of_range("vector::_M_range_check"); }));
     boxes.inner = true;
-    EXPECT_FALSE(boundary.run(nullptr, [] { throw yabane::Error("one"); }));
+    EXPECT_FALSE(boundary.run(nullptr, [] { throw yabane::Error({"one", "one"}); }));
     EXPECT_FALSE(boxes.innerRan);
     EXPECT_EQ(boxes.shown,
               (QStringList{QString::fromUtf8("書けません. | disk full"), QString::fromUtf8("メモリが足りません. | "),

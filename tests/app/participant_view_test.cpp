@@ -302,7 +302,7 @@ TEST_F(PlannedSession, APlanIsCheckedBeforeAnythingStarts)
     auto window = openWindow();
     window->startPlan(QString::fromStdString((folder.path() / "bad.csv").string()), 1);
     ASSERT_EQ(reporter.messages.size(), 1);
-    EXPECT_TRUE(reporter.messages[0].startsWith(QString::fromUtf8("bad.csv line 3: 'abc' は整数ではありません")))
+    EXPECT_TRUE(reporter.messages[0].startsWith(QString::fromUtf8("計画ファイル bad.csv 3 行目: 'abc' は整数ではありません")))
         << reporter.messages[0].toStdString();
     EXPECT_FALSE(window->planRunning());
 

@@ -73,7 +73,8 @@ TEST(Csv, AnUnclosedQuoteNamesItsLineAfterTheRecordsBeforeIt)
         FAIL();
     } catch (const CsvError& e) {
         EXPECT_EQ(e.line(), 3);
-        EXPECT_STREQ(e.what(), "line 3: a quoted cell is never closed");
+        EXPECT_STREQ(e.what(), "3 行目: 引用符で始まるセルが閉じられていません");
+        EXPECT_EQ(e.message().english, "line 3: a quoted cell is never closed");
     }
     EXPECT_FALSE(reader.next(r));
 }

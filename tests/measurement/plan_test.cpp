@@ -91,23 +91,32 @@ TEST(Plan, ARowThatDoesNotParseIsReportedWithItsLine)
 {
     const struct {
         const char* text;
-        const char* message;
+        const char* japanese;
+        const char* english;
     } rows[] = {
-        {"fin-angle\n30\nx\n", "plan.csv line 3: 'x' は整数ではありません"},
-        {"figure-kind\nsquare\n", "plan.csv line 2: bad figure-kind 'square'"},
-        {"fin-angle,repetitions\n30,0\n", "plan.csv line 2: repetitions must be a whole number of at least 1, not '0'"},
-        {"fin-angle,colour\n30,red\n", "plan.csv line 1: unknown column 'colour'"},
-        {"fin-angle,fin-angle\n30,40\n", "plan.csv line 1: column 'fin-angle' is named twice"},
-        {"fin-angle\n30,40\n", "plan.csv line 2: 2 cells where the header has 1"},
-        {"fin-angle\n\"30\n", "plan.csv line 2: a quoted cell is never closed"},
-        {"fin-angle\n", "plan.csv: the plan has no conditions"},
+        {"fin-angle\n30\nx\n", "計画ファイル plan.csv 3 行目: 'x' は整数ではありません",
+         "plan.csv line 3: 'x' is not an integer"},
+        {"figure-kind\nsquare\n", "計画ファイル plan.csv 2 行目: figure-kind の値 'square' が正しくありません",
+         "plan.csv line 2: bad figure-kind 'square'"},
+        {"fin-angle,repetitions\n30,0\n", "計画ファイル plan.csv 2 行目: repetitions は 1 以上の整数です（'0'）",
+         "plan.csv line 2: repetitions must be a whole number of at least 1, not '0'"},
+        {"fin-angle,colour\n30,red\n", "計画ファイル plan.csv 1 行目: 知らない列 'colour' があります",
+         "plan.csv line 1: unknown column 'colour'"},
+        {"fin-angle,fin-angle\n30,40\n", "計画ファイル plan.csv 1 行目: 列 'fin-angle' が 2 回あります",
+         "plan.csv line 1: column 'fin-angle' is named twice"},
+        {"fin-angle\n30,40\n", "計画ファイル plan.csv 2 行目: 見出しは 1 列ですが、この行は 2 列です",
+         "plan.csv line 2: 2 cells where the header has 1"},
+        {"fin-angle\n\"30\n", "計画ファイル plan.csv 2 行目: 引用符で始まるセルが閉じられていません",
+         "plan.csv line 2: a quoted cell is never closed"},
+        {"fin-angle\n", "計画ファイル plan.csv に条件がありません", "plan.csv: the plan has no conditions"},
     };
     for (const auto& row : rows) {
         try {
             plan(row.text);
             ADD_FAILURE() << row.text;
         } catch (const PlanError& e) {
-            EXPECT_STREQ(e.what(), row.message);
+            EXPECT_STREQ(e.what(), row.japanese);
+            EXPECT_EQ(e.message(Language::English), row.english);
         }
     }
 }
@@ -282,7 +291,9 @@ TEST(Plan, AnEchoedCellIsCut)
         readPlan(in);
         FAIL();
     } catch (const PlanError& e) {
-        EXPECT_EQ(std::string(e.what()), "plan line 2: '" + std::string(80, '7') + "…' は整数ではありません");
+        EXPECT_EQ(std::string(e.what()),
+                  "計画ファイル plan 2 行目: '" + std::string(80, '7') + "…' は整数ではありません");
+        EXPECT_EQ(e.message(Language::English), "plan line 2: '" + std::string(80, '7') + "…' is not an integer");
     }
 }
 

@@ -43,6 +43,8 @@ protected:
     Outcome run(const std::vector<std::string>& args)
     {
         std::string command = "cd '" + dir.string() + "' && '" YABANE_RENDER "'";
+        if (english)
+            command += " --lang en";
         for (const auto& a : args)
             command += " '" + a + "'";
         command += " >out.txt 2>err.txt";
@@ -54,6 +56,7 @@ protected:
 
     yabane::testing::TemporaryFolder temporary;
     const fs::path& dir = temporary.path();
+    bool english = true;  // the messages in English (--lang en); Japanese by default
 };
 
 TEST_F(Cli, DefaultOutputEqualsTheCoreStartUpPictures)
@@ -103,6 +106,7 @@ TEST_F(Cli, FieldsParseLikeTheWindowAndPngIsThePicture)
 
 TEST_F(Cli, ParseFailureExits1WithTheMessageAndWritesNothing)
 {
+    english = false;  // the default: every message in Japanese
     const Outcome r = run({"--fin-length", "x", "--test", "t.bmp"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "yabane-render: 'x' は整数ではありません\n");
@@ -111,6 +115,7 @@ TEST_F(Cli, ParseFailureExits1WithTheMessageAndWritesNothing)
 
 TEST_F(Cli, SaveFailureExits1WithTheMessage)
 {
+    english = false;  // the default: every message in Japanese
     const Outcome r = run({"--test", "missing/t.bmp"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "yabane-render: ファイル missing/t.bmp を作成できません: No such file or directory\n");
@@ -150,9 +155,15 @@ TEST_F(Cli, BatchRendersTheGoodRowsAndReportsTheBadOne)
                          "brentano,,e.bmp,\n");
     const Outcome r = run({"--fin-length", "40", "--batch", "set.csv"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("set.csv line 3: 'x' は整数ではありません"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("set.csv line 3: 'x' is not an integer"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("set.csv line 5: bad --figure-kind 'square'"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("2 of 5 rows failed"), std::string::npos) << r.err;
+    // The same run in the default language says all of it in Japanese.
+    english = false;
+    const Outcome j = run({"--fin-length", "40", "--batch", "set.csv"});
+    EXPECT_NE(j.err.find("set.csv 3 行目: 'x' は整数ではありません"), std::string::npos) << j.err;
+    EXPECT_NE(j.err.find("set.csv 5 行目: --figure-kind の値 'square' が正しくありません"), std::string::npos) << j.err;
+    EXPECT_NE(j.err.find("5 行のうち 2 行が失敗しました"), std::string::npos) << j.err;
     EXPECT_TRUE(fs::exists(dir / "a.bmp"));
     EXPECT_TRUE(fs::exists(dir / "c.bmp"));
     EXPECT_TRUE(fs::exists(dir / "e.bmp"));
@@ -198,6 +209,7 @@ TEST_F(Cli, OptionNamesAreNeverValuesAndUnknownOptionsAreNamed)
 
 TEST_F(Cli, AnEchoedFieldTextIsCutToAReadableLength)
 {
+    english = false;  // the default: every message in Japanese
     const Outcome r = run({"--fin-length", std::string(5000, '9') + "x"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "yabane-render: '" + std::string(80, '9') + "…' は整数ではありません\n");
@@ -218,8 +230,8 @@ TEST_F(Cli, StrayQuotesAreReadAsSpreadsheetsReadThem)
     writeFile("set.csv", "fin-length,test\n\"40\"x,a.bmp\n4\"0,b.bmp\n40,c.bmp\n");
     const Outcome r = run({"--batch", "set.csv"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("set.csv line 2: '40x' は整数ではありません"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("set.csv line 3: '4\"0' は整数ではありません"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("set.csv line 2: '40x' is not an integer"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("set.csv line 3: '4\"0' is not an integer"), std::string::npos) << r.err;
     EXPECT_TRUE(fs::exists(dir / "c.bmp"));
 }
 
@@ -365,6 +377,7 @@ TEST_F(Cli, AnInterruptedBatchKeepsWhatItFinished)
 
 TEST_F(Cli, AFolderThatTakesNoNewFileIsSaidSo)
 {
+    english = false;  // the default: every message in Japanese
     if (::geteuid() != 0)
         GTEST_SKIP() << "without root the file is refused for its permissions first";
     const Outcome r = run({"--test", "/proc/version"});

@@ -14,7 +14,7 @@ TEST(Progress, NothingInTheFirstSecond)
     std::ostringstream err;
     const auto start = Progress::Clock::time_point{};
     {
-        Progress p(err, true, start);
+        Progress p(err, true, Language::English, start);
         p.done(10, start + 999ms);
     }
     EXPECT_EQ(err.str(), "");
@@ -25,7 +25,7 @@ TEST(Progress, ATerminalLineIsRewrittenAtMostFourTimesASecond)
     std::ostringstream err;
     const auto start = Progress::Clock::time_point{};
     {
-        Progress p(err, true, start);
+        Progress p(err, true, Language::English, start);
         for (int ms = 1000; ms <= 2000; ms += 10)
             p.done(ms, start + std::chrono::milliseconds(ms));
         p.message() << "a failure\n";
@@ -39,7 +39,7 @@ TEST(Progress, ElsewhereAWholeLineEveryFiveSeconds)
     std::ostringstream err;
     const auto start = Progress::Clock::time_point{};
     {
-        Progress p(err, false, start);
+        Progress p(err, false, Language::English, start);
         for (int ms = 0; ms <= 12000; ms += 10)
             p.done(ms, start + std::chrono::milliseconds(ms));
     }

@@ -88,7 +88,8 @@ TEST_F(Report, NamesFromTheFilesAreEscapedInThePage)
     Input input = readInputs(write({"P1"}));
     for (auto& t : input.trials)
         t.participant = "<script>&";
-    const std::string& page = named(reportFiles(input, {}, {}), "report.html").bytes;
+    const auto files = reportFiles(input, {}, {});
+    const std::string& page = named(files, "report.html").bytes;
     EXPECT_EQ(page.find("<script>"), std::string::npos);
     EXPECT_NE(page.find("&lt;script&gt;&amp;"), std::string::npos);
 }
