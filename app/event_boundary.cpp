@@ -4,6 +4,7 @@
 #include <QString>
 #include <new>
 
+#include "app/qt_translations.h"
 #include "base/error.h"
 
 bool EventBoundary::run(QWidget* parent, const std::function<void()>& action,
@@ -15,13 +16,13 @@ bool EventBoundary::run(QWidget* parent, const std::function<void()>& action,
     try {
         action();
     } catch (const yabane::Error& e) {
-        failure = QString::fromUtf8(e.what());
+        failure = QString::fromStdString(e.message(interfaceLanguage()));
         details = QString::fromStdString(e.cause());
     } catch (const std::bad_alloc&) {
-        failure = QString::fromUtf8("メモリが足りません");
+        failure = QCoreApplication::translate("EventBoundary", "メモリが足りません");
     } catch (const std::exception& e) {
         // Not one of the system's messages: said as such, the library's text as the cause.
-        failure = QString::fromUtf8("予期しないエラーが起きました");
+        failure = QCoreApplication::translate("EventBoundary", "予期しないエラーが起きました");
         details = QString::fromUtf8(e.what());
     }
     const bool failed = !failure.isNull();

@@ -32,6 +32,7 @@ struct Options {
     bool present = false;
     // The session's settings; unset: as remembered from the last run.
     QString viewingDistance, pixelPitch, blank, surround, breakEvery, screen, instructions;
+    QString language;  // ja or en; unset: as remembered, else ja
 };
 
 // Every option with its value's name and a line of help, in the order --help lists them.
@@ -54,6 +55,7 @@ const OptionSpec kOptions[] = {
     {"break-every", "N", "a break after every N trials (default 0: none)", &Options::breakEvery},
     {"screen", "N", "the participant's screen, from 1 (default: the second when there is one)", &Options::screen},
     {"instructions", "FILE", "the instructions shown first (UTF-8 text)", &Options::instructions},
+    {"lang", "ja|en", "the interface's language, remembered (default: the last one, else ja)", &Options::language},
 };
 
 bool fail(const char* what, const QString& argument)
@@ -121,6 +123,8 @@ bool parseOptions(const QStringList& arguments, Options& options, bool& done)
         return fail("--break-every takes a whole number of trials from 0 (no breaks), not", options.breakEvery);
     if (!whole(options.screen, 1, 64))
         return fail("--screen takes the screen's number from 1, not", options.screen);
+    if (!options.language.isEmpty() && options.language != "ja" && options.language != "en")
+        return fail("--lang takes ja or en, not", options.language);
     return true;
 }
 
@@ -146,7 +150,11 @@ int main(int argc, char** argv)
         return 1;
     }
     QApplication application(argc, argv);
-    installQtTranslations(application);
+    QSettings settings(QStringLiteral("yabane"), QStringLiteral("yabane"));
+    if (!options.language.isEmpty())
+        settings.setValue("language", options.language);
+    const bool english = settings.value("language").toString() == "en";
+    installInterfaceLanguage(application, english ? yabane::Language::English : yabane::Language::Japanese);
     yabane::installInterruptCleanup();
     yabane::ignoreWriteSignals();
     registerFontSubstitutes();
@@ -156,7 +164,6 @@ int main(int argc, char** argv)
     Form1.show();
     // The measuring window, opened with Ctrl+M, or at once for a results file.
     MeasurementWindow measurement(Form1);
-    QSettings settings(QStringLiteral("yabane"), QStringLiteral("yabane"));
     measurement.restoreSettings(settings);
     if (!options.viewingDistance.isEmpty() || !options.pixelPitch.isEmpty())
         measurement.setViewing(options.viewingDistance.isEmpty() ? settings.value("viewing-distance-mm").toString()

@@ -54,8 +54,8 @@ void TForm1::nameForAssistiveTechnology()
     // A spin editor's own text field answers to the editor's caption too.
     for (auto [spin, caption] : {std::pair{ui_->SpinEdit1, ui_->Label5}, std::pair{ui_->SpinEdit2, ui_->Label6}})
         spin->lineEdit()->setAccessibleName(caption->text());
-    ui_->Image1->setAccessibleName(QString::fromUtf8("テスト刺激"));
-    ui_->Image2->setAccessibleName(QString::fromUtf8("比較刺激"));
+    ui_->Image1->setAccessibleName(tr("テスト刺激"));
+    ui_->Image2->setAccessibleName(tr("比較刺激"));
 }
 
 // Builds the controls from the form definition, in the window's font; runs before the parameter

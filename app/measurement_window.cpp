@@ -33,6 +33,7 @@
 #include "app/participant_view.h"
 #include "app/pitch_check.h"
 #include "app/plan_box.h"
+#include "app/qt_translations.h"
 #include "app/results_plot.h"
 #include "app/summary_table.h"
 #include "app/trial_table.h"
@@ -45,11 +46,6 @@
 #include "measurement/summary.h"
 
 namespace {
-
-QString u(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 std::optional<double> positiveNumber(const QString& text)
 {
@@ -71,27 +67,27 @@ MeasurementWindow::MeasurementWindow(StimulusPort& stimulus, QWidget* parent)
       summary_(new SummaryTable), summaryChoice_(new QComboBox), barsChoice_(new QComboBox), plot_(new ResultsPlot),
       planBox_(new PlanBox), retry_(new QTimer(this)), tabs_(new QTabWidget)
 {
-    setWindowTitle(u("測定記録"));
+    setWindowTitle(tr("測定記録"));
     setFont(stimulus_.window().font());
     run_.session().setVersion("yabane " YABANE_VERSION);
 
-    auto* browse = new QPushButton(u("参照…"));
-    auto* open = new QPushButton(u("開く"));
-    auto* check = new QPushButton(u("ピッチ確認…"));
-    auto* recordButton = new QPushButton(u("記録"));
-    auto* undo = new QPushButton(u("直前の試行を取り消す"));
-    auto* exportSummaryButton = new QPushButton(u("集計をCSVで保存…"));
-    auto* exportPlotButton = new QPushButton(u("グラフを保存…"));
-    auto* methods = new QPushButton(u("方法の記述…"));
+    auto* browse = new QPushButton(tr("参照…"));
+    auto* open = new QPushButton(tr("開く"));
+    auto* check = new QPushButton(tr("ピッチ確認…"));
+    auto* recordButton = new QPushButton(tr("記録"));
+    auto* undo = new QPushButton(tr("直前の試行を取り消す"));
+    auto* exportSummaryButton = new QPushButton(tr("集計をCSVで保存…"));
+    auto* exportPlotButton = new QPushButton(tr("グラフを保存…"));
+    auto* methods = new QPushButton(tr("方法の記述…"));
 
     auto* form = new QFormLayout;
-    addCaptionedRow(form, u("参加者ID"), {participant_});
-    addCaptionedRow(form, u("記録ファイル"), {path_, browse, open});
-    addCaptionedRow(form, u("視距離 (mm)"), {distance_});
-    addCaptionedRow(form, u("画素ピッチ (mm)"), {pitch_, check});
+    addCaptionedRow(form, tr("参加者ID"), {participant_});
+    addCaptionedRow(form, tr("記録ファイル"), {path_, browse, open});
+    addCaptionedRow(form, tr("視距離 (mm)"), {distance_});
+    addCaptionedRow(form, tr("画素ピッチ (mm)"), {pitch_, check});
 
     auto* actions = new QHBoxLayout;
-    recordButton->setToolTip(u("Ctrl+R"));
+    recordButton->setToolTip(tr("Ctrl+R"));
     actions->addWidget(recordButton);
     actions->addWidget(undo);
     actions->addWidget(state_, 1);
@@ -99,22 +95,22 @@ MeasurementWindow::MeasurementWindow(StimulusPort& stimulus, QWidget* parent)
     auto* summaryPage = new QWidget;
     auto* summaryLayout = new QVBoxLayout(summaryPage);
     auto* summaryForm = new QFormLayout;
-    addCaptionedRow(summaryForm, u("表示"), {summaryChoice_});
+    addCaptionedRow(summaryForm, tr("表示"), {summaryChoice_});
     summaryLayout->addLayout(summaryForm);
     summaryLayout->addWidget(summary_);
     summaryLayout->addWidget(exportSummaryButton, 0, Qt::AlignRight);
     auto* plotPage = new QWidget;
     auto* plotLayout = new QVBoxLayout(plotPage);
     auto* plotForm = new QFormLayout;
-    barsChoice_->addItem(u("± 1 SE"));
-    barsChoice_->addItem(u("95% 信頼区間"));
-    addCaptionedRow(plotForm, u("誤差棒"), {barsChoice_});
+    barsChoice_->addItem(tr("± 1 SE"));
+    barsChoice_->addItem(tr("95% 信頼区間"));
+    addCaptionedRow(plotForm, tr("誤差棒"), {barsChoice_});
     plotLayout->addLayout(plotForm);
     plotLayout->addWidget(plot_);
     plotLayout->addWidget(exportPlotButton, 0, Qt::AlignRight);
-    tabs_->addTab(trials_, u("試行"));
-    tabs_->addTab(summaryPage, u("集計"));
-    tabs_->addTab(plotPage, u("グラフ"));
+    tabs_->addTab(trials_, tr("試行"));
+    tabs_->addTab(summaryPage, tr("集計"));
+    tabs_->addTab(plotPage, tr("グラフ"));
 
     // Everything scrolls, so that the window fits a small screen (1080 rows at 150 % leave 720):
     // it asks for more height than that.
@@ -149,7 +145,7 @@ MeasurementWindow::MeasurementWindow(StimulusPort& stimulus, QWidget* parent)
     connect(open, &QPushButton::clicked, this, [this] { openResults(path_->text()); });
     connect(path_, &QLineEdit::returnPressed, this, [this] { openResults(path_->text()); });
     connect(browse, &QPushButton::clicked, this, [this] {
-        const QString p = QFileDialog::getSaveFileName(this, u("記録ファイル"), path_->text(), u("CSV (*.csv)"),
+        const QString p = QFileDialog::getSaveFileName(this, tr("記録ファイル"), path_->text(), tr("CSV (*.csv)"),
                                                        nullptr, QFileDialog::DontConfirmOverwrite);
         if (!p.isEmpty())
             openResults(p);
@@ -160,13 +156,13 @@ MeasurementWindow::MeasurementWindow(StimulusPort& stimulus, QWidget* parent)
     connect(pitch_, &QLineEdit::textChanged, this, [this] { readViewing(); });
     connect(check, &QPushButton::clicked, this, [this] { showPitchCheck(); });
     connect(exportSummaryButton, &QPushButton::clicked, this, [this] {
-        const QString p = QFileDialog::getSaveFileName(this, u("集計"), QString(), u("CSV (*.csv)"));
+        const QString p = QFileDialog::getSaveFileName(this, tr("集計"), QString(), tr("CSV (*.csv)"));
         if (!p.isEmpty())
             exportSummary(p);
     });
     connect(exportPlotButton, &QPushButton::clicked, this, [this] {
         const QString p =
-            QFileDialog::getSaveFileName(this, u("グラフ"), QString(), u("PNG (*.png);;SVG (*.svg);;PDF (*.pdf)"));
+            QFileDialog::getSaveFileName(this, tr("グラフ"), QString(), tr("PNG (*.png);;SVG (*.svg);;PDF (*.pdf)"));
         if (!p.isEmpty())
             exportPlot(p);
     });
@@ -199,19 +195,19 @@ MeasurementWindow::MeasurementWindow(StimulusPort& stimulus, QWidget* parent)
     };
     askUnsaved_ = [this](int unsaved) {
         QMessageBox box(QMessageBox::Warning, windowTitle(),
-                        u("保存されていない試行が %1 件あります。このまま閉じると失われます。").arg(unsaved),
+                        tr("保存されていない試行が %1 件あります。このまま閉じると失われます。").arg(unsaved),
                         QMessageBox::NoButton, this);
-        QPushButton* other = box.addButton(u("別のファイルに保存…"), QMessageBox::AcceptRole);
-        QPushButton* retry = box.addButton(u("保存を再試行"), QMessageBox::RejectRole);
-        QPushButton* discard = box.addButton(u("破棄して閉じる"), QMessageBox::DestructiveRole);
+        QPushButton* other = box.addButton(tr("別のファイルに保存…"), QMessageBox::AcceptRole);
+        QPushButton* retry = box.addButton(tr("保存を再試行"), QMessageBox::RejectRole);
+        QPushButton* discard = box.addButton(tr("破棄して閉じる"), QMessageBox::DestructiveRole);
         box.setDefaultButton(retry);
         box.exec();
         if (box.clickedButton() == discard)
             return UnsavedAnswer{Unsaved::Discard, {}};
         if (box.clickedButton() == other)
-            return UnsavedAnswer{Unsaved::OtherFile,
-                                 QFileDialog::getSaveFileName(this, u("記録ファイル"), path_->text(), u("CSV (*.csv)"),
-                                                              nullptr, QFileDialog::DontConfirmOverwrite)};
+            return UnsavedAnswer{Unsaved::OtherFile, QFileDialog::getSaveFileName(
+                                                         this, tr("記録ファイル"), path_->text(), tr("CSV (*.csv)"),
+                                                         nullptr, QFileDialog::DontConfirmOverwrite)};
         return UnsavedAnswer{Unsaved::KeepTrying, {}};
     };
     stimulus_.window().installEventFilter(this);
@@ -405,6 +401,9 @@ QString MeasurementWindow::methodsText() const
     for (const auto& t : session.trials())
         voided += !t.saved && t.trial.status == yabane::TrialStatus::Void;
     const auto m = yabane::methodsText(session.validTrials(), int(session.practiceTrials().size()), voided);
+    // Both for a Japanese thesis (its English abstract needs the English one); English alone in English.
+    if (interfaceLanguage() == yabane::Language::English)
+        return QString::fromStdString(m.english) + "\n";
     return QString::fromStdString(m.japanese) + "\n\n" + QString::fromStdString(m.english) + "\n";
 }
 
@@ -421,7 +420,7 @@ void MeasurementWindow::saveMethods()
         }
     });
     QDialog dialog(this);
-    dialog.setWindowTitle(u("方法の記述"));
+    dialog.setWindowTitle(tr("方法の記述"));
     auto* layout = new QVBoxLayout(&dialog);
     auto* view = new QPlainTextEdit(text);
     view->setReadOnly(true);
@@ -458,9 +457,9 @@ void MeasurementWindow::showSummary()
     if (present != keys) {
         summaryChoice_->clear();
         for (const auto& key : keys) {
-            QString caption = key == "group" ? u("群（参加者 %1 名、各自の平均を 1 つと数える）").arg(names.size())
-                              : key == "pooled" ? u("全試行をまとめて（参加者を区別しない）")
-                                                : u("参加者 ") + key.mid(int(sizeof "participant:") - 1);
+            QString caption = key == "group" ? tr("群（参加者 %1 名、各自の平均を 1 つと数える）").arg(names.size())
+                              : key == "pooled" ? tr("全試行をまとめて（参加者を区別しない）")
+                                                : tr("参加者 ") + key.mid(int(sizeof "participant:") - 1);
             summaryChoice_->addItem(caption, key);
         }
         summaryChoice_->setCurrentIndex(std::max(0, int(keys.indexOf(summaryChosen_))));
@@ -498,11 +497,11 @@ void MeasurementWindow::showSession()
 
     showSummary();
 
-    QString text = session.results() ? QString::fromStdString(session.results()->path()) : u("記録ファイル未選択");
+    QString text = session.results() ? QString::fromStdString(session.results()->path()) : tr("記録ファイル未選択");
     if (pending) {
         const auto& trials = session.trials();
         const auto count = std::count_if(trials.begin(), trials.end(), [](const auto& t) { return !t.saved; });
-        text += u("　未保存 %1 件").arg(count);
+        text += tr("　未保存 %1 件").arg(count);
     }
     if (const auto* file = session.results(); file && !file->damagedLines().empty()) {
         QStringList where;
@@ -510,8 +509,8 @@ void MeasurementWindow::showSession()
             if (where.size() < 10)
                 where << QString::number(line);
         if (file->damagedLines().size() > 10)
-            where << u("…");
-        text += u("　%1: %2 行を読めませんでした（%3 行目）")
+            where << tr("…");
+        text += tr("　%1: %2 行を読めませんでした（%3 行目）")
                     .arg(QString::fromStdString(std::filesystem::path(file->path()).filename().string()))
                     .arg(file->damagedLines().size())
                     .arg(where.join(", "));
@@ -529,7 +528,7 @@ void MeasurementWindow::startPlan(const QString& path, std::optional<std::uint64
             run_.startPlan(path.toStdString(), seed);
         } catch (const yabane::PlanChangedError& e) {
             // Not resumed silently: said, and started as a new plan only when asked to.
-            if (!confirm_(QString::fromUtf8(e.what()) + u("\n\n新しい計画として始めますか？")))
+            if (!confirm_(QString::fromUtf8(e.what()) + tr("\n\n新しい計画として始めますか？")))
                 return;
             run_.startPlan(path.toStdString(), seed, true);
         }
@@ -574,10 +573,10 @@ QString MeasurementWindow::planProgress() const
     const std::size_t left = run_.plannedTrialsLeft();
     const std::size_t practice = run_.trialsLeft().size() - left;
     if (practice > 0)
-        return u("練習 残り %1　本試行 %2（シード %3）").arg(practice).arg(total).arg(plan->seed);
+        return tr("練習 残り %1　本試行 %2（シード %3）").arg(practice).arg(total).arg(plan->seed);
     if (left == 0)
-        return u("計画の %1 試行をすべて記録しました（シード %2）").arg(total).arg(plan->seed);
-    return u("試行 %1 / %2　残り %3（シード %4）").arg(total - left + 1).arg(total).arg(left).arg(plan->seed);
+        return tr("計画の %1 試行をすべて記録しました（シード %2）").arg(total).arg(plan->seed);
+    return tr("試行 %1 / %2　残り %3（シード %4）").arg(total - left + 1).arg(total).arg(left).arg(plan->seed);
 }
 
 void MeasurementWindow::setBlankMilliseconds(int ms)
@@ -621,7 +620,7 @@ QString MeasurementWindow::instructionsText() const
             path = QString::fromStdString(named.string());
     }
     if (path.isEmpty())
-        return u(
+        return tr(
             "これから、2つの図形が左右に並んで表示されます。\n"
             "矢羽のない図形（比較刺激）の横の長さを、矢羽のある図形の主線と同じ長さに見えるまで調整してください。\n\n"
             "← →　比較刺激を短く・長くする（Shift を押しながらで 5 ピクセルずつ）\n"
@@ -718,7 +717,7 @@ void MeasurementWindow::showNextTrial()
         viewProtocol_.breakEvery = every;
         if (every > 0 && recordedInView_ % every == 0) {
             const std::size_t total = run_.plannedTrials();
-            view_->showBreak(u("休憩\n\n%1 / %2 試行が終わりました。\n\nSpace キーで続けます。")
+            view_->showBreak(tr("休憩\n\n%1 / %2 試行が終わりました。\n\nSpace キーで続けます。")
                                  .arg(total - run_.plannedTrialsLeft())
                                  .arg(total));
             return;

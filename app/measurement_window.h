@@ -3,8 +3,8 @@
 // 測定記録: the measuring window beside the main window: widgets bound to a measuring run. It
 // records the trial under way (the comparison's size as the spin editors hold it, the test figure
 // as its draw parsed the fields), shows this session's trials, the summary of every trial in the
-// file (the group's, a participant's or pooled) and its plot, runs plans and opens the participant's view. Ctrl+R records and Ctrl+M shows
-// this window, from either window; no key of the main window's design is taken.
+// file (the group's, a participant's or pooled) and its plot, runs plans and opens the participant's view. Ctrl+R
+// records and Ctrl+M shows this window, from either window; no key of the main window's design is taken.
 //
 // Every action runs through the main window's event boundary: an error is shown once in a message
 // box and nothing recorded is lost: a trial that could not be written stays in the table marked

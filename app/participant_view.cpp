@@ -18,11 +18,6 @@ QImage canvasImage(const yabane::Canvas& canvas, qreal ratio)
     return image;
 }
 
-QString u(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 }  // namespace
 
 ParticipantView::ParticipantView(const yabane::Canvas& test, const yabane::Canvas& comparison,
@@ -30,7 +25,7 @@ ParticipantView::ParticipantView(const yabane::Canvas& test, const yabane::Canva
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), test_(test), comparison_(comparison),
       actions_(std::move(actions))
 {
-    setWindowTitle(u("参加者画面"));
+    setWindowTitle(tr("参加者画面"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::BlankCursor);
     setFocusPolicy(Qt::StrongFocus);
@@ -89,7 +84,7 @@ void ParticipantView::showBreak(const QString& text)
 
 void ParticipantView::showEnd()
 {
-    showText(Screen::End, u("終了しました。ありがとうございました。"));
+    showText(Screen::End, tr("終了しました。ありがとうございました。"));
 }
 
 void ParticipantView::showText(Screen screen, const QString& text)
@@ -187,7 +182,7 @@ void ParticipantView::pause()
     if (screen_ == Screen::Blank)
         blankTimer_.stop();
     screen_ = Screen::Pause;
-    text_ = u("中断しますか？ Esc: 中断 / Space: 続ける");
+    text_ = tr("中断しますか？ Esc: 中断 / Space: 続ける");
     pausedFor_.start();
     update();
 }

@@ -1,5 +1,6 @@
 #include "app/pitch_check.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDoubleValidator>
@@ -39,12 +40,13 @@ std::optional<double> pitchFromMeasurement(double millimetres)
 std::optional<double> askPixelPitch(QWidget* parent)
 {
     QDialog dialog(parent);
-    dialog.setWindowTitle(QString::fromUtf8("画素ピッチの確認"));
+    dialog.setWindowTitle(QCoreApplication::translate("PitchCheck", "画素ピッチの確認"));
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(
-        new QLabel(QString::fromUtf8("下の黒い棒（%1 画素）の長さを定規で測ってください。").arg(kPitchBarPixels)));
+        new QLabel(QCoreApplication::translate("PitchCheck", "下の黒い棒（%1 画素）の長さを定規で測ってください。")
+                       .arg(kPitchBarPixels)));
     layout->addWidget(new Bar);
-    auto* caption = new QLabel(QString::fromUtf8("測った長さ (mm)"));
+    auto* caption = new QLabel(QCoreApplication::translate("PitchCheck", "測った長さ (mm)"));
     auto* length = new QLineEdit;
     length->setValidator(new QDoubleValidator(0, 10000, 2, length));
     caption->setBuddy(length);

@@ -14,11 +14,6 @@
 
 namespace {
 
-QString u(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 // The field's whole number from 0; Error with the message otherwise.
 int wholeNumber(const QLineEdit* field, yabane::Words message)
 {
@@ -32,26 +27,26 @@ int wholeNumber(const QLineEdit* field, yabane::Words message)
 }  // namespace
 
 PlanBox::PlanBox(QWidget* parent)
-    : QGroupBox(u("計画"), parent), path_(new QLineEdit), seed_(new QLineEdit), screens_(new QComboBox),
+    : QGroupBox(tr("計画"), parent), path_(new QLineEdit), seed_(new QLineEdit), screens_(new QComboBox),
       blank_(new QLineEdit(QStringLiteral("500"))), grey_(new QLineEdit),
-      edges_(new QLabel(u("灰色の背景では、参加者画面で刺激の白地（400 × 400）の縁が見えます"))),
+      edges_(new QLabel(tr("灰色の背景では、参加者画面で刺激の白地（400 × 400）の縁が見えます"))),
       breakEvery_(new QLineEdit(QStringLiteral("0"))), progress_(new QLabel)
 {
-    auto* browse = new QPushButton(u("参照…"));
-    auto* start = new QPushButton(u("計画を開始"));
-    auto* present = new QPushButton(u("参加者画面を開く"));
+    auto* browse = new QPushButton(tr("参照…"));
+    auto* start = new QPushButton(tr("計画を開始"));
+    auto* present = new QPushButton(tr("参加者画面を開く"));
     auto* form = new QFormLayout(this);
-    addCaptionedRow(form, u("計画ファイル"), {path_, browse, start});
-    addCaptionedRow(form, u("シード"), {seed_});
-    addCaptionedRow(form, u("画面"), {screens_, present});
-    addCaptionedRow(form, u("空白 (ms)"), {blank_});
-    addCaptionedRow(form, u("背景の灰色 (0–255)"), {grey_});
+    addCaptionedRow(form, tr("計画ファイル"), {path_, browse, start});
+    addCaptionedRow(form, tr("シード"), {seed_});
+    addCaptionedRow(form, tr("画面"), {screens_, present});
+    addCaptionedRow(form, tr("空白 (ms)"), {blank_});
+    addCaptionedRow(form, tr("背景の灰色 (0–255)"), {grey_});
     form->addRow(edges_);
-    addCaptionedRow(form, u("休憩の間隔（試行）"), {breakEvery_});
+    addCaptionedRow(form, tr("休憩の間隔（試行）"), {breakEvery_});
     form->addRow(progress_);
-    seed_->setPlaceholderText(u("空欄: 記録ファイルのもの、なければ新しく"));
-    grey_->setPlaceholderText(u("空欄: 白（刺激の地と同じ）"));
-    breakEvery_->setToolTip(u("0: 休憩なし"));
+    seed_->setPlaceholderText(tr("空欄: 記録ファイルのもの、なければ新しく"));
+    grey_->setPlaceholderText(tr("空欄: 白（刺激の地と同じ）"));
+    breakEvery_->setToolTip(tr("0: 休憩なし"));
     edges_->setVisible(false);
     connect(grey_, &QLineEdit::textChanged, this,
             [this](const QString& text) { edges_->setVisible(!text.trimmed().isEmpty()); });
@@ -63,7 +58,7 @@ PlanBox::PlanBox(QWidget* parent)
     screens_->setCurrentIndex(screens.size() > 1 ? 1 : 0);
 
     connect(browse, &QPushButton::clicked, this, [this] {
-        const QString p = QFileDialog::getOpenFileName(this, u("計画ファイル"), path_->text(), u("CSV (*.csv)"));
+        const QString p = QFileDialog::getOpenFileName(this, tr("計画ファイル"), path_->text(), tr("CSV (*.csv)"));
         if (!p.isEmpty())
             path_->setText(p);
     });

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <qcustomplot.h>
 
+#include "app/qt_translations.h"
 #include "export/save.h"
 #include "figures/figure.h"
 
@@ -14,7 +15,7 @@ ResultsPlot::ResultsPlot(QWidget* parent) : QWidget(parent), plot_(new QCustomPl
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(plot_);
     setMinimumSize(360, 260);
-    setAccessibleName(QString::fromUtf8("錯視量のグラフ"));
+    setAccessibleName(tr("錯視量のグラフ"));
     plot_->installEventFilter(this);
     setFigure({});
 }
@@ -36,12 +37,12 @@ void ResultsPlot::draw()
 {
     QFont font = this->font();
     font.setPixelSize(QFontInfo(font).pixelSize());
-    yabane::drawFigure(*plot_, data_, font, yabane::Language::Japanese);
+    yabane::drawFigure(*plot_, data_, font, interfaceLanguage());
 }
 
 void ResultsPlot::save(const QString& path) const
 {
-    const auto language = yabane::Language::Japanese;
+    const auto language = interfaceLanguage();
     const QByteArray bytes = path.endsWith(".svg", Qt::CaseInsensitive)   ? yabane::figureSvg(data_, language, {})
                              : path.endsWith(".pdf", Qt::CaseInsensitive) ? yabane::figurePdf(data_, language, {})
                                                                           : yabane::figurePng(data_, language, {});

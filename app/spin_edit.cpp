@@ -79,8 +79,8 @@ SpinEdit::SpinEdit(QWidget* parent)
     edit_->setObjectName("edit");
     up_->setObjectName("up");
     down_->setObjectName("down");
-    up_->setAccessibleName(QString::fromUtf8("増やす"));
-    down_->setAccessibleName(QString::fromUtf8("減らす"));
+    up_->setAccessibleName(tr("増やす"));
+    down_->setAccessibleName(tr("減らす"));
     for (QToolButton* button : {up_, down_}) {
         button->setAutoRepeat(true);
         button->setAutoRepeatDelay(kRepeatDelayMs);

@@ -4,16 +4,14 @@
 
 namespace {
 
-QString u(const char* text)
+QStringList pooledHeadings()
 {
-    return QString::fromUtf8(text);
-}
-
-const QStringList& pooledHeadings()
-{
-    static const QStringList headings{u("図形"),      u("角度"),   u("長さ"),      u("n"),      u("平均PSE"),
-                                      u("SD"),        u("SE"),     u("誤差 px"),   u("誤差 %"), u("上昇 n"),
-                                      u("上昇 平均"), u("下降 n"), u("下降 平均"), u("PSE °"),  u("誤差 °")};
+    const QStringList headings{
+        SummaryTable::tr("図形"),      SummaryTable::tr("角度"),      SummaryTable::tr("長さ"),
+        SummaryTable::tr("n"),         SummaryTable::tr("平均PSE"),   SummaryTable::tr("SD"),
+        SummaryTable::tr("SE"),        SummaryTable::tr("誤差 px"),   SummaryTable::tr("誤差 %"),
+        SummaryTable::tr("上昇 n"),    SummaryTable::tr("上昇 平均"), SummaryTable::tr("下降 n"),
+        SummaryTable::tr("下降 平均"), SummaryTable::tr("PSE °"),     SummaryTable::tr("誤差 °")};
     return headings;
 }
 
@@ -25,7 +23,7 @@ QStringList conditionCells(const yabane::Condition& c)
 
 }  // namespace
 
-SummaryTable::SummaryTable(QWidget* parent) : DataTable(pooledHeadings(), u("集計"), parent) {}
+SummaryTable::SummaryTable(QWidget* parent) : DataTable(pooledHeadings(), SummaryTable::tr("集計"), parent) {}
 
 void SummaryTable::setHeadings(const QStringList& headings)
 {
@@ -35,8 +33,10 @@ void SummaryTable::setHeadings(const QStringList& headings)
 
 void SummaryTable::showGroup(const std::vector<yabane::GroupCondition>& group)
 {
-    setHeadings({u("図形"), u("角度"), u("長さ"), u("参加者"), u("誤差 % 平均"), u("SD"), u("SE"), u("95% 信頼区間"),
-                 u("t"), u("df"), u("p"), u("dz"), u("平均PSE")});
+    setHeadings({SummaryTable::tr("図形"), SummaryTable::tr("角度"), SummaryTable::tr("長さ"),
+                 SummaryTable::tr("参加者"), SummaryTable::tr("誤差 % 平均"), SummaryTable::tr("SD"),
+                 SummaryTable::tr("SE"), SummaryTable::tr("95% 信頼区間"), SummaryTable::tr("t"),
+                 SummaryTable::tr("df"), SummaryTable::tr("p"), SummaryTable::tr("dz"), SummaryTable::tr("平均PSE")});
     setRowCount(int(group.size()));
     for (int r = 0; r < int(group.size()); ++r) {
         const auto& g = group[std::size_t(r)];
@@ -55,8 +55,11 @@ void SummaryTable::showGroup(const std::vector<yabane::GroupCondition>& group)
 
 void SummaryTable::showParticipant(const std::vector<yabane::ParticipantCondition>& rows)
 {
-    setHeadings({u("図形"), u("角度"), u("長さ"), u("n"), u("平均PSE"), u("SD"), u("SE"), u("確率誤差"), u("誤差 px"),
-                 u("誤差 %"), u("上昇 平均"), u("下降 平均"), u("上昇−下降"), u("高さ")});
+    setHeadings({SummaryTable::tr("図形"), SummaryTable::tr("角度"), SummaryTable::tr("長さ"), SummaryTable::tr("n"),
+                 SummaryTable::tr("平均PSE"), SummaryTable::tr("SD"), SummaryTable::tr("SE"),
+                 SummaryTable::tr("確率誤差"), SummaryTable::tr("誤差 px"), SummaryTable::tr("誤差 %"),
+                 SummaryTable::tr("上昇 平均"), SummaryTable::tr("下降 平均"), SummaryTable::tr("上昇−下降"),
+                 SummaryTable::tr("高さ")});
     setRowCount(int(rows.size()));
     for (int r = 0; r < int(rows.size()); ++r) {
         const auto& p = rows[std::size_t(r)];
