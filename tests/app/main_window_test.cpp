@@ -340,7 +340,8 @@ TEST_F(WindowSave, FailingSaveShowsTheMessageAndKeepsTheFocus)
     QTest::keyClick(designed<QPushButton>(form, "Button3"), Qt::Key_Return);
     EXPECT_EQ(reporter.messages,
               QStringList{QString::fromUtf8("ファイル ") + path + QString::fromUtf8(" を作成できません.")});
-    EXPECT_EQ(reporter.details, QStringList{"No such file or directory"});
+    EXPECT_EQ(reporter.details, QStringList{"the folder " + QString::fromStdString((folder / "missing").string()) +
+                                            " does not exist"});
     EXPECT_EQ(QApplication::focusWidget(), designed<QPushButton>(form, "Button3"));
 }
 

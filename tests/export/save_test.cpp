@@ -201,8 +201,8 @@ TEST_F(Save, ACauseGoesWithEachMessage)
         FAIL();
     } catch (const FileCreateError& e) {
         EXPECT_EQ(std::string(e.what()), "ファイル " + path("missing/s.bmp") + " を作成できません");
-        EXPECT_EQ(e.cause(), "No such file or directory");
-        EXPECT_EQ(messageWithCause(e), std::string(e.what()) + ": No such file or directory");
+        EXPECT_EQ(e.cause(), "the folder " + path("missing") + " does not exist");
+        EXPECT_EQ(messageWithCause(e), std::string(e.what()) + ": the folder " + path("missing") + " does not exist");
     }
     const WriteFunction full = [](int, const void*, std::size_t) -> ssize_t {
         errno = ENOSPC;

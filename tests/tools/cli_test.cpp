@@ -118,7 +118,7 @@ TEST_F(Cli, SaveFailureExits1WithTheMessage)
     english = false;  // the default: every message in Japanese
     const Outcome r = run({"--test", "missing/t.bmp"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "yabane-render: ファイル missing/t.bmp を作成できません: No such file or directory\n");
+    EXPECT_EQ(r.err, "yabane-render: ファイル missing/t.bmp を作成できません: the folder missing does not exist\n");
 }
 
 TEST_F(Cli, UsageErrorsExit2WithOneLine)
