@@ -61,7 +61,7 @@ TEST(WindowOptions, HelpAndVersion)
     EXPECT_EQ(help.rfind("Usage: yabane [options]", 0), 0u) << help.substr(0, 80);
     ASSERT_EQ(std::system((std::string(YABANE_WINDOW) + " --version >" + out).c_str()), 0);
     std::ifstream version(out);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(version), {}), "yabane 1.1.0\n");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(version), {}), "yabane 1.2.0\n");
 }
 
 }  // namespace
