@@ -528,7 +528,8 @@ void MeasurementWindow::startPlan(const QString& path, std::optional<std::uint64
             run_.startPlan(path.toStdString(), seed);
         } catch (const yabane::PlanChangedError& e) {
             // Not resumed silently: said, and started as a new plan only when asked to.
-            if (!confirm_(QString::fromUtf8(e.what()) + tr("\n\n新しい計画として始めますか？")))
+            if (!confirm_(QString::fromStdString(e.message(interfaceLanguage())) +
+                          tr("\n\n新しい計画として始めますか？")))
                 return;
             run_.startPlan(path.toStdString(), seed, true);
         }
