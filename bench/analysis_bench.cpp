@@ -1,6 +1,7 @@
 // The analysis at the sizes a thesis reaches: opening a results file of 100,000 trials in the
-// measuring window, which shows the group's summary and plot; and yabane-report's work over 100
-// files of 200 trials each (read, analyse, write every table and the page), without the figures.
+// measuring window, which shows the group's summary and plot; yabane-report's work over 100
+// files of 200 trials each (read, analyse, write every table and the page), without the figures;
+// and one psychometric fit with its bootstrap.
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 #include "app/main_window.h"
 #include "app/measurement_window.h"
 #include "measurement/csv.h"
+#include "measurement/psychometric.h"
 #include "measurement/results_columns.h"
 #include "tools/report.h"
 
@@ -80,6 +82,18 @@ void ReportOfManyFiles(benchmark::State& state)
     }
 }
 BENCHMARK(ReportOfManyFiles)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// One psychometric fit on 7 levels × 20 answers with 1,000 bootstrap resamples.
+void FitWithBootstrap(benchmark::State& state)
+{
+    std::vector<LevelCounts> counts;
+    const int longer[] = {2, 4, 7, 11, 15, 18, 19};
+    for (int i = 0; i < 7; ++i)
+        counts.push_back({145.0 + 5 * i, 20, longer[i]});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fitPsychometric(counts, {Sigmoid::CumulativeNormal, 0.06, 1000, 1}));
+}
+BENCHMARK(FitWithBootstrap)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
