@@ -15,6 +15,7 @@
 #include "app/measurement_window.h"
 #include "measurement/csv.h"
 #include "measurement/psychometric.h"
+#include "measurement/quest.h"
 #include "measurement/results_columns.h"
 #include "tools/report.h"
 
@@ -94,6 +95,18 @@ void FitWithBootstrap(benchmark::State& state)
         benchmark::DoNotOptimize(fitPsychometric(counts, {Sigmoid::CumulativeNormal, 0.06, 1000, 1}));
 }
 BENCHMARK(FitWithBootstrap)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// QUEST's next level after an answer: the posterior's update and its mean.
+void QuestNextLevel(benchmark::State& state)
+{
+    Quest quest({150, 20, 8, 0.02, 1 << 30});
+    bool longer = false;
+    for (auto _ : state) {
+        quest.answer(quest.level(), longer = !longer);
+        benchmark::DoNotOptimize(quest.level());
+    }
+}
+BENCHMARK(QuestNextLevel)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

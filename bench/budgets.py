@@ -7,6 +7,7 @@ BUDGETS = {
     "OpenLargeFileInWindow": ("opening 100,000 trials in the window: group summary and plot", 1000),
     "ReportOfManyFiles": ("yabane-report over 100 files of 200 trials, without figures", 2000),
     "FitWithBootstrap": ("a psychometric fit with 1,000 bootstrap resamples, 7 levels x 20", 200),
+    "QuestNextLevel": ("QUEST's next level after an answer", 1),
 }
 
 data = json.load(open(sys.argv[1]))
@@ -15,8 +16,11 @@ for b in data["benchmarks"]:
     if b.get("run_type") != "iteration":
         continue
     name = b["run_name"].replace("/real_time", "")
-    fastest[name] = min(fastest.get(name, float("inf")), b["real_time"])
+    ms = b["real_time"] * {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
+    fastest[name] = min(fastest.get(name, float("inf")), ms)
 for name, (what, budget) in BUDGETS.items():
+    if name not in fastest:
+        continue  # not run (--benchmark_filter)
     ms = fastest[name]
     mark = "ok" if ms <= budget else "ABOVE BUDGET"
-    print(f"{what:70s} {ms:7.0f} ms   budget <= {budget} ms   {mark}")
+    print(f"{what:70s} {ms:9.3f} ms   budget <= {budget} ms   {mark}")
