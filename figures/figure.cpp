@@ -1,14 +1,10 @@
 #include "figures/figure.h"
 
-#include <QBuffer>
-#include <QFile>
-#include <QRegularExpression>
-#include <QSvgGenerator>
-#include <QTemporaryDir>
 #include <cmath>
 #include <qcustomplot.h>
 
 #include "base/error.h"
+#include "figures/print.h"
 #include "stimulus/vocabulary.h"
 
 namespace yabane {
@@ -95,31 +91,6 @@ QString wrapped(const QString& text, const QFont& font, int width)
     return out + (out.isEmpty() ? "" : "\n") + line;
 }
 
-// As many legend columns as fit the width, the entries filling rows left to right.
-int legendColumns(QCPLegend& legend, const QFont& font, int width)
-{
-    const QFontMetrics metrics(font);
-    std::vector<int> widths;
-    for (int i = 0; i < legend.itemCount(); ++i) {
-        auto* item = qobject_cast<QCPPlottableLegendItem*>(legend.item(i));
-        const QMargins m = legend.item(i)->margins();
-        widths.push_back(legend.iconSize().width() + legend.iconTextPadding() +
-                         metrics.horizontalAdvance(item ? item->plottable()->name() : QString()) + m.left() + m.right());
-    }
-    for (int columns = int(widths.size()); columns > 1; --columns) {
-        int total = (columns - 1) * legend.columnSpacing();
-        for (int c = 0; c < columns; ++c) {
-            int widest = 0;
-            for (std::size_t i = std::size_t(c); i < widths.size(); i += std::size_t(columns))
-                widest = std::max(widest, widths[i]);
-            total += widest;
-        }
-        if (total <= width)
-            return columns;
-    }
-    return 1;
-}
-
 // The legend and the note below the axis rectangle.
 void layOut(QCustomPlot& plot, const QFont& font, const QString& note)
 {
@@ -146,13 +117,6 @@ void layOut(QCustomPlot& plot, const QFont& font, const QString& note)
 }
 
 }  // namespace
-
-QFont printFont(int points)
-{
-    QFont font(QStringLiteral("IPAPGothic"));
-    font.setPixelSize(points);
-    return font;
-}
 
 void drawFigure(QCustomPlot& plot, const FigureData& data, const QFont& font, Language language)
 {
@@ -242,43 +206,17 @@ void drawFigure(QCustomPlot& plot, const FigureData& data, const QFont& font, La
     zero->point1->setCoords(0, 0);
     zero->point2->setCoords(1, 0);
     zero->setPen(QPen(QColor(150, 150, 150), 0.6 * unit, Qt::DotLine));
-    plot.legend->setWrap(legendColumns(*plot.legend, font, plot.width() - 2 * font.pixelSize()));
-    plot.legend->setFillOrder(QCPLayoutGrid::foColumnsFirst, true);  // the entries rearranged to the wrap
+    fitLegend(plot, font);
     plot.replot();
 }
 
 namespace {
 
-struct Page {
-    int width, height;  // points
-};
-
-Page pageOf(const PrintSize& size)
+QCustomPlot& drawnForPrint(QCustomPlot& plot, const FigureData& data, Language language, const PrintSize& size)
 {
-    return {int(std::lround(size.widthMm / 25.4 * 72)), int(std::lround(size.heightMm / 25.4 * 72))};
-}
-
-// Qt's SVG writer puts each run of one script (Han, kana, Latin) into a <text> of its own; a label's
-// consecutive runs, with the same baseline and style, become one element again, so that a label
-// can be edited as one in a drawing program. The viewer lays out the joined text in the same font.
-QString joinTextRuns(QString svg)
-{
-    static const QRegularExpression runs(
-        QStringLiteral("(<text ([^>]*?) x=\"[^\"]*\" y=\"([^\"]*)\"([^>]*)>)([^<]*)</text>\\s*<text \\2 x=\"[^\"]*\" "
-                       "y=\"\\3\"\\4>([^<]*)</text>"));
-    for (;;) {
-        const QString joined = QString(svg).replace(runs, QStringLiteral("\\1\\5\\6</text>"));
-        if (joined == svg)
-            return svg;
-        svg = joined;
-    }
-}
-
-void drawForPrint(QCustomPlot& plot, const FigureData& data, Language language, const PrintSize& size)
-{
-    const Page page = pageOf(size);
-    plot.resize(page.width, page.height);
+    sizeForPrint(plot, size);
     drawFigure(plot, data, printFont(size.fontPoints), language);
+    return plot;
 }
 
 }  // namespace
@@ -286,54 +224,19 @@ void drawForPrint(QCustomPlot& plot, const FigureData& data, Language language, 
 QByteArray figurePng(const FigureData& data, Language language, const PrintSize& size)
 {
     QCustomPlot plot;
-    drawForPrint(plot, data, language, size);
-    const Page page = pageOf(size);
-    QImage image = plot.toPixmap(page.width, page.height, size.dpi / 72.0).toImage();
-    const int dotsPerMetre = int(std::lround(size.dpi / 0.0254));
-    image.setDotsPerMeterX(dotsPerMetre);
-    image.setDotsPerMeterY(dotsPerMetre);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        throw Error({"図を PNG にできません", "cannot make the figure a PNG"});
-    return bytes;
+    return plotPng(drawnForPrint(plot, data, language, size), size);
 }
 
 QByteArray figureSvg(const FigureData& data, Language language, const PrintSize& size)
 {
     QCustomPlot plot;
-    drawForPrint(plot, data, language, size);
-    const Page page = pageOf(size);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    QSvgGenerator generator;
-    generator.setOutputDevice(&buffer);
-    generator.setResolution(72);
-    generator.setSize(QSize(page.width, page.height));
-    generator.setViewBox(QRect(0, 0, page.width, page.height));
-    generator.setTitle(labelsOf(language, data.bars).y);
-    QCPPainter painter(&generator);
-    plot.toPainter(&painter, page.width, page.height);
-    painter.end();
-    return joinTextRuns(QString::fromUtf8(bytes)).toUtf8();
+    return plotSvg(drawnForPrint(plot, data, language, size), size, labelsOf(language, data.bars).y);
 }
 
 QByteArray figurePdf(const FigureData& data, Language language, const PrintSize& size)
 {
     QCustomPlot plot;
-    drawForPrint(plot, data, language, size);
-    const Page page = pageOf(size);
-    // QCustomPlot writes its PDF to a file of its own; the bytes are then saved as every file is.
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("figure.pdf"));
-    if (!folder.isValid() || !plot.savePdf(path, page.width, page.height, QCP::epNoCosmetic, QStringLiteral("yabane"),
-                                           labelsOf(language, data.bars).y))
-        throw Error({"図を PDF にできません", "cannot make the figure a PDF"});
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error({"図を PDF にできません", "cannot make the figure a PDF"});
-    return file.readAll();
+    return plotPdf(drawnForPrint(plot, data, language, size), size, labelsOf(language, data.bars).y);
 }
 
 }  // namespace yabane

@@ -17,15 +17,13 @@
 #include <QByteArray>
 #include <QFont>
 
-#include "measurement/figure_data.h"
 #include "base/language.h"
+#include "figures/print.h"
+#include "measurement/figure_data.h"
 
 class QCustomPlot;
 
 namespace yabane {
-
-// The font of print figures.
-QFont printFont(int points);
 
 // Replaces what the plot shows.
 void drawFigure(QCustomPlot& plot, const FigureData& data, const QFont& font, Language language);

@@ -1,0 +1,135 @@
+#include "figures/print.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSvgGenerator>
+#include <QTemporaryDir>
+#include <cmath>
+#include <qcustomplot.h>
+
+#include "base/error.h"
+
+namespace yabane {
+namespace {
+
+struct Page {
+    int width, height;  // points
+};
+
+Page pageOf(const PrintSize& size)
+{
+    return {int(std::lround(size.widthMm / 25.4 * 72)), int(std::lround(size.heightMm / 25.4 * 72))};
+}
+
+// Qt's SVG writer puts each run of one script (Han, kana, Latin) into a <text> of its own; a label's
+// consecutive runs, with the same baseline and style, become one element again, so that a label
+// can be edited as one in a drawing program. The viewer lays out the joined text in the same font.
+QString joinTextRuns(QString svg)
+{
+    static const QRegularExpression runs(
+        QStringLiteral("(<text ([^>]*?) x=\"[^\"]*\" y=\"([^\"]*)\"([^>]*)>)([^<]*)</text>\\s*<text \\2 x=\"[^\"]*\" "
+                       "y=\"\\3\"\\4>([^<]*)</text>"));
+    for (;;) {
+        const QString joined = QString(svg).replace(runs, QStringLiteral("\\1\\5\\6</text>"));
+        if (joined == svg)
+            return svg;
+        svg = joined;
+    }
+}
+
+// As many legend columns as fit the width, the entries filling rows left to right.
+int legendColumns(QCPLegend& legend, const QFont& font, int width)
+{
+    const QFontMetrics metrics(font);
+    std::vector<int> widths;
+    for (int i = 0; i < legend.itemCount(); ++i) {
+        auto* item = qobject_cast<QCPPlottableLegendItem*>(legend.item(i));
+        const QMargins m = legend.item(i)->margins();
+        widths.push_back(legend.iconSize().width() + legend.iconTextPadding() +
+                         metrics.horizontalAdvance(item ? item->plottable()->name() : QString()) + m.left() +
+                         m.right());
+    }
+    for (int columns = int(widths.size()); columns > 1; --columns) {
+        int total = (columns - 1) * legend.columnSpacing();
+        for (int c = 0; c < columns; ++c) {
+            int widest = 0;
+            for (std::size_t i = std::size_t(c); i < widths.size(); i += std::size_t(columns))
+                widest = std::max(widest, widths[i]);
+            total += widest;
+        }
+        if (total <= width)
+            return columns;
+    }
+    return 1;
+}
+
+}  // namespace
+
+void fitLegend(QCustomPlot& plot, const QFont& font)
+{
+    plot.legend->setWrap(legendColumns(*plot.legend, font, plot.width() - 2 * font.pixelSize()));
+    plot.legend->setFillOrder(QCPLayoutGrid::foColumnsFirst, true);  // the entries rearranged to the wrap
+}
+
+QFont printFont(int points)
+{
+    QFont font(QStringLiteral("IPAPGothic"));
+    font.setPixelSize(points);
+    return font;
+}
+
+void sizeForPrint(QCustomPlot& plot, const PrintSize& size)
+{
+    const Page page = pageOf(size);
+    plot.resize(page.width, page.height);
+}
+
+QByteArray plotPng(QCustomPlot& plot, const PrintSize& size)
+{
+    const Page page = pageOf(size);
+    QImage image = plot.toPixmap(page.width, page.height, size.dpi / 72.0).toImage();
+    const int dotsPerMetre = int(std::lround(size.dpi / 0.0254));
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        throw Error({"図を PNG にできません", "cannot make the figure a PNG"});
+    return bytes;
+}
+
+QByteArray plotSvg(QCustomPlot& plot, const PrintSize& size, const QString& title)
+{
+    const Page page = pageOf(size);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setResolution(72);
+    generator.setSize(QSize(page.width, page.height));
+    generator.setViewBox(QRect(0, 0, page.width, page.height));
+    generator.setTitle(title);
+    QCPPainter painter(&generator);
+    plot.toPainter(&painter, page.width, page.height);
+    painter.end();
+    return joinTextRuns(QString::fromUtf8(bytes)).toUtf8();
+}
+
+QByteArray plotPdf(QCustomPlot& plot, const PrintSize& size, const QString& title)
+{
+    const Page page = pageOf(size);
+    // QCustomPlot writes its PDF to a file of its own; the bytes are then saved as every file is.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("figure.pdf"));
+    if (!folder.isValid() ||
+        !plot.savePdf(path, page.width, page.height, QCP::epNoCosmetic, QStringLiteral("yabane"), title))
+        throw Error({"図を PDF にできません", "cannot make the figure a PDF"});
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error({"図を PDF にできません", "cannot make the figure a PDF"});
+    return file.readAll();
+}
+
+}  // namespace yabane

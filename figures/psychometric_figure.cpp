@@ -1,0 +1,163 @@
+#include "figures/psychometric_figure.h"
+
+#include <algorithm>
+#include <cmath>
+#include <qcustomplot.h>
+
+#include "figures/print.h"
+
+namespace yabane {
+namespace {
+
+QString say(Language language, const char* japanese, const char* english)
+{
+    return language == Language::Japanese ? QString::fromUtf8(japanese) : QString::fromUtf8(english);
+}
+
+// Axes in the font, the legend in a row below the plot.
+void prepare(QCustomPlot& plot, const QFont& font)
+{
+    plot.clearPlottables();
+    plot.clearItems();
+    plot.plotLayout()->clear();
+    auto* rect = new QCPAxisRect(&plot);
+    plot.plotLayout()->addElement(0, 0, rect);
+    plot.xAxis = rect->axis(QCPAxis::atBottom);
+    plot.yAxis = rect->axis(QCPAxis::atLeft);
+    plot.xAxis2 = rect->axis(QCPAxis::atTop);
+    plot.yAxis2 = rect->axis(QCPAxis::atRight);
+    for (QCPAxis* axis : {plot.xAxis, plot.yAxis}) {
+        axis->setLabelFont(font);
+        axis->setTickLabelFont(font);
+        axis->grid()->setVisible(false);
+    }
+    plot.legend = new QCPLegend;
+    plot.legend->setVisible(true);
+    plot.legend->setFont(font);
+    plot.legend->setBorderPen(Qt::NoPen);
+    plot.plotLayout()->addElement(1, 0, plot.legend);
+    plot.legend->setLayer(QStringLiteral("legend"));
+    plot.plotLayout()->setRowStretchFactor(1, 0.001);
+}
+
+const QColor kBlue(0x00, 0x72, 0xB2), kVermillion(0xD5, 0x5E, 0x00), kGrey(0x59, 0x59, 0x59);
+
+}  // namespace
+
+void drawPsychometric(QCustomPlot& plot, const PsychometricFigure& figure, const QFont& font, Language language)
+{
+    prepare(plot, font);
+    const double unit = std::max(1, font.pixelSize()) / 10.0;
+    plot.xAxis->setLabel(say(language, "比較刺激の長さ (px)", "Comparison length (px)"));
+    plot.yAxis->setLabel(say(language, "「比較刺激が長い」の割合", "Proportion \"comparison longer\""));
+    int most = 1;
+    double low = INFINITY, high = -INFINITY;
+    for (const auto& c : figure.counts) {
+        most = std::max(most, c.trials);
+        low = std::min(low, c.level);
+        high = std::max(high, c.level);
+    }
+    if (figure.counts.empty())
+        low = high = 0;
+    // One graph per point: its marker's diameter grows with the square root of its trials, so its
+    // area with the trials.
+    bool first = true;
+    for (const auto& c : figure.counts) {
+        if (c.trials <= 0)
+            continue;
+        QCPGraph* g = plot.addGraph();
+        g->setData({c.level}, {double(c.longer) / c.trials});
+        g->setLineStyle(QCPGraph::lsNone);
+        g->setScatterStyle(
+            QCPScatterStyle(QCPScatterStyle::ssDisc, kBlue, kBlue, 10 * unit * std::sqrt(double(c.trials) / most)));
+        if (first)
+            g->setName(say(language, "データ（面積 ∝ 試行数）", "Data (area ∝ trials)"));
+        else
+            g->removeFromLegend();
+        first = false;
+    }
+    const double margin = std::max(2.0, (high - low) * 0.08);
+    if (!figure.fit.notFitted) {
+        QVector<double> x, y;
+        for (int i = 0; i <= 200; ++i) {
+            const double level = low - margin + (high - low + 2 * margin) * i / 200;
+            x << level;
+            y << psychometricValue(figure.fit, figure.sigmoid, level);
+        }
+        QCPGraph* curve = plot.addGraph();
+        curve->setData(x, y, true);
+        curve->setPen(QPen(kVermillion, 1.5 * unit));
+        curve->setName(say(language, "当てはめた関数", "Fitted function"));
+        QCPGraph* pse = plot.addGraph();
+        pse->setData({figure.fit.pse}, {0.5});
+        pse->setLineStyle(QCPGraph::lsNone);
+        pse->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDiamond, QPen(Qt::black, unit), Qt::white, 7 * unit));
+        pse->setName(say(language, "PSE と 95 % 信頼区間", "PSE and 95 % CI"));
+        if (const auto& interval = figure.fit.pseInterval) {
+            auto* bars = new QCPErrorBars(plot.xAxis, plot.yAxis);
+            bars->setErrorType(QCPErrorBars::etKeyError);
+            bars->setDataPlottable(pse);
+            bars->setData({figure.fit.pse - interval->low}, {interval->high - figure.fit.pse});
+            bars->setPen(QPen(Qt::black, unit));
+            bars->removeFromLegend();
+        }
+    }
+    plot.xAxis->setRange(low - margin, high + margin);
+    plot.yAxis->setRange(-0.05, 1.05);
+    fitLegend(plot, font);
+    plot.replot();
+}
+
+void drawTracks(QCustomPlot& plot, const std::vector<StaircaseTrack>& tracks, const QFont& font, Language language)
+{
+    prepare(plot, font);
+    const double unit = std::max(1, font.pixelSize()) / 10.0;
+    plot.xAxis->setLabel(say(language, "試行", "Trial"));
+    plot.yAxis->setLabel(say(language, "比較刺激の長さ (px)", "Comparison length (px)"));
+    const QColor colours[] = {kBlue, kVermillion};
+    double low = INFINITY, high = -INFINITY;
+    int longest = 1;
+    for (std::size_t t = 0; t < tracks.size(); ++t) {
+        const QColor colour = colours[t % 2];
+        QVector<double> x, y, rx, ry;
+        for (std::size_t i = 0; i < tracks[t].levels.size(); ++i) {
+            x << double(i + 1);
+            y << tracks[t].levels[i];
+            low = std::min(low, double(tracks[t].levels[i]));
+            high = std::max(high, double(tracks[t].levels[i]));
+            if (i < tracks[t].reversals.size() && tracks[t].reversals[i]) {
+                rx << double(i + 1);
+                ry << tracks[t].levels[i];
+            }
+        }
+        longest = std::max(longest, int(x.size()));
+        QCPGraph* g = plot.addGraph();
+        g->setData(x, y, true);
+        g->setPen(QPen(colour, 1.2 * unit));
+        g->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, colour, colour, 3 * unit));
+        g->setName(say(language, "階段 ", "Staircase ") + QString::number(t + 1));
+        QCPGraph* r = plot.addGraph();
+        r->setData(rx, ry, true);
+        r->setLineStyle(QCPGraph::lsNone);
+        r->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(colour, unit), Qt::NoBrush, 8 * unit));
+        if (t == 0)
+            r->setName(say(language, "反転", "Reversal"));
+        else
+            r->removeFromLegend();
+        if (tracks[t].estimate) {
+            auto* line = new QCPItemStraightLine(&plot);
+            line->point1->setCoords(0, *tracks[t].estimate);
+            line->point2->setCoords(1, *tracks[t].estimate);
+            line->setPen(QPen(colour, unit, Qt::DashLine));
+        }
+    }
+    if (tracks.empty())
+        low = high = 0;
+    const double margin = std::max(2.0, (high - low) * 0.08);
+    plot.xAxis->setRange(0, longest + 1);
+    plot.yAxis->setRange(low - margin, high + margin);
+    fitLegend(plot, font);
+    plot.replot();
+}
+
+}  // namespace yabane
