@@ -1,4 +1,5 @@
 #include "measurement/plan.h"
+#include "measurement/plan_methods.h"
 
 #include <algorithm>
 #include <map>
@@ -10,19 +11,19 @@
 #include "stimulus/vocabulary.h"
 
 namespace yabane {
-namespace {
 
-// "計画ファイル plan.csv 3 行目: ", "plan.csv line 3: "
-Words at(const std::string& name, int line)
+Words planLine(const std::string& name, int line)
 {
     return {"計画ファイル " + name + " " + std::to_string(line) + " 行目: ",
             name + " line " + std::to_string(line) + ": "};
 }
 
+namespace {
+
 // "計画ファイル plan.csv 3 行目: start-jitter は 0 以上の整数です"
 PlanError protocolError(const std::string& name, int line, const std::string& column, const Words& rule)
 {
-    return PlanError(at(name, line) + Words{column + " は" + rule.japanese, column + " " + rule.english});
+    return PlanError(planLine(name, line) + Words{column + " は" + rule.japanese, column + " " + rule.english});
 }
 
 std::int32_t nonNegative(const std::string& cell, const std::string& name, int line, const std::string& column)
@@ -61,8 +62,9 @@ int choice(const std::string& text, std::span<const ChoiceWords> table, const st
 {
     if (const auto value = nameOrNumber(text, table))
         return *value;
-    throw PlanError(at(name, line) + Words{std::string(column) + " の値 '" + echoed(text) + "' が正しくありません",
-                                           "bad " + std::string(column) + " '" + echoed(text) + "'"});
+    throw PlanError(planLine(name, line) +
+                    Words{std::string(column) + " の値 '" + echoed(text) + "' が正しくありません",
+                          "bad " + std::string(column) + " '" + echoed(text) + "'"});
 }
 
 }  // namespace
@@ -98,25 +100,27 @@ std::vector<PlannedCondition> readPlan(std::istream& in, const std::string& plan
         std::set<std::string> seen;
         for (const auto& name : header.cells)
             if (!seen.insert(name).second)
-                throw PlanError(at(planName, header.line) + Words{"列 '" + echoed(name) + "' が 2 回あります",
-                                                                  "column '" + echoed(name) + "' is named twice"});
+                throw PlanError(
+                    planLine(planName, header.line) +
+                    Words{"列 '" + echoed(name) + "' が 2 回あります", "column '" + echoed(name) + "' is named twice"});
         CsvRecord row;
         while (reader.next(row)) {
             if (row.cells.size() != header.cells.size())
-                throw PlanError(at(planName, row.line) +
+                throw PlanError(planLine(planName, row.line) +
                                 Words{"見出しは " + std::to_string(header.cells.size()) + " 列ですが、この行は " +
                                           std::to_string(row.cells.size()) + " 列です",
                                       std::to_string(row.cells.size()) + " cells where the header has " +
                                           std::to_string(header.cells.size())});
             PlannedCondition c;
             c.line = row.line;
+            bool repetitionsGiven = false;
             for (std::size_t i = 0; i < header.cells.size(); ++i) {
                 const std::string& name = header.cells[i];
                 const std::string& cell = row.cells[i];
                 if (const auto field = fieldNamed(name)) {
                     if (!cell.empty()) {
                         if (!tryParseInteger(cell))
-                            throw PlanError(at(planName, row.line) + notAnIntegerMessage(echoed(cell)));
+                            throw PlanError(planLine(planName, row.line) + notAnIntegerMessage(echoed(cell)));
                         c.fields[static_cast<std::size_t>(*field)] = cell;
                     }
                 } else if (name == "figure-kind") {
@@ -130,10 +134,11 @@ std::vector<PlannedCondition> readPlan(std::istream& in, const std::string& plan
                         const auto n = tryParseInteger(cell);
                         if (!n || *n < 1)
                             throw PlanError(
-                                at(planName, row.line) +
+                                planLine(planName, row.line) +
                                 Words{"repetitions は 1 以上の整数です（'" + echoed(cell) + "'）",
                                       "repetitions must be a whole number of at least 1, not '" + echoed(cell) + "'"});
                         c.repetitions = *n;
+                        repetitionsGiven = true;
                     }
                 } else if (const auto number = protocolNumber(name)) {
                     if (!cell.empty())
@@ -141,6 +146,7 @@ std::vector<PlannedCondition> readPlan(std::istream& in, const std::string& plan
                 } else if (const auto flag = protocolFlag(name)) {
                     if (!cell.empty())
                         c.*flag = yesNo(cell, planName, row.line, name);
+                } else if (readMethodColumn(name, cell, c, planName, row.line)) {
                 } else if (name == "comparison-side") {
                     if (cell == "left")
                         c.side = ComparisonSide::Left;
@@ -150,10 +156,12 @@ std::vector<PlannedCondition> readPlan(std::istream& in, const std::string& plan
                         throw protocolError(planName, row.line, name,
                                             {" right、left、balanced のどれかです", "is right, left or balanced"});
                 } else {
-                    throw PlanError(at(planName, header.line) + Words{"知らない列 '" + echoed(name) + "' があります",
-                                                                      "unknown column '" + echoed(name) + "'"});
+                    throw PlanError(
+                        planLine(planName, header.line) +
+                        Words{"知らない列 '" + echoed(name) + "' があります", "unknown column '" + echoed(name) + "'"});
                 }
             }
+            checkMethodRow(c, repetitionsGiven, planName);
             plan.push_back(c);
         }
     } catch (const CsvError& e) {
@@ -164,7 +172,9 @@ std::vector<PlannedCondition> readPlan(std::istream& in, const std::string& plan
             {"計画ファイル " + planName + " に条件がありません", planName + ": the plan has no conditions"});
     std::int64_t trials = 0;
     for (const auto& c : plan)
-        trials += c.repetitions;
+        trials += c.method == Method::Constant
+                      ? std::int64_t(c.repetitions) * std::int64_t(c.forcedChoice.levels.size())
+                      : c.repetitions;
     if (trials > kMaxPlannedTrials)
         throw PlanError({"計画ファイル " + planName + " の試行は " + std::to_string(kMaxPlannedTrials) + " までです（" +
                              std::to_string(trials) + " 試行）",

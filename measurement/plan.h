@@ -17,6 +17,7 @@
 //                    on each side
 //   position-jitter  device pixels: each trial moves the pair by up to this much in x and y (default 0)
 //   practice         yes: the row's trials are practice, run first in an order of their own
+//   method and the forced-choice columns: see plan_methods.h
 // Practice trials come first, then the others; the draws for the protocol follow the shuffles, so
 // a plan without these columns keeps its order for every seed.
 
@@ -40,6 +41,21 @@ public:
 
 enum class ComparisonSide { Right, Left, Balanced };
 
+// How a row measures: the comparison adjusted (the default) or a forced choice between the two
+// figures, over fixed levels or by a staircase or QUEST. The forced-choice columns (plan_methods.h)
+// are read and checked; this version runs adjustment rows only.
+enum class Method { Adjustment, Constant, Staircase, Quest };
+
+struct ForcedChoice {
+    std::vector<std::int32_t> levels;  // constant: the comparison's lengths
+    std::int32_t durationMs = 0;       // 0: until the answer
+    std::vector<std::int32_t> steps{8, 4, 2, 1};
+    int reversals = 12, averageLast = 8;
+    double priorSd = 20, slopeSd = 5, lapse = 0.02;
+    int trials = 40;                 // QUEST's per condition
+    std::vector<std::string> given;  // the forced-choice columns this row fills, for the check
+};
+
 struct PlannedCondition {
     int line = 0;                                                          // in the plan file
     std::array<std::optional<std::string>, kIntegerFields.size()> fields;  // unset: the default text
@@ -52,6 +68,8 @@ struct PlannedCondition {
     ComparisonSide side = ComparisonSide::Right;
     std::int32_t positionJitter = 0;
     bool practice = false;
+    Method method = Method::Adjustment;
+    ForcedChoice forcedChoice;
 
     // Whether the comparison starts as the window's preset puts it (30 off, height adjustable).
     bool presetStart() const { return startOffset == 30 && startJitter == 0 && adjustHeight; }
@@ -69,6 +87,9 @@ struct PlannedTrial {
 
 // The most trials a plan may have, all rows together.
 inline constexpr std::int64_t kMaxPlannedTrials = 1'000'000;
+
+// "計画ファイル plan.csv 3 行目: ", "plan.csv line 3: ": where a plan's message points.
+Words planLine(const std::string& name, int line);
 
 // Reads and checks every row before anything starts; throws PlanError. The name is the plan's
 // file name, for the messages of the protocol's columns.

@@ -48,6 +48,13 @@ void MeasuringRun::startPlan(const std::string& path, std::optional<std::uint64_
     plan.sha256 = sha256Hex(bytes).substr(0, 16);
     std::istringstream in(bytes);
     plan.conditions = readPlan(in, plan.name);
+    // The forced-choice rows are read and checked, but their trials are not run yet: a plan that
+    // asks for them is refused rather than run as adjustment.
+    for (const auto& c : plan.conditions)
+        if (c.method != Method::Adjustment)
+            throw Error(planLine(plan.name, c.line) +
+                        Words{"強制選択の方法（method）の試行は、この版ではまだ実行できません",
+                              "this version does not run forced-choice trials (method) yet"});
     std::vector<Trial> earlier = session_.validTrials();
     const std::vector<Trial> practice = session_.practiceTrials();
     earlier.insert(earlier.end(), practice.begin(), practice.end());

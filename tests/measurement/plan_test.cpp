@@ -333,3 +333,75 @@ TEST(Plan, EveryProtocolColumnIsCheckedWithItsLine)
 }
 }  // namespace
 }  // namespace yabane
+
+namespace yabane {
+namespace {
+
+std::vector<PlannedCondition> planOf(const std::string& text)
+{
+    std::istringstream in(text);
+    return readPlan(in, "fc.csv");
+}
+
+TEST(PlanMethods, ForcedChoiceColumnsAreReadWithTheirDefaults)
+{
+    const auto p = planOf("method,levels,repetitions,steps,reversals,average-last,prior-sd,lapse,trials,duration\n"
+                          ",,3,,,,,,,\n"
+                          "constant,140:160:5,,,,,,,,300\n"
+                          "constant,150;152;154,4,,,,,,,\n"
+                          "staircase,,,6;3;1,10,6,,,,\n"
+                          "quest,,,,,,15,0.03,50,\n");
+    ASSERT_EQ(p.size(), 5u);
+    EXPECT_EQ(p[0].method, Method::Adjustment);
+    EXPECT_EQ(p[0].repetitions, 3);
+    EXPECT_EQ(p[1].method, Method::Constant);
+    EXPECT_EQ(p[1].forcedChoice.levels, (std::vector<std::int32_t>{140, 145, 150, 155, 160}));
+    EXPECT_EQ(p[1].repetitions, 10);  // constant stimuli's default
+    EXPECT_EQ(p[1].forcedChoice.durationMs, 300);
+    EXPECT_EQ(p[2].forcedChoice.levels, (std::vector<std::int32_t>{150, 152, 154}));
+    EXPECT_EQ(p[2].repetitions, 4);
+    EXPECT_EQ(p[3].forcedChoice.steps, (std::vector<std::int32_t>{6, 3, 1}));
+    EXPECT_EQ(p[3].forcedChoice.reversals, 10);
+    EXPECT_EQ(p[3].forcedChoice.averageLast, 6);
+    EXPECT_EQ(p[4].method, Method::Quest);
+    EXPECT_DOUBLE_EQ(p[4].forcedChoice.priorSd, 15);
+    EXPECT_DOUBLE_EQ(p[4].forcedChoice.lapse, 0.03);
+    EXPECT_EQ(p[4].forcedChoice.trials, 50);
+    EXPECT_DOUBLE_EQ(p[4].forcedChoice.slopeSd, 5);
+}
+
+TEST(PlanMethods, BadForcedChoiceRowsAreRefusedWithLineAndColumn)
+{
+    const struct {
+        const char* text;
+        const char* english;
+    } rows[] = {
+        {"method\nfc\n", "fc.csv line 2: method is adjustment, constant, staircase or quest, not 'fc'"},
+        {"method,levels\nconstant,150;x\n",
+         "fc.csv line 2: levels is like 150;155;160 or 140:180:5 (a step of at least 1), not '150;x'"},
+        {"method,levels\nconstant,140:180:0\n",
+         "fc.csv line 2: levels is like 150;155;160 or 140:180:5 (a step of at least 1), not '140:180:0'"},
+        {"method,levels\nconstant,180:140:5\n",
+         "fc.csv line 2: levels is like 150;155;160 or 140:180:5 (a step of at least 1), not '180:140:5'"},
+        {"method,steps\nstaircase,8;0;1\n",
+         "fc.csv line 2: steps is whole numbers of at least 1 separated by ; (8;4;2;1), not '8;0;1'"},
+        {"method,reversals\nstaircase,0\n", "fc.csv line 2: reversals is a whole number of at least 1"},
+        {"method,reversals,average-last\nstaircase,4,6\n", "fc.csv line 2: average-last cannot exceed reversals"},
+        {"method,duration\nconstant,-1\n", "fc.csv line 2: duration is whole milliseconds from 0"},
+        {"method\nconstant\n", "fc.csv line 2: method constant needs levels"},
+        {"fin-angle,levels\n30,150;160\n", "fc.csv line 2: levels is not used by method adjustment (leave it empty)"},
+        {"method,lapse\nquest,0.5\n", "fc.csv line 2: lapse is a number from 0 to below 0.5"},
+        {"method,prior-sd\nquest,0\n", "fc.csv line 2: prior-sd is a number of pixels above 0"},
+    };
+    for (const auto& row : rows) {
+        try {
+            planOf(row.text);
+            ADD_FAILURE() << row.text;
+        } catch (const PlanError& e) {
+            EXPECT_EQ(e.message(Language::English), row.english);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace yabane

@@ -150,6 +150,15 @@ TEST_F(Run, AFailedPlanStartLeavesThePlanAndTheTrialUnderWayUntouched)
     run->comparisonStepped(start + 2, 20, clock + 0.7);
     EXPECT_THROW(run->startPlan(folder / "bad.csv", std::nullopt), PlanError);
     EXPECT_THROW(run->startPlan(folder / "missing.csv", std::nullopt), Error);
+    // A plan of forced-choice rows is checked, then refused: this version runs adjustment only.
+    std::ofstream(folder / "constant.csv") << "fin-angle,method,levels\n30,,\n30,constant,140:160:5\n";
+    try {
+        run->startPlan(folder / "constant.csv", std::nullopt);
+        ADD_FAILURE();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(Language::English),
+                  "constant.csv line 3: this version does not run forced-choice trials (method) yet");
+    }
     EXPECT_EQ(run->plan()->name, "plan.csv");
     EXPECT_EQ(run->nextPresentation(), next);
     ASSERT_TRUE(run->session().trialUnderWay());
