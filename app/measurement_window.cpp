@@ -38,6 +38,7 @@
 #include "app/summary_table.h"
 #include "app/trial_table.h"
 #include "export/save.h"
+#include "measurement/analysis_tables.h"
 #include "measurement/decimal.h"
 #include "measurement/figure_data.h"
 #include "measurement/group_summary.h"
@@ -380,8 +381,23 @@ void MeasurementWindow::undoLast()
 
 void MeasurementWindow::exportSummary(const QString& path)
 {
+    // What the 集計 tab shows: the group, one participant or the pool.
     guarded([&] {
-        const std::string csv = yabane::summaryCsv(yabane::summarize(run_.session().validTrials()));
+        const auto valid = run_.session().validTrials();
+        const QString key = summaryChoice_->currentData().toString();
+        std::string csv;
+        if (key == "group") {
+            csv = yabane::groupCsv(yabane::summarizeGroup(yabane::summarizeParticipants(valid)));
+        } else if (key.startsWith("participant:")) {
+            const std::string name = key.mid(int(sizeof "participant:") - 1).toStdString();
+            std::vector<yabane::ParticipantCondition> own;
+            for (const auto& p : yabane::summarizeParticipants(valid))
+                if (p.participant == name)
+                    own.push_back(p);
+            csv = yabane::participantsCsv(own);
+        } else {
+            csv = yabane::summaryCsv(yabane::summarize(valid));
+        }
         yabane::saveFile(path.toStdString(), std::span(reinterpret_cast<const std::uint8_t*>(csv.data()), csv.size()));
     });
 }

@@ -160,6 +160,13 @@ TEST_F(Measuring, TheSummaryShowsTheGroupFirstAndEachParticipantOnRequest)
     EXPECT_EQ(table->item(0, 3)->text(), "2");
     EXPECT_EQ(table->item(0, 4)->text(), "138.50");  // (136 + 141) / 2
     EXPECT_TRUE(window.plot()->figure().background.empty());
+    // The summary saved is the one shown: this participant's rows.
+    const auto saved = folder.path() / "summary.csv";
+    window.exportSummary(QString::fromStdString(saved.string()));
+    const std::string csv = slurp(saved);
+    EXPECT_NE(csv.find("probable-error"), std::string::npos);
+    EXPECT_NE(csv.find("\r\nP2,"), std::string::npos);
+    EXPECT_EQ(csv.find("\r\nP1,"), std::string::npos);
     choose(3);
     EXPECT_EQ(table->item(0, 3)->text(), "4");
     // A new trial keeps the choice.
