@@ -55,6 +55,21 @@ std::optional<double> positiveNumber(const QString& text)
     return ok && v > 0 ? std::optional(v) : std::nullopt;
 }
 
+// The 表示 choice of one participant: a key apart from "group" and "pooled", whatever the name.
+const QString kParticipantPrefix = QStringLiteral("participant:");
+
+QString participantKey(const std::string& name)
+{
+    return kParticipantPrefix + QString::fromStdString(name);
+}
+
+std::optional<std::string> participantOfKey(const QString& key)
+{
+    if (!key.startsWith(kParticipantPrefix))
+        return std::nullopt;
+    return key.mid(kParticipantPrefix.size()).toStdString();
+}
+
 double now()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -388,13 +403,8 @@ void MeasurementWindow::exportSummary(const QString& path)
         std::string csv;
         if (key == "group") {
             csv = yabane::groupCsv(yabane::summarizeGroup(yabane::summarizeParticipants(valid)));
-        } else if (key.startsWith("participant:")) {
-            const std::string name = key.mid(int(sizeof "participant:") - 1).toStdString();
-            std::vector<yabane::ParticipantCondition> own;
-            for (const auto& p : yabane::summarizeParticipants(valid))
-                if (p.participant == name)
-                    own.push_back(p);
-            csv = yabane::participantsCsv(own);
+        } else if (const auto name = participantOfKey(key)) {
+            csv = yabane::participantsCsv(yabane::rowsOf(yabane::summarizeParticipants(valid), *name));
         } else {
             csv = yabane::summaryCsv(yabane::summarize(valid));
         }
@@ -465,7 +475,7 @@ void MeasurementWindow::showSummary()
     if (names.size() > 1)
         keys << QStringLiteral("group");
     for (const auto& name : names)
-        keys << QStringLiteral("participant:") + QString::fromStdString(name);
+        keys << participantKey(name);
     keys << QStringLiteral("pooled");
     QStringList present;
     for (int i = 0; i < summaryChoice_->count(); ++i)
@@ -475,7 +485,7 @@ void MeasurementWindow::showSummary()
         for (const auto& key : keys) {
             QString caption = key == "group" ? tr("群（参加者 %1 名、各自の平均を 1 つと数える）").arg(names.size())
                               : key == "pooled" ? tr("全試行をまとめて（参加者を区別しない）")
-                                                : tr("参加者 ") + key.mid(int(sizeof "participant:") - 1);
+                                                : tr("参加者 ") + QString::fromStdString(*participantOfKey(key));
             summaryChoice_->addItem(caption, key);
         }
         summaryChoice_->setCurrentIndex(std::max(0, int(keys.indexOf(summaryChosen_))));
@@ -492,11 +502,7 @@ void MeasurementWindow::showSummary()
         summary_->showPooled(pooled);
         plot_->setFigure(yabane::pooledFigure(pooled, bars));
     } else {
-        const std::string name = key.mid(int(sizeof "participant:") - 1).toStdString();
-        std::vector<yabane::ParticipantCondition> own;
-        for (const auto& p : participants)
-            if (p.participant == name)
-                own.push_back(p);
+        const auto own = yabane::rowsOf(participants, *participantOfKey(key));
         summary_->showParticipant(own);
         plot_->setFigure(yabane::participantFigure(own, bars));
     }

@@ -13,6 +13,7 @@
 #include "app/error_reporter.h"
 #include "app/main_window.h"
 #include "app/measurement_window.h"
+#include "bench_folder.h"
 #include "measurement/csv.h"
 #include "measurement/psychometric.h"
 #include "measurement/quest.h"
@@ -23,18 +24,10 @@ namespace {
 
 using namespace yabane;
 
-std::filesystem::path folder()
-{
-    const char* env = std::getenv("YABANE_BENCH_DIR");
-    std::filesystem::path p = env ? env : std::filesystem::temp_directory_path() / "yabane-bench";
-    std::filesystem::create_directories(p);
-    return p;
-}
-
 // A results file of participants × trials: two kinds × five angles, the trials spread over them.
 std::string resultsFile(const std::string& name, int participants, int trials, int firstParticipant = 0)
 {
-    const auto path = (folder() / name).string();
+    const auto path = (benchFolder() / name).string();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << kByteOrderMark << csvLine(resultsColumns());
     int number = 0;
@@ -76,7 +69,7 @@ void ReportOfManyFiles(benchmark::State& state)
     std::vector<std::string> paths;
     for (int f = 0; f < 100; ++f)
         paths.push_back(resultsFile(std::string("file-").append(std::to_string(f)).append(".csv"), 1, 200, f));
-    const std::string out = (folder() / "report").string();
+    const std::string out = (benchFolder() / "report").string();
     for (auto _ : state) {
         const auto input = report::readInputs(paths);
         report::writeReport(out, report::reportFiles(input, {}, {}));

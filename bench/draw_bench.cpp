@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "bench_folder.h"
 #include "export/bmp.h"
 #include "export/png_encoder.h"
 #include "export/save.h"
@@ -136,17 +137,6 @@ void WorstDraw(benchmark::State& state)
     }
 }
 BENCHMARK(WorstDraw)->ArgsProduct({benchmark::CreateDenseRange(0, 6 * kFigureKindCount - 1, 1), {0, 1}});
-
-std::filesystem::path benchFolder()
-{
-    static const std::filesystem::path folder = [] {
-        const char* env = std::getenv("YABANE_BENCH_DIR");
-        std::filesystem::path p = env ? env : std::filesystem::temp_directory_path() / "yabane-bench";
-        std::filesystem::create_directories(p);
-        return p;
-    }();
-    return folder;
-}
 
 void SaveDefault(benchmark::State& state)
 {

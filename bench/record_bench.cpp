@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "bench_folder.h"
 #include "measurement/csv.h"
 #include "measurement/results_columns.h"
 #include "measurement/session.h"
@@ -16,18 +17,10 @@ namespace {
 
 using namespace yabane;
 
-std::filesystem::path folder()
-{
-    const char* env = std::getenv("YABANE_BENCH_DIR");
-    std::filesystem::path p = env ? env : std::filesystem::temp_directory_path() / "yabane-bench";
-    std::filesystem::create_directories(p);
-    return p;
-}
-
 // A results file of n trials, written as a session would have written them, without the fsyncs.
 std::string resultsFileOf(std::int64_t n)
 {
-    const auto path = (folder() / ("records-" + std::to_string(n) + ".csv")).string();
+    const auto path = (benchFolder() / ("records-" + std::to_string(n) + ".csv")).string();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << kByteOrderMark << csvLine(resultsColumns());
     Trial t;

@@ -91,29 +91,16 @@ QString wrapped(const QString& text, const QFont& font, int width)
     return out + (out.isEmpty() ? "" : "\n") + line;
 }
 
-// The legend and the note below the axis rectangle.
-void layOut(QCustomPlot& plot, const QFont& font, const QString& note)
+// The shared layout, with wider legend icons for the dashes and the note in a third row.
+double layOut(QCustomPlot& plot, const QFont& font, const QString& note)
 {
-    plot.plotLayout()->clear();
-    auto* rect = new QCPAxisRect(&plot);
-    plot.plotLayout()->addElement(0, 0, rect);
-    plot.xAxis = rect->axis(QCPAxis::atBottom);
-    plot.yAxis = rect->axis(QCPAxis::atLeft);
-    plot.xAxis2 = rect->axis(QCPAxis::atTop);
-    plot.yAxis2 = rect->axis(QCPAxis::atRight);
-    plot.legend = new QCPLegend;
-    plot.legend->setVisible(true);
-    plot.legend->setFont(font);
-    plot.legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
-    plot.legend->setBorderPen(Qt::NoPen);
+    const double unit = resetPlot(plot, font);
     plot.legend->setIconSize(QSize(int(std::lround(font.pixelSize() * 2.2)), font.pixelSize()));
-    plot.plotLayout()->addElement(1, 0, plot.legend);
-    plot.legend->setLayer(QStringLiteral("legend"));
     auto* text = new QCPTextElement(&plot, wrapped(note, font, plot.width() - 2 * font.pixelSize()), font);
     plot.plotLayout()->addElement(2, 0, text);
-    plot.plotLayout()->setRowStretchFactor(1, 0.001);
     plot.plotLayout()->setRowStretchFactor(2, 0.001);
     plot.plotLayout()->setRowSpacing(0);
+    return unit;
 }
 
 }  // namespace
@@ -121,18 +108,7 @@ void layOut(QCustomPlot& plot, const QFont& font, const QString& note)
 void drawFigure(QCustomPlot& plot, const FigureData& data, const QFont& font, Language language)
 {
     const Labels labels = labelsOf(language, data.bars);
-    plot.clearPlottables();
-    plot.clearItems();
-    layOut(plot, font, labels.note);
-    const double unit = font.pixelSize() / 10.0;  // pens and markers grow with the text
-    for (QCPAxis* axis : {plot.xAxis, plot.yAxis}) {
-        axis->setLabelFont(font);
-        axis->setTickLabelFont(font);
-        axis->setBasePen(QPen(Qt::black, unit));
-        axis->setTickPen(QPen(Qt::black, unit));
-        axis->setSubTickPen(QPen(Qt::black, unit));
-        axis->grid()->setVisible(false);
-    }
+    const double unit = layOut(plot, font, labels.note);  // pens and markers grow with the text
     plot.xAxis->setLabel(labels.x);
     plot.yAxis->setLabel(labels.y);
 

@@ -66,6 +66,36 @@ int legendColumns(QCPLegend& legend, const QFont& font, int width)
 
 }  // namespace
 
+double resetPlot(QCustomPlot& plot, const QFont& font)
+{
+    plot.clearPlottables();
+    plot.clearItems();
+    plot.plotLayout()->clear();
+    auto* rect = new QCPAxisRect(&plot);
+    plot.plotLayout()->addElement(0, 0, rect);
+    plot.xAxis = rect->axis(QCPAxis::atBottom);
+    plot.yAxis = rect->axis(QCPAxis::atLeft);
+    plot.xAxis2 = rect->axis(QCPAxis::atTop);
+    plot.yAxis2 = rect->axis(QCPAxis::atRight);
+    const double unit = std::max(1, font.pixelSize()) / 10.0;
+    for (QCPAxis* axis : {plot.xAxis, plot.yAxis}) {
+        axis->setLabelFont(font);
+        axis->setTickLabelFont(font);
+        axis->setBasePen(QPen(Qt::black, unit));
+        axis->setTickPen(QPen(Qt::black, unit));
+        axis->setSubTickPen(QPen(Qt::black, unit));
+        axis->grid()->setVisible(false);
+    }
+    plot.legend = new QCPLegend;
+    plot.legend->setVisible(true);
+    plot.legend->setFont(font);
+    plot.legend->setBorderPen(Qt::NoPen);
+    plot.plotLayout()->addElement(1, 0, plot.legend);
+    plot.legend->setLayer(QStringLiteral("legend"));
+    plot.plotLayout()->setRowStretchFactor(1, 0.001);
+    return unit;
+}
+
 void fitLegend(QCustomPlot& plot, const QFont& font)
 {
     plot.legend->setWrap(legendColumns(*plot.legend, font, plot.width() - 2 * font.pixelSize()));

@@ -18,6 +18,11 @@ namespace yabane {
 // The font of print figures: IPAPGothic, the size in points.
 QFont printFont(int points);
 
+// Empties the plot into the layout every figure shares: one axis rectangle, its axes in the font
+// with pens that grow with it and no grid, and below it, in a row of its own, a frameless legend in
+// the font. Returns the pens' width, a tenth of the font's size.
+double resetPlot(QCustomPlot& plot, const QFont& font);
+
 // The legend in as many columns as fit the plot's width, the entries filling rows left to right;
 // call once every entry is in it.
 void fitLegend(QCustomPlot& plot, const QFont& font);

@@ -14,40 +14,13 @@ QString say(Language language, const char* japanese, const char* english)
     return language == Language::Japanese ? QString::fromUtf8(japanese) : QString::fromUtf8(english);
 }
 
-// Axes in the font, the legend in a row below the plot.
-void prepare(QCustomPlot& plot, const QFont& font)
-{
-    plot.clearPlottables();
-    plot.clearItems();
-    plot.plotLayout()->clear();
-    auto* rect = new QCPAxisRect(&plot);
-    plot.plotLayout()->addElement(0, 0, rect);
-    plot.xAxis = rect->axis(QCPAxis::atBottom);
-    plot.yAxis = rect->axis(QCPAxis::atLeft);
-    plot.xAxis2 = rect->axis(QCPAxis::atTop);
-    plot.yAxis2 = rect->axis(QCPAxis::atRight);
-    for (QCPAxis* axis : {plot.xAxis, plot.yAxis}) {
-        axis->setLabelFont(font);
-        axis->setTickLabelFont(font);
-        axis->grid()->setVisible(false);
-    }
-    plot.legend = new QCPLegend;
-    plot.legend->setVisible(true);
-    plot.legend->setFont(font);
-    plot.legend->setBorderPen(Qt::NoPen);
-    plot.plotLayout()->addElement(1, 0, plot.legend);
-    plot.legend->setLayer(QStringLiteral("legend"));
-    plot.plotLayout()->setRowStretchFactor(1, 0.001);
-}
-
-const QColor kBlue(0x00, 0x72, 0xB2), kVermillion(0xD5, 0x5E, 0x00), kGrey(0x59, 0x59, 0x59);
+const QColor kBlue(0x00, 0x72, 0xB2), kVermillion(0xD5, 0x5E, 0x00);
 
 }  // namespace
 
 void drawPsychometric(QCustomPlot& plot, const PsychometricFigure& figure, const QFont& font, Language language)
 {
-    prepare(plot, font);
-    const double unit = std::max(1, font.pixelSize()) / 10.0;
+    const double unit = resetPlot(plot, font);
     plot.xAxis->setLabel(say(language, "比較刺激の長さ (px)", "Comparison length (px)"));
     plot.yAxis->setLabel(say(language, "「比較刺激が長い」の割合", "Proportion \"comparison longer\""));
     int most = 1;
@@ -110,8 +83,7 @@ void drawPsychometric(QCustomPlot& plot, const PsychometricFigure& figure, const
 
 void drawTracks(QCustomPlot& plot, const std::vector<StaircaseTrack>& tracks, const QFont& font, Language language)
 {
-    prepare(plot, font);
-    const double unit = std::max(1, font.pixelSize()) / 10.0;
+    const double unit = resetPlot(plot, font);
     plot.xAxis->setLabel(say(language, "試行", "Trial"));
     plot.yAxis->setLabel(say(language, "比較刺激の長さ (px)", "Comparison length (px)"));
     const QColor colours[] = {kBlue, kVermillion};

@@ -23,6 +23,15 @@ std::vector<std::string> participantsOf(const std::vector<Trial>& trials)
     return out;
 }
 
+std::vector<ParticipantCondition> rowsOf(const std::vector<ParticipantCondition>& rows, const std::string& participant)
+{
+    std::vector<ParticipantCondition> out;
+    for (const auto& r : rows)
+        if (r.participant == participant)
+            out.push_back(r);
+    return out;
+}
+
 namespace {
 
 struct Cell {

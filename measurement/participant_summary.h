@@ -38,6 +38,9 @@ bool conditionBefore(const Condition& a, const Condition& b);
 // Participants in the order of their first trial, each one's conditions in conditionBefore order.
 std::vector<ParticipantCondition> summarizeParticipants(const std::vector<Trial>& trials);
 
+// One participant's rows of the summary.
+std::vector<ParticipantCondition> rowsOf(const std::vector<ParticipantCondition>& rows, const std::string& participant);
+
 // The participants, in the order of their first trial.
 std::vector<std::string> participantsOf(const std::vector<Trial>& trials);
 

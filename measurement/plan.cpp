@@ -18,26 +18,25 @@ Words planLine(const std::string& name, int line)
             name + " line " + std::to_string(line) + ": "};
 }
 
-namespace {
-
-// "計画ファイル plan.csv 3 行目: start-jitter は 0 以上の整数です"
-PlanError protocolError(const std::string& name, int line, const std::string& column, const Words& rule)
+PlanError columnError(const std::string& name, int line, const std::string& column, const Words& rule)
 {
     return PlanError(planLine(name, line) + Words{column + " は" + rule.japanese, column + " " + rule.english});
 }
+
+namespace {
 
 std::int32_t nonNegative(const std::string& cell, const std::string& name, int line, const std::string& column)
 {
     const auto n = tryParseInteger(cell);
     if (!n || *n < 0 || cell.find_first_not_of("0123456789") != std::string::npos)
-        throw protocolError(name, line, column, {" 0 以上の整数です", "is a whole number from 0"});
+        throw columnError(name, line, column, {" 0 以上の整数です", "is a whole number from 0"});
     return *n;
 }
 
 bool yesNo(const std::string& cell, const std::string& name, int line, const std::string& column)
 {
     if (cell != "yes" && cell != "no")
-        throw protocolError(name, line, column, {" yes か no です", "is yes or no"});
+        throw columnError(name, line, column, {" yes か no です", "is yes or no"});
     return cell == "yes";
 }
 
@@ -153,8 +152,8 @@ std::vector<PlannedCondition> readPlan(std::istream& in, const std::string& plan
                     else if (cell == "balanced")
                         c.side = ComparisonSide::Balanced;
                     else if (!cell.empty() && cell != "right")
-                        throw protocolError(planName, row.line, name,
-                                            {" right、left、balanced のどれかです", "is right, left or balanced"});
+                        throw columnError(planName, row.line, name,
+                                          {" right、left、balanced のどれかです", "is right, left or balanced"});
                 } else {
                     throw PlanError(
                         planLine(planName, header.line) +

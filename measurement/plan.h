@@ -91,6 +91,9 @@ inline constexpr std::int64_t kMaxPlannedTrials = 1'000'000;
 // "計画ファイル plan.csv 3 行目: ", "plan.csv line 3: ": where a plan's message points.
 Words planLine(const std::string& name, int line);
 
+// "計画ファイル plan.csv 3 行目: start-jitter は 0 以上の整数です": a column's cell breaks its rule.
+PlanError columnError(const std::string& name, int line, const std::string& column, const Words& rule);
+
 // Reads and checks every row before anything starts; throws PlanError. The name is the plan's
 // file name, for the messages of the protocol's columns.
 std::vector<PlannedCondition> readPlan(std::istream& in, const std::string& name = "plan");

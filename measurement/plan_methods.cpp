@@ -10,11 +10,6 @@
 namespace yabane {
 namespace {
 
-PlanError wrong(const std::string& plan, int line, const std::string& column, const Words& rule)
-{
-    return PlanError(planLine(plan, line) + Words{column + " は" + rule.japanese, column + " " + rule.english});
-}
-
 std::optional<std::int32_t> whole(const std::string& text)
 {
     if (text.empty() || text.find_first_not_of("-0123456789") != std::string::npos)
@@ -102,9 +97,9 @@ bool readMethodColumn(const std::string& column, const std::string& cell, Planne
         const auto m =
             std::find_if(std::begin(methods), std::end(methods), [&](Method x) { return cell == methodName(x); });
         if (m == std::end(methods))
-            throw wrong(plan, line, column,
-                        {" adjustment、constant、staircase、quest のどれかです",
-                         "is adjustment, constant, staircase or quest, not '" + echoed(cell) + "'"});
+            throw columnError(plan, line, column,
+                              {" adjustment、constant、staircase、quest のどれかです",
+                               "is adjustment, constant, staircase or quest, not '" + echoed(cell) + "'"});
         row.method = *m;
         return true;
     }
@@ -112,37 +107,37 @@ bool readMethodColumn(const std::string& column, const std::string& cell, Planne
     if (column == "levels") {
         const auto levels = levelsOf(cell);
         if (!levels)
-            throw wrong(plan, line, column,
-                        {" 150;155;160 か 140:180:5（刻みは 1 以上）の形です（'" + echoed(cell) + "'）",
-                         "is like 150;155;160 or 140:180:5 (a step of at least 1), not '" + echoed(cell) + "'"});
+            throw columnError(plan, line, column,
+                              {" 150;155;160 か 140:180:5（刻みは 1 以上）の形です（'" + echoed(cell) + "'）",
+                               "is like 150;155;160 or 140:180:5 (a step of at least 1), not '" + echoed(cell) + "'"});
         f.levels = *levels;
     } else if (column == "steps") {
         const auto steps = levelsOf(cell);
         if (!steps || cell.find(':') != std::string::npos ||
             std::any_of(steps->begin(), steps->end(), [](std::int32_t s) { return s < 1; }))
-            throw wrong(plan, line, column,
-                        {" 1 以上の整数を ; で区切ったものです（'" + echoed(cell) + "'）",
-                         "is whole numbers of at least 1 separated by ; (8;4;2;1), not '" + echoed(cell) + "'"});
+            throw columnError(plan, line, column,
+                              {" 1 以上の整数を ; で区切ったものです（'" + echoed(cell) + "'）",
+                               "is whole numbers of at least 1 separated by ; (8;4;2;1), not '" + echoed(cell) + "'"});
         f.steps = *steps;
     } else if (column == "duration") {
         const auto v = whole(cell);
         if (!v || *v < 0)
-            throw wrong(plan, line, column, {" 0 以上の整数（ms）です", "is whole milliseconds from 0"});
+            throw columnError(plan, line, column, {" 0 以上の整数（ms）です", "is whole milliseconds from 0"});
         f.durationMs = *v;
     } else if (column == "reversals" || column == "average-last" || column == "trials") {
         const auto v = whole(cell);
         if (!v || *v < 1)
-            throw wrong(plan, line, column, {" 1 以上の整数です", "is a whole number of at least 1"});
+            throw columnError(plan, line, column, {" 1 以上の整数です", "is a whole number of at least 1"});
         (column == "reversals" ? f.reversals : column == "trials" ? f.trials : f.averageLast) = *v;
     } else if (column == "lapse") {
         const auto v = number(cell);
         if (!v || *v < 0 || *v >= 0.5)
-            throw wrong(plan, line, column, {" 0 以上 0.5 未満の数です", "is a number from 0 to below 0.5"});
+            throw columnError(plan, line, column, {" 0 以上 0.5 未満の数です", "is a number from 0 to below 0.5"});
         f.lapse = *v;
     } else {
         const auto v = number(cell);
         if (!v || *v <= 0)
-            throw wrong(plan, line, column, {" 0 より大きい数（px）です", "is a number of pixels above 0"});
+            throw columnError(plan, line, column, {" 0 より大きい数（px）です", "is a number of pixels above 0"});
         (column == "prior-sd" ? f.priorSd : f.slopeSd) = *v;
     }
     return true;

@@ -185,13 +185,9 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
         figures.push_back(
             {"figure-group", say(lang, {"群の平均", "Group means"}), groupFigure(group, participants, settings.bars)});
         for (std::size_t i = 0; i < names.size(); ++i) {
-            std::vector<ParticipantCondition> own;
-            for (const auto& p : participants)
-                if (p.participant == names[i])
-                    own.push_back(p);
             figures.push_back({"figure-participant-" + std::to_string(i + 1),
                                say(lang, {"参加者 ", "Participant "}) + names[i],
-                               participantFigure(own, settings.bars)});
+                               participantFigure(rowsOf(participants, names[i]), settings.bars)});
         }
     }
 
