@@ -116,6 +116,8 @@ std::vector<PlannedCondition> readPlan(std::istream& in, const std::string& plan
             for (std::size_t i = 0; i < header.cells.size(); ++i) {
                 const std::string& name = header.cells[i];
                 const std::string& cell = row.cells[i];
+                if (!cell.empty() && isMethodColumn(name))
+                    c.forcedChoice.given.push_back(name);
                 if (const auto field = fieldNamed(name)) {
                     if (!cell.empty()) {
                         if (!tryParseInteger(cell))
@@ -171,9 +173,7 @@ std::vector<PlannedCondition> readPlan(std::istream& in, const std::string& plan
             {"計画ファイル " + planName + " に条件がありません", planName + ": the plan has no conditions"});
     std::int64_t trials = 0;
     for (const auto& c : plan)
-        trials += c.method == Method::Constant
-                      ? std::int64_t(c.repetitions) * std::int64_t(c.forcedChoice.levels.size())
-                      : c.repetitions;
+        trials += plannedTrialsOf(c);
     if (trials > kMaxPlannedTrials)
         throw PlanError({"計画ファイル " + planName + " の試行は " + std::to_string(kMaxPlannedTrials) + " までです（" +
                              std::to_string(trials) + " 試行）",
@@ -193,6 +193,24 @@ std::vector<PlannedTrial> shuffled(const std::vector<PlannedCondition>& plan, bo
         const PlannedCondition& c = plan[i];
         if (c.practice != practice)
             continue;
+        if (c.method == Method::Constant) {
+            for (const std::int32_t level : c.forcedChoice.levels)
+                for (int r = 0; r < c.repetitions; ++r)
+                    trials.push_back({.condition = i, .level = level});
+            continue;
+        }
+        if (c.method == Method::Staircase) {
+            // A slot for each trial a staircase may take; those after it ends are passed over.
+            for (const int start : {csSmaller, csLarger})
+                for (int r = 0; r < staircaseTrials(c); ++r)
+                    trials.push_back({i, start});
+            continue;
+        }
+        if (c.method == Method::Quest) {
+            for (int r = 0; r < c.forcedChoice.trials; ++r)
+                trials.push_back({i, csSmaller});
+            continue;
+        }
         if (c.comparisonStart) {
             for (int r = 0; r < c.repetitions; ++r)
                 trials.push_back({i, *c.comparisonStart});
@@ -225,6 +243,29 @@ std::int32_t around(std::int32_t centre, std::int32_t spread, PlanRandom& random
 
 }  // namespace
 
+int staircaseTrials(const PlannedCondition& c)
+{
+    const std::int64_t first = c.forcedChoice.steps.front();
+    const std::int64_t approach = (std::int64_t{c.startOffset} + first - 1) / first;
+    return static_cast<int>(std::min<std::int64_t>(3 * std::int64_t{c.forcedChoice.reversals} + 2 * approach + 10,
+                                                   kMaxPlannedTrials));
+}
+
+std::int64_t plannedTrialsOf(const PlannedCondition& c)
+{
+    switch (c.method) {
+    case Method::Constant:
+        return std::int64_t(c.repetitions) * std::int64_t(c.forcedChoice.levels.size());
+    case Method::Staircase:
+        return 2 * std::int64_t{staircaseTrials(c)};
+    case Method::Quest:
+        return c.forcedChoice.trials;
+    case Method::Adjustment:
+        break;
+    }
+    return c.repetitions;
+}
+
 std::vector<PlannedTrial> trialOrder(const std::vector<PlannedCondition>& plan, std::uint64_t seed)
 {
     PlanRandom random(seed);
@@ -234,9 +275,9 @@ std::vector<PlannedTrial> trialOrder(const std::vector<PlannedCondition>& plan, 
 
     // Sides: balanced per condition, start and practice, the odd trial's side and the order of the
     // sides drawn.
-    std::map<std::tuple<std::size_t, int, bool>, std::vector<PlannedTrial*>> groups;
+    std::map<std::tuple<std::size_t, int, bool, std::int32_t>, std::vector<PlannedTrial*>> groups;
     for (auto& t : trials)
-        groups[{t.condition, t.comparisonStart, t.practice}].push_back(&t);
+        groups[{t.condition, t.comparisonStart, t.practice, t.level}].push_back(&t);
     for (auto& [key, group] : groups) {
         const PlannedCondition& c = plan[std::get<0>(key)];
         if (c.side != ComparisonSide::Balanced) {

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "measurement/trial.h"
 #include "stimulus/parameters.h"
 
 namespace yabane {
@@ -41,11 +42,6 @@ public:
 
 enum class ComparisonSide { Right, Left, Balanced };
 
-// How a row measures: the comparison adjusted (the default) or a forced choice between the two
-// figures, over fixed levels or by a staircase or QUEST. The forced-choice columns (plan_methods.h)
-// are read and checked; this version runs adjustment rows only.
-enum class Method { Adjustment, Constant, Staircase, Quest };
-
 struct ForcedChoice {
     std::vector<std::int32_t> levels;  // constant: the comparison's lengths
     std::int32_t durationMs = 0;       // 0: until the answer
@@ -53,7 +49,7 @@ struct ForcedChoice {
     int reversals = 12, averageLast = 8;
     double priorSd = 20, slopeSd = 5, lapse = 0.02;
     int trials = 40;                 // QUEST's per condition
-    std::vector<std::string> given;  // the forced-choice columns this row fills, for the check
+    std::vector<std::string> given;  // the columns of some methods only this row fills, for the check
 };
 
 struct PlannedCondition {
@@ -75,9 +71,12 @@ struct PlannedCondition {
     bool presetStart() const { return startOffset == 30 && startJitter == 0 && adjustHeight; }
 };
 
+// A place in the plan's order. A staircase's trials (from below: the smaller start; from above:
+// the larger) each take the next of its places, and the places after it ends are passed over.
 struct PlannedTrial {
     std::size_t condition = 0;  // index into the plan's conditions
     int comparisonStart = csSmaller;
+    std::int32_t level = 0;  // constant stimuli: the comparison's length
     bool practice = false;
     bool comparisonLeft = false;     // the comparison on the left of the test figure
     std::int32_t lengthOffset = 30;  // how far the comparison starts off, in pixels
@@ -97,6 +96,12 @@ PlanError columnError(const std::string& name, int line, const std::string& colu
 // Reads and checks every row before anything starts; throws PlanError. The name is the plan's
 // file name, for the messages of the protocol's columns.
 std::vector<PlannedCondition> readPlan(std::istream& in, const std::string& name = "plan");
+
+// The most trials a staircase runs: it ends there if its reversals have not come by then.
+// 3 reversals + 2 (start-offset / first step, rounded up) + 10.
+int staircaseTrials(const PlannedCondition& condition);
+// The places a row takes in the order.
+std::int64_t plannedTrialsOf(const PlannedCondition& condition);
 
 // The trials of the plan in their order for the seed.
 std::vector<PlannedTrial> trialOrder(const std::vector<PlannedCondition>& plan, std::uint64_t seed);

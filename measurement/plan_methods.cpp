@@ -56,6 +56,12 @@ std::optional<std::vector<std::int32_t>> levelsOf(const std::string& text)
 // The methods that use each column.
 bool usedBy(const std::string& column, Method m)
 {
+    if (column == "comparison-start" || column == "adjust-height" || column == "start-jitter")
+        return m == Method::Adjustment;
+    if (column == "start-offset")
+        return m == Method::Adjustment || m == Method::Staircase;
+    if (column == "repetitions")
+        return m == Method::Adjustment || m == Method::Constant;
     if (column == "levels")
         return m == Method::Constant;
     if (column == "duration")
@@ -65,45 +71,37 @@ bool usedBy(const std::string& column, Method m)
     return m == Method::Quest;  // prior-sd, slope-sd, lapse, trials
 }
 
-const char* methodName(Method m)
-{
-    switch (m) {
-    case Method::Adjustment:
-        return "adjustment";
-    case Method::Constant:
-        return "constant";
-    case Method::Staircase:
-        return "staircase";
-    case Method::Quest:
-        return "quest";
-    }
-    return "";
-}
+constexpr const char* kForcedChoiceColumns[] = {"method",       "levels",   "duration", "steps", "reversals",
+                                                "average-last", "prior-sd", "slope-sd", "lapse", "trials"};
 
 }  // namespace
+
+bool isMethodColumn(const std::string& column)
+{
+    return column == "comparison-start" || column == "adjust-height" || column == "start-jitter" ||
+           column == "start-offset" || column == "repetitions" ||
+           (column != "method" && std::find(std::begin(kForcedChoiceColumns), std::end(kForcedChoiceColumns),
+                                            column) != std::end(kForcedChoiceColumns));
+}
 
 bool readMethodColumn(const std::string& column, const std::string& cell, PlannedCondition& row,
                       const std::string& plan, int line)
 {
-    static const char* const kColumns[] = {"method",       "levels",   "duration", "steps", "reversals",
-                                           "average-last", "prior-sd", "slope-sd", "lapse", "trials"};
-    if (std::find(std::begin(kColumns), std::end(kColumns), column) == std::end(kColumns))
+    if (std::find(std::begin(kForcedChoiceColumns), std::end(kForcedChoiceColumns), column) ==
+        std::end(kForcedChoiceColumns))
         return false;
     if (cell.empty())
         return true;
     ForcedChoice& f = row.forcedChoice;
     if (column == "method") {
-        const Method methods[] = {Method::Adjustment, Method::Constant, Method::Staircase, Method::Quest};
-        const auto m =
-            std::find_if(std::begin(methods), std::end(methods), [&](Method x) { return cell == methodName(x); });
-        if (m == std::end(methods))
+        const auto m = methodNamed(cell);
+        if (!m)
             throw columnError(plan, line, column,
                               {" adjustment、constant、staircase、quest のどれかです",
                                "is adjustment, constant, staircase or quest, not '" + echoed(cell) + "'"});
         row.method = *m;
         return true;
     }
-    f.given.push_back(column);
     if (column == "levels") {
         const auto levels = levelsOf(cell);
         if (!levels)
@@ -149,8 +147,8 @@ void checkMethodRow(PlannedCondition& row, bool repetitionsGiven, const std::str
     for (const auto& column : f.given)
         if (!usedBy(column, row.method))
             throw PlanError(planLine(plan, row.line) +
-                            Words{column + " は method " + methodName(row.method) + " の行では使いません（空にします）",
-                                  column + " is not used by method " + methodName(row.method) + " (leave it empty)"});
+                            Words{column + " は method " + std::string(methodName(row.method)) + " の行では使いません（空にします）",
+                                  column + " is not used by method " + std::string(methodName(row.method)) + " (leave it empty)"});
     if (row.method == Method::Constant && f.levels.empty())
         throw PlanError(planLine(plan, row.line) +
                         Words{"method constant には levels が要ります", "method constant needs levels"});

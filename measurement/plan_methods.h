@@ -12,13 +12,19 @@
 //   prior-sd, slope-sd  QUEST: pixels above 0 (defaults 20 and 5)
 //   lapse         QUEST: from 0 to below 0.5 (default 0.02)
 //   trials        QUEST: per condition (default 40, at least 1)
-// A column of a method the row does not use must be empty.
+// A column of a method the row does not use must be empty. Forced-choice rows show the comparison
+// at the region's width, so comparison-start, adjust-height and start-jitter are adjustment's
+// only; start-offset is adjustment's and the staircase's (its first levels, region length - and +
+// the offset); repetitions is adjustment's and constant stimuli's.
 
 #include <string>
 
 #include "measurement/plan.h"
 
 namespace yabane {
+
+// Whether only some methods use the column.
+bool isMethodColumn(const std::string& column);
 
 // Reads the cell when the column is one of these; false for another column. Throws PlanError.
 bool readMethodColumn(const std::string& column, const std::string& cell, PlannedCondition& row,

@@ -4,6 +4,7 @@
 #include <tuple>
 #include <utility>
 
+#include "measurement/forced_choice.h"
 #include "stimulus/integer_conversion.h"
 #include "stimulus/vocabulary.h"
 
@@ -46,29 +47,73 @@ std::string changedContent(const std::vector<Trial>& valid, const std::string& p
     return last == sha256 ? std::string() : last;
 }
 
+ProgressKey progressKey(const Trial& t, bool practice)
+{
+    const bool started = t.method == Method::Adjustment || t.method == Method::Staircase;
+    return {t.condition, t.method, started ? t.comparisonStart : -1,
+            t.method == Method::Constant ? t.level.value_or(0) : 0, practice};
+}
+
+ProgressKey progressKey(const PlannedTrial& t, const PlannedCondition& row, const Condition& parsed)
+{
+    const bool started = row.method == Method::Adjustment || row.method == Method::Staircase;
+    return {parsed, row.method, started ? t.comparisonStart : -1, row.method == Method::Constant ? t.level : 0,
+            t.practice};
+}
+
+std::vector<Trial> trialsOf(const ProgressKey& key, const std::vector<Trial>& valid, const std::vector<Trial>& practice,
+                            const PlanRun& run)
+{
+    std::vector<Trial> out;
+    for (const Trial& t : key.practice ? practice : valid)
+        if (run.holds(t) && progressKey(t, key.practice) == key)
+            out.push_back(t);
+    return out;
+}
+
 std::vector<std::size_t> trialsLeft(const std::vector<PlannedCondition>& plan, const std::vector<PlannedTrial>& order,
                                     const std::vector<Trial>& valid, const std::vector<Trial>& practice,
                                     const PlanRun& run)
 {
-    // How many trials of each condition, start and kind (practice or not) the file holds for this run.
-    std::map<std::tuple<Condition, int, bool>, int> recorded;
+    // How many trials of each key the file holds for this run, and the staircases it ends.
+    std::map<ProgressKey, int> recorded;
+    std::map<ProgressKey, std::vector<Trial>> staircases;
     for (const auto* trials : {&valid, &practice})
         for (const Trial& t : *trials)
-            if (run.holds(t))
-                ++recorded[{t.condition, t.comparisonStart, trials == &practice}];
+            if (run.holds(t)) {
+                const ProgressKey key = progressKey(t, trials == &practice);
+                ++recorded[key];
+                if (t.method == Method::Staircase)
+                    staircases[key].push_back(t);
+            }
 
     std::vector<Condition> conditions;
     conditions.reserve(plan.size());
     for (const auto& c : plan)
         conditions.push_back(plannedCondition(c));
 
+    std::map<ProgressKey, bool> ended;
     std::vector<std::size_t> left;
     for (std::size_t i = 0; i < order.size(); ++i) {
-        int& done = recorded[{conditions[order[i].condition], order[i].comparisonStart, order[i].practice}];
-        if (done > 0)
+        const PlannedCondition& row = plan[order[i].condition];
+        const Condition& parsed = conditions[order[i].condition];
+        const ProgressKey key = progressKey(order[i], row, parsed);
+        int& done = recorded[key];
+        if (done > 0) {
             --done;
-        else
-            left.push_back(i);
+            continue;
+        }
+        if (row.method == Method::Staircase) {
+            const auto [at, added] = ended.try_emplace(key, false);
+            if (added)
+                at->second = staircaseAfter(staircaseRule(row, parsed.field(IntegerField::RegionLength),
+                                                          order[i].comparisonStart),
+                                            staircases[key])
+                                 .done();
+            if (at->second)
+                continue;
+        }
+        left.push_back(i);
     }
     return left;
 }

@@ -10,6 +10,10 @@
 // n-th planned trial of that condition and start, so a voided trial is run again and a repeated
 // condition is counted, not merged. A trial of an earlier version, which names no content, counts
 // for the plan of its name.
+//
+// Forced-choice trials count by their method too: constant stimuli's by level, a staircase's by
+// its start (below: smaller, above: larger), QUEST's by condition alone. A staircase's places
+// after it has ended (its reversals reached, replayed from the file) are passed over.
 
 #include <cstdint>
 #include <optional>
@@ -42,6 +46,22 @@ std::optional<std::uint64_t> recordedSeed(const std::vector<Trial>& valid, const
 // not this one: the plan changed under its name. Empty otherwise.
 std::string changedContent(const std::vector<Trial>& valid, const std::string& participant, const std::string& plan,
                            const std::string& sha256);
+
+// What a recorded trial and a planned one are matched by.
+struct ProgressKey {
+    Condition condition;
+    Method method = Method::Adjustment;
+    int comparisonStart = 0;  // adjustment and staircases; -1 for the others
+    std::int32_t level = 0;   // constant stimuli; 0 for the others
+    bool practice = false;
+    friend auto operator<=>(const ProgressKey&, const ProgressKey&) = default;
+};
+ProgressKey progressKey(const Trial& trial, bool practice);
+ProgressKey progressKey(const PlannedTrial& trial, const PlannedCondition& row, const Condition& parsed);
+
+// The trials of the run with this key, in file order: a staircase's or QUEST's answers so far.
+std::vector<Trial> trialsOf(const ProgressKey& key, const std::vector<Trial>& valid, const std::vector<Trial>& practice,
+                            const PlanRun& run);
 
 // The positions in order not yet recorded, in order. practice: the file's practice trials.
 std::vector<std::size_t> trialsLeft(const std::vector<PlannedCondition>& plan, const std::vector<PlannedTrial>& order,

@@ -168,6 +168,35 @@ std::vector<ResultsColumn> makeTable()
     c.push_back(maybeInteger("blank-ms", &Trial::blankMs));
     c.push_back(maybeInteger("break-every", &Trial::breakEvery));
     c.push_back(maybeInteger("surround", &Trial::surroundGrey));
+    // Forced choice; a file of an earlier version holds adjustment trials only.
+    c.push_back({"method", true, [](const Trial& t) { return std::string(methodName(t.method)); },
+                 [](const std::string& cell, Trial& t) {
+                     const auto m = cell.empty() ? std::optional(Method::Adjustment) : methodNamed(cell);
+                     t.method = m.value_or(Method::Adjustment);
+                     return m.has_value();
+                 }});
+    c.push_back({"level", true, [](const Trial& t) { return t.level ? std::to_string(*t.level) : std::string(); },
+                 [](const std::string& cell, Trial& t) { return parseOptional(cell, t.level); }});
+    c.push_back({"response", true,
+                 [](const Trial& t) {
+                     return t.comparisonLonger ? std::string(*t.comparisonLonger ? "comparison" : "test")
+                                               : std::string();
+                 },
+                 [](const std::string& cell, Trial& t) {
+                     t.comparisonLonger = cell.empty() ? std::nullopt : std::optional(cell == "comparison");
+                     return cell.empty() || cell == "comparison" || cell == "test";
+                 }});
+    c.push_back(decimal("rt-ms", &Trial::rtMs, 1));
+    c.push_back(text("staircase", &Trial::staircase));
+    c.push_back({"reversal", true,
+                 [](const Trial& t) { return t.reversal ? std::string(*t.reversal ? "yes" : "no") : std::string(); },
+                 [](const std::string& cell, Trial& t) {
+                     t.reversal = cell.empty() ? std::nullopt : std::optional(cell == "yes");
+                     return cell.empty() || cell == "yes" || cell == "no";
+                 }});
+    c.push_back(decimal("staircase-estimate", &Trial::staircaseEstimate, 4));
+    c.push_back(decimal("quest-mean", &Trial::questMean, 4));
+    c.push_back(decimal("quest-sd", &Trial::questSd, 4));
     return c;
 }
 

@@ -39,6 +39,9 @@ public:
     ResultsFile& operator=(const ResultsFile&) = delete;
 
     const std::string& path() const { return path_; }
+    // The file's own header: an earlier version's lacks the later columns, which its lines then
+    // cannot hold.
+    const std::vector<std::string>& header() const { return layout_.header(); }
     // Every line read or appended, void lines included, in file order.
     const std::vector<Trial>& lines() const { return lines_; }
     // The lines of the file that could not be read (from 1, the header being line 1).

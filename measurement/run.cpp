@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <sstream>
 
 #include "base/sha256.h"
+#include "measurement/forced_choice.h"
 #include "measurement/plan_progress.h"
 #include "stimulus/vocabulary.h"
 
@@ -22,6 +24,37 @@ PlanChangedError::PlanChangedError(const std::string& name, const std::string& r
                  recorded + ", now " + now + ")"},
             "plan-sha256: " + recorded + " in the results file, " + now + " now")
 {}
+
+namespace {
+
+// A file of an earlier version has no columns for a forced choice's answer: its trials would be
+// written without them. Two rows of one condition, method and kind would run one track twice.
+void checkForcedChoice(const RunningPlan& plan, const ResultsFile& file)
+{
+    std::map<ProgressKey, int> tracks;
+    for (const auto& c : plan.conditions) {
+        if (c.method == Method::Adjustment)
+            continue;
+        for (const char* column : {"method", "level", "response", "staircase-estimate", "quest-sd"})
+            if (std::find(file.header().begin(), file.header().end(), column) == file.header().end())
+                throw Error(planLine(plan.name, c.line) +
+                                Words{"記録ファイル " + file.path() + " は以前の版の形式で、強制選択の答えの列（" +
+                                          column + "）がありません。新しい記録ファイルを選んでください",
+                                      "the results file " + file.path() + " is of an earlier version and has no " +
+                                          column + " column for forced-choice answers; choose a new results file"});
+        if (c.method == Method::Constant)
+            continue;
+        const ProgressKey key{plannedCondition(c), c.method, 0, 0, c.practice};
+        if (const auto [at, added] = tracks.try_emplace(key, c.line); !added)
+            throw PlanError(planLine(plan.name, c.line) +
+                            Words{std::to_string(at->second) + " 行目と同じ条件の " + std::string(methodName(c.method)) +
+                                      " です（1 条件に 1 行）",
+                                  "the same condition's " + std::string(methodName(c.method)) + " as line " +
+                                      std::to_string(at->second) + " (one row per condition)"});
+    }
+}
+
+}  // namespace
 
 MeasuringRun::MeasuringRun(SeedSource newSeed) : newSeed_(std::move(newSeed))
 {
@@ -48,13 +81,7 @@ void MeasuringRun::startPlan(const std::string& path, std::optional<std::uint64_
     plan.sha256 = sha256Hex(bytes).substr(0, 16);
     std::istringstream in(bytes);
     plan.conditions = readPlan(in, plan.name);
-    // The forced-choice rows are read and checked, but their trials are not run yet: a plan that
-    // asks for them is refused rather than run as adjustment.
-    for (const auto& c : plan.conditions)
-        if (c.method != Method::Adjustment)
-            throw Error(planLine(plan.name, c.line) +
-                        Words{"強制選択の方法（method）の試行は、この版ではまだ実行できません",
-                              "this version does not run forced-choice trials (method) yet"});
+    checkForcedChoice(plan, *session_.results());
     std::vector<Trial> earlier = session_.validTrials();
     const std::vector<Trial> practice = session_.practiceTrials();
     earlier.insert(earlier.end(), practice.begin(), practice.end());
@@ -113,7 +140,33 @@ std::optional<Presentation> MeasuringRun::nextPresentation() const
     p.figureKind = c.figureKind;
     p.comparisonStart = trial.comparisonStart;
     p.adjustHeight = c.adjustHeight;
-    p.placement = {trial.practice, trial.comparisonLeft, trial.offsetX, trial.offsetY};
+    p.placement.practice = trial.practice;
+    p.placement.comparisonLeft = trial.comparisonLeft;
+    p.placement.offsetX = trial.offsetX;
+    p.placement.offsetY = trial.offsetY;
+    if (c.method != Method::Adjustment) {
+        const Condition parsed = plannedCondition(c);
+        const std::int32_t region = parsed.field(IntegerField::RegionLength);
+        const auto answered = trialsOf(progressKey(trial, c, parsed), session_.validTrials(), session_.practiceTrials(),
+                                       {session_.participant(), plan_->name, plan_->sha256, plan_->seed});
+        std::int32_t level = trial.level;
+        if (c.method == Method::Staircase) {
+            level = staircaseAfter(staircaseRule(c, region, trial.comparisonStart), answered).level();
+            p.placement.staircase = trial.comparisonStart == csLarger ? kStaircaseAbove : kStaircaseBelow;
+        } else if (c.method == Method::Quest) {
+            level = questAfter(questRule(c, region), answered).level();
+        }
+        if (c.method != Method::Staircase)
+            p.comparisonStart = level > region ? csLarger : csSmaller;
+        p.placement.method = c.method;
+        p.placement.level = level;
+        p.adjustHeight = false;
+        p.startLength = level;
+        p.startHeight = parsed.field(IntegerField::RegionWidth);
+        p.durationMs = c.forcedChoice.durationMs;
+        p.position = left.front();
+        return p;
+    }
     if (!c.presetStart()) {
         // Off the region as the preset is, by the trial's own offsets; 32-bit wrap as the window's.
         const Condition parsed = plannedCondition(c);
@@ -129,6 +182,9 @@ std::optional<Presentation> MeasuringRun::nextPresentation() const
 void MeasuringRun::showing(const Presentation& presentation)
 {
     placement_ = presentation.placement;
+    shownPosition_.reset();
+    if (presentation.placement.method != Method::Adjustment)
+        shownPosition_ = presentation.position;
     if (plan_)
         session_.setPlan(plan_->name, plan_->seed, plan_->sha256);
 }
@@ -155,6 +211,38 @@ bool MeasuringRun::record(std::int32_t length, std::int32_t height, const Screen
     session_.record(length, height, now, recordedAt);
     placement_ = {};
     // After the plan's last trial, what is recorded is no trial of the plan.
+    if (plan_ && trialsLeft().empty())
+        session_.setPlan({}, std::nullopt);
+    return underWay;
+}
+
+bool MeasuringRun::answer(bool comparisonLonger, std::int32_t length, std::int32_t height, const ScreenInfo& screen,
+                          double now, const std::string& recordedAt)
+{
+    const bool underWay = session_.choiceUnderWay();
+    ChoiceOutcome outcome;
+    if (underWay && plan_ && shownPosition_) {
+        const PlannedTrial& trial = plan_->order[*shownPosition_];
+        const PlannedCondition& c = plan_->conditions[trial.condition];
+        const Condition parsed = plannedCondition(c);
+        const std::int32_t region = parsed.field(IntegerField::RegionLength);
+        const auto answered = trialsOf(progressKey(trial, c, parsed), session_.validTrials(), session_.practiceTrials(),
+                                       {session_.participant(), plan_->name, plan_->sha256, plan_->seed});
+        if (c.method == Method::Staircase) {
+            Staircase staircase = staircaseAfter(staircaseRule(c, region, trial.comparisonStart), answered);
+            outcome.reversal = staircase.answer(comparisonLonger);
+            outcome.staircaseEstimate = staircase.estimate();
+        } else if (c.method == Method::Quest) {
+            Quest quest = questAfter(questRule(c, region), answered);
+            quest.answer(placement_.level.value_or(quest.level()), comparisonLonger);
+            outcome.questMean = quest.mean();
+            outcome.questSd = quest.sd();
+        }
+    }
+    session_.setScreen(screen);
+    session_.answer(comparisonLonger, outcome, length, height, now, recordedAt);
+    placement_ = {};
+    shownPosition_.reset();
     if (plan_ && trialsLeft().empty())
         session_.setPlan({}, std::nullopt);
     return underWay;

@@ -9,6 +9,9 @@
 // results file, else a new one. A plan is resumed from the results file alone: the next trial is
 // the first of the seeded order that the file does not yet hold (plan_progress.h). Starting a plan
 // that fails changes nothing: the plan running before and the trial under way stay as they were.
+//
+// A forced-choice trial's level is the plan's (constant stimuli), or its staircase's or QUEST's
+// next, replayed from the answers in the results file (forced_choice.h).
 
 #include <array>
 #include <cstdint>
@@ -34,6 +37,11 @@ struct Presentation {
     std::optional<std::int32_t> startLength, startHeight;  // none: as the preset puts it
     bool adjustHeight = true;
     TrialPlacement placement;
+    // A forced choice (placement.method): the two figures for this long (0: until the answer),
+    // the comparison at placement.level, its height the region's width; position is its place in
+    // the plan's order.
+    int durationMs = 0;
+    std::size_t position = 0;
     friend bool operator==(const Presentation&, const Presentation&) = default;
 };
 
@@ -82,6 +90,7 @@ public:
     // fields do not parse starts none.
     void testDrawn(const StimulusParameters& parameters, double now);
     void frameShown(double now) { session_.trialShown(now); }
+    void frameShownAgain(double now) { session_.trialShownAgain(now); }
     void comparisonStepped(std::int32_t length, std::int32_t height, double now)
     {
         session_.comparisonChanged(length, height, now);
@@ -94,6 +103,11 @@ public:
     // Error when no trial is under way.
     bool record(std::int32_t length, std::int32_t height, const ScreenInfo& screen, double now,
                 const std::string& recordedAt);
+    // Records the forced-choice trial under way with the participant's answer, and with it what the
+    // answer makes of its staircase (reversal, estimate) or QUEST (posterior mean and SD). Returns
+    // and throws as record() does.
+    bool answer(bool comparisonLonger, std::int32_t length, std::int32_t height, const ScreenInfo& screen, double now,
+                const std::string& recordedAt);
     // Voids the last trial that counts; false when there is none. Throws as the session does.
     bool undoLast(const std::string& recordedAt) { return session_.undoLast(recordedAt); }
 
@@ -102,6 +116,7 @@ private:
     MeasurementSession session_;
     std::optional<RunningPlan> plan_;
     TrialPlacement placement_;
+    std::optional<std::size_t> shownPosition_;  // the forced-choice trial's place in the order
 };
 
 }  // namespace yabane

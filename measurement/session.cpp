@@ -74,12 +74,19 @@ void MeasurementSession::trialStarted(const Condition& condition, int comparison
     steps_ = 0;
     startedAt_ = now;
     shownAt_.reset();
+    shownAgainAt_.reset();
 }
 
 void MeasurementSession::trialShown(double now)
 {
     if (started_ && !shownAt_)
         shownAt_ = now;
+}
+
+void MeasurementSession::trialShownAgain(double now)
+{
+    if (started_)
+        shownAgainAt_ = now;
 }
 
 void MeasurementSession::comparisonChanged(std::int32_t length, std::int32_t height, double now)
@@ -122,6 +129,26 @@ const SessionTrial& MeasurementSession::record(std::int32_t length, std::int32_t
 {
     if (!started_)
         throw Error({"テスト刺激を描画してから記録してください", "draw the test figure before recording"});
+    if (choiceUnderWay())
+        throw Error({"強制選択の試行は、参加者画面で参加者が ← → で答えます",
+                     "a forced-choice trial is answered by the participant with Left or Right in the participant's "
+                     "view"});
+    return recordTrial(length, height, now, recordedAt, nullptr);
+}
+
+const SessionTrial& MeasurementSession::answer(bool comparisonLonger, const ChoiceOutcome& outcome,
+                                               std::int32_t length, std::int32_t height, double now,
+                                               const std::string& recordedAt)
+{
+    if (!choiceUnderWay())
+        throw Error({"答えを待っている強制選択の試行がありません", "no forced-choice trial is waiting for an answer"});
+    return recordTrial(length, height, now, recordedAt, &outcome, comparisonLonger);
+}
+
+const SessionTrial& MeasurementSession::recordTrial(std::int32_t length, std::int32_t height, double now,
+                                                    const std::string& recordedAt, const ChoiceOutcome* outcome,
+                                                    bool comparisonLonger)
+{
     // A record is one line of the file: no cell of ours may break it.
     if (participant_.find_first_of("\r\n") != std::string::npos)
         throw Error({"参加者IDに改行は使えません", "a participant ID cannot hold a line break"});
@@ -163,6 +190,17 @@ const SessionTrial& MeasurementSession::record(std::int32_t length, std::int32_t
     t.offsetX = placement_.offsetX;
     t.offsetY = placement_.offsetY;
     t.pausedSeconds = pausedSeconds_;
+    t.method = placement_.method;
+    if (outcome) {
+        t.level = placement_.level;
+        t.staircase = placement_.staircase;
+        t.comparisonLonger = comparisonLonger;
+        t.rtMs = (now - shownAgainAt_.value_or(from)) * 1000;
+        t.reversal = outcome->reversal;
+        t.staircaseEstimate = outcome->staircaseEstimate;
+        t.questMean = outcome->questMean;
+        t.questSd = outcome->questSd;
+    }
     // The start at the first frame, then every change, in milliseconds from the first frame.
     const auto item = [&](double at, std::int32_t l, std::int32_t h) {
         const auto ms = static_cast<long long>(std::llround(std::max(0.0, at - from) * 1000));

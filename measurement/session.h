@@ -24,7 +24,17 @@ struct TrialPlacement {
     bool practice = false;
     bool comparisonLeft = false;
     std::int32_t offsetX = 0, offsetY = 0;
+    // A forced-choice trial: its method, the comparison's length shown, and the staircase's id.
+    Method method = Method::Adjustment;
+    std::optional<std::int32_t> level;
+    std::string staircase;
     friend bool operator==(const TrialPlacement&, const TrialPlacement&) = default;
+};
+
+// What a forced-choice answer makes of its track, recorded with it.
+struct ChoiceOutcome {
+    std::optional<bool> reversal;
+    std::optional<double> staircaseEstimate, questMean, questSd;
 };
 
 // The screen a trial is seen on, as the window system reports it.
@@ -66,6 +76,8 @@ public:
                       double now, const TrialPlacement& placement = {});
     // The first frame of the trial is on screen.
     void trialShown(double now);
+    // A forced-choice trial is shown again (after a pause): its answer's time counts from now.
+    void trialShownAgain(double now);
     // The comparison changed to this size: a step, and an item of the trial's trace.
     void comparisonChanged(std::int32_t length, std::int32_t height, double now);
     // The trial spent this long on the pause screen.
@@ -76,6 +88,14 @@ public:
     // ISO 8601. Throws Error when no trial is under way. The trial is kept whatever happens next:
     // without a results file it throws Error, and StreamWriteError when the write fails.
     const SessionTrial& record(std::int32_t length, std::int32_t height, double now, const std::string& recordedAt);
+    // Records the forced-choice trial under way with its answer (comparisonLonger: the comparison
+    // looked longer) and the comparison as it stands; its response time runs from the first frame
+    // (of the showing answered). Throws as record() does, and Error when the trial under way is
+    // none or an adjustment, which record() takes.
+    const SessionTrial& answer(bool comparisonLonger, const ChoiceOutcome& outcome, std::int32_t length,
+                               std::int32_t height, double now, const std::string& recordedAt);
+    // The trial under way is a forced choice.
+    bool choiceUnderWay() const { return started_ && placement_.method != Method::Adjustment; }
 
     // Voids the last trial of this session that counts (practice included), with a line of its
     // own. Returns false when there is none. Throws as record() does.
@@ -92,6 +112,10 @@ public:
     const std::vector<Trial>& practiceTrials() const { return practice_; }
 
 private:
+    // Records the trial under way; outcome and comparisonLonger for a forced choice's answer.
+    const SessionTrial& recordTrial(std::int32_t length, std::int32_t height, double now,
+                                    const std::string& recordedAt, const ChoiceOutcome* outcome,
+                                    bool comparisonLonger = false);
     int nextNumber() const;
     void keep(Trial trial);
 
@@ -113,7 +137,7 @@ private:
     std::int32_t startLength_ = 0, startHeight_ = 0;
     int steps_ = 0;
     double startedAt_ = 0;
-    std::optional<double> shownAt_;
+    std::optional<double> shownAt_, shownAgainAt_;
     TrialPlacement placement_;
     double pausedSeconds_ = 0;
     std::vector<std::pair<double, std::pair<std::int32_t, std::int32_t>>> changes_;  // time, size

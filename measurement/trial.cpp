@@ -18,6 +18,22 @@ std::optional<double> Trial::errorPercent() const
     return 100.0 * static_cast<double>(errorPixels()) / length;
 }
 
+std::string_view methodName(Method method)
+{
+    for (const auto& [m, name] : kMethodNames)
+        if (m == method)
+            return name;
+    return {};
+}
+
+std::optional<Method> methodNamed(std::string_view name)
+{
+    for (const auto& [m, n] : kMethodNames)
+        if (n == name)
+            return m;
+    return std::nullopt;
+}
+
 double visualAngleDegrees(double pixels, double pixelPitchMm, double viewingDistanceMm)
 {
     const double size = pixels * pixelPitchMm;

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "stimulus/parameters.h"
 
@@ -24,6 +26,26 @@ struct Condition {
     friend bool operator==(const Condition&, const Condition&) = default;
     friend auto operator<=>(const Condition&, const Condition&) = default;
 };
+
+// How a trial measures: the comparison adjusted until it looks equally long, or a forced choice
+// ("which looks longer?") at a comparison length of fixed levels (constant stimuli), of a 1-up/
+// 1-down staircase or of QUEST.
+enum class Method { Adjustment, Constant, Staircase, Quest };
+
+// The methods' names in plans and results files.
+inline constexpr std::array<std::pair<Method, std::string_view>, 4> kMethodNames{{
+    {Method::Adjustment, "adjustment"},
+    {Method::Constant, "constant"},
+    {Method::Staircase, "staircase"},
+    {Method::Quest, "quest"},
+}};
+std::string_view methodName(Method method);
+std::optional<Method> methodNamed(std::string_view name);
+
+// A staircase's id in a results file: the one from below starts smaller than the region, the one
+// from above larger.
+inline constexpr std::string_view kStaircaseBelow = "below";
+inline constexpr std::string_view kStaircaseAbove = "above";
 
 // A practice trial is kept in the file but counts in no summary.
 enum class TrialStatus { Recorded, Void, Practice };
@@ -64,6 +86,16 @@ struct Trial {
     // The participant's view: the blank before the trial (ms), a break after every so many trials
     // (0: none) and the surround's grey; none where the trial was seen in the main window.
     std::optional<int> blankMs, breakEvery, surroundGrey;
+    // Forced choice: the comparison shown at the level (its length; its height the region's width)
+    // and the answer, which figure looked longer. comparisonLength is the comparison as it stood.
+    Method method = Method::Adjustment;
+    std::optional<std::int32_t> level;
+    std::optional<bool> comparisonLonger;
+    std::optional<double> rtMs;  // from the first frame of the showing answered, monotonic clock
+    std::string staircase;       // kStaircaseBelow or kStaircaseAbove
+    std::optional<bool> reversal;
+    std::optional<double> staircaseEstimate;  // the mean level of its last K reversals, once it has K
+    std::optional<double> questMean, questSd;  // QUEST's posterior after the answer
 
     // PSE - RegionLength, in pixels and in percent of RegionLength (none for a length of 0).
     std::int64_t errorPixels() const;

@@ -147,7 +147,8 @@ TEST(ResultsColumns, ThisVersionWritesTheseColumnsInThisOrder)
     EXPECT_EQ(joined,
               std::string(kVersion110Header) +
                   ",comparison-side,offset-x,offset-y,paused-s,trace,screen-dpr,screen-hz,screen-mm,plan-sha256,"
-                  "session,blank-ms,break-every,surround");
+                  "session,blank-ms,break-every,surround,method,level,response,rt-ms,staircase,reversal,staircase-estimate,quest-mean,"
+                                     "quest-sd");
 }
 
 TEST_F(Results, AFileOfVersion110ReadsAndGrowsInItsOwnColumns)

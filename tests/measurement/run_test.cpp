@@ -150,14 +150,14 @@ TEST_F(Run, AFailedPlanStartLeavesThePlanAndTheTrialUnderWayUntouched)
     run->comparisonStepped(start + 2, 20, clock + 0.7);
     EXPECT_THROW(run->startPlan(folder / "bad.csv", std::nullopt), PlanError);
     EXPECT_THROW(run->startPlan(folder / "missing.csv", std::nullopt), Error);
-    // A plan of forced-choice rows is checked, then refused: this version runs adjustment only.
-    std::ofstream(folder / "constant.csv") << "fin-angle,method,levels\n30,,\n30,constant,140:160:5\n";
+    // Two staircase rows of one condition would run one pair of staircases twice.
+    std::ofstream(folder / "twice.csv") << "fin-angle,method\n30,staircase\n15,staircase\n30,staircase\n";
     try {
-        run->startPlan(folder / "constant.csv", std::nullopt);
+        run->startPlan(folder / "twice.csv", std::nullopt);
         ADD_FAILURE();
-    } catch (const Error& e) {
+    } catch (const PlanError& e) {
         EXPECT_EQ(e.message(Language::English),
-                  "constant.csv line 3: this version does not run forced-choice trials (method) yet");
+                  "twice.csv line 4: the same condition's staircase as line 2 (one row per condition)");
     }
     EXPECT_EQ(run->plan()->name, "plan.csv");
     EXPECT_EQ(run->nextPresentation(), next);
