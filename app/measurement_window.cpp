@@ -386,6 +386,20 @@ void MeasurementWindow::record()
     showNextTrial();
 }
 
+void MeasurementWindow::answer(bool comparisonLonger)
+{
+    bool due = run_.session().choiceUnderWay();
+    guarded([&] {
+        const auto& p = stimulus_.parameters();
+        due = run_.answer(comparisonLonger, p.ComparisonLength(), p.ComparisonHeight(), screenInfo(), now(),
+                          yabane::localTimeIso8601());
+    });
+    if (!due)
+        return;
+    ++recordedInView_;
+    showNextTrial();
+}
+
 void MeasurementWindow::undoLast()
 {
     bool undone = false;
@@ -642,6 +656,29 @@ QString MeasurementWindow::instructionsText() const
         if (std::filesystem::exists(named))
             path = QString::fromStdString(named.string());
     }
+    bool adjusting = true, choosing = false;
+    if (const auto* plan = run_.plan()) {
+        adjusting = std::any_of(plan->conditions.begin(), plan->conditions.end(),
+                                [](const auto& c) { return c.method == yabane::Method::Adjustment; });
+        choosing = std::any_of(plan->conditions.begin(), plan->conditions.end(),
+                               [](const auto& c) { return c.method != yabane::Method::Adjustment; });
+    }
+    if (path.isEmpty() && choosing && !adjusting)
+        return tr("これから、2つの図形が左右に並んで表示されます。\n"
+                  "矢羽のある図形の主線と、矢羽のない図形（比較刺激）の、どちらが長く見えるかを答えてください。"
+                  "迷っても、どちらかを選んでください。\n\n"
+                  "←　左の図形が長く見える\n"
+                  "→　右の図形が長く見える\n"
+                  "Esc　中断\n\n"
+                  "Space キーを押すと始まります。");
+    if (path.isEmpty() && choosing)
+        return tr("これから、2つの図形が左右に並んで表示されます。試行は 2 種類あります。\n"
+                  "調整: 矢羽のない図形（比較刺激）の横の長さを、矢羽のある図形の主線と同じ長さに見えるまで ← → "
+                  "で調整し（↑ ↓ で高さ）、Enter または Space で決定します。\n"
+                  "選択: 画面の下に「どちらが長く見えますか？」と出る試行では、長く見える方を ← （左）か → "
+                  "（右）で答えます。\n\n"
+                  "Esc　中断\n\n"
+                  "Space キーを押すと始まります。");
     if (path.isEmpty())
         return tr(
             "これから、2つの図形が左右に並んで表示されます。\n"
@@ -706,6 +743,7 @@ void MeasurementWindow::present()
                     .begin = [this] { begin(); },
                     .paused = [this](double seconds) { run_.paused(seconds); },
                     .left = [this] { showSession(); },
+                    .choose = [this](bool comparisonLonger) { answer(comparisonLonger); },
                 });
         }
         // White, the canvases' own background, unless a grey is chosen.
@@ -760,8 +798,12 @@ void MeasurementWindow::blankThenShowInView(const yabane::Presentation* presenta
         return;
     TrialLayout layout;
     if (presentation)
-        layout = {presentation->placement.comparisonLeft, presentation->placement.offsetX,
-                  presentation->placement.offsetY, presentation->adjustHeight};
+        layout = {presentation->placement.comparisonLeft,
+                  presentation->placement.offsetX,
+                  presentation->placement.offsetY,
+                  presentation->adjustHeight,
+                  presentation->placement.method != yabane::Method::Adjustment,
+                  presentation->durationMs};
     guarded([&] {
         const int blank = planBox_->blankMilliseconds();
         viewProtocol_.blankMs = blank;

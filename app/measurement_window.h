@@ -39,6 +39,8 @@ public:
     void openResults(const QString& path);
     void setParticipant(const QString& id);
     void record();
+    // A forced choice's answer in the participant's view: the comparison looked longer, or not.
+    void answer(bool comparisonLonger);
     void undoLast();
     void exportSummary(const QString& path);
     void exportPlot(const QString& path);  // PNG, SVG or PDF by the name's ending

@@ -36,6 +36,12 @@ ParticipantView::ParticipantView(const yabane::Canvas& test, const yabane::Canva
         awaitingFrame_ = true;
         update();
     });
+    durationTimer_.setSingleShot(true);
+    durationTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&durationTimer_, &QTimer::timeout, this, [this] {
+        hidden_ = true;
+        update();
+    });
     connect(&repeat_, &QTimer::timeout, this, [this] {
         repeat_.setInterval(SpinEdit::kRepeatIntervalMs);
         step();
@@ -68,6 +74,8 @@ void ParticipantView::showInstructions(const QString& text)
 void ParticipantView::blankThenShow(int milliseconds, const TrialLayout& layout)
 {
     stopHolding();
+    durationTimer_.stop();
+    hidden_ = false;
     screen_ = Screen::Blank;
     layout_ = layout;
     blankMs_ = std::max(0, milliseconds);
@@ -91,6 +99,7 @@ void ParticipantView::showText(Screen screen, const QString& text)
 {
     stopHolding();
     blankTimer_.stop();
+    durationTimer_.stop();
     screen_ = screen;
     text_ = text;
     update();
@@ -126,6 +135,17 @@ void ParticipantView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.fillRect(rect(), surround_);
+    if (screen_ == Screen::Trial && layout_.choice) {
+        // The question sits in the bottom eighth, clear of the pair.
+        QFont small = font();
+        small.setPixelSize(std::max(14, height() / 45));
+        painter.setFont(small);
+        painter.setPen(surround_.lightness() > 128 ? Qt::black : Qt::white);
+        painter.drawText(rect().adjusted(0, height() * 7 / 8, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
+                         tr("どちらが長く見えますか？　← 左　　→ 右"));
+        if (hidden_)
+            return;
+    }
     if (screen_ == Screen::Trial) {
         // Each image carries the device's ratio, so Qt puts one image pixel on one device pixel;
         // the offsets are whole device pixels.
@@ -145,14 +165,17 @@ void ParticipantView::paintEvent(QPaintEvent*)
     painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, text_);
 }
 
-// The frame is painted and handed to the window system inside the update request; the trial's
-// first frame counts from then.
+// The trial's first frame counts from its paint: the window system takes the frame as the paint
+// returns (Qt paints a top-level window from the window's own update request, which the widget
+// does not always see, so the paint is what marks the frame).
 bool ParticipantView::event(QEvent* event)
 {
-    const bool update = event->type() == QEvent::UpdateRequest;
+    const bool paint = event->type() == QEvent::Paint;
     const bool result = QWidget::event(event);
-    if (update && awaitingFrame_ && screen_ == Screen::Trial) {
+    if (paint && awaitingFrame_ && screen_ == Screen::Trial) {
         awaitingFrame_ = false;
+        if (layout_.choice && layout_.durationMs > 0)
+            durationTimer_.start(layout_.durationMs);
         if (actions_.shown)
             actions_.shown();
     }
@@ -181,6 +204,7 @@ void ParticipantView::pause()
     beforePause_ = screen_;
     if (screen_ == Screen::Blank)
         blankTimer_.stop();
+    durationTimer_.stop();
     screen_ = Screen::Pause;
     text_ = tr("中断しますか？ Esc: 中断 / Space: 続ける");
     pausedFor_.start();
@@ -194,7 +218,8 @@ void ParticipantView::resume()
     const double seconds = pausedFor_.nsecsElapsed() / 1e9;
     if (screen_ == Screen::Trial && actions_.paused)
         actions_.paused(seconds);
-    if (screen_ == Screen::Blank)
+    // A forced choice is shown again from the blank: its duration and answer time start anew.
+    if (screen_ == Screen::Blank || (screen_ == Screen::Trial && layout_.choice))
         blankThenShow(blankMs_, layout_);
     else if (screen_ == Screen::Break || screen_ == Screen::Instructions)
         text_ = beforePauseText_;
@@ -229,6 +254,10 @@ void ParticipantView::keyPressEvent(QKeyEvent* event)
     }
     if (screen_ != Screen::Trial)
         return;
+    if (layout_.choice) {
+        choose(key);
+        return;
+    }
     const int by = event->modifiers() & Qt::ShiftModifier ? 5 : 1;
     switch (key) {
     case Qt::Key_Return:
@@ -260,6 +289,15 @@ void ParticipantView::keyPressEvent(QKeyEvent* event)
     repeat_.start(SpinEdit::kRepeatDelayMs);
 }
 
+// Left or Right: which side's figure looks longer, once the pair's first frame is out.
+void ParticipantView::choose(int key)
+{
+    if ((key != Qt::Key_Left && key != Qt::Key_Right) || awaitingFrame_ || !actions_.choose)
+        return;
+    durationTimer_.stop();
+    actions_.choose((key == Qt::Key_Left) == layout_.comparisonLeft);
+}
+
 void ParticipantView::keyReleaseEvent(QKeyEvent* event)
 {
     if (!event->isAutoRepeat())
@@ -271,6 +309,7 @@ void ParticipantView::closeEvent(QCloseEvent* event)
 {
     stopHolding();
     blankTimer_.stop();
+    durationTimer_.stop();
     QWidget::closeEvent(event);
     if (actions_.left)
         actions_.left();

@@ -13,6 +13,10 @@
 //                 a held key repeats as the spin buttons do (400 ms, then every 100 ms). Every step
 //                 is handed to the step action, which takes it through the spin editors' change
 //                 path. Enter or Space records.
+//   choice        a forced-choice trial: the pair for its duration (0: until the answer), then the
+//                 surround alone, with the question below; Left or Right answers which side's
+//                 figure looks longer, other keys do nothing. A pause shows the pair again after
+//                 the blank, its duration anew.
 //   break         "休憩" and the progress; Space goes on
 //   end           "終了しました。ありがとうございました。" until Escape
 //   pause         Escape on any other screen: "中断しますか？ Esc: 中断 / Space: 続ける"; a second
@@ -37,6 +41,7 @@ struct ParticipantViewActions {
     std::function<void()> begin;                 // Space on the instructions or a break
     std::function<void(double seconds)> paused;  // a trial's time on the pause screen
     std::function<void()> left;                  // the view was left with Escape or closed
+    std::function<void(bool comparisonLonger)> choose;  // a forced choice's answer
 };
 
 // Where the comparison stands and what the keys may do in one trial.
@@ -44,6 +49,8 @@ struct TrialLayout {
     bool comparisonLeft = false;
     int offsetX = 0, offsetY = 0;  // device pixels
     bool adjustHeight = true;
+    bool choice = false;  // a forced choice: answered, not adjusted
+    int durationMs = 0;   // the pair's time on screen; 0 until the answer
 };
 
 class ParticipantView : public QWidget {
@@ -65,7 +72,11 @@ public:
     void showEnd();
 
     Screen current() const { return screen_; }
-    bool blank() const { return screen_ != Screen::Trial; }
+    // Whether the pair is off the screen: another screen, a trial before its first frame, or a
+    // forced choice's after its duration.
+    bool blank() const { return screen_ != Screen::Trial || awaitingFrame_ || hidden_; }
+    // A forced choice's first frame is out: Left and Right answer from now on.
+    bool awaitingAnswer() const { return screen_ == Screen::Trial && layout_.choice && !awaitingFrame_; }
     QString text() const;  // the text on screen, if any
     // Where the test image's and the comparison's top-left pixels lie, in device pixels from the
     // window's corner.
@@ -82,6 +93,7 @@ protected:
 private:
     void showText(Screen screen, const QString& text);
     void step();
+    void choose(int key);
     void stopHolding();
     void pause();
     void resume();
@@ -98,6 +110,8 @@ private:
     int blankMs_ = 0;
     bool awaitingFrame_ = false;
     QTimer blankTimer_;
+    QTimer durationTimer_;
+    bool hidden_ = false;  // a forced choice's pair after its duration
     QTimer repeat_;
     QElapsedTimer pausedFor_;
     int heldLength_ = 0, heldHeight_ = 0;  // the step of the key held, none when none is

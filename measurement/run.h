@@ -90,7 +90,6 @@ public:
     // fields do not parse starts none.
     void testDrawn(const StimulusParameters& parameters, double now);
     void frameShown(double now) { session_.trialShown(now); }
-    void frameShownAgain(double now) { session_.trialShownAgain(now); }
     void comparisonStepped(std::int32_t length, std::int32_t height, double now)
     {
         session_.comparisonChanged(length, height, now);

@@ -74,19 +74,16 @@ void MeasurementSession::trialStarted(const Condition& condition, int comparison
     steps_ = 0;
     startedAt_ = now;
     shownAt_.reset();
-    shownAgainAt_.reset();
+    lastShownAt_.reset();
 }
 
 void MeasurementSession::trialShown(double now)
 {
-    if (started_ && !shownAt_)
+    if (!started_)
+        return;
+    if (!shownAt_)
         shownAt_ = now;
-}
-
-void MeasurementSession::trialShownAgain(double now)
-{
-    if (started_)
-        shownAgainAt_ = now;
+    lastShownAt_ = now;
 }
 
 void MeasurementSession::comparisonChanged(std::int32_t length, std::int32_t height, double now)
@@ -195,7 +192,7 @@ const SessionTrial& MeasurementSession::recordTrial(std::int32_t length, std::in
         t.level = placement_.level;
         t.staircase = placement_.staircase;
         t.comparisonLonger = comparisonLonger;
-        t.rtMs = (now - shownAgainAt_.value_or(from)) * 1000;
+        t.rtMs = (now - lastShownAt_.value_or(from)) * 1000;
         t.reversal = outcome->reversal;
         t.staircaseEstimate = outcome->staircaseEstimate;
         t.questMean = outcome->questMean;

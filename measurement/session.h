@@ -74,10 +74,9 @@ public:
     // (seconds of a monotonic clock).
     void trialStarted(const Condition& condition, int comparisonStart, std::int32_t length, std::int32_t height,
                       double now, const TrialPlacement& placement = {});
-    // The first frame of the trial is on screen.
+    // The first frame of the trial is on screen. A forced-choice trial shown again (after a pause)
+    // has its answer's time counted from its latest first frame.
     void trialShown(double now);
-    // A forced-choice trial is shown again (after a pause): its answer's time counts from now.
-    void trialShownAgain(double now);
     // The comparison changed to this size: a step, and an item of the trial's trace.
     void comparisonChanged(std::int32_t length, std::int32_t height, double now);
     // The trial spent this long on the pause screen.
@@ -137,7 +136,7 @@ private:
     std::int32_t startLength_ = 0, startHeight_ = 0;
     int steps_ = 0;
     double startedAt_ = 0;
-    std::optional<double> shownAt_, shownAgainAt_;
+    std::optional<double> shownAt_, lastShownAt_;
     TrialPlacement placement_;
     double pausedSeconds_ = 0;
     std::vector<std::pair<double, std::pair<std::int32_t, std::int32_t>>> changes_;  // time, size

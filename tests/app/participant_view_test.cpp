@@ -407,7 +407,7 @@ TEST_F(PlannedSession, TheTimeATrialSpendsPausedIsRecorded)
     const auto lines = yabane::readResultsLines(results().string());
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_GE(lines[0].pausedSeconds, 0.25);
-    EXPECT_LT(lines[0].pausedSeconds, lines[0].seconds);
+    EXPECT_LE(lines[0].pausedSeconds, lines[0].seconds);  // within the file's milliseconds
 }
 
 // A plan whose content changed under the same name is not resumed silently.
@@ -457,6 +457,149 @@ TEST_F(PlannedSession, TheInstructionsComeFromTheFileGivenElseThePlansElseTheBui
     ASSERT_EQ(reporter.messages.size(), 1);
     EXPECT_TRUE(reporter.messages[0].startsWith(QString::fromUtf8("説明のファイル ")))
         << reporter.messages[0].toStdString();
+}
+
+
+// A forced-choice trial: the comparison is at its level and the region's width, then the
+// participant answers with Left or Right which side's figure looks longer.
+struct Shown {
+    std::int32_t level;
+    bool comparisonLeft;
+};
+
+Shown shownChoice(ParticipantView* view, TForm1& form)
+{
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->awaitingAnswer(); }));
+    return {designed<SpinEdit>(form, "SpinEdit1")->value(), view->comparisonOffset().x() < view->pictureOffset().x()};
+}
+
+TEST_F(PlannedSession, AMixedPlanRunsAdjustmentConstantStimuliAndTwoStaircasesWithKeysOnly)
+{
+    std::ofstream(folder.path() / "mixed.csv")
+        << "fin-angle,method,repetitions,levels,steps,reversals,average-last,duration,comparison-side\n"
+           "15,adjustment,2,,,,,,\n"
+           "30,constant,2,140:180:10,,,,,balanced\n"
+           "30,staircase,,,8;4,3,2,40,balanced\n";
+    auto window = openWindow();
+    window->startPlan(QString::fromStdString((folder.path() / "mixed.csv").string()), 5);
+    presentAndBegin(*window);
+    ParticipantView* view = window->participantView();
+    std::vector<Shown> answered;
+    // An observer whose PSE is 160: the comparison looks longer above it.
+    for (int guard = 0; guard < 200 && view->current() != ParticipantView::Screen::End; ++guard) {
+        QTRY_VERIFY(view->current() == ParticipantView::Screen::Trial || view->current() == ParticipantView::Screen::End);
+        if (view->current() == ParticipantView::Screen::End)
+            break;
+        const auto& p = form.parameters();
+        if (p.read(IntegerField::FinAngle) == 15) {
+            adjustAndRecord(view, 3, 0);
+            continue;
+        }
+        const Shown shown = shownChoice(view, form);
+        // Keys other than Left and Right do nothing; Enter records nothing.
+        QTest::keyClick(view, Qt::Key_Up);
+        QTest::keyClick(view, Qt::Key_Return);
+        EXPECT_EQ(designed<SpinEdit>(form, "SpinEdit1")->value(), shown.level);
+        const bool longer = shown.level > 160;
+        QTest::keyClick(view, longer == shown.comparisonLeft ? Qt::Key_Left : Qt::Key_Right);
+        answered.push_back(shown);
+    }
+    ASSERT_TRUE(reporter.messages.isEmpty()) << reporter.messages.join("\n").toStdString();
+    EXPECT_EQ(view->current(), ParticipantView::Screen::End);
+
+    const auto lines = yabane::readResultsLines(results().string());
+    std::map<int, int> levels;
+    std::map<std::string, std::vector<const yabane::Trial*>> staircases;
+    int adjusted = 0;
+    std::size_t choice = 0;
+    for (const auto& t : lines) {
+        SCOPED_TRACE(t.number);
+        if (t.method == yabane::Method::Adjustment) {
+            ++adjusted;
+            EXPECT_FALSE(t.level || t.comparisonLonger || t.rtMs);
+            continue;
+        }
+        ASSERT_LT(choice, answered.size());
+        const Shown& shown = answered[choice++];
+        ASSERT_TRUE(t.level && t.comparisonLonger && t.rtMs);
+        EXPECT_EQ(*t.level, shown.level);
+        EXPECT_EQ(t.comparisonLength, shown.level);
+        EXPECT_EQ(t.comparisonHeight, 50);
+        EXPECT_EQ(t.comparisonLeft, shown.comparisonLeft);
+        EXPECT_EQ(*t.comparisonLonger, *t.level > 160);
+        EXPECT_GE(*t.rtMs, 0);
+        EXPECT_EQ(t.steps, 0);
+        if (t.method == yabane::Method::Constant) {
+            ++levels[*t.level];
+            EXPECT_TRUE(t.staircase.empty());
+            EXPECT_FALSE(t.reversal);
+        } else {
+            ASSERT_EQ(t.method, yabane::Method::Staircase);
+            staircases[t.staircase].push_back(&t);
+        }
+    }
+    EXPECT_EQ(adjusted, 2);
+    EXPECT_EQ(levels, (std::map<int, int>{{140, 2}, {150, 2}, {160, 2}, {170, 2}, {180, 2}}));
+    // Each staircase starts 30 off the region (150), steps by 8 until its first reversal, then 4,
+    // and ends at its third reversal; its estimate is the mean of its last two reversals.
+    ASSERT_EQ(staircases.size(), 2u);
+    const std::map<std::string, std::vector<int>> expected{
+        {"below", {120, 128, 136, 144, 152, 160, 168, 164, 160, 164}},  // reversals at 168, 160, 164
+        {"above", {180, 172, 164, 156, 160, 164, 160}},                  // reversals at 156, 164, 160
+    };
+    for (const auto& [id, track] : staircases) {
+        SCOPED_TRACE(id);
+        std::vector<int> shown;
+        int reversals = 0;
+        for (const auto* t : track) {
+            shown.push_back(*t->level);
+            reversals += t->reversal.value_or(false);
+        }
+        EXPECT_EQ(shown, expected.at(id));
+        EXPECT_EQ(reversals, 3);
+        ASSERT_TRUE(track.back()->staircaseEstimate);
+        EXPECT_DOUBLE_EQ(*track.back()->staircaseEstimate, id == "below" ? 162.0 : 162.0);
+    }
+}
+
+TEST_F(PlannedSession, AForcedChoicesPairLeavesAfterItsDurationAndIsShownAgainAfterAPause)
+{
+    std::ofstream(folder.path() / "brief.csv") << "method,levels,repetitions,duration\nconstant,150;170,1,60\n";
+    auto window = openWindow();
+    window->startPlan(QString::fromStdString((folder.path() / "brief.csv").string()), 2);
+    presentAndBegin(*window);
+    ParticipantView* view = window->participantView();
+    QTRY_VERIFY(view->awaitingAnswer());
+    QTRY_VERIFY(view->blank());  // the pair has gone: the surround and the question remain
+    EXPECT_EQ(view->current(), ParticipantView::Screen::Trial);
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_EQ(view->current(), ParticipantView::Screen::Pause);
+    QTest::qWait(30);
+    QTest::keyClick(view, Qt::Key_Space);
+    EXPECT_FALSE(view->awaitingAnswer());  // shown again after the blank
+    QTRY_VERIFY(view->awaitingAnswer());
+    QTest::keyClick(view, Qt::Key_Left);
+    QTRY_VERIFY(view->awaitingAnswer());
+    QTest::keyClick(view, Qt::Key_Right);
+    ASSERT_TRUE(reporter.messages.isEmpty()) << reporter.messages.join("\n").toStdString();
+    EXPECT_EQ(view->current(), ParticipantView::Screen::End);
+    const auto lines = yabane::readResultsLines(results().string());
+    ASSERT_EQ(lines.size(), 2u);
+    // Right of the test figure (the default side), Left says the test looked longer.
+    EXPECT_EQ(lines[0].comparisonLonger, false);
+    EXPECT_EQ(lines[1].comparisonLonger, true);
+    EXPECT_GT(lines[0].pausedSeconds, 0);
+}
+
+TEST_F(PlannedSession, AForcedChoiceIsNotRecordedFromTheMeasuringWindow)
+{
+    std::ofstream(folder.path() / "choice.csv") << "method,levels\nconstant,150;170\n";
+    auto window = openWindow();
+    window->startPlan(QString::fromStdString((folder.path() / "choice.csv").string()), 2);
+    window->record();
+    ASSERT_EQ(reporter.messages.size(), 1);
+    EXPECT_TRUE(reporter.messages[0].contains(QString::fromUtf8("← →"))) << reporter.messages[0].toStdString();
+    EXPECT_TRUE(yabane::readResultsLines(results().string()).empty());
 }
 
 }  // namespace
