@@ -392,6 +392,14 @@ TEST(PlanMethods, BadForcedChoiceRowsAreRefusedWithLineAndColumn)
         {"fin-angle,levels\n30,150;160\n", "fc.csv line 2: levels is not used by method adjustment (leave it empty)"},
         {"method,lapse\nquest,0.5\n", "fc.csv line 2: lapse is a number from 0 to below 0.5"},
         {"method,prior-sd\nquest,0\n", "fc.csv line 2: prior-sd is a number of pixels above 0"},
+        // The comparison of a forced choice is shown at its level and the region's width.
+        {"method,levels,comparison-start\nconstant,150,larger\n",
+         "fc.csv line 2: comparison-start is not used by method constant (leave it empty)"},
+        {"method,adjust-height\nstaircase,no\n",
+         "fc.csv line 2: adjust-height is not used by method staircase (leave it empty)"},
+        {"method,start-offset\nquest,20\n", "fc.csv line 2: start-offset is not used by method quest (leave it empty)"},
+        {"method,repetitions\nstaircase,4\n",
+         "fc.csv line 2: repetitions is not used by method staircase (leave it empty)"},
     };
     for (const auto& row : rows) {
         try {
@@ -401,6 +409,40 @@ TEST(PlanMethods, BadForcedChoiceRowsAreRefusedWithLineAndColumn)
             EXPECT_EQ(e.message(Language::English), row.english);
         }
     }
+}
+
+// Constant stimuli: every level its repetitions, shuffled; sides balanced per level. A staircase
+// takes places for each of its two tracks up to its most trials; QUEST its trials.
+TEST(PlanMethods, TheOrderHoldsEveryLevelAndEachTracksPlaces)
+{
+    const auto p = planOf("method,levels,repetitions,comparison-side,start-offset,reversals,steps,trials\n"
+                          "constant,140;150;160,4,balanced,,,,\n"
+                          "staircase,,,,30,12,8;4;2;1,\n"
+                          "quest,,,,,,,7\n");
+    EXPECT_EQ(staircaseTrials(p[1]), 3 * 12 + 2 * 4 + 10);
+    const auto order = trialOrder(p, 9);
+    std::map<std::int32_t, int> levels, lefts;
+    std::map<int, int> starts;
+    int quest = 0;
+    for (const auto& t : order) {
+        if (t.condition == 0) {
+            ++levels[t.level];
+            lefts[t.level] += t.comparisonLeft;
+        } else if (t.condition == 1) {
+            ++starts[t.comparisonStart];
+        } else {
+            ++quest;
+        }
+    }
+    EXPECT_EQ(levels, (std::map<std::int32_t, int>{{140, 4}, {150, 4}, {160, 4}}));
+    EXPECT_EQ(lefts, (std::map<std::int32_t, int>{{140, 2}, {150, 2}, {160, 2}}));
+    EXPECT_EQ(starts, (std::map<int, int>{{csSmaller, 54}, {csLarger, 54}}));
+    EXPECT_EQ(quest, 7);
+    // Interleaved: the first twenty places hold more than one row.
+    std::set<std::size_t> early;
+    for (std::size_t i = 0; i < 20; ++i)
+        early.insert(order[i].condition);
+    EXPECT_GT(early.size(), 1u);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <map>
 
 #include "stimulus/vocabulary.h"
 #include "support/session.h"
@@ -226,6 +228,96 @@ TEST_F(Run, ADrawWhoseFieldsDoNotParseStartsNoTrial)
     run->testDrawn(window.parameters, 1);
     EXPECT_FALSE(run->session().trialUnderWay());
     EXPECT_THROW(run->record(1, 1, {}, 2, "now"), Error);
+}
+
+}  // namespace
+}  // namespace yabane
+
+namespace yabane {
+namespace {
+
+// Forced choice: an observer whose PSE is 160 answers every trial, and the run is broken off and
+// resumed from the file alone half way.
+class ForcedChoiceRun : public Run {
+protected:
+    // Shows the next trial and answers it; false at the plan's end.
+    bool answerNext(MeasuringRun& run)
+    {
+        const auto p = run.nextPresentation();
+        if (!p)
+            return false;
+        run.showing(*p);
+        show(run, *p);
+        EXPECT_TRUE(p->placement.level);
+        const std::int32_t level = p->placement.level.value_or(0);
+        EXPECT_TRUE(run.answer(level > 160, level, 50, {}, clock += 1, "now"));
+        return true;
+    }
+};
+
+TEST_F(ForcedChoiceRun, StaircasesAndQuestGoOnFromTheFileAfterABreak)
+{
+    std::ofstream(folder / "fc.csv") << "fin-angle,method,steps,reversals,average-last,trials,prior-sd\n"
+                                        "30,staircase,8;4,3,2,,\n"
+                                        "15,quest,,,,6,10\n";
+    {
+        auto run = open();
+        run->startPlan(folder / "fc.csv", 4);
+        for (int i = 0; i < 9; ++i)
+            ASSERT_TRUE(answerNext(*run));
+    }
+    auto run = open();
+    run->startPlan(folder / "fc.csv", std::nullopt);
+    while (answerNext(*run)) {
+    }
+    std::map<std::string, std::vector<int>> tracks;
+    std::vector<const Trial*> quest;
+    for (const Trial& t : run->session().validTrials()) {
+        ASSERT_TRUE(t.level);
+        if (t.method == Method::Staircase) {
+            tracks[t.staircase].push_back(*t.level);
+            EXPECT_FALSE(t.questMean);
+        } else {
+            ASSERT_EQ(t.method, Method::Quest);
+            quest.push_back(&t);
+        }
+    }
+    // As without the break (worked by hand: 8 px steps to the first reversal, then 4).
+    EXPECT_EQ(tracks["below"], (std::vector<int>{120, 128, 136, 144, 152, 160, 168, 164, 160, 164}));
+    EXPECT_EQ(tracks["above"], (std::vector<int>{180, 172, 164, 156, 160, 164, 160}));
+    // QUEST: its trials, each at the mean of the posterior the one before left, rounded.
+    ASSERT_EQ(quest.size(), 6u);
+    EXPECT_EQ(*quest[0]->level, 150);  // the prior's mean, the region's length
+    for (std::size_t i = 1; i < quest.size(); ++i) {
+        ASSERT_TRUE(quest[i - 1]->questMean && quest[i - 1]->questSd);
+        EXPECT_EQ(*quest[i]->level, std::lround(*quest[i - 1]->questMean)) << i;
+        EXPECT_LT(*quest[i]->questSd, *quest[i - 1]->questSd) << i;
+    }
+}
+
+TEST_F(ForcedChoiceRun, AResultsFileWithoutTheAnswersColumnsIsRefusedForAForcedChoicePlan)
+{
+    std::string header;
+    for (const auto& c : resultsColumns())
+        if (c == "blank-ms")
+            break;
+        else
+            header += (header.empty() ? "" : ",") + c;
+    std::ofstream(folder / "old.csv") << header << "\r\n";
+    std::ofstream(folder / "fc.csv") << "method,levels\nconstant,140;160\n";
+    MeasuringRun run;
+    run.session().openResults(folder / "old.csv");
+    run.session().setParticipant("P01");
+    try {
+        run.startPlan(folder / "fc.csv", 1);
+        ADD_FAILURE();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(Language::English),
+                  "fc.csv line 2: the results file " + std::string(folder / "old.csv") +
+                      " is of an earlier version and has no method column for forced-choice answers; choose a new "
+                      "results file");
+    }
+    EXPECT_EQ(run.plan(), nullptr);
 }
 
 }  // namespace
