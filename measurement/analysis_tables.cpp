@@ -65,7 +65,9 @@ std::string participantsCsv(const std::vector<ParticipantCondition>& participant
     conditionHeader(header);
     for (const char* name : {"n", "mean-pse", "sd-pse", "se-pse", "probable-error", "constant-error-px",
                              "constant-error-percent", "ascending-n", "ascending-mean-pse", "descending-n",
-                             "descending-mean-pse", "ascending-minus-descending", "mean-height"})
+                             "descending-mean-pse", "ascending-minus-descending", "mean-height", "method", "fit-pse",
+                             "fit-pse-ci95-low", "fit-pse-ci95-high", "jnd", "jnd-ci95-low", "jnd-ci95-high", "lapse",
+                             "deviance", "deviance-p", "track-estimates", "not-estimated"})
         header.emplace_back(name);
     std::vector<std::vector<std::string>> rows;
     for (const auto& p : participants) {
@@ -84,6 +86,25 @@ std::string participantsCsv(const std::vector<ParticipantCondition>& participant
         r.push_back(number(p.descendingMean));
         r.push_back(number(p.ascendingMinusDescending));
         r.push_back(number(p.meanHeight));
+        r.emplace_back(methodName(p.method));
+        const bool fitted = p.fit && !p.fit->notFitted;
+        const auto fitted_ = [&](auto get) { return fitted ? number(get(*p.fit)) : std::string(); };
+        r.push_back(fitted_([](const PsychometricFit& f) { return std::optional(f.pse); }));
+        r.push_back(fitted_([](const PsychometricFit& f) { return f.pseInterval ? std::optional(f.pseInterval->low) : std::nullopt; }));
+        r.push_back(fitted_([](const PsychometricFit& f) { return f.pseInterval ? std::optional(f.pseInterval->high) : std::nullopt; }));
+        r.push_back(fitted_([](const PsychometricFit& f) { return std::optional(f.jnd); }));
+        r.push_back(fitted_([](const PsychometricFit& f) { return f.jndInterval ? std::optional(f.jndInterval->low) : std::nullopt; }));
+        r.push_back(fitted_([](const PsychometricFit& f) { return f.jndInterval ? std::optional(f.jndInterval->high) : std::nullopt; }));
+        r.push_back(fitted_([](const PsychometricFit& f) { return std::optional(f.lapse); }));
+        r.push_back(fitted_([](const PsychometricFit& f) { return std::optional(f.deviance); }));
+        r.push_back(fitted_([](const PsychometricFit& f) { return f.devianceP; }));
+        std::string tracks;
+        for (double e : p.trackEstimates)
+            tracks += (tracks.empty() ? "" : ";") + number(e);
+        r.push_back(tracks);
+        r.push_back(p.fit && p.fit->notFitted && !p.estimated ? p.fit->notFitted->english
+                    : p.estimated                            ? std::string()
+                                                             : std::string("no estimate recorded"));
         rows.push_back(std::move(r));
     }
     return table(header, rows);
@@ -95,7 +116,7 @@ std::string groupCsv(const std::vector<GroupCondition>& group)
     conditionHeader(header);
     for (const char* name : {"participants", "mean-error-percent", "sd-error-percent", "se-error-percent",
                              "ci95-low-error-percent", "ci95-high-error-percent", "t", "df", "p", "dz", "mean-pse",
-                             "sd-pse", "se-pse", "ci95-low-pse", "ci95-high-pse"})
+                             "sd-pse", "se-pse", "ci95-low-pse", "ci95-high-pse", "method"})
         header.emplace_back(name);
     std::vector<std::vector<std::string>> rows;
     for (const auto& g : group) {
@@ -116,6 +137,7 @@ std::string groupCsv(const std::vector<GroupCondition>& group)
         r.push_back(number(g.pse.se));
         r.push_back(g.pseInterval ? number(g.pseInterval->low) : "");
         r.push_back(g.pseInterval ? number(g.pseInterval->high) : "");
+        r.emplace_back(methodName(g.method));
         rows.push_back(std::move(r));
     }
     return table(header, rows);
@@ -138,7 +160,8 @@ std::string longCsv(const std::vector<Trial>& trials)
     std::vector<std::string> header{"participant", "session", "trial"};
     conditionHeader(header);
     for (const char* name : {"comparison-start", "start-length", "comparison-length", "comparison-height", "error-px",
-                             "error-percent", "steps", "seconds", "comparison-side"})
+                             "error-percent", "steps", "seconds", "comparison-side", "method", "level", "response",
+                             "rt-ms", "staircase", "reversal"})
         header.emplace_back(name);
     std::vector<std::vector<std::string>> rows;
     for (const auto& t : trials) {
@@ -153,6 +176,12 @@ std::string longCsv(const std::vector<Trial>& trials)
         r.push_back(std::to_string(t.steps));
         r.push_back(fixedDecimal(t.seconds, 3));
         r.push_back(t.comparisonLeft ? "left" : "right");
+        r.emplace_back(methodName(t.method));
+        r.push_back(t.level ? std::to_string(*t.level) : "");
+        r.push_back(t.comparisonLonger ? (*t.comparisonLonger ? "comparison" : "test") : "");
+        r.push_back(fixedDecimal(t.rtMs, 1));
+        r.push_back(t.staircase);
+        r.push_back(t.reversal ? (*t.reversal ? "yes" : "no") : "");
         rows.push_back(std::move(r));
     }
     return table(header, rows);
@@ -160,15 +189,25 @@ std::string longCsv(const std::vector<Trial>& trials)
 
 std::string wideCsv(const std::vector<ParticipantCondition>& participants)
 {
-    std::vector<Condition> conditions;
+    using Key = std::pair<Condition, Method>;
+    std::vector<Key> conditions;
     for (const auto& p : participants)
-        if (std::find(conditions.begin(), conditions.end(), p.condition) == conditions.end())
-            conditions.push_back(p.condition);
-    std::sort(conditions.begin(), conditions.end(), conditionBefore);
-    const auto varying = varyingFields(conditions);
+        if (std::find(conditions.begin(), conditions.end(), Key{p.condition, p.method}) == conditions.end())
+            conditions.push_back({p.condition, p.method});
+    std::sort(conditions.begin(), conditions.end(), [](const Key& a, const Key& b) {
+        if (conditionBefore(a.first, b.first) || conditionBefore(b.first, a.first))
+            return conditionBefore(a.first, b.first);
+        return a.second < b.second;
+    });
+    std::vector<Condition> plain;
+    for (const auto& k : conditions)
+        plain.push_back(k.first);
+    const auto varying = varyingFields(plain);
     std::vector<std::string> header{"participant"};
-    for (const auto& c : conditions) {
-        std::string name = kindName(c.figureKind);
+    for (const auto& [c, method] : conditions) {
+        // A forced choice's column names its method first: "constant_inward_fin_angle_30".
+        std::string name = method == Method::Adjustment ? kindName(c.figureKind)
+                                                        : std::string(methodName(method)) + "_" + kindName(c.figureKind);
         for (auto field : varying) {
             std::string f(fieldName(field));
             std::replace(f.begin(), f.end(), '-', '_');
@@ -182,7 +221,8 @@ std::string wideCsv(const std::vector<ParticipantCondition>& participants)
     for (const auto& p : participants) {
         if (!cells.contains(p.participant))
             order.push_back(p.participant);
-        const auto at = std::size_t(std::find(conditions.begin(), conditions.end(), p.condition) - conditions.begin());
+        const auto at = std::size_t(std::find(conditions.begin(), conditions.end(), Key{p.condition, p.method}) -
+                                    conditions.begin());
         cells[p.participant][at] = number(p.constantErrorPercent);
     }
     std::vector<std::vector<std::string>> rows;

@@ -4,19 +4,30 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "stimulus/vocabulary.h"
 
 namespace yabane {
 namespace {
 
-std::int32_t levelOf(const Condition& c, const AnovaFactor& f)
+struct Cell {
+    Condition condition;
+    Method method = Method::Adjustment;
+};
+
+std::int32_t levelOf(const Cell& c, const AnovaFactor& f)
 {
-    return f.field ? c.field(*f.field) : c.figureKind;
+    return f.method ? static_cast<std::int32_t>(c.method) : f.field ? c.condition.field(*f.field) : c.condition.figureKind;
 }
 
-void setLevel(Condition& c, const AnovaFactor& f, std::int32_t level)
+void setLevel(Cell& cell, const AnovaFactor& f, std::int32_t level)
 {
+    if (f.method) {
+        cell.method = static_cast<Method>(level);
+        return;
+    }
+    Condition& c = cell.condition;
     if (f.field)
         c.fields[static_cast<std::size_t>(*f.field)] = level;
     else
@@ -26,19 +37,20 @@ void setLevel(Condition& c, const AnovaFactor& f, std::int32_t level)
 std::vector<AnovaFactor> factorsOf(const std::vector<ParticipantCondition>& participants)
 {
     std::vector<AnovaFactor> factors;
-    const auto add = [&](std::optional<IntegerField> field) {
-        AnovaFactor f{field, {}};
+    const auto add = [&](std::optional<IntegerField> field, bool method) {
+        AnovaFactor f{field, {}, method};
         std::set<std::int32_t> levels;
         for (const auto& p : participants)
-            levels.insert(levelOf(p.condition, f));
+            levels.insert(levelOf({p.condition, p.method}, f));
         if (levels.size() > 1) {
             f.levels.assign(levels.begin(), levels.end());
             factors.push_back(f);
         }
     };
-    add(std::nullopt);
+    add(std::nullopt, true);
+    add(std::nullopt, false);
     for (auto field : kIntegerFields)
-        add(field);
+        add(field, false);
     return factors;
 }
 
@@ -138,7 +150,7 @@ AnovaEffect analyse(const std::vector<AnovaFactor>& factors, const std::vector<s
 
 std::string factorName(const AnovaFactor& factor)
 {
-    return factor.field ? std::string(fieldName(*factor.field)) : "figure-kind";
+    return factor.method ? "method" : factor.field ? std::string(fieldName(*factor.field)) : "figure-kind";
 }
 
 std::string effectName(const Anova& anova, const AnovaEffect& effect)
@@ -172,26 +184,26 @@ Anova repeatedMeasuresAnova(const std::vector<ParticipantCondition>& participant
         a.status = AnovaStatus::NoFactor;
         return a;
     }
-    std::map<std::pair<std::string, Condition>, double> errors;
+    std::map<std::tuple<std::string, Condition, Method>, double> errors;
     for (const auto& p : participants)
         if (p.constantErrorPercent)
-            errors[{p.participant, p.condition}] = *p.constantErrorPercent;
+            errors[{p.participant, p.condition, p.method}] = *p.constantErrorPercent;
     std::size_t cells = 1;
     for (const auto& f : a.factors)
         cells *= f.levels.size();
     std::vector<std::vector<double>> y(names.size(), std::vector<double>(cells));
     for (std::size_t s = 0; s < names.size(); ++s)
         for (std::size_t cell = 0; cell < cells; ++cell) {
-            Condition c = participants.front().condition;
+            Cell c{participants.front().condition, participants.front().method};
             std::size_t rest = cell;
             for (std::size_t f = a.factors.size(); f-- > 0;) {
                 const auto& levels = a.factors[f].levels;
                 setLevel(c, a.factors[f], levels[rest % levels.size()]);
                 rest /= levels.size();
             }
-            const auto found = errors.find({names[s], c});
+            const auto found = errors.find({names[s], c.condition, c.method});
             if (found == errors.end())
-                a.missing.push_back({names[s], c});
+                a.missing.push_back({names[s], c.condition, c.method});
             else
                 y[s][cell] = found->second;
         }

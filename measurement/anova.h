@@ -24,11 +24,12 @@
 namespace yabane {
 
 struct AnovaFactor {
-    std::optional<IntegerField> field;  // none: the figure kind
+    std::optional<IntegerField> field;  // none: the figure kind, or the method
     std::vector<std::int32_t> levels;   // ascending
+    bool method = false;                // the levels are Methods
 };
 
-// "figure-kind" or the field's column name.
+// "figure-kind", "method" or the field's column name.
 std::string factorName(const AnovaFactor& factor);
 
 struct AnovaEffect {
@@ -42,6 +43,7 @@ struct AnovaEffect {
 struct MissingCell {
     std::string participant;
     Condition condition;
+    Method method = Method::Adjustment;
 };
 
 enum class AnovaStatus { Done, TooFewParticipants, NoFactor, Incomplete };
@@ -55,6 +57,7 @@ struct Anova {
 };
 
 // Needs at least two participants, a factor, and every participant with an error in every cell.
+// Cells without an estimate count as missing; the method is a factor where more than one is used.
 Anova repeatedMeasuresAnova(const std::vector<ParticipantCondition>& participants);
 
 // "figure-kind:fin-angle".

@@ -28,9 +28,11 @@ public:
                 others_.push_back(field);
     }
 
-    void add(const Condition& c, FigurePoint point, const std::string& owner = {})
+    void add(const Condition& c, FigurePoint point, const std::string& owner = {},
+             Method method = Method::Adjustment)
     {
-        std::string fields;
+        // A forced choice's series is named by its method first.
+        std::string fields = method == Method::Adjustment ? std::string() : std::string(methodName(method));
         for (auto field : others_)
             fields +=
                 (fields.empty() ? "" : ", ") + std::string(fieldName(field)) + " " + std::to_string(c.field(field));
@@ -76,10 +78,12 @@ FigureData groupFigure(const std::vector<GroupCondition>& group, const std::vect
     for (const auto& g : group)
         if (g.errorPercent.n > 0)
             front.add(g.condition,
-                      {angleOf(g.condition), g.errorPercent.mean, barOf(bars, g.errorPercent.n, g.errorPercent.se)});
+                      {angleOf(g.condition), g.errorPercent.mean, barOf(bars, g.errorPercent.n, g.errorPercent.se)}, {},
+                      g.method);
     for (const auto& p : participants)
         if (p.constantErrorPercent)
-            back.add(p.condition, {angleOf(p.condition), *p.constantErrorPercent, std::nullopt}, p.participant);
+            back.add(p.condition, {angleOf(p.condition), *p.constantErrorPercent, std::nullopt}, p.participant,
+                     p.method);
     d.series = front.take();
     d.background = back.take();
     return d;
@@ -98,7 +102,8 @@ FigureData participantFigure(const std::vector<ParticipantCondition>& rows, Erro
             continue;
         const double length = p.condition.field(IntegerField::RegionLength);
         const auto se = p.pse.se ? std::optional(*p.pse.se / length * 100) : std::nullopt;
-        builder.add(p.condition, {angleOf(p.condition), *p.constantErrorPercent, barOf(bars, p.pse.n, se)});
+        builder.add(p.condition, {angleOf(p.condition), *p.constantErrorPercent, barOf(bars, p.pse.n, se)}, {},
+                    p.method);
     }
     d.series = builder.take();
     return d;

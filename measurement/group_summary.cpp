@@ -9,18 +9,26 @@ std::vector<GroupCondition> summarizeGroup(const std::vector<ParticipantConditio
     struct Values {
         std::vector<double> error, pse;
     };
-    const auto before = [](const Condition& a, const Condition& b) { return conditionBefore(a, b); };
-    std::map<Condition, Values, decltype(before)> byCondition(before);
+    using Key = std::pair<Condition, Method>;
+    const auto before = [](const Key& a, const Key& b) {
+        if (conditionBefore(a.first, b.first) || conditionBefore(b.first, a.first))
+            return conditionBefore(a.first, b.first);
+        return a.second < b.second;
+    };
+    std::map<Key, Values, decltype(before)> byCondition(before);
     for (const auto& p : participants) {
-        Values& v = byCondition[p.condition];
+        if (!p.estimated)
+            continue;
+        Values& v = byCondition[{p.condition, p.method}];
         if (p.constantErrorPercent)
             v.error.push_back(*p.constantErrorPercent);
         v.pse.push_back(p.pse.mean);
     }
     std::vector<GroupCondition> out;
-    for (const auto& [condition, v] : byCondition) {
+    for (const auto& [key, v] : byCondition) {
         GroupCondition g;
-        g.condition = condition;
+        g.condition = key.first;
+        g.method = key.second;
         g.errorPercent = describe(v.error);
         g.errorInterval = meanInterval95(g.errorPercent);
         g.errorTest = oneSampleTTest(g.errorPercent);

@@ -13,6 +13,7 @@ namespace yabane {
 
 struct GroupCondition {
     Condition condition;
+    Method method = Method::Adjustment;
     Sample errorPercent;
     std::optional<Interval> errorInterval;
     std::optional<TTest> errorTest;
@@ -20,7 +21,8 @@ struct GroupCondition {
     std::optional<Interval> pseInterval;
 };
 
-// Conditions in conditionBefore order.
+// Conditions in conditionBefore order, each one's methods in their order; a participant's cell
+// without an estimate counts in none.
 std::vector<GroupCondition> summarizeGroup(const std::vector<ParticipantCondition>& participants);
 
 }  // namespace yabane

@@ -11,15 +11,25 @@
 #include <string>
 #include <vector>
 
+#include "measurement/psychometric.h"
 #include "measurement/statistics.h"
 #include "measurement/trial.h"
 
 namespace yabane {
 
+// A forced-choice cell's PSE is its method's estimate, n its trials, without SD: constant stimuli's
+// is the fitted psychometric function's 50 % point; a staircase's the mean of its two tracks'
+// estimates (those that reached their last K reversals); QUEST's its last posterior mean. Beside it
+// the fit over all the cell's trials. A cell without an estimate (too poor to fit, no track at K)
+// says why and counts in no group table.
 struct ParticipantCondition {
     std::string participant;
     Condition condition;
+    Method method = Method::Adjustment;
     Sample pse;
+    bool estimated = true;
+    std::optional<PsychometricFit> fit;  // forced choice
+    std::vector<double> trackEstimates;  // staircase: each track's that reached K
     std::optional<double> probableError;
     double constantErrorPixels = 0;
     std::optional<double> constantErrorPercent;  // none for a region of length 0
@@ -35,8 +45,13 @@ struct ParticipantCondition {
 // order.
 bool conditionBefore(const Condition& a, const Condition& b);
 
-// Participants in the order of their first trial, each one's conditions in conditionBefore order.
-std::vector<ParticipantCondition> summarizeParticipants(const std::vector<Trial>& trials);
+// Participants in the order of their first trial, each one's conditions in conditionBefore order
+// and each condition's methods in their order (adjustment first). The fits' bootstrap is seeded
+// by the cell, so a summary is the same every time.
+std::vector<ParticipantCondition> summarizeParticipants(const std::vector<Trial>& trials, int bootstrap = 1000);
+
+// The counts of a forced-choice cell's answers by level.
+std::vector<LevelCounts> levelCounts(const std::vector<Trial>& trials);
 
 // One participant's rows of the summary.
 std::vector<ParticipantCondition> rowsOf(const std::vector<ParticipantCondition>& rows, const std::string& participant);

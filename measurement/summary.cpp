@@ -44,6 +44,8 @@ std::vector<ConditionSummary> summarize(const std::vector<Trial>& trials)
 {
     std::vector<ConditionSummary> out;
     for (const Trial& first : trials) {
+        if (first.method != Method::Adjustment)
+            continue;
         bool seen = false;
         for (const auto& s : out)
             seen = seen || s.condition == first.condition;
@@ -52,7 +54,7 @@ std::vector<ConditionSummary> summarize(const std::vector<Trial>& trials)
         Moments pse, errorPx, errorPercent, up, down, pseDeg, errorDeg;
         bool percentForAll = true, degreesForAll = true;
         for (const Trial& t : trials) {
-            if (t.condition != first.condition)
+            if (t.condition != first.condition || t.method != Method::Adjustment)
                 continue;
             pse.add(t.comparisonLength);
             errorPx.add(static_cast<double>(t.errorPixels()));

@@ -34,7 +34,8 @@ struct ConditionSummary {
     std::optional<double> meanErrorDegrees;
 };
 
-// Conditions in the order of their first trial. Only the trials given count: pass validTrials().
+// Conditions in the order of their first trial. Only the trials given count: pass validTrials();
+// forced-choice trials have no adjusted PSE and count in none.
 std::vector<ConditionSummary> summarize(const std::vector<Trial>& trials);
 
 // The summary as CSV (header and one line per condition), in the format of csvLine.
