@@ -15,9 +15,24 @@ QStringList pooledHeadings()
     return headings;
 }
 
-QStringList conditionCells(const yabane::Condition& c)
+// A forced choice's kind names its method: "内向（恒常法）".
+QStringList conditionCells(const yabane::Condition& c, yabane::Method method = yabane::Method::Adjustment)
 {
-    return {kindCaption(c.figureKind), QString::number(c.field(yabane::IntegerField::FinAngle)),
+    QString kind = kindCaption(c.figureKind);
+    switch (method) {
+    case yabane::Method::Constant:
+        kind += SummaryTable::tr("（恒常法）");
+        break;
+    case yabane::Method::Staircase:
+        kind += SummaryTable::tr("（階段法）");
+        break;
+    case yabane::Method::Quest:
+        kind += SummaryTable::tr("（QUEST）");
+        break;
+    case yabane::Method::Adjustment:
+        break;
+    }
+    return {kind, QString::number(c.field(yabane::IntegerField::FinAngle)),
             QString::number(c.field(yabane::IntegerField::RegionLength))};
 }
 
@@ -42,7 +57,7 @@ void SummaryTable::showGroup(const std::vector<yabane::GroupCondition>& group)
         const auto& g = group[std::size_t(r)];
         const auto& i = g.errorInterval;
         const auto& t = g.errorTest;
-        fillRow(r, conditionCells(g.condition) +
+        fillRow(r, conditionCells(g.condition, g.method) +
                        QStringList{QString::number(g.errorPercent.n),
                                    decimal(g.errorPercent.n ? std::optional(g.errorPercent.mean) : std::nullopt, 2),
                                    decimal(g.errorPercent.sd, 2), decimal(g.errorPercent.se, 2),
@@ -63,7 +78,7 @@ void SummaryTable::showParticipant(const std::vector<yabane::ParticipantConditio
     setRowCount(int(rows.size()));
     for (int r = 0; r < int(rows.size()); ++r) {
         const auto& p = rows[std::size_t(r)];
-        fillRow(r, conditionCells(p.condition) +
+        fillRow(r, conditionCells(p.condition, p.method) +
                        QStringList{QString::number(p.pse.n), decimal(p.pse.mean, 2), decimal(p.pse.sd, 2),
                                    decimal(p.pse.se, 2), decimal(p.probableError, 2), decimal(p.constantErrorPixels, 2),
                                    decimal(p.constantErrorPercent, 2), decimal(p.ascendingMean, 2),

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "measurement/decimal.h"
 #include "measurement/participant_summary.h"
@@ -269,7 +270,7 @@ Both stimuli(const Facts& f)
     return out;
 }
 
-Both procedure(const Facts& f, int practice)
+Both adjustment(const Facts& f)
 {
     Both out;
     const bool height = std::any_of(f.trials.begin(), f.trials.end(), [](const Trial& t) {
@@ -343,6 +344,119 @@ Both procedure(const Facts& f, int practice)
     out.japanese += std::to_string(conditions.size()) + " 条件を参加者ごとに各 " + repetitions + " 回測定した。";
     out.english += " Each participant was measured " + repetitionsE + " times in each of " +
                    std::to_string(conditions.size()) + (conditions.size() == 1 ? " condition." : " conditions.");
+    return out;
+}
+
+// The rule recorded with a trial, item by item.
+std::map<std::string, std::string> ruleItems(const std::string& rule)
+{
+    std::map<std::string, std::string> out;
+    std::istringstream in(rule);
+    for (std::string item; in >> item;)
+        if (const auto at = item.find('='); at != std::string::npos)
+            out[item.substr(0, at)] = item.substr(at + 1);
+    return out;
+}
+
+std::string listed(const std::string& items, const std::string& separator)
+{
+    std::string out = items;
+    for (std::size_t at; (at = out.find(';')) != std::string::npos;)
+        out.replace(at, 1, separator);
+    return out;
+}
+
+// The forced choices: each method's rule, the answer keys, the duration and the fit.
+Both forcedChoice(const std::vector<Trial>& choices)
+{
+    Both out;
+    std::map<Method, std::set<std::string>> rules;
+    std::set<int> durations;
+    for (const auto& t : choices) {
+        rules[t.method].insert(t.rule);
+        if (t.durationMs)
+            durations.insert(*t.durationMs);
+    }
+    out.japanese = "強制選択では、テスト刺激と比較刺激（高さは主線の幅）を並べて示し、参加者はどちらが長く見えるかを"
+                   "左右の矢印キー（長く見える側）で答えた。";
+    out.english = "In the forced-choice trials the test figure and a comparison (as high as the main line is wide) "
+                  "were shown side by side, and the participant answered which looked longer with the left or right "
+                  "arrow key (the side that looked longer).";
+    std::set<int> shown(durations.begin(), durations.end());
+    shown.erase(0);
+    if (!shown.empty()) {
+        out.japanese += "刺激は " + joined(shown, "、") + " ms 示したのち周囲だけの画面に替え、答えを待った。";
+        out.english += " The pair was shown for " + joined(shown, ", ") +
+                       " ms, then the surround alone until the answer.";
+    }
+    if (durations.count(0)) {
+        out.japanese += std::string(shown.empty() ? "" : "一部の試行では") + "刺激は答えるまで示した。";
+        out.english += std::string(shown.empty() ? " The pair" : " In some trials the pair") +
+                       " stayed on screen until the answer.";
+    }
+    for (const auto& [method, set] : rules)
+        for (const auto& rule : set) {
+            auto r = ruleItems(rule);
+            if (method == Method::Constant) {
+                out.japanese += "恒常法では比較刺激の長さを " + listed(r["levels"], "、") + " px とし、各 " +
+                                r["repetitions"] + " 回を無作為な順に示した。";
+                out.english += " With constant stimuli the comparison was " + listed(r["levels"], ", ") +
+                               " px long, each " + r["repetitions"] + " times in random order.";
+            } else if (method == Method::Staircase) {
+                out.japanese += "階段法（1 上 1 下）では、条件ごとに主線より " + r["start-offset"] +
+                                " px 短い長さと長い長さから始まる 2 系列を交互に無作為に挟み、比較刺激が長く見えたら短く、"
+                                "そうでなければ長くした。刻みは " + listed(r["steps"], "、") +
+                                " px を反転ごとに順に用い、" + r["reversals"] + " 回の反転（または " + r["most-trials"] +
+                                " 試行）で終え、最後の " + r["average-last"] +
+                                " 回の反転の長さの平均を系列の推定値とし、2 系列の平均を PSE とした。";
+                out.english += " In the 1-up/1-down staircases two tracks per condition, starting " +
+                               r["start-offset"] +
+                               " px shorter and longer than the main line, were interleaved at random; the comparison "
+                               "was shortened after \"comparison longer\" and lengthened otherwise, in steps of " +
+                               listed(r["steps"], ", ") + " px taken in turn after each reversal. A track ended after " +
+                               r["reversals"] + " reversals (or " + r["most-trials"] +
+                               " trials); its estimate was the mean level at its last " + r["average-last"] +
+                               " reversals, and the PSE the mean of the two tracks' estimates.";
+            } else if (method == Method::Quest) {
+                out.japanese += "QUEST（Watson & Pelli, 1983）では、PSE の事前分布を主線の長さを平均、SD " +
+                                r["prior-sd"] + " px の正規分布とし、心理測定関数を SD " + r["slope-sd"] +
+                                " px の累積正規分布（誤答率 " + r["lapse"] + "）として、事後分布の平均を 1 px "
+                                "に丸めた長さを次の試行に示した。条件ごとに " + r["trials"] +
+                                " 試行を行い、最後の事後平均を PSE とした。";
+                out.english += " QUEST (Watson & Pelli, 1983) placed a normal prior on the PSE (mean the main line's "
+                               "length, SD " + r["prior-sd"] + " px), took a cumulative-normal psychometric function "
+                               "of SD " + r["slope-sd"] + " px with lapse " + r["lapse"] +
+                               ", and showed each trial at the posterior mean rounded to a pixel, for " + r["trials"] +
+                               " trials per condition; the PSE was the final posterior mean.";
+            }
+        }
+    out.japanese += "「比較刺激が長く見えた」割合を比較刺激の長さに対して、参加者・条件ごとに累積正規分布の心理測定関数で"
+                    "最尤推定した（推測率と誤答率は等しく 0〜0.06 の範囲）。PSE は関数の 50 % 点、JND は 25 % 点と "
+                    "75 % 点の距離の半分で、いずれも推測率・誤答率を除いた関数から求めた。95 % 区間と適合度（逸脱度）"
+                    "の p はパラメトリック・ブートストラップ（1000 回）で求めた。";
+    out.english += " The proportion of \"comparison longer\" against the comparison's length was fitted per "
+                   "participant and condition by a cumulative-normal psychometric function by maximum likelihood, "
+                   "with guess and lapse rates equal and bounded in [0, 0.06]. The PSE was the function's 50 % point "
+                   "and the JND half the distance between its 25 % and 75 % points, both of the sigmoid without "
+                   "guess and lapse; 95 % intervals and the goodness of fit (deviance) p came from a parametric "
+                   "bootstrap of 1,000 resamples.";
+    return out;
+}
+
+Both procedure(const Facts& all, int practice)
+{
+    std::vector<Trial> adjusted, chosen;
+    for (const auto& t : all.trials)
+        (t.method == Method::Adjustment ? adjusted : chosen).push_back(t);
+    Both out;
+    if (!adjusted.empty())
+        out = adjustment(Facts(adjusted));
+    if (!chosen.empty()) {
+        const Both choice = forcedChoice(chosen);
+        out.japanese += choice.japanese;
+        out.english += (out.english.empty() ? "" : " ") + choice.english;
+    }
+    const Facts& f = all;
 
     std::set<std::string> plansJ, plansE;
     for (const auto& t : f.trials)

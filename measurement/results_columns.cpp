@@ -197,6 +197,8 @@ std::vector<ResultsColumn> makeTable()
     c.push_back(decimal("staircase-estimate", &Trial::staircaseEstimate, 4));
     c.push_back(decimal("quest-mean", &Trial::questMean, 4));
     c.push_back(decimal("quest-sd", &Trial::questSd, 4));
+    c.push_back(maybeInteger("duration-ms", &Trial::durationMs));
+    c.push_back(text("rule", &Trial::rule));
     return c;
 }
 

@@ -11,7 +11,8 @@
 //   plan, seed, session-index, shown-at-s, recorded-at-s, screen, version,
 //   comparison-side, offset-x, offset-y, paused-s, trace, screen-dpr, screen-hz, screen-mm, plan-sha256,
 //   session, blank-ms, break-every, surround,
-//   method, level, response, rt-ms, staircase, reversal, staircase-estimate, quest-mean, quest-sd
+//   method, level, response, rt-ms, staircase, reversal, staircase-estimate, quest-mean, quest-sd,
+//   duration-ms, rule
 //
 // The stimulus columns carry the command line's option names, so a results file is a batch that
 // re-renders every trial's stimuli; the others are the result-only columns a batch passes over.

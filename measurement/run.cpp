@@ -35,7 +35,7 @@ void checkForcedChoice(const RunningPlan& plan, const ResultsFile& file)
     for (const auto& c : plan.conditions) {
         if (c.method == Method::Adjustment)
             continue;
-        for (const char* column : {"method", "level", "response", "staircase-estimate", "quest-sd"})
+        for (const char* column : {"method", "level", "response", "staircase-estimate", "rule"})
             if (std::find(file.header().begin(), file.header().end(), column) == file.header().end())
                 throw Error(planLine(plan.name, c.line) +
                                 Words{"記録ファイル " + file.path() + " は以前の版の形式で、強制選択の答えの列（" +
@@ -52,6 +52,36 @@ void checkForcedChoice(const RunningPlan& plan, const ResultsFile& file)
                                   "the same condition's " + std::string(methodName(c.method)) + " as line " +
                                       std::to_string(at->second) + " (one row per condition)"});
     }
+}
+
+std::string joinedLevels(const std::vector<std::int32_t>& values)
+{
+    std::string out;
+    for (auto v : values)
+        out += (out.empty() ? "" : ";") + std::to_string(v);
+    return out;
+}
+
+// The row's rule, recorded with each of its trials for the methods text.
+std::string ruleOf(const PlannedCondition& c)
+{
+    const ForcedChoice& f = c.forcedChoice;
+    std::ostringstream out;
+    switch (c.method) {
+    case Method::Constant:
+        out << "levels=" << joinedLevels(f.levels) << " repetitions=" << c.repetitions;
+        break;
+    case Method::Staircase:
+        out << "steps=" << joinedLevels(f.steps) << " reversals=" << f.reversals << " average-last=" << f.averageLast
+            << " start-offset=" << c.startOffset << " most-trials=" << staircaseTrials(c);
+        break;
+    case Method::Quest:
+        out << "prior-sd=" << f.priorSd << " slope-sd=" << f.slopeSd << " lapse=" << f.lapse << " trials=" << f.trials;
+        break;
+    case Method::Adjustment:
+        break;
+    }
+    return out.str();
 }
 
 }  // namespace
@@ -164,6 +194,8 @@ std::optional<Presentation> MeasuringRun::nextPresentation() const
         p.startLength = level;
         p.startHeight = parsed.field(IntegerField::RegionWidth);
         p.durationMs = c.forcedChoice.durationMs;
+        p.placement.durationMs = c.forcedChoice.durationMs;
+        p.placement.rule = ruleOf(c);
         p.position = left.front();
         return p;
     }

@@ -191,6 +191,8 @@ const SessionTrial& MeasurementSession::recordTrial(std::int32_t length, std::in
     if (outcome) {
         t.level = placement_.level;
         t.staircase = placement_.staircase;
+        t.durationMs = placement_.durationMs;
+        t.rule = placement_.rule;
         t.comparisonLonger = comparisonLonger;
         t.rtMs = (now - lastShownAt_.value_or(from)) * 1000;
         t.reversal = outcome->reversal;

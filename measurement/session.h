@@ -28,6 +28,8 @@ struct TrialPlacement {
     Method method = Method::Adjustment;
     std::optional<std::int32_t> level;
     std::string staircase;
+    int durationMs = 0;
+    std::string rule;  // as Trial::rule
     friend bool operator==(const TrialPlacement&, const TrialPlacement&) = default;
 };
 

@@ -96,6 +96,11 @@ struct Trial {
     std::optional<bool> reversal;
     std::optional<double> staircaseEstimate;  // the mean level of its last K reversals, once it has K
     std::optional<double> questMean, questSd;  // QUEST's posterior after the answer
+    std::optional<int> durationMs;             // the pair's time on screen, 0 until the answer
+    // The plan's rule of the method, as "key=value" items in the plan's column names:
+    // "levels=140;150;160 repetitions=10", "steps=8;4;2;1 reversals=12 average-last=8 start-offset=30",
+    // "prior-sd=20 slope-sd=5 lapse=0.02 trials=40".
+    std::string rule;
 
     // PSE - RegionLength, in pixels and in percent of RegionLength (none for a length of 0).
     std::int64_t errorPixels() const;

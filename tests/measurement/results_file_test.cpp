@@ -148,7 +148,7 @@ TEST(ResultsColumns, ThisVersionWritesTheseColumnsInThisOrder)
               std::string(kVersion110Header) +
                   ",comparison-side,offset-x,offset-y,paused-s,trace,screen-dpr,screen-hz,screen-mm,plan-sha256,"
                   "session,blank-ms,break-every,surround,method,level,response,rt-ms,staircase,reversal,staircase-estimate,quest-mean,"
-                                     "quest-sd");
+                                     "quest-sd,duration-ms,rule");
 }
 
 TEST_F(Results, AFileOfVersion110ReadsAndGrowsInItsOwnColumns)
