@@ -483,7 +483,9 @@ void MeasurementWindow::showPitchCheck()
 void MeasurementWindow::showSummary()
 {
     const auto valid = run_.session().validTrials();
-    const auto participants = yabane::summarizeParticipants(valid);
+    // The table shows no fit intervals: the bootstrap is left to the saved summary and the report,
+    // off the path of every answer.
+    const auto participants = yabane::summarizeParticipants(valid, 0);
     const auto names = yabane::participantsOf(valid);
     QStringList keys;
     if (names.size() > 1)
