@@ -189,16 +189,12 @@ std::string longCsv(const std::vector<Trial>& trials)
 
 std::string wideCsv(const std::vector<ParticipantCondition>& participants)
 {
-    using Key = std::pair<Condition, Method>;
+    using Key = ConditionMethod;
     std::vector<Key> conditions;
     for (const auto& p : participants)
         if (std::find(conditions.begin(), conditions.end(), Key{p.condition, p.method}) == conditions.end())
             conditions.push_back({p.condition, p.method});
-    std::sort(conditions.begin(), conditions.end(), [](const Key& a, const Key& b) {
-        if (conditionBefore(a.first, b.first) || conditionBefore(b.first, a.first))
-            return conditionBefore(a.first, b.first);
-        return a.second < b.second;
-    });
+    std::sort(conditions.begin(), conditions.end(), cellBefore);
     std::vector<Condition> plain;
     for (const auto& k : conditions)
         plain.push_back(k.first);

@@ -9,13 +9,8 @@ std::vector<GroupCondition> summarizeGroup(const std::vector<ParticipantConditio
     struct Values {
         std::vector<double> error, pse;
     };
-    using Key = std::pair<Condition, Method>;
-    const auto before = [](const Key& a, const Key& b) {
-        if (conditionBefore(a.first, b.first) || conditionBefore(b.first, a.first))
-            return conditionBefore(a.first, b.first);
-        return a.second < b.second;
-    };
-    std::map<Key, Values, decltype(before)> byCondition(before);
+    using Key = ConditionMethod;
+    std::map<Key, Values, decltype(&cellBefore)> byCondition(&cellBefore);
     for (const auto& p : participants) {
         if (!p.estimated)
             continue;

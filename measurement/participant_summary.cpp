@@ -32,6 +32,13 @@ std::vector<ParticipantCondition> rowsOf(const std::vector<ParticipantCondition>
     return out;
 }
 
+bool cellBefore(const ConditionMethod& a, const ConditionMethod& b)
+{
+    if (conditionBefore(a.first, b.first) || conditionBefore(b.first, a.first))
+        return conditionBefore(a.first, b.first);
+    return a.second < b.second;
+}
+
 namespace {
 
 struct Cell {
@@ -109,14 +116,9 @@ std::vector<ParticipantCondition> summarizeParticipants(const std::vector<Trial>
     std::map<std::string, std::size_t> index;
     for (std::size_t i = 0; i < participants.size(); ++i)
         index[participants[i]] = i;
-    using Key = std::pair<Condition, Method>;
-    const auto before = [](const Key& a, const Key& b) {
-        if (conditionBefore(a.first, b.first) || conditionBefore(b.first, a.first))
-            return conditionBefore(a.first, b.first);
-        return a.second < b.second;
-    };
-    std::vector<std::map<Key, Cell, decltype(before)>> cells(participants.size(),
-                                                             std::map<Key, Cell, decltype(before)>(before));
+    using Key = ConditionMethod;
+    std::vector<std::map<Key, Cell, decltype(&cellBefore)>> cells(participants.size(),
+                                                             std::map<Key, Cell, decltype(&cellBefore)>(&cellBefore));
     for (const auto& t : trials) {
         Cell& c = cells[index[t.participant]][{t.condition, t.method}];
         if (t.method != Method::Adjustment) {

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "measurement/psychometric.h"
@@ -44,6 +45,9 @@ struct ParticipantCondition {
 // The order every table of the analysis uses: by figure kind, then by the fields in the form's
 // order.
 bool conditionBefore(const Condition& a, const Condition& b);
+// A cell of the analysis: a condition measured by a method, in conditionBefore order, then by method.
+using ConditionMethod = std::pair<Condition, Method>;
+bool cellBefore(const ConditionMethod& a, const ConditionMethod& b);
 
 // Participants in the order of their first trial, each one's conditions in conditionBefore order
 // and each condition's methods in their order (adjustment first). The fits' bootstrap is seeded

@@ -157,6 +157,13 @@ std::size_t MeasuringRun::plannedTrialsLeft() const
         std::count_if(left.begin(), left.end(), [this](std::size_t i) { return !plan_->order[i].practice; }));
 }
 
+std::vector<Trial> MeasuringRun::answeredOf(const PlannedTrial& trial, const PlannedCondition& c,
+                                            const Condition& parsed) const
+{
+    return trialsOf(progressKey(trial, c, parsed), session_.validTrials(), session_.practiceTrials(),
+                    {session_.participant(), plan_->name, plan_->sha256, plan_->seed});
+}
+
 std::optional<Presentation> MeasuringRun::nextPresentation() const
 {
     const auto left = trialsLeft();
@@ -177,8 +184,7 @@ std::optional<Presentation> MeasuringRun::nextPresentation() const
     if (c.method != Method::Adjustment) {
         const Condition parsed = plannedCondition(c);
         const std::int32_t region = parsed.field(IntegerField::RegionLength);
-        const auto answered = trialsOf(progressKey(trial, c, parsed), session_.validTrials(), session_.practiceTrials(),
-                                       {session_.participant(), plan_->name, plan_->sha256, plan_->seed});
+        const auto answered = answeredOf(trial, c, parsed);
         std::int32_t level = trial.level;
         if (c.method == Method::Staircase) {
             level = staircaseAfter(staircaseRule(c, region, trial.comparisonStart), answered).level();
@@ -258,8 +264,7 @@ bool MeasuringRun::answer(bool comparisonLonger, std::int32_t length, std::int32
         const PlannedCondition& c = plan_->conditions[trial.condition];
         const Condition parsed = plannedCondition(c);
         const std::int32_t region = parsed.field(IntegerField::RegionLength);
-        const auto answered = trialsOf(progressKey(trial, c, parsed), session_.validTrials(), session_.practiceTrials(),
-                                       {session_.participant(), plan_->name, plan_->sha256, plan_->seed});
+        const auto answered = answeredOf(trial, c, parsed);
         if (c.method == Method::Staircase) {
             Staircase staircase = staircaseAfter(staircaseRule(c, region, trial.comparisonStart), answered);
             outcome.reversal = staircase.answer(comparisonLonger);

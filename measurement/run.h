@@ -111,6 +111,9 @@ public:
     bool undoLast(const std::string& recordedAt) { return session_.undoLast(recordedAt); }
 
 private:
+    // The answers the file holds of the planned trial's track (its staircase or QUEST).
+    std::vector<Trial> answeredOf(const PlannedTrial& trial, const PlannedCondition& c, const Condition& parsed) const;
+
     SeedSource newSeed_;
     MeasurementSession session_;
     std::optional<RunningPlan> plan_;
