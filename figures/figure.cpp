@@ -5,6 +5,7 @@
 
 #include "base/error.h"
 #include "figures/print.h"
+#include "figures/psychometric_figure.h"
 #include "stimulus/vocabulary.h"
 
 namespace yabane {
@@ -188,31 +189,45 @@ void drawFigure(QCustomPlot& plot, const FigureData& data, const QFont& font, La
 
 namespace {
 
-QCustomPlot& drawnForPrint(QCustomPlot& plot, const FigureData& data, Language language, const PrintSize& size)
+// Draws the content at its print size; returns the title its SVG and PDF carry.
+QString drawnForPrint(QCustomPlot& plot, const FigureContent& content, Language language, const PrintSize& size)
 {
     sizeForPrint(plot, size);
-    drawFigure(plot, data, printFont(size.fontPoints), language);
-    return plot;
+    const QFont font = printFont(size.fontPoints);
+    const bool japanese = language == Language::Japanese;
+    if (const auto* data = std::get_if<FigureData>(&content)) {
+        drawFigure(plot, *data, font, language);
+        return labelsOf(language, data->bars).y;
+    }
+    if (const auto* psychometric = std::get_if<PsychometricFigure>(&content)) {
+        drawPsychometric(plot, *psychometric, font, language);
+        return japanese ? QStringLiteral("心理測定関数") : QStringLiteral("Psychometric function");
+    }
+    drawTracks(plot, std::get<TrackFigure>(content), font, language);
+    return japanese ? QStringLiteral("階段法の系列") : QStringLiteral("Staircase tracks");
 }
 
 }  // namespace
 
-QByteArray figurePng(const FigureData& data, Language language, const PrintSize& size)
+QByteArray figurePng(const FigureContent& content, Language language, const PrintSize& size)
 {
     QCustomPlot plot;
-    return plotPng(drawnForPrint(plot, data, language, size), size);
+    drawnForPrint(plot, content, language, size);
+    return plotPng(plot, size);
 }
 
-QByteArray figureSvg(const FigureData& data, Language language, const PrintSize& size)
+QByteArray figureSvg(const FigureContent& content, Language language, const PrintSize& size)
 {
     QCustomPlot plot;
-    return plotSvg(drawnForPrint(plot, data, language, size), size, labelsOf(language, data.bars).y);
+    const QString title = drawnForPrint(plot, content, language, size);
+    return plotSvg(plot, size, title);
 }
 
-QByteArray figurePdf(const FigureData& data, Language language, const PrintSize& size)
+QByteArray figurePdf(const FigureContent& content, Language language, const PrintSize& size)
 {
     QCustomPlot plot;
-    return plotPdf(drawnForPrint(plot, data, language, size), size, labelsOf(language, data.bars).y);
+    const QString title = drawnForPrint(plot, content, language, size);
+    return plotPdf(plot, size, title);
 }
 
 }  // namespace yabane

@@ -28,9 +28,10 @@ namespace yabane {
 // Replaces what the plot shows.
 void drawFigure(QCustomPlot& plot, const FigureData& data, const QFont& font, Language language);
 
-// Throw yabane::Error where a figure cannot be made.
-QByteArray figurePng(const FigureData& data, Language language, const PrintSize& size);
-QByteArray figureSvg(const FigureData& data, Language language, const PrintSize& size);
-QByteArray figurePdf(const FigureData& data, Language language, const PrintSize& size);
+// Any figure for print: a results figure, or a forced-choice cell's psychometric function or tracks
+// (psychometric_figure.h). Throw yabane::Error where a figure cannot be made.
+QByteArray figurePng(const FigureContent& content, Language language, const PrintSize& size);
+QByteArray figureSvg(const FigureContent& content, Language language, const PrintSize& size);
+QByteArray figurePdf(const FigureContent& content, Language language, const PrintSize& size);
 
 }  // namespace yabane

@@ -81,8 +81,9 @@ void drawPsychometric(QCustomPlot& plot, const PsychometricFigure& figure, const
     plot.replot();
 }
 
-void drawTracks(QCustomPlot& plot, const std::vector<StaircaseTrack>& tracks, const QFont& font, Language language)
+void drawTracks(QCustomPlot& plot, const TrackFigure& figure, const QFont& font, Language language)
 {
+    const auto& tracks = figure.tracks;
     const double unit = resetPlot(plot, font);
     plot.xAxis->setLabel(say(language, "試行", "Trial"));
     plot.yAxis->setLabel(say(language, "比較刺激の長さ (px)", "Comparison length (px)"));
@@ -107,7 +108,9 @@ void drawTracks(QCustomPlot& plot, const std::vector<StaircaseTrack>& tracks, co
         g->setData(x, y, true);
         g->setPen(QPen(colour, 1.2 * unit));
         g->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, colour, colour, 3 * unit));
-        g->setName(say(language, "階段 ", "Staircase ") + QString::number(t + 1));
+        g->setName(tracks[t].staircase == kStaircaseBelow   ? say(language, "下から", "From below")
+                   : tracks[t].staircase == kStaircaseAbove ? say(language, "上から", "From above")
+                                                            : QStringLiteral("QUEST"));
         QCPGraph* r = plot.addGraph();
         r->setData(rx, ry, true);
         r->setLineStyle(QCPGraph::lsNone);

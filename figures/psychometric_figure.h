@@ -9,30 +9,17 @@
 // The legend stands below the plot. Export through print.h.
 
 #include <QFont>
-#include <optional>
-#include <vector>
 
 #include "base/language.h"
-#include "measurement/psychometric.h"
+#include "measurement/figure_data.h"
 
 class QCustomPlot;
 
 namespace yabane {
 
-struct PsychometricFigure {
-    std::vector<LevelCounts> counts;
-    PsychometricFit fit;  // its notFitted: the points alone
-    Sigmoid sigmoid = Sigmoid::CumulativeNormal;
-};
-
 void drawPsychometric(QCustomPlot& plot, const PsychometricFigure& figure, const QFont& font, Language language);
 
-struct StaircaseTrack {
-    std::vector<std::int32_t> levels;  // trial by trial
-    std::vector<bool> reversals;       // the same length
-    std::optional<double> estimate;
-};
-
-void drawTracks(QCustomPlot& plot, const std::vector<StaircaseTrack>& tracks, const QFont& font, Language language);
+// Each track is named by where it started ("From below"), QUEST's by the method.
+void drawTracks(QCustomPlot& plot, const TrackFigure& figure, const QFont& font, Language language);
 
 }  // namespace yabane

@@ -28,8 +28,7 @@ public:
                 others_.push_back(field);
     }
 
-    void add(const Condition& c, FigurePoint point, const std::string& owner = {},
-             Method method = Method::Adjustment)
+    void add(const Condition& c, FigurePoint point, const std::string& owner = {}, Method method = Method::Adjustment)
     {
         // A forced choice's series is named by its method first.
         std::string fields = method == Method::Adjustment ? std::string() : std::string(methodName(method));
@@ -122,6 +121,55 @@ FigureData pooledFigure(const std::vector<ConditionSummary>& summary, ErrorBars 
             builder.add(s.condition, {angleOf(s.condition), *s.meanErrorPercent, barOf(bars, s.n, s.seErrorPercent)});
     d.series = builder.take();
     return d;
+}
+
+namespace {
+
+std::vector<Trial> trialsOf(const ParticipantCondition& row, const std::vector<Trial>& trials)
+{
+    std::vector<Trial> out;
+    for (const auto& t : trials)
+        if (t.participant == row.participant && t.condition == row.condition && t.method == row.method)
+            out.push_back(t);
+    return out;
+}
+
+}  // namespace
+
+PsychometricFigure psychometricFigure(const ParticipantCondition& row, const std::vector<Trial>& trials)
+{
+    PsychometricFigure figure;
+    figure.counts = levelCounts(trialsOf(row, trials));
+    if (row.fit)
+        figure.fit = *row.fit;
+    return figure;
+}
+
+TrackFigure trackFigure(const ParticipantCondition& row, const std::vector<Trial>& trials)
+{
+    TrackFigure figure;
+    if (row.method != Method::Staircase && row.method != Method::Quest)
+        return figure;
+    for (const auto& t : trialsOf(row, trials)) {
+        if (!t.level)
+            continue;
+        const std::string id = row.method == Method::Staircase ? t.staircase : std::string();
+        auto track = std::find_if(figure.tracks.begin(), figure.tracks.end(),
+                                  [&](const StaircaseTrack& s) { return s.staircase == id; });
+        if (track == figure.tracks.end()) {
+            figure.tracks.push_back({});
+            track = figure.tracks.end() - 1;
+            track->staircase = id;
+        }
+        track->levels.push_back(*t.level);
+        track->reversals.push_back(t.reversal.value_or(false));
+        track->estimate = row.method == Method::Staircase ? t.staircaseEstimate : t.questMean;
+    }
+    // From below first, whichever was shown first.
+    std::stable_sort(figure.tracks.begin(), figure.tracks.end(), [](const auto& a, const auto& b) {
+        return a.staircase == kStaircaseBelow && b.staircase != kStaircaseBelow;
+    });
+    return figure;
 }
 
 }  // namespace yabane

@@ -7,8 +7,10 @@
 // The bars are ± 1 standard error or the 95 % confidence interval (Student's t on the sample the
 // mean is taken over: the participants for the group, the trials for one participant or the pool).
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "measurement/group_summary.h"
@@ -47,10 +49,38 @@ struct PrintSize {
     int fontPoints = 10;
 };
 
+// A forced-choice cell's psychometric function: its answers by level and the function fitted to
+// them (when its notFitted says why, the points alone).
+struct PsychometricFigure {
+    std::vector<LevelCounts> counts;
+    PsychometricFit fit;
+    Sigmoid sigmoid = Sigmoid::CumulativeNormal;
+};
+
+// An adaptive track's levels trial by trial, in the order they were shown.
+struct StaircaseTrack {
+    std::string staircase;  // kStaircaseBelow or kStaircaseAbove; empty for QUEST's one track
+    std::vector<std::int32_t> levels;
+    std::vector<bool> reversals;     // the same length
+    std::optional<double> estimate;  // the track's last recorded estimate
+};
+
+struct TrackFigure {
+    std::vector<StaircaseTrack> tracks;  // a staircase's from below, then from above
+};
+
+// What a figure of the report shows.
+using FigureContent = std::variant<FigureData, PsychometricFigure, TrackFigure>;
+
 FigureData groupFigure(const std::vector<GroupCondition>& group, const std::vector<ParticipantCondition>& participants,
                        ErrorBars bars);
 // Pass one participant's rows.
 FigureData participantFigure(const std::vector<ParticipantCondition>& rows, ErrorBars bars);
 FigureData pooledFigure(const std::vector<ConditionSummary>& summary, ErrorBars bars);
+
+// The figures of one forced-choice row of the summary, from the trials it was summarised from (any
+// others are passed over). The fit is the row's own. A constant-stimuli row has no tracks.
+PsychometricFigure psychometricFigure(const ParticipantCondition& row, const std::vector<Trial>& trials);
+TrackFigure trackFigure(const ParticipantCondition& row, const std::vector<Trial>& trials);
 
 }  // namespace yabane

@@ -386,8 +386,8 @@ Both forcedChoice(const std::vector<Trial>& choices)
     shown.erase(0);
     if (!shown.empty()) {
         out.japanese += "刺激は " + joined(shown, "、") + " ms 示したのち周囲だけの画面に替え、答えを待った。";
-        out.english += " The pair was shown for " + joined(shown, ", ") +
-                       " ms, then the surround alone until the answer.";
+        out.english +=
+            " The pair was shown for " + joined(shown, ", ") + " ms, then the surround alone until the answer.";
     }
     if (durations.count(0)) {
         out.japanese += std::string(shown.empty() ? "" : "一部の試行では") + "刺激は答えるまで示した。";
@@ -397,43 +397,62 @@ Both forcedChoice(const std::vector<Trial>& choices)
     for (const auto& [method, set] : rules)
         for (const auto& rule : set) {
             auto r = ruleItems(rule);
-            if (method == Method::Constant) {
+            // A file written by hand or by an older version may lack a rule's items; the text then
+            // says so rather than leave gaps.
+            static const std::map<Method, std::vector<const char*>> kItems{
+                {Method::Constant, {"levels", "repetitions"}},
+                {Method::Staircase, {"start-offset", "steps", "reversals", "most-trials", "average-last"}},
+                {Method::Quest, {"prior-sd", "slope-sd", "lapse", "trials"}},
+            };
+            const auto& items = kItems.at(method);
+            if (std::any_of(items.begin(), items.end(), [&](const char* item) { return !r.count(item); })) {
+                out.japanese += methodWords(method).japanese + (method == Method::Quest ? " " : "") +
+                                "の規則は記録ファイルにない。";
+                out.english +=
+                    " The rule of the " + methodWords(method).english + " trials is not in the results file.";
+            } else if (method == Method::Constant) {
                 out.japanese += "恒常法では比較刺激の長さを " + listed(r["levels"], "、") + " px とし、各 " +
                                 r["repetitions"] + " 回を無作為な順に示した。";
                 out.english += " With constant stimuli the comparison was " + listed(r["levels"], ", ") +
                                " px long, each " + r["repetitions"] + " times in random order.";
             } else if (method == Method::Staircase) {
-                out.japanese += "階段法（1 上 1 下）では、条件ごとに主線より " + r["start-offset"] +
-                                " px 短い長さと長い長さから始まる 2 系列を交互に無作為に挟み、比較刺激が長く見えたら短く、"
-                                "そうでなければ長くした。刻みは " + listed(r["steps"], "、") +
-                                " px を反転ごとに順に用い、" + r["reversals"] + " 回の反転（または " + r["most-trials"] +
-                                " 試行）で終え、最後の " + r["average-last"] +
-                                " 回の反転の長さの平均を系列の推定値とし、2 系列の平均を PSE とした。";
-                out.english += " In the 1-up/1-down staircases two tracks per condition, starting " +
-                               r["start-offset"] +
-                               " px shorter and longer than the main line, were interleaved at random; the comparison "
-                               "was shortened after \"comparison longer\" and lengthened otherwise, in steps of " +
-                               listed(r["steps"], ", ") + " px taken in turn after each reversal. A track ended after " +
-                               r["reversals"] + " reversals (or " + r["most-trials"] +
-                               " trials); its estimate was the mean level at its last " + r["average-last"] +
-                               " reversals, and the PSE the mean of the two tracks' estimates.";
+                out.japanese +=
+                    "階段法（1 上 1 下）では、条件ごとに主線より " + r["start-offset"] +
+                    " px 短い長さと長い長さから始まる 2 系列を交互に無作為に挟み、比較刺激が長く見えたら短く、"
+                    "そうでなければ長くした。刻みは " +
+                    listed(r["steps"], "、") + " px を反転ごとに順に用い、" + r["reversals"] + " 回の反転（または " +
+                    r["most-trials"] + " 試行）で終え、最後の " + r["average-last"] +
+                    " 回の反転の長さの平均を系列の推定値とし、2 系列の平均を PSE とした。";
+                out.english +=
+                    " In the 1-up/1-down staircases two tracks per condition, starting " + r["start-offset"] +
+                    " px shorter and longer than the main line, were interleaved at random; the comparison "
+                    "was shortened after \"comparison longer\" and lengthened otherwise, in steps of " +
+                    listed(r["steps"], ", ") + " px taken in turn after each reversal. A track ended after " +
+                    r["reversals"] + " reversals (or " + r["most-trials"] +
+                    " trials); its estimate was the mean level at its last " + r["average-last"] +
+                    " reversals, and the PSE the mean of the two tracks' estimates.";
             } else if (method == Method::Quest) {
                 out.japanese += "QUEST（Watson & Pelli, 1983）では、PSE の事前分布を主線の長さを平均、SD " +
                                 r["prior-sd"] + " px の正規分布とし、心理測定関数を SD " + r["slope-sd"] +
-                                " px の累積正規分布（誤答率 " + r["lapse"] + "）として、事後分布の平均を 1 px "
-                                "に丸めた長さを次の試行に示した。条件ごとに " + r["trials"] +
-                                " 試行を行い、最後の事後平均を PSE とした。";
+                                " px の累積正規分布（誤答率 " + r["lapse"] +
+                                "）として、事後分布の平均を 1 px "
+                                "に丸めた長さを次の試行に示した。条件ごとに " +
+                                r["trials"] + " 試行を行い、最後の事後平均を PSE とした。";
                 out.english += " QUEST (Watson & Pelli, 1983) placed a normal prior on the PSE (mean the main line's "
-                               "length, SD " + r["prior-sd"] + " px), took a cumulative-normal psychometric function "
-                               "of SD " + r["slope-sd"] + " px with lapse " + r["lapse"] +
+                               "length, SD " +
+                               r["prior-sd"] +
+                               " px), took a cumulative-normal psychometric function "
+                               "of SD " +
+                               r["slope-sd"] + " px with lapse " + r["lapse"] +
                                ", and showed each trial at the posterior mean rounded to a pixel, for " + r["trials"] +
                                " trials per condition; the PSE was the final posterior mean.";
             }
         }
-    out.japanese += "「比較刺激が長く見えた」割合を比較刺激の長さに対して、参加者・条件ごとに累積正規分布の心理測定関数で"
-                    "最尤推定した（推測率と誤答率は等しく 0〜0.06 の範囲）。PSE は関数の 50 % 点、JND は 25 % 点と "
-                    "75 % 点の距離の半分で、いずれも推測率・誤答率を除いた関数から求めた。95 % 区間と適合度（逸脱度）"
-                    "の p はパラメトリック・ブートストラップ（1000 回）で求めた。";
+    out.japanese +=
+        "「比較刺激が長く見えた」割合を比較刺激の長さに対して、参加者・条件ごとに累積正規分布の心理測定関数で"
+        "最尤推定した（推測率と誤答率は等しく 0〜0.06 の範囲）。PSE は関数の 50 % 点、JND は 25 % 点と "
+        "75 % 点の距離の半分で、いずれも推測率・誤答率を除いた関数から求めた。95 % 区間と適合度（逸脱度）"
+        "の p はパラメトリック・ブートストラップ（1000 回）で求めた。";
     out.english += " The proportion of \"comparison longer\" against the comparison's length was fitted per "
                    "participant and condition by a cumulative-normal psychometric function by maximum likelihood, "
                    "with guess and lapse rates equal and bounded in [0, 0.06]. The PSE was the function's 50 % point "
@@ -531,14 +550,34 @@ MethodsText methodsText(const std::vector<Trial>& trials, int practiceTrials, in
         data.japanese += "（" + leftJ + "は除いた）";
         data.english += " (" + leftE + " left out)";
     }
-    data.japanese +=
-        "。従属変数は錯視量で、確定時の比較刺激の長さ（主観的等価点、PSE）から主線の長さを引き、主線の長さに"
-        "対する百分率で表した（(PSE − 主線の長さ) ÷ 主線の長さ × 100）。参加者ごと・条件ごとに平均し、群の"
-        "分析では各参加者の平均を 1 つと数えた。";
-    data.english += ". The dependent measure was the illusion: the comparison's length when confirmed (the point of "
-                    "subjective equality, PSE) less the main line's length, in per cent of the main line's length "
-                    "((PSE − length) / length × 100), averaged per participant and condition; in the group's analysis "
-                    "each participant's mean counted once.";
+    const bool chosen =
+        std::any_of(trials.begin(), trials.end(), [](const Trial& t) { return t.method != Method::Adjustment; });
+    const bool adjusted =
+        std::any_of(trials.begin(), trials.end(), [](const Trial& t) { return t.method == Method::Adjustment; });
+    if (chosen) {
+        data.japanese +=
+            std::string("。従属変数は錯視量で、主観的等価点（PSE。") +
+            (adjusted ? "調整法では確定時の比較刺激の長さの平均、" : "") +
+            "強制選択では上記の推定値）から主線の長さを引き、主線の長さに対する百分率で表した（(PSE − "
+            "主線の長さ) ÷ 主線の長さ × 100）。参加者ごと・条件ごと・方法ごとに求め、群の分析では各参加者の"
+            "値を 1 つと数えた。";
+        data.english +=
+            std::string(". The dependent measure was the illusion: the point of subjective equality (PSE; ") +
+            (adjusted ? "in the adjustment trials the mean of the comparison's lengths when confirmed, " : "") +
+            "in the forced-choice trials the estimate described above) less the main line's length, in "
+            "per cent of the main line's length ((PSE − length) / length × 100), per participant, "
+            "condition and method; in the group's analysis each participant's value counted once.";
+    } else {
+        data.japanese +=
+            "。従属変数は錯視量で、確定時の比較刺激の長さ（主観的等価点、PSE）から主線の長さを引き、主線の長さに"
+            "対する百分率で表した（(PSE − 主線の長さ) ÷ 主線の長さ × 100）。参加者ごと・条件ごとに平均し、群の"
+            "分析では各参加者の平均を 1 つと数えた。";
+        data.english +=
+            ". The dependent measure was the illusion: the comparison's length when confirmed (the point of "
+            "subjective equality, PSE) less the main line's length, in per cent of the main line's length "
+            "((PSE − length) / length × 100), averaged per participant and condition; in the group's analysis "
+            "each participant's mean counted once.";
+    }
 
     static const Both headings[5] = {{"【装置】", "Apparatus."},
                                      {"【刺激】", "Stimuli."},

@@ -26,6 +26,21 @@ std::string_view methodName(Method method)
     return {};
 }
 
+Words methodWords(Method method)
+{
+    switch (method) {
+    case Method::Adjustment:
+        return {"調整法", "adjustment"};
+    case Method::Constant:
+        return {"恒常法", "constant stimuli"};
+    case Method::Staircase:
+        return {"階段法", "staircase"};
+    case Method::Quest:
+        return {"QUEST", "QUEST"};
+    }
+    return {};
+}
+
 std::optional<Method> methodNamed(std::string_view name)
 {
     for (const auto& [m, n] : kMethodNames)

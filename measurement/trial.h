@@ -12,6 +12,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/language.h"
 #include "stimulus/parameters.h"
 
 namespace yabane {
@@ -41,6 +42,8 @@ inline constexpr std::array<std::pair<Method, std::string_view>, 4> kMethodNames
 }};
 std::string_view methodName(Method method);
 std::optional<Method> methodNamed(std::string_view name);
+// The method's name in a report's prose and tables: "恒常法", "constant stimuli".
+Words methodWords(Method method);
 
 // A staircase's id in a results file: the one from below starts smaller than the region, the one
 // from above larger.
@@ -94,7 +97,7 @@ struct Trial {
     std::optional<double> rtMs;  // from the first frame of the showing answered, monotonic clock
     std::string staircase;       // kStaircaseBelow or kStaircaseAbove
     std::optional<bool> reversal;
-    std::optional<double> staircaseEstimate;  // the mean level of its last K reversals, once it has K
+    std::optional<double> staircaseEstimate;   // the mean level of its last K reversals, once it has K
     std::optional<double> questMean, questSd;  // QUEST's posterior after the answer
     std::optional<int> durationMs;             // the pair's time on screen, 0 until the answer
     // The plan's rule of the method, as "key=value" items in the plan's column names:

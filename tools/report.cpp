@@ -120,11 +120,15 @@ public:
     ConditionLabel(const std::vector<Condition>& conditions, Language language)
         : fields_(varyingFields(conditions)), language_(language)
     {}
-    std::string operator()(const Condition& c) const
+    // A forced choice's condition names its method: "inward, fin-angle 30 (constant stimuli)".
+    std::string operator()(const Condition& c, Method method = Method::Adjustment) const
     {
         std::string out = kindName(c.figureKind, language_);
         for (auto f : fields_)
             out += ", " + std::string(fieldName(f)) + " " + std::to_string(c.field(f));
+        if (method != Method::Adjustment)
+            out += language_ == Language::Japanese ? "（" + methodWords(method).japanese + "）"
+                                                   : " (" + methodWords(method).english + ")";
         return escaped(out);
     }
 
@@ -144,8 +148,15 @@ std::string row(const std::vector<std::string>& cells, const char* tag = "td")
 struct Figure {
     std::string stem;  // file name without the extension
     std::string title;
-    FigureData data;
+    FigureContent content;
 };
+
+std::string interval(const std::optional<Interval>& i)
+{
+    if (!i)
+        return "–";
+    return "[" + fixedDecimal(i->low, 2) + ", " + fixedDecimal(i->high, 2) + "]";
+}
 
 constexpr const char* kStyle =
     "body{font-family:IPAPGothic,'Noto Sans CJK JP',sans-serif;margin:2em;max-width:72em;color:#111}"
@@ -188,6 +199,24 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
             figures.push_back({"figure-participant-" + std::to_string(i + 1),
                                say(lang, {"参加者 ", "Participant "}) + names[i],
                                participantFigure(rowsOf(participants, names[i]), settings.bars)});
+            // Each forced-choice cell's function, and an adaptive one's tracks, numbered in the
+            // participant's order of cells.
+            int cell = 0;
+            for (const auto& p : rowsOf(participants, names[i])) {
+                if (p.method == Method::Adjustment)
+                    continue;
+                const std::string stem = "figure-participant-" + std::to_string(i + 1) + "-";
+                const std::string number = std::to_string(++cell);
+                const std::string title = say(lang, {"参加者 ", "Participant "}) + names[i] + ": ";
+                figures.push_back(
+                    {stem + "psychometric-" + number,
+                     title + label(p.condition, p.method) + say(lang, {"、心理測定関数", ", psychometric function"}),
+                     psychometricFigure(p, input.trials)});
+                if (p.method != Method::Constant)
+                    figures.push_back({stem + "tracks-" + number,
+                                       title + label(p.condition, p.method) + say(lang, {"、系列", ", tracks"}),
+                                       trackFigure(p, input.trials)});
+            }
         }
     }
 
@@ -215,17 +244,8 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
                  say(lang, {"PSE の 95 % 信頼区間", "PSE 95 % CI"})},
                 "th");
     for (const auto& g : group) {
-        const auto interval = [](const std::optional<Interval>& i) {
-            if (!i)
-                return std::string("–");
-            std::string text(1, '[');
-            text += fixedDecimal(i->low, 2);
-            text += ", ";
-            text += fixedDecimal(i->high, 2);
-            return text += ']';
-        };
         page += row(
-            {label(g.condition), std::to_string(g.errorPercent.n), rounded(g.errorPercent.mean),
+            {label(g.condition, g.method), std::to_string(g.errorPercent.n), rounded(g.errorPercent.mean),
              rounded(g.errorPercent.sd), rounded(g.errorPercent.se), interval(g.errorInterval),
              g.errorTest ? fixedDecimal(g.errorTest->t, 2) : "–", g.errorTest ? std::to_string(g.errorTest->df) : "–",
              pText(g.errorTest ? std::optional(g.errorTest->p) : std::nullopt),
@@ -260,7 +280,7 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
                            "No ANOVA: the design is not complete. Missing cells:"}) +
                 "</p>\n<ul>\n";
         for (const auto& m : anova.missing)
-            page += "<li>" + escaped(m.participant) + ": " + label(m.condition) + "</li>\n";
+            page += "<li>" + escaped(m.participant) + ": " + label(m.condition, m.method) + "</li>\n";
         page += "</ul>\n";
         break;
     }
@@ -272,17 +292,52 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
                  say(lang, {"下降系列", "Descending"}), say(lang, {"差", "Difference"})},
                 "th");
     for (const auto& p : participants)
-        page += row({escaped(p.participant), label(p.condition), std::to_string(p.pse.n), rounded(p.pse.mean),
-                     rounded(p.pse.sd), rounded(p.pse.se), rounded(p.probableError), rounded(p.constantErrorPixels),
-                     rounded(p.constantErrorPercent), rounded(p.ascendingMean), rounded(p.descendingMean),
-                     rounded(p.ascendingMinusDescending)});
+        page += row({escaped(p.participant), label(p.condition, p.method), std::to_string(p.pse.n),
+                     p.estimated ? rounded(p.pse.mean) : "–", rounded(p.pse.sd), rounded(p.pse.se),
+                     rounded(p.probableError), rounded(p.constantErrorPixels), rounded(p.constantErrorPercent),
+                     rounded(p.ascendingMean), rounded(p.descendingMean), rounded(p.ascendingMinusDescending)});
     page += "</table>\n";
+
+    const bool forcedChoice = std::any_of(participants.begin(), participants.end(),
+                                          [](const auto& p) { return p.method != Method::Adjustment; });
+    if (forcedChoice) {
+        page += "<h2>" + say(lang, {"強制選択法の当てはめ", "Forced-choice fits"}) +
+                "</h2>\n<table class=\"by-participant\">\n" +
+                row({say(lang, {"参加者", "Participant"}), say(lang, {"条件", "Condition"}), "n", "PSE (px)",
+                     say(lang, {"当てはめの PSE", "Fitted PSE"}), say(lang, {"95 % 信頼区間", "95 % CI"}), "JND",
+                     say(lang, {"JND の 95 % 信頼区間", "JND 95 % CI"}), say(lang, {"誤反応率", "Lapse"}),
+                     say(lang, {"逸脱度", "Deviance"}), "p", say(lang, {"系列ごとの推定", "Track estimates"})},
+                    "th");
+        for (const auto& p : participants) {
+            if (p.method == Method::Adjustment)
+                continue;
+            std::vector<std::string> cells{escaped(p.participant), label(p.condition, p.method),
+                                           std::to_string(p.pse.n), p.estimated ? rounded(p.pse.mean) : "–"};
+            if (p.fit && !p.fit->notFitted) {
+                const PsychometricFit& f = *p.fit;
+                for (const auto& c : {rounded(f.pse), interval(f.pseInterval), rounded(f.jnd), interval(f.jndInterval),
+                                      rounded(f.lapse, 3), rounded(f.deviance), pText(f.devianceP)})
+                    cells.push_back(c);
+            } else {
+                const std::string why =
+                    p.fit && p.fit->notFitted ? p.fit->notFitted->in(lang) : say(lang, {"当てはめなし", "not fitted"});
+                cells.push_back(escaped(why));
+                cells.insert(cells.end(), 6, "–");
+            }
+            std::string tracks;
+            for (double e : p.trackEstimates)
+                tracks += (tracks.empty() ? "" : "; ") + fixedDecimal(e, 2);
+            cells.push_back(tracks.empty() ? "–" : tracks);
+            page += row(cells);
+        }
+        page += "</table>\n";
+    }
 
     if (!figures.empty())
         page += "<h2>" + say(lang, {"図", "Figures"}) + "</h2>\n";
     for (const auto& f : figures) {
         for (const char* format : {"png", "svg", "pdf"})
-            files.push_back({f.stem + "." + format, render(f.data, format)});
+            files.push_back({f.stem + "." + format, render(f.content, format)});
         page += "<h3>" + escaped(f.title) + "</h3>\n<p><img alt=\"" + escaped(f.title) +
                 "\" src=\"data:image/png;base64," + base64(files[files.size() - 3].bytes) + "\"></p>\n";
     }

@@ -6,7 +6,8 @@
 // results file, a required column missing) is refused by name and the others are still reported.
 // Participants are told apart by their name, whichever files their trials are in. The output is
 // the analysis tables (analysis_tables.h), methods.txt (Japanese, then English), the figures
-// (group and each participant, as PNG, SVG and PDF) and report.html: one page holding every
+// (group and each participant, and each forced-choice cell's psychometric function and, for an
+// adaptive method, its tracks; as PNG, SVG and PDF) and report.html: one page holding every
 // table, the figures (embedded as PNG) and the methods text, that any browser opens offline.
 // Everything is staged and then put in place together, so no output is left half written.
 
@@ -32,7 +33,7 @@ struct Input {
 Input readInputs(const std::vector<std::string>& paths, Language language = Language::Japanese);
 
 // A figure as bytes in a format: "png", "svg" or "pdf".
-using FigureRenderer = std::function<std::string(const FigureData& data, const std::string& format)>;
+using FigureRenderer = std::function<std::string(const FigureContent& content, const std::string& format)>;
 
 struct OutputFile {
     std::string name;  // in the output folder

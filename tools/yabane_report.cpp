@@ -141,12 +141,12 @@ int main(int argc, char** argv)
     const Language language = options.settings.language;
     report::FigureRenderer render;
     if (options.figures)
-        render = [&](const FigureData& data, const std::string& format) {
+        render = [&](const FigureContent& content, const std::string& format) {
             if (format == "png")
-                return bytesOf(figurePng(data, language, size));
+                return bytesOf(figurePng(content, language, size));
             if (format == "svg")
-                return bytesOf(figureSvg(data, language, size));
-            return bytesOf(figurePdf(data, language, size));
+                return bytesOf(figureSvg(content, language, size));
+            return bytesOf(figurePdf(content, language, size));
         };
     try {
         report::writeReport(options.out.toStdString(), report::reportFiles(input, options.settings, render));

@@ -64,9 +64,11 @@ TEST(PsychometricFigure, TracksMarkTheirReversals)
     }
     track.estimate = s.estimate();
     QCustomPlot plot;
-    drawTracks(plot, {track}, printFont(10), Language::English);
+    track.staircase = std::string(kStaircaseAbove);
+    drawTracks(plot, {{track}}, printFont(10), Language::English);
     ASSERT_EQ(plot.graphCount(), 2);
     EXPECT_EQ(plot.graph(0)->dataCount(), 7);
+    EXPECT_EQ(plot.graph(0)->name(), "From above");
     QCPGraph* reversals = plot.graph(1);
     ASSERT_EQ(reversals->dataCount(), 4);
     EXPECT_DOUBLE_EQ(reversals->data()->begin()->key, 3);

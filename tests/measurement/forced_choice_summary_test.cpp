@@ -5,6 +5,7 @@
 #include "four_participants.h"
 #include "measurement/analysis_tables.h"
 #include "measurement/anova.h"
+#include "measurement/figure_data.h"
 #include "measurement/group_summary.h"
 #include "measurement/participant_summary.h"
 #include "measurement/summary.h"
@@ -89,7 +90,8 @@ TEST(ForcedChoiceSummary, ACellTooPoorToFitSaysSoAndCountsInNoGroupTable)
     EXPECT_FALSE(rows[0].estimated);
     EXPECT_FALSE(rows[0].constantErrorPercent);
     EXPECT_TRUE(summarizeGroup(rows).empty());
-    EXPECT_NE(participantsCsv(rows).find("fewer than three comparison lengths: not fitted"), std::string::npos) << participantsCsv(rows);
+    EXPECT_NE(participantsCsv(rows).find("fewer than three comparison lengths: not fitted"), std::string::npos)
+        << participantsCsv(rows);
 }
 
 TEST(ForcedChoiceSummary, TheGroupAndTheAnovaKeepTheMethodsApart)
@@ -109,8 +111,41 @@ TEST(ForcedChoiceSummary, TheGroupAndTheAnovaKeepTheMethodsApart)
     EXPECT_EQ(anova.factors[0].levels.size(), 4u);
     // The wide table names a forced choice's column by its method.
     const std::string wide = wideCsv(rows);
-    EXPECT_NE(wide.find("participant,inward,constant_inward,staircase_inward,quest_inward"), std::string::npos)
-        << wide;
+    EXPECT_NE(wide.find("participant,inward,constant_inward,staircase_inward,quest_inward"), std::string::npos) << wide;
+}
+
+// A cell's figures: the answers by level with the row's own fit, and each track's levels in the
+// order shown, the one from below first although the one from above was shown first.
+TEST(ForcedChoiceSummary, ACellsFiguresTakeItsAnswersAndItsTracks)
+{
+    std::vector<Trial> trials = participantTrials("P1");
+    trials.front().reversal = true;  // passed over: not a track's
+    trials[140].reversal = true;     // the first from above
+    const auto other = participantTrials("P2");
+    trials.insert(trials.end(), other.begin(), other.end());
+    const auto rows = summarizeParticipants(trials, 0);
+
+    const PsychometricFigure constant = psychometricFigure(rows[1], trials);
+    ASSERT_EQ(constant.counts.size(), 7u);
+    EXPECT_EQ(constant.counts[3].level, 160);
+    EXPECT_EQ(constant.counts[3].trials, 20);  // P2's are not P1's
+    EXPECT_EQ(constant.counts[3].longer, 10);
+    EXPECT_EQ(constant.fit.pse, rows[1].fit->pse);
+    EXPECT_TRUE(trackFigure(rows[1], trials).tracks.empty());
+
+    const TrackFigure staircase = trackFigure(rows[2], trials);
+    ASSERT_EQ(staircase.tracks.size(), 2u);
+    EXPECT_EQ(staircase.tracks[0].staircase, "below");
+    EXPECT_EQ(staircase.tracks[0].levels, (std::vector<std::int32_t>{160}));
+    EXPECT_EQ(staircase.tracks[0].estimate, 163);
+    EXPECT_EQ(staircase.tracks[1].staircase, "above");
+    EXPECT_EQ(staircase.tracks[1].reversals, (std::vector<bool>{true, false}));
+    EXPECT_EQ(staircase.tracks[1].estimate, 158);
+
+    const TrackFigure quest = trackFigure(rows[3], trials);
+    ASSERT_EQ(quest.tracks.size(), 1u);
+    EXPECT_EQ(quest.tracks[0].staircase, "");
+    EXPECT_EQ(quest.tracks[0].estimate, 157.25);
 }
 
 }  // namespace

@@ -149,5 +149,40 @@ TEST(MethodsText, WhatWasNotRecordedIsSaidSo)
     }
 }
 
+// Each forced-choice method's rule is told from the rule its trials recorded; a rule that is
+// missing is said to be missing, not written with gaps.
+TEST(MethodsText, ForcedChoiceRulesAreToldFromTheirTrials)
+{
+    std::vector<Trial> trials;
+    const auto add = [&](Method method, const char* rule, int duration) {
+        Trial t = four_participants::trial("P1", four_participants::condition(fkInward, 30), csSmaller, 150);
+        t.version = "yabane 1.3.0";
+        t.method = method;
+        t.level = 150;
+        t.comparisonLonger = true;
+        t.rule = rule;
+        t.durationMs = duration;
+        trials.push_back(t);
+    };
+    add(Method::Constant, "levels=145;150;155 repetitions=10", 500);
+    add(Method::Staircase, "steps=8;4;2;1 reversals=12 average-last=8 start-offset=30 most-trials=70", 0);
+    add(Method::Quest, "", 0);
+    const MethodsText m = methodsText(trials);
+    for (const char* sentence :
+         {"The pair was shown for 500 ms, then the surround alone until the answer. In some trials the pair stayed on "
+          "screen until the answer.",
+          "With constant stimuli the comparison was 145, 150, 155 px long, each 10 times in random order.",
+          "starting 30 px shorter and longer than the main line",
+          "in steps of 8, 4, 2, 1 px taken in turn after each reversal. A track ended after 12 reversals (or 70 "
+          "trials); its estimate was the mean level at its last 8 reversals",
+          "The rule of the QUEST trials is not in the results file."})
+        EXPECT_NE(m.english.find(sentence), std::string::npos) << sentence << "\n" << m.english;
+    for (const char* sentence : {"恒常法では比較刺激の長さを 145、150、155 px とし、各 10 回を無作為な順に示した。",
+                                 "QUEST の規則は記録ファイルにない。"})
+        EXPECT_NE(m.japanese.find(sentence), std::string::npos) << sentence << "\n" << m.japanese;
+    EXPECT_NE(m.english.find("(PSE; in the forced-choice trials the estimate described above)"), std::string::npos);
+    EXPECT_EQ(m.english.find("  "), std::string::npos) << m.english;
+}
+
 }  // namespace
 }  // namespace yabane

@@ -69,7 +69,8 @@ TEST_F(Report, EachFigureIsWrittenInThreeFormatsAndEmbeddedInThePage)
 {
     const Input input = readInputs(write({"P1", "P2"}));
     std::vector<std::string> asked;
-    const auto files = reportFiles(input, {}, [&](const FigureData& data, const std::string& format) {
+    const auto files = reportFiles(input, {}, [&](const FigureContent& content, const std::string& format) {
+        const auto& data = std::get<FigureData>(content);
         asked.push_back(format + " " + std::to_string(data.series.size()) + " " +
                         std::to_string(data.background.size()));
         return std::string("Man");  // "TWFu" in base64
@@ -81,6 +82,63 @@ TEST_F(Report, EachFigureIsWrittenInThreeFormatsAndEmbeddedInThePage)
     EXPECT_EQ(named(files, "figure-participant-2.svg").bytes, "Man");
     const std::string& page = named(files, "report.html").bytes;
     EXPECT_NE(page.find("src=\"data:image/png;base64,TWFu\""), std::string::npos);
+}
+
+// A participant's forced-choice cells each get their psychometric function, the staircase's its
+// tracks too, and the page names the method beside the condition and shows the fit.
+TEST_F(Report, ForcedChoiceCellsGetTheirFunctionAndTracks)
+{
+    const std::string path = folder / "fc.csv";
+    {
+        ResultsFile file(path);
+        int number = 0;
+        const auto add = [&](Method method, std::int32_t level, bool longer, const char* staircase = "") {
+            Trial t = four_participants::trial("P1", four_participants::condition(fkInward, 30), csSmaller, level);
+            t.number = ++number;
+            t.method = method;
+            t.level = level;
+            t.comparisonLonger = longer;
+            t.staircase = staircase;
+            if (*staircase)
+                t.reversal = false;
+            file.append(t);
+        };
+        // 1, 3, 5, 7, 9 of 10 "longer" at 150 ... 170: the fit's 50 % point is 160.
+        for (int i = 0; i < 5; ++i)
+            for (int k = 0; k < 10; ++k)
+                add(Method::Constant, 150 + 5 * i, k < 1 + 2 * i);
+        add(Method::Staircase, 130, true, "below");
+        add(Method::Staircase, 190, false, "above");
+    }
+    const Input input = readInputs({path});
+    ASSERT_TRUE(input.refused.empty());
+    std::vector<std::string> asked;
+    Settings english;
+    english.language = Language::English;
+    const auto files = reportFiles(input, english, [&](const FigureContent& content, const std::string& format) {
+        if (format == "png") {
+            if (const auto* p = std::get_if<PsychometricFigure>(&content))
+                asked.push_back("function " + std::to_string(p->counts.size()));
+            else if (const auto* t = std::get_if<TrackFigure>(&content))
+                asked.push_back("tracks " + std::to_string(t->tracks.size()) + " " +
+                                std::to_string(t->tracks[0].levels.size()));
+            else
+                asked.push_back("results");
+        }
+        return std::string("Man");
+    });
+    EXPECT_EQ(asked, (std::vector<std::string>{"results", "results", "function 5", "function 2", "tracks 2 1"}));
+    for (const char* name : {"figure-participant-1-psychometric-1.pdf", "figure-participant-1-psychometric-2.svg",
+                             "figure-participant-1-tracks-2.png"})
+        EXPECT_NO_THROW(named(files, name)) << name;
+    const std::string& page = named(files, "report.html").bytes;
+    EXPECT_NE(page.find("<h2>Forced-choice fits</h2>"), std::string::npos);
+    EXPECT_NE(page.find("<td>P1</td><td>inward (constant stimuli)</td><td>50</td><td>160.00</td><td>160.00</td>"),
+              std::string::npos)
+        << page;
+    EXPECT_NE(page.find("<td>inward (staircase)</td><td>2</td><td>–</td><td>fewer than three"), std::string::npos)
+        << page;
+    EXPECT_NE(page.find("Participant P1: inward (staircase), tracks"), std::string::npos);
 }
 
 TEST_F(Report, NamesFromTheFilesAreEscapedInThePage)
