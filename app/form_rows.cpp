@@ -37,6 +37,15 @@ void DataTable::fillRow(int row, const QStringList& cells)
         setItem(row, c, new QTableWidgetItem(cells[c]));
 }
 
+void DataTable::setRows(const QList<QStringList>& rows)
+{
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    setRowCount(int(rows.size()));
+    for (int r = 0; r < int(rows.size()); ++r)
+        fillRow(r, rows[r]);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+}
+
 QString DataTable::decimal(const std::optional<double>& value, int decimals)
 {
     return QString::fromStdString(yabane::fixedDecimal(value, decimals));

@@ -19,8 +19,9 @@ class DataTable : public QTableWidget {
     Q_OBJECT
 public:
     DataTable(const QStringList& headings, const QString& name, QWidget* parent = nullptr);
-    // Sets the cells of one row, left to right.
-    void fillRow(int row, const QStringList& cells);
+    // Replaces every row, each row's cells left to right. The columns are sized to their contents
+    // once, after the last cell: sized on every cell, a table of N rows took time in N² to fill.
+    void setRows(const QList<QStringList>& rows);
     // A number's cell: fixed decimals, empty for none.
     static QString decimal(const std::optional<double>& value, int decimals);
     // The width that shows every column whole, frame included, with a row of these cells.
@@ -28,4 +29,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+
+private:
+    void fillRow(int row, const QStringList& cells);
 };

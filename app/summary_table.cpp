@@ -52,20 +52,20 @@ void SummaryTable::showGroup(const std::vector<yabane::GroupCondition>& group)
                  SummaryTable::tr("参加者"), SummaryTable::tr("誤差 % 平均"), SummaryTable::tr("SD"),
                  SummaryTable::tr("SE"), SummaryTable::tr("95% 信頼区間"), SummaryTable::tr("t"),
                  SummaryTable::tr("df"), SummaryTable::tr("p"), SummaryTable::tr("dz"), SummaryTable::tr("平均PSE")});
-    setRowCount(int(group.size()));
-    for (int r = 0; r < int(group.size()); ++r) {
-        const auto& g = group[std::size_t(r)];
+    QList<QStringList> cells;
+    for (const auto& g : group) {
         const auto& i = g.errorInterval;
         const auto& t = g.errorTest;
-        fillRow(r, conditionCells(g.condition, g.method) +
-                       QStringList{QString::number(g.errorPercent.n),
-                                   decimal(g.errorPercent.n ? std::optional(g.errorPercent.mean) : std::nullopt, 2),
-                                   decimal(g.errorPercent.sd, 2), decimal(g.errorPercent.se, 2),
-                                   i ? QString("[%1, %2]").arg(decimal(i->low, 2), decimal(i->high, 2)) : QString(),
-                                   t ? decimal(t->t, 2) : QString(), t ? QString::number(t->df) : QString(),
-                                   t ? decimal(t->p, 3) : QString(), t ? decimal(t->dz, 2) : QString(),
-                                   decimal(g.pse.mean, 2)});
+        cells.append(conditionCells(g.condition, g.method) +
+                     QStringList{QString::number(g.errorPercent.n),
+                                 decimal(g.errorPercent.n ? std::optional(g.errorPercent.mean) : std::nullopt, 2),
+                                 decimal(g.errorPercent.sd, 2), decimal(g.errorPercent.se, 2),
+                                 i ? QString("[%1, %2]").arg(decimal(i->low, 2), decimal(i->high, 2)) : QString(),
+                                 t ? decimal(t->t, 2) : QString(), t ? QString::number(t->df) : QString(),
+                                 t ? decimal(t->p, 3) : QString(), t ? decimal(t->dz, 2) : QString(),
+                                 decimal(g.pse.mean, 2)});
     }
+    setRows(cells);
 }
 
 void SummaryTable::showParticipant(const std::vector<yabane::ParticipantCondition>& rows)
@@ -75,31 +75,33 @@ void SummaryTable::showParticipant(const std::vector<yabane::ParticipantConditio
                  SummaryTable::tr("確率誤差"), SummaryTable::tr("誤差 px"), SummaryTable::tr("誤差 %"),
                  SummaryTable::tr("上昇 平均"), SummaryTable::tr("下降 平均"), SummaryTable::tr("上昇−下降"),
                  SummaryTable::tr("高さ")});
-    setRowCount(int(rows.size()));
-    for (int r = 0; r < int(rows.size()); ++r) {
-        const auto& p = rows[std::size_t(r)];
-        fillRow(r, conditionCells(p.condition, p.method) +
-                       QStringList{QString::number(p.pse.n), decimal(p.pse.mean, 2), decimal(p.pse.sd, 2),
-                                   decimal(p.pse.se, 2), decimal(p.probableError, 2), decimal(p.constantErrorPixels, 2),
-                                   decimal(p.constantErrorPercent, 2), decimal(p.ascendingMean, 2),
-                                   decimal(p.descendingMean, 2), decimal(p.ascendingMinusDescending, 2),
-                                   decimal(p.meanHeight, 2)});
+    QList<QStringList> cells;
+    for (const auto& p : rows) {
+        // A forced-choice cell too poor to fit has no PSE: its cells stay empty.
+        const auto estimated = [&](double v) { return p.estimated ? std::optional(v) : std::nullopt; };
+        cells.append(conditionCells(p.condition, p.method) +
+                     QStringList{QString::number(p.pse.n), decimal(estimated(p.pse.mean), 2), decimal(p.pse.sd, 2),
+                                 decimal(p.pse.se, 2), decimal(p.probableError, 2),
+                                 decimal(estimated(p.constantErrorPixels), 2), decimal(p.constantErrorPercent, 2),
+                                 decimal(p.ascendingMean, 2), decimal(p.descendingMean, 2),
+                                 decimal(p.ascendingMinusDescending, 2), decimal(p.meanHeight, 2)});
     }
+    setRows(cells);
 }
 
 void SummaryTable::showPooled(const std::vector<yabane::ConditionSummary>& summary)
 {
     setHeadings(pooledHeadings());
-    setRowCount(int(summary.size()));
-    for (int r = 0; r < int(summary.size()); ++r) {
-        const auto& s = summary[std::size_t(r)];
-        fillRow(r, conditionCells(s.condition) +
-                       QStringList{QString::number(s.n), decimal(s.meanPse, 2), decimal(s.sdPse, 2),
-                                   decimal(s.sePse, 2), decimal(s.meanErrorPixels, 2), decimal(s.meanErrorPercent, 2),
-                                   QString::number(s.ascending.n), decimal(s.ascending.meanPse, 2),
-                                   QString::number(s.descending.n), decimal(s.descending.meanPse, 2),
-                                   decimal(s.meanPseDegrees, 3), decimal(s.meanErrorDegrees, 3)});
+    QList<QStringList> cells;
+    for (const auto& s : summary) {
+        cells.append(conditionCells(s.condition) +
+                     QStringList{QString::number(s.n), decimal(s.meanPse, 2), decimal(s.sdPse, 2), decimal(s.sePse, 2),
+                                 decimal(s.meanErrorPixels, 2), decimal(s.meanErrorPercent, 2),
+                                 QString::number(s.ascending.n), decimal(s.ascending.meanPse, 2),
+                                 QString::number(s.descending.n), decimal(s.descending.meanPse, 2),
+                                 decimal(s.meanPseDegrees, 3), decimal(s.meanErrorDegrees, 3)});
     }
+    setRows(cells);
 }
 
 int SummaryTable::typicalWidth()

@@ -22,18 +22,20 @@ TrialTable::TrialTable(QWidget* parent)
 
 void TrialTable::setTrials(const std::vector<yabane::SessionTrial>& trials)
 {
-    setRowCount(int(trials.size()));
-    for (int r = 0; r < int(trials.size()); ++r) {
-        const auto& t = trials[std::size_t(r)].trial;
+    QList<QStringList> rows;
+    for (const auto& shown : trials) {
+        const auto& t = shown.trial;
         QString status = t.status == yabane::TrialStatus::Void       ? tr("取消")
                          : t.status == yabane::TrialStatus::Practice ? tr("練習")
                                                                      : tr("記録");
-        if (!trials[std::size_t(r)].saved)
+        if (!shown.saved)
             status += tr("（未保存）");
-        fillRow(r, {QString::number(t.number), status, kindCaption(t.condition.figureKind),
-                    QString::number(t.condition.field(yabane::IntegerField::FinAngle)), startCaption(t.comparisonStart),
-                    QString::number(t.comparisonLength), QString::number(t.errorPixels()), decimal(t.errorPercent(), 2),
-                    QString::number(t.steps), decimal(t.seconds, 1)});
+        rows.append({QString::number(t.number), status, kindCaption(t.condition.figureKind),
+                     QString::number(t.condition.field(yabane::IntegerField::FinAngle)),
+                     startCaption(t.comparisonStart), QString::number(t.comparisonLength),
+                     QString::number(t.errorPixels()), decimal(t.errorPercent(), 2), QString::number(t.steps),
+                     decimal(t.seconds, 1)});
     }
+    setRows(rows);
     scrollToBottom();
 }

@@ -1,7 +1,7 @@
 // The analysis at the sizes a thesis reaches: opening a results file of 100,000 trials in the
 // measuring window, which shows the group's summary and plot; yabane-report's work over 100
 // files of 200 trials each (read, analyse, write every table and the page), without the figures;
-// and one psychometric fit with its bootstrap.
+// the table of a long session's trials; and one psychometric fit with its bootstrap.
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -13,6 +13,7 @@
 #include "app/error_reporter.h"
 #include "app/main_window.h"
 #include "app/measurement_window.h"
+#include "app/trial_table.h"
 #include "bench_folder.h"
 #include "measurement/csv.h"
 #include "measurement/psychometric.h"
@@ -76,6 +77,25 @@ void ReportOfManyFiles(benchmark::State& state)
     }
 }
 BENCHMARK(ReportOfManyFiles)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The measuring window's table of this session's trials, refilled after every answer, at 1,000
+// trials: a long forced-choice session.
+void TrialTableOfALongSession(benchmark::State& state)
+{
+    std::vector<SessionTrial> trials(1000);
+    for (std::size_t i = 0; i < trials.size(); ++i) {
+        trials[i].trial.number = int(i + 1);
+        trials[i].trial.comparisonLength = 140 + int(i * 7 % 21);
+        trials[i].saved = true;
+    }
+    TrialTable table;
+    table.show();
+    for (auto _ : state) {
+        table.setTrials(trials);
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(TrialTableOfALongSession)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // One psychometric fit on 7 levels × 20 answers with 1,000 bootstrap resamples.
 void FitWithBootstrap(benchmark::State& state)

@@ -503,6 +503,17 @@ TEST_F(PlannedSession, AMixedPlanRunsAdjustmentConstantStimuliAndTwoStaircasesWi
         const bool longer = shown.level > 160;
         QTest::keyClick(view, longer == shown.comparisonLeft ? Qt::Key_Left : Qt::Key_Right);
         answered.push_back(shown);
+        if (answered.size() == 1) {
+            // One answer is too few to fit: the cell's PSE and error stay empty, not 0.
+            QTableWidget* summary = window->summaryTable();
+            int row = 0;
+            while (row < summary->rowCount() && !summary->item(row, 0)->text().contains(QString::fromUtf8("（")))
+                ++row;
+            ASSERT_LT(row, summary->rowCount());
+            EXPECT_EQ(summary->item(row, 3)->text(), "1");
+            EXPECT_EQ(summary->item(row, 4)->text(), "");
+            EXPECT_EQ(summary->item(row, 8)->text(), "");
+        }
     }
     ASSERT_TRUE(reporter.messages.isEmpty()) << reporter.messages.join("\n").toStdString();
     EXPECT_EQ(view->current(), ParticipantView::Screen::End);
