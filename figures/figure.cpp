@@ -58,6 +58,18 @@ QString kindName(int kind, Language language)
     return name;
 }
 
+// "内向図形（恒常法）, fin-length 40", "Inward (constant stimuli), fin-length 40".
+QString seriesName(const FigureSeries& s, Language language)
+{
+    QString name = kindName(s.kind, language);
+    if (s.method != Method::Adjustment) {
+        const std::string words = methodWords(s.method).in(language);
+        name += language == Language::Japanese ? QStringLiteral("（%1）").arg(q(words))
+                                               : QStringLiteral(" (%1)").arg(q(words));
+    }
+    return s.fields.empty() ? name : name + ", " + q(s.fields);
+}
+
 struct Labels {
     QString x, y, note, bars;
 };
@@ -148,7 +160,7 @@ void drawFigure(QCustomPlot& plot, const FigureData& data, const QFont& font, La
             extend(p);
         }
         QCPGraph* g = plot.addGraph();
-        g->setName(s.fields.empty() ? kindName(s.kind, language) : kindName(s.kind, language) + ", " + q(s.fields));
+        g->setName(seriesName(s, language));
         g->setData(x, y, true);
         g->setPen(QPen(style.colour, 1.2 * unit, variantLine(style.line, s.variant)));
         g->setScatterStyle(QCPScatterStyle(style.shape, QPen(style.colour, 1.2 * unit),

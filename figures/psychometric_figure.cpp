@@ -90,41 +90,52 @@ void drawTracks(QCustomPlot& plot, const TrackFigure& figure, const QFont& font,
     const QColor colours[] = {kBlue, kVermillion};
     double low = INFINITY, high = -INFINITY;
     int longest = 1;
+    for (const auto& track : tracks) {
+        longest = std::max(longest, int(track.levels.size()));
+        for (auto level : track.levels) {
+            low = std::min(low, double(level));
+            high = std::max(high, double(level));
+        }
+    }
+    // The graphs in the legend's order: the tracks, then the marks they share, the reversals and
+    // the estimates, each named once.
     for (std::size_t t = 0; t < tracks.size(); ++t) {
-        const QColor colour = colours[t % 2];
-        QVector<double> x, y, rx, ry;
+        QVector<double> x, y;
         for (std::size_t i = 0; i < tracks[t].levels.size(); ++i) {
             x << double(i + 1);
             y << tracks[t].levels[i];
-            low = std::min(low, double(tracks[t].levels[i]));
-            high = std::max(high, double(tracks[t].levels[i]));
-            if (i < tracks[t].reversals.size() && tracks[t].reversals[i]) {
-                rx << double(i + 1);
-                ry << tracks[t].levels[i];
-            }
         }
-        longest = std::max(longest, int(x.size()));
         QCPGraph* g = plot.addGraph();
         g->setData(x, y, true);
-        g->setPen(QPen(colour, 1.2 * unit));
-        g->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, colour, colour, 3 * unit));
+        g->setPen(QPen(colours[t % 2], 1.2 * unit));
+        g->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, colours[t % 2], colours[t % 2], 3 * unit));
         g->setName(tracks[t].staircase == kStaircaseBelow   ? say(language, "下から", "From below")
                    : tracks[t].staircase == kStaircaseAbove ? say(language, "上から", "From above")
                                                             : QStringLiteral("QUEST"));
+    }
+    for (std::size_t t = 0; t < tracks.size(); ++t) {
+        QVector<double> x, y;
+        for (std::size_t i = 0; i < tracks[t].levels.size() && i < tracks[t].reversals.size(); ++i)
+            if (tracks[t].reversals[i]) {
+                x << double(i + 1);
+                y << tracks[t].levels[i];
+            }
         QCPGraph* r = plot.addGraph();
-        r->setData(rx, ry, true);
+        r->setData(x, y, true);
         r->setLineStyle(QCPGraph::lsNone);
-        r->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(colour, unit), Qt::NoBrush, 8 * unit));
-        if (t == 0)
-            r->setName(say(language, "反転", "Reversal"));
-        else
-            r->removeFromLegend();
-        if (tracks[t].estimate) {
-            auto* line = new QCPItemStraightLine(&plot);
-            line->point1->setCoords(0, *tracks[t].estimate);
-            line->point2->setCoords(1, *tracks[t].estimate);
-            line->setPen(QPen(colour, unit, Qt::DashLine));
-        }
+        r->setScatterStyle(
+            QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(colours[t % 2], unit), Qt::NoBrush, 8 * unit));
+        t == 0 ? r->setName(say(language, "反転", "Reversal")) : void(r->removeFromLegend());
+    }
+    bool named = false;
+    for (std::size_t t = 0; t < tracks.size(); ++t) {
+        if (!tracks[t].estimate)
+            continue;
+        QCPGraph* e = plot.addGraph();
+        e->setData({0.0, longest + 1.0}, {*tracks[t].estimate, *tracks[t].estimate}, true);
+        e->setPen(QPen(colours[t % 2], unit, Qt::DashLine));
+        named ? void(e->removeFromLegend()) : e->setName(say(language, "推定値", "Estimate"));
+        named = true;
     }
     if (tracks.empty())
         low = high = 0;

@@ -30,13 +30,13 @@ public:
 
     void add(const Condition& c, FigurePoint point, const std::string& owner = {}, Method method = Method::Adjustment)
     {
-        // A forced choice's series is named by its method first.
-        std::string fields = method == Method::Adjustment ? std::string() : std::string(methodName(method));
+        std::string fields;
         for (auto field : others_)
             fields +=
                 (fields.empty() ? "" : ", ") + std::string(fieldName(field)) + " " + std::to_string(c.field(field));
-        FigureSeries& s = series_[{owner, c.figureKind, fields}];
+        FigureSeries& s = series_[{owner, c.figureKind, method, fields}];
         s.kind = c.figureKind;
+        s.method = method;
         s.fields = fields;
         s.points.push_back(point);
     }
@@ -55,7 +55,7 @@ public:
 
 private:
     std::vector<IntegerField> others_;
-    std::map<std::tuple<std::string, int, std::string>, FigureSeries> series_;
+    std::map<std::tuple<std::string, int, Method, std::string>, FigureSeries> series_;
 };
 
 double angleOf(const Condition& c)

@@ -29,6 +29,7 @@ struct FigurePoint {
 
 struct FigureSeries {
     int kind = fkInward;
+    Method method = Method::Adjustment;  // a forced choice's series are its method's
     // The other varying fields' values ("fin-length 40"), empty when only the kind and angle vary;
     // series of one kind are told apart by it.
     std::string fields;

@@ -48,6 +48,23 @@ TEST(Figure, AKindKeepsItsColourAndMarkerWhateverElseIsPresent)
     }
 }
 
+// A forced choice's series is its kind's, with its method named in the figure's language.
+TEST(Figure, AForcedChoiceSeriesNamesItsMethod)
+{
+    FigureData data;
+    data.series = {FigureSeries{fkInward, Method::Adjustment, "", 0, {{30, 5, 1}}},
+                   FigureSeries{fkInward, Method::Staircase, "fin-length 40", 1, {{30, 6, std::nullopt}}}};
+    for (const auto& [language, name] : {std::pair{Language::Japanese, "内向図形（階段法）, fin-length 40"},
+                                         std::pair{Language::English, "Inward (staircase), fin-length 40"}}) {
+        QCustomPlot plot;
+        drawFigure(plot, data, printFont(10), language);
+        QCPGraph* staircase = graphNamed(plot, QString::fromUtf8(name));
+        ASSERT_TRUE(staircase) << name;
+        EXPECT_EQ(staircase->pen().color(), QColor(0x00, 0x72, 0xB2));  // the inward kind's
+        EXPECT_TRUE(graphNamed(plot, language == Language::Japanese ? QString::fromUtf8("内向図形") : "Inward"));
+    }
+}
+
 TEST(Figure, TheLegendStandsOutsideThePlotAndNamesTheBars)
 {
     for (const auto& [bars, language, name] :

@@ -66,14 +66,29 @@ TEST(PsychometricFigure, TracksMarkTheirReversals)
     QCustomPlot plot;
     track.staircase = std::string(kStaircaseAbove);
     drawTracks(plot, {{track}}, printFont(10), Language::English);
-    ASSERT_EQ(plot.graphCount(), 2);
+    ASSERT_EQ(plot.graphCount(), 3);
     EXPECT_EQ(plot.graph(0)->dataCount(), 7);
     EXPECT_EQ(plot.graph(0)->name(), "From above");
     QCPGraph* reversals = plot.graph(1);
     ASSERT_EQ(reversals->dataCount(), 4);
     EXPECT_DOUBLE_EQ(reversals->data()->begin()->key, 3);
     EXPECT_DOUBLE_EQ(reversals->data()->begin()->value, 134);
-    EXPECT_EQ(plot.itemCount(), 1);  // the estimate, 140.5, drawn across
+    QCPGraph* estimate = plot.graph(2);  // 140.5, drawn across
+    EXPECT_EQ(estimate->name(), "Estimate");
+    EXPECT_DOUBLE_EQ(estimate->data()->begin()->value, 140.5);
+    EXPECT_DOUBLE_EQ((estimate->data()->end() - 1)->value, 140.5);
+
+    // Two tracks: the legend names each track, then the reversals and the estimate once.
+    StaircaseTrack below = track;
+    below.staircase = std::string(kStaircaseBelow);
+    below.estimate = std::nullopt;
+    drawTracks(plot, {{below, track}}, printFont(10), Language::English);
+    QStringList legend;
+    for (int i = 0; i < plot.legend->itemCount(); ++i)
+        legend << qobject_cast<QCPPlottableLegendItem*>(plot.legend->item(i))->plottable()->name();
+    EXPECT_EQ(legend, (QStringList{"From below", "From above", "Reversal", "Estimate"}));
+    EXPECT_EQ(plot.graphCount(), 5);
+
     QImage image;
     sizeForPrint(plot, {80, 60, 150, 8});
     ASSERT_TRUE(image.loadFromData(plotPng(plot, {80, 60, 150, 8}), "PNG"));
