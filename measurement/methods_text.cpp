@@ -318,9 +318,9 @@ Both adjustment(const Facts& f)
                                                : std::to_string(*all.begin()) + "–" + std::to_string(*all.rbegin());
     out.japanese += "比較刺激は主線より " + range + " px 短い長さ（上昇系列、" + std::to_string(ascending) +
                     " 試行）か長い長さ（下降系列、" + std::to_string(descending) + " 試行）から始めた";
+    const auto trialsE = [](int n) { return std::to_string(n) + (n == 1 ? " trial" : " trials"); };
     out.english += " The comparison started " + rangeE + " px shorter than the main line (ascending series, " +
-                   std::to_string(ascending) + " trials) or longer (descending series, " + std::to_string(descending) +
-                   " trials)";
+                   trialsE(ascending) + ") or longer (descending series, " + trialsE(descending) + ")";
     if (ascending == descending) {
         out.japanese += "（同数）。";
         out.english += ", as many of each.";

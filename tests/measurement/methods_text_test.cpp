@@ -167,6 +167,12 @@ TEST(MethodsText, ForcedChoiceRulesAreToldFromTheirTrials)
     add(Method::Constant, "levels=145;150;155 repetitions=10", 500);
     add(Method::Staircase, "steps=8;4;2;1 reversals=12 average-last=8 start-offset=30 most-trials=70", 0);
     add(Method::Quest, "", 0);
+    for (int start : {csSmaller, csLarger}) {
+        Trial t = four_participants::trial("P1", four_participants::condition(fkInward, 15), start, 150);
+        t.version = "yabane 1.3.0";
+        t.startLength = start == csSmaller ? 120 : 180;
+        trials.push_back(t);
+    }
     const MethodsText m = methodsText(trials);
     for (const char* sentence :
          {"The pair was shown for 500 ms, then the surround alone until the answer. In some trials the pair stayed on "
@@ -180,7 +186,12 @@ TEST(MethodsText, ForcedChoiceRulesAreToldFromTheirTrials)
     for (const char* sentence : {"恒常法では比較刺激の長さを 145、150、155 px とし、各 10 回を無作為な順に示した。",
                                  "QUEST の規則は記録ファイルにない。"})
         EXPECT_NE(m.japanese.find(sentence), std::string::npos) << sentence << "\n" << m.japanese;
-    EXPECT_NE(m.english.find("(PSE; in the forced-choice trials the estimate described above)"), std::string::npos);
+    EXPECT_NE(m.english.find("(ascending series, 1 trial) or longer (descending series, 1 trial), as many of each."),
+              std::string::npos)
+        << m.english;
+    EXPECT_NE(m.english.find("(PSE; in the adjustment trials the mean of the comparison's lengths when confirmed, in "
+                             "the forced-choice trials the estimate described above)"),
+              std::string::npos);
     EXPECT_EQ(m.english.find("  "), std::string::npos) << m.english;
 }
 
