@@ -63,11 +63,31 @@ std::string participantsCsv(const std::vector<ParticipantCondition>& participant
 {
     std::vector<std::string> header{"participant"};
     conditionHeader(header);
-    for (const char* name : {"n", "mean-pse", "sd-pse", "se-pse", "probable-error", "constant-error-px",
-                             "constant-error-percent", "ascending-n", "ascending-mean-pse", "descending-n",
-                             "descending-mean-pse", "ascending-minus-descending", "mean-height", "method", "fit-pse",
-                             "fit-pse-ci95-low", "fit-pse-ci95-high", "jnd", "jnd-ci95-low", "jnd-ci95-high", "lapse",
-                             "deviance", "deviance-p", "track-estimates", "not-estimated"})
+    for (const char* name : {"n",
+                             "mean-pse",
+                             "sd-pse",
+                             "se-pse",
+                             "probable-error",
+                             "constant-error-px",
+                             "constant-error-percent",
+                             "ascending-n",
+                             "ascending-mean-pse",
+                             "descending-n",
+                             "descending-mean-pse",
+                             "ascending-minus-descending",
+                             "mean-height",
+                             "method",
+                             "fit-pse",
+                             "fit-pse-ci95-low",
+                             "fit-pse-ci95-high",
+                             "jnd",
+                             "jnd-ci95-low",
+                             "jnd-ci95-high",
+                             "lapse",
+                             "deviance",
+                             "deviance-p",
+                             "track-estimates",
+                             "not-estimated"})
         header.emplace_back(name);
     std::vector<std::vector<std::string>> rows;
     for (const auto& p : participants) {
@@ -90,21 +110,30 @@ std::string participantsCsv(const std::vector<ParticipantCondition>& participant
         const bool fitted = p.fit && !p.fit->notFitted;
         const auto fitted_ = [&](auto get) { return fitted ? number(get(*p.fit)) : std::string(); };
         r.push_back(fitted_([](const PsychometricFit& f) { return std::optional(f.pse); }));
-        r.push_back(fitted_([](const PsychometricFit& f) { return f.pseInterval ? std::optional(f.pseInterval->low) : std::nullopt; }));
-        r.push_back(fitted_([](const PsychometricFit& f) { return f.pseInterval ? std::optional(f.pseInterval->high) : std::nullopt; }));
+        r.push_back(fitted_(
+            [](const PsychometricFit& f) { return f.pseInterval ? std::optional(f.pseInterval->low) : std::nullopt; }));
+        r.push_back(fitted_([](const PsychometricFit& f) {
+            return f.pseInterval ? std::optional(f.pseInterval->high) : std::nullopt;
+        }));
         r.push_back(fitted_([](const PsychometricFit& f) { return std::optional(f.jnd); }));
-        r.push_back(fitted_([](const PsychometricFit& f) { return f.jndInterval ? std::optional(f.jndInterval->low) : std::nullopt; }));
-        r.push_back(fitted_([](const PsychometricFit& f) { return f.jndInterval ? std::optional(f.jndInterval->high) : std::nullopt; }));
+        r.push_back(fitted_(
+            [](const PsychometricFit& f) { return f.jndInterval ? std::optional(f.jndInterval->low) : std::nullopt; }));
+        r.push_back(fitted_([](const PsychometricFit& f) {
+            return f.jndInterval ? std::optional(f.jndInterval->high) : std::nullopt;
+        }));
         r.push_back(fitted_([](const PsychometricFit& f) { return std::optional(f.lapse); }));
         r.push_back(fitted_([](const PsychometricFit& f) { return std::optional(f.deviance); }));
         r.push_back(fitted_([](const PsychometricFit& f) { return f.devianceP; }));
         std::string tracks;
-        for (double e : p.trackEstimates)
-            tracks += (tracks.empty() ? "" : ";") + number(e);
+        for (double e : p.trackEstimates) {
+            if (!tracks.empty())
+                tracks += ';';
+            tracks += number(e);
+        }
         r.push_back(tracks);
         r.push_back(p.fit && p.fit->notFitted && !p.estimated ? p.fit->notFitted->english
-                    : p.estimated                            ? std::string()
-                                                             : std::string("no estimate recorded"));
+                    : p.estimated                             ? std::string()
+                                                              : std::string("no estimate recorded"));
         rows.push_back(std::move(r));
     }
     return table(header, rows);
@@ -159,9 +188,9 @@ std::string longCsv(const std::vector<Trial>& trials)
 {
     std::vector<std::string> header{"participant", "session", "trial"};
     conditionHeader(header);
-    for (const char* name : {"comparison-start", "start-length", "comparison-length", "comparison-height", "error-px",
-                             "error-percent", "steps", "seconds", "comparison-side", "method", "level", "response",
-                             "rt-ms", "staircase", "reversal"})
+    for (const char* name :
+         {"comparison-start", "start-length", "comparison-length", "comparison-height", "error-px", "error-percent",
+          "steps", "seconds", "comparison-side", "method", "level", "response", "rt-ms", "staircase", "reversal"})
         header.emplace_back(name);
     std::vector<std::vector<std::string>> rows;
     for (const auto& t : trials) {
@@ -202,8 +231,9 @@ std::string wideCsv(const std::vector<ParticipantCondition>& participants)
     std::vector<std::string> header{"participant"};
     for (const auto& [c, method] : conditions) {
         // A forced choice's column names its method first: "constant_inward_fin_angle_30".
-        std::string name = method == Method::Adjustment ? kindName(c.figureKind)
-                                                        : std::string(methodName(method)) + "_" + kindName(c.figureKind);
+        std::string name = method == Method::Adjustment
+                               ? kindName(c.figureKind)
+                               : std::string(methodName(method)) + "_" + kindName(c.figureKind);
         for (auto field : varying) {
             std::string f(fieldName(field));
             std::replace(f.begin(), f.end(), '-', '_');

@@ -38,17 +38,17 @@ void checkForcedChoice(const RunningPlan& plan, const ResultsFile& file)
         for (const char* column : {"method", "level", "response", "staircase-estimate", "rule"})
             if (std::find(file.header().begin(), file.header().end(), column) == file.header().end())
                 throw Error(planLine(plan.name, c.line) +
-                                Words{"記録ファイル " + file.path() + " は以前の版の形式で、強制選択の答えの列（" +
-                                          column + "）がありません。新しい記録ファイルを選んでください",
-                                      "the results file " + file.path() + " is of an earlier version and has no " +
-                                          column + " column for forced-choice answers; choose a new results file"});
+                            Words{"記録ファイル " + file.path() + " は以前の版の形式で、強制選択の答えの列（" + column +
+                                      "）がありません。新しい記録ファイルを選んでください",
+                                  "the results file " + file.path() + " is of an earlier version and has no " + column +
+                                      " column for forced-choice answers; choose a new results file"});
         if (c.method == Method::Constant)
             continue;
         const ProgressKey key{plannedCondition(c), c.method, 0, 0, c.practice};
         if (const auto [at, added] = tracks.try_emplace(key, c.line); !added)
             throw PlanError(planLine(plan.name, c.line) +
-                            Words{std::to_string(at->second) + " 行目と同じ条件の " + std::string(methodName(c.method)) +
-                                      " です（1 条件に 1 行）",
+                            Words{std::to_string(at->second) + " 行目と同じ条件の " +
+                                      std::string(methodName(c.method)) + " です（1 条件に 1 行）",
                                   "the same condition's " + std::string(methodName(c.method)) + " as line " +
                                       std::to_string(at->second) + " (one row per condition)"});
     }
@@ -57,8 +57,11 @@ void checkForcedChoice(const RunningPlan& plan, const ResultsFile& file)
 std::string joinedLevels(const std::vector<std::int32_t>& values)
 {
     std::string out;
-    for (auto v : values)
-        out += (out.empty() ? "" : ";") + std::to_string(v);
+    for (auto v : values) {
+        if (!out.empty())
+            out += ';';
+        out += std::to_string(v);
+    }
     return out;
 }
 

@@ -325,8 +325,11 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
                 cells.insert(cells.end(), 6, "–");
             }
             std::string tracks;
-            for (double e : p.trackEstimates)
-                tracks += (tracks.empty() ? "" : "; ") + fixedDecimal(e, 2);
+            for (double e : p.trackEstimates) {
+                if (!tracks.empty())
+                    tracks += "; ";
+                tracks += fixedDecimal(e, 2);
+            }
             cells.push_back(tracks.empty() ? "–" : tracks);
             page += row(cells);
         }

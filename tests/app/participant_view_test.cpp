@@ -302,7 +302,8 @@ TEST_F(PlannedSession, APlanIsCheckedBeforeAnythingStarts)
     auto window = openWindow();
     window->startPlan(QString::fromStdString((folder.path() / "bad.csv").string()), 1);
     ASSERT_EQ(reporter.messages.size(), 1);
-    EXPECT_TRUE(reporter.messages[0].startsWith(QString::fromUtf8("計画ファイル bad.csv 3 行目: 'abc' は整数ではありません")))
+    EXPECT_TRUE(
+        reporter.messages[0].startsWith(QString::fromUtf8("計画ファイル bad.csv 3 行目: 'abc' は整数ではありません")))
         << reporter.messages[0].toStdString();
     EXPECT_FALSE(window->planRunning());
 
@@ -373,7 +374,7 @@ TEST_F(PlannedSession, AFullProtocolRunsFromTheInstructionsToTheEndScreen)
         // The trace starts at the start size and ends at the recorded one.
         const std::string first = "0:" + std::to_string(t.startLength) + "\u00d750";
         EXPECT_EQ(t.trace.substr(0, first.size()), first) << t.trace;
-        const std::string last = ":" + std::to_string(t.comparisonLength) + "\u00d750";
+        const std::string last = std::string(":").append(std::to_string(t.comparisonLength)).append("\u00d750");
         EXPECT_EQ(t.trace.substr(t.trace.size() - last.size()), last) << t.trace;
         EXPECT_EQ(std::count(t.trace.begin(), t.trace.end(), ' '), 6);
         EXPECT_FALSE(t.screen.empty());
@@ -459,7 +460,6 @@ TEST_F(PlannedSession, TheInstructionsComeFromTheFileGivenElseThePlansElseTheBui
         << reporter.messages[0].toStdString();
 }
 
-
 // A forced-choice trial: the comparison is at its level and the region's width, then the
 // participant answers with Left or Right which side's figure looks longer.
 struct Shown {
@@ -487,7 +487,8 @@ TEST_F(PlannedSession, AMixedPlanRunsAdjustmentConstantStimuliAndTwoStaircasesWi
     std::vector<Shown> answered;
     // An observer whose PSE is 160: the comparison looks longer above it.
     for (int guard = 0; guard < 200 && view->current() != ParticipantView::Screen::End; ++guard) {
-        QTRY_VERIFY(view->current() == ParticipantView::Screen::Trial || view->current() == ParticipantView::Screen::End);
+        QTRY_VERIFY(view->current() == ParticipantView::Screen::Trial ||
+                    view->current() == ParticipantView::Screen::End);
         if (view->current() == ParticipantView::Screen::End)
             break;
         const auto& p = form.parameters();
@@ -556,7 +557,7 @@ TEST_F(PlannedSession, AMixedPlanRunsAdjustmentConstantStimuliAndTwoStaircasesWi
     ASSERT_EQ(staircases.size(), 2u);
     const std::map<std::string, std::vector<int>> expected{
         {"below", {120, 128, 136, 144, 152, 160, 168, 164, 160, 164}},  // reversals at 168, 160, 164
-        {"above", {180, 172, 164, 156, 160, 164, 160}},                  // reversals at 156, 164, 160
+        {"above", {180, 172, 164, 156, 160, 164, 160}},                 // reversals at 156, 164, 160
     };
     for (const auto& [id, track] : staircases) {
         SCOPED_TRACE(id);

@@ -339,8 +339,9 @@ TEST_F(Save, KilledAtRandomPointsNothingIsLeftAfterTheNextSave)
             if (child == 0) {
                 for (int i = 0;; ++i) {
                     SaveGroup group(temporaries);
-                    group.stage(path(("f" + std::to_string(i % 5) + ".bmp").c_str()), bmp);
-                    group.stage(path(("g" + std::to_string(i % 5) + ".bmp").c_str()), bmp);
+                    const std::string n = std::to_string(i % 5);
+                    group.stage(path(("f" + n + ".bmp").c_str()), bmp);
+                    group.stage(path(("g" + n + ".bmp").c_str()), bmp);
                     group.commit();
                 }
             }

@@ -21,8 +21,12 @@ std::vector<PlannedCondition> plan(const std::string& text)
 std::string order(const std::vector<PlannedTrial>& trials)
 {
     std::string out;
-    for (const auto& t : trials)
-        out += (out.empty() ? "" : " ") + std::to_string(t.condition) + (t.comparisonStart == csLarger ? "L" : "S");
+    for (const auto& t : trials) {
+        if (!out.empty())
+            out += ' ';
+        out += std::to_string(t.condition);
+        out += t.comparisonStart == csLarger ? 'L' : 'S';
+    }
     return out;
 }
 
