@@ -8,7 +8,7 @@
 set -uo pipefail
 readme=$1 source=$2 build=$3
 
-not_run='^(scripts/run|scripts/run-tests|scripts/setup|scripts/fuzz|scripts/screenshot|bench/|cmake |\(cd build|sudo apt|QT_QPA_PLATFORM=offscreen ctest)'
+not_run='^(scripts/run|scripts/run-tests|scripts/setup|scripts/fuzz|scripts/screenshot|scripts/observed-session|bench/|cmake |\(cd build|sudo apt|QT_QPA_PLATFORM=offscreen ctest)'
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -36,7 +36,7 @@ while IFS= read -r line; do
 done < <(grep -E '^    [^ ]' "$readme")
 
 # What the commands should have left.
-for made in r.csv out/1-test.bmp report/report.html report/wide.csv t.bmp t.png c.png out/inward-15-test.bmp; do
+for made in r.csv out/1-test.bmp report/report.html report/wide.csv fc-report/figure-participant-1-tracks-2.svg t.bmp t.png c.png out/inward-15-test.bmp; do
   [ -e "$work/$made" ] || { echo "FAILED: no $made"; failed=1; }
 done
 echo "$ran README commands run"
