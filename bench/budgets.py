@@ -1,7 +1,8 @@
 """Prints the analysis benchmarks against their budgets in milliseconds. Each figure is the fastest
 of its repetitions: on a shared machine the slower ones measure the neighbours."""
-import json
 import sys
+
+from fastest import fastest as fastest_of
 
 BUDGETS = {
     "OpenLargeFileInWindow": ("opening 100,000 trials in the window: group summary and plot", 1000),
@@ -11,14 +12,8 @@ BUDGETS = {
     "QuestNextLevel": ("QUEST's next level after an answer", 1),
 }
 
-data = json.load(open(sys.argv[1]))
-fastest = {}
-for b in data["benchmarks"]:
-    if b.get("run_type") != "iteration":
-        continue
-    name = b["run_name"].replace("/real_time", "")
-    ms = b["real_time"] * {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
-    fastest[name] = min(fastest.get(name, float("inf")), ms)
+fastest = {name: b["real_time"] * {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
+           for name, b in fastest_of(sys.argv[1]).items()}
 for name, (what, budget) in BUDGETS.items():
     if name not in fastest:
         continue  # not run (--benchmark_filter)

@@ -1,16 +1,11 @@
 """Prints the benchmarks as ratios to their floors, with the goals they are held to. Each figure is
 the fastest of its repetitions: on a shared machine the slower ones measure the neighbours."""
-import json
 import sys
 
-data = json.load(open(sys.argv[1]))
-fastest = {}
-for b in data["benchmarks"]:
-    if b.get("run_type") != "iteration":
-        continue
-    name = b["run_name"].replace("/real_time", "")
-    if name not in fastest or b["real_time"] < fastest[name][0]:
-        fastest[name] = (b["real_time"], b.get("label", ""))
+from fastest import fastest as fastest_of
+
+runs = fastest_of(sys.argv[1])
+fastest = {name: (b["real_time"], b.get("label", "")) for name, b in runs.items()}
 
 def t(name):
     return fastest[name][0]
@@ -37,4 +32,4 @@ for name, ratio, goal in rows:
     print(f"{name:70s} {ratio:6.2f}x   goal <= {goal}x   {mark}")
 print()
 for k, (v, label) in sorted(fastest.items()):
-    print(f"  {k:20s} {v:12.1f} {data['benchmarks'][0]['time_unit']}  {label}")
+    print(f"  {k:20s} {v:12.1f} {runs[k]['time_unit']}  {label}")

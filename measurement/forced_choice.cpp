@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <limits>
 
+#include "measurement/plan_progress.h"
 #include "stimulus/vocabulary.h"
 
 namespace yabane {
+
+namespace {
 
 StaircaseRule staircaseRule(const PlannedCondition& row, std::int32_t regionLength, int comparisonStart)
 {
@@ -20,28 +23,25 @@ StaircaseRule staircaseRule(const PlannedCondition& row, std::int32_t regionLeng
     return rule;
 }
 
-QuestRule questRule(const PlannedCondition& row, std::int32_t regionLength)
-{
-    const ForcedChoice& f = row.forcedChoice;
-    return {double(regionLength), f.priorSd, f.slopeSd, f.lapse, f.trials};
-}
+}  // namespace
 
-Staircase staircaseAfter(const StaircaseRule& rule, const std::vector<Trial>& answered)
+Track trackAfter(const PlannedCondition& row, int comparisonStart, const std::vector<Trial>& answered)
 {
-    Staircase staircase(rule);
-    for (const Trial& t : answered)
-        if (t.comparisonLonger)
-            staircase.answer(*t.comparisonLonger);
-    return staircase;
-}
-
-Quest questAfter(const QuestRule& rule, const std::vector<Trial>& answered)
-{
-    Quest quest(rule);
-    for (const Trial& t : answered)
-        if (t.comparisonLonger && t.level)
-            quest.answer(*t.level, *t.comparisonLonger);
-    return quest;
+    const std::int32_t region = plannedCondition(row).field(IntegerField::RegionLength);
+    Track track;
+    if (row.method == Method::Staircase) {
+        track.staircase.emplace(staircaseRule(row, region, comparisonStart));
+        for (const Trial& t : answered)
+            if (t.comparisonLonger)
+                track.staircase->answer(*t.comparisonLonger);
+    } else if (row.method == Method::Quest) {
+        const ForcedChoice& f = row.forcedChoice;
+        track.quest.emplace(QuestRule{double(region), f.priorSd, f.slopeSd, f.lapse, f.trials});
+        for (const Trial& t : answered)
+            if (t.comparisonLonger && t.level)
+                track.quest->answer(*t.level, *t.comparisonLonger);
+    }
+    return track;
 }
 
 }  // namespace yabane

@@ -7,7 +7,7 @@
 // A staircase from below starts at RegionLength - start-offset, from above at RegionLength +
 // start-offset (clamped to 32 bits); QUEST's prior is centred on RegionLength.
 
-#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "measurement/plan.h"
@@ -16,11 +16,13 @@
 
 namespace yabane {
 
-StaircaseRule staircaseRule(const PlannedCondition& row, std::int32_t regionLength, int comparisonStart);
-QuestRule questRule(const PlannedCondition& row, std::int32_t regionLength);
-
-// The track after the answers of these trials, in order (each has its level and answer).
-Staircase staircaseAfter(const StaircaseRule& rule, const std::vector<Trial>& answered);
-Quest questAfter(const QuestRule& rule, const std::vector<Trial>& answered);
+// A planned trial's track after the answers of these trials, in file order (each has its level
+// and answer): its row's staircase from the trial's start, or its QUEST; neither for constant
+// stimuli.
+struct Track {
+    std::optional<Staircase> staircase;
+    std::optional<Quest> quest;
+};
+Track trackAfter(const PlannedCondition& row, int comparisonStart, const std::vector<Trial>& answered);
 
 }  // namespace yabane

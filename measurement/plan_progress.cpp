@@ -106,10 +106,7 @@ std::vector<std::size_t> trialsLeft(const std::vector<PlannedCondition>& plan, c
         if (row.method == Method::Staircase) {
             const auto [at, added] = ended.try_emplace(key, false);
             if (added)
-                at->second = staircaseAfter(staircaseRule(row, parsed.field(IntegerField::RegionLength),
-                                                          order[i].comparisonStart),
-                                            staircases[key])
-                                 .done();
+                at->second = trackAfter(row, order[i].comparisonStart, staircases[key]).staircase->done();
             if (at->second)
                 continue;
         }

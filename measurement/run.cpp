@@ -11,7 +11,6 @@
 #include <sstream>
 
 #include "base/sha256.h"
-#include "measurement/forced_choice.h"
 #include "measurement/plan_progress.h"
 #include "stimulus/vocabulary.h"
 
@@ -160,11 +159,13 @@ std::size_t MeasuringRun::plannedTrialsLeft() const
         std::count_if(left.begin(), left.end(), [this](std::size_t i) { return !plan_->order[i].practice; }));
 }
 
-std::vector<Trial> MeasuringRun::answeredOf(const PlannedTrial& trial, const PlannedCondition& c,
-                                            const Condition& parsed) const
+Track MeasuringRun::trackOf(const PlannedTrial& trial) const
 {
-    return trialsOf(progressKey(trial, c, parsed), session_.validTrials(), session_.practiceTrials(),
-                    {session_.participant(), plan_->name, plan_->sha256, plan_->seed});
+    const PlannedCondition& c = plan_->conditions[trial.condition];
+    const auto answered =
+        trialsOf(progressKey(trial, c, plannedCondition(c)), session_.validTrials(), session_.practiceTrials(),
+                 {session_.participant(), plan_->name, plan_->sha256, plan_->seed});
+    return trackAfter(c, trial.comparisonStart, answered);
 }
 
 std::optional<Presentation> MeasuringRun::nextPresentation() const
@@ -187,15 +188,13 @@ std::optional<Presentation> MeasuringRun::nextPresentation() const
     if (c.method != Method::Adjustment) {
         const Condition parsed = plannedCondition(c);
         const std::int32_t region = parsed.field(IntegerField::RegionLength);
-        const auto answered = answeredOf(trial, c, parsed);
-        std::int32_t level = trial.level;
-        if (c.method == Method::Staircase) {
-            level = staircaseAfter(staircaseRule(c, region, trial.comparisonStart), answered).level();
+        const Track track = trackOf(trial);
+        const std::int32_t level = track.staircase ? track.staircase->level()
+                                   : track.quest   ? track.quest->level()
+                                                   : trial.level;
+        if (track.staircase)
             p.placement.staircase = trial.comparisonStart == csLarger ? kStaircaseAbove : kStaircaseBelow;
-        } else if (c.method == Method::Quest) {
-            level = questAfter(questRule(c, region), answered).level();
-        }
-        if (c.method != Method::Staircase)
+        else
             p.comparisonStart = level > region ? csLarger : csSmaller;
         p.placement.method = c.method;
         p.placement.level = level;
@@ -263,20 +262,14 @@ bool MeasuringRun::answer(bool comparisonLonger, std::int32_t length, std::int32
     const bool underWay = session_.choiceUnderWay();
     ChoiceOutcome outcome;
     if (underWay && plan_ && shownPosition_) {
-        const PlannedTrial& trial = plan_->order[*shownPosition_];
-        const PlannedCondition& c = plan_->conditions[trial.condition];
-        const Condition parsed = plannedCondition(c);
-        const std::int32_t region = parsed.field(IntegerField::RegionLength);
-        const auto answered = answeredOf(trial, c, parsed);
-        if (c.method == Method::Staircase) {
-            Staircase staircase = staircaseAfter(staircaseRule(c, region, trial.comparisonStart), answered);
-            outcome.reversal = staircase.answer(comparisonLonger);
-            outcome.staircaseEstimate = staircase.estimate();
-        } else if (c.method == Method::Quest) {
-            Quest quest = questAfter(questRule(c, region), answered);
-            quest.answer(placement_.level.value_or(quest.level()), comparisonLonger);
-            outcome.questMean = quest.mean();
-            outcome.questSd = quest.sd();
+        Track track = trackOf(plan_->order[*shownPosition_]);
+        if (auto& staircase = track.staircase) {
+            outcome.reversal = staircase->answer(comparisonLonger);
+            outcome.staircaseEstimate = staircase->estimate();
+        } else if (auto& quest = track.quest) {
+            quest->answer(placement_.level.value_or(quest->level()), comparisonLonger);
+            outcome.questMean = quest->mean();
+            outcome.questSd = quest->sd();
         }
     }
     session_.setScreen(screen);

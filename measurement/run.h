@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "measurement/forced_choice.h"
 #include "measurement/plan.h"
 #include "measurement/session.h"
 #include "stimulus/parameters.h"
@@ -111,8 +112,8 @@ public:
     bool undoLast(const std::string& recordedAt) { return session_.undoLast(recordedAt); }
 
 private:
-    // The answers the file holds of the planned trial's track (its staircase or QUEST).
-    std::vector<Trial> answeredOf(const PlannedTrial& trial, const PlannedCondition& c, const Condition& parsed) const;
+    // The planned trial's track (its staircase or QUEST) after the answers the file holds.
+    Track trackOf(const PlannedTrial& trial) const;
 
     SeedSource newSeed_;
     MeasurementSession session_;

@@ -196,13 +196,14 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
         figures.push_back(
             {"figure-group", say(lang, {"群の平均", "Group means"}), groupFigure(group, participants, settings.bars)});
         for (std::size_t i = 0; i < names.size(); ++i) {
+            const auto own = rowsOf(participants, names[i]);
             figures.push_back({"figure-participant-" + std::to_string(i + 1),
                                say(lang, {"参加者 ", "Participant "}) + names[i],
-                               participantFigure(rowsOf(participants, names[i]), settings.bars)});
+                               participantFigure(own, settings.bars)});
             // Each forced-choice cell's function, and an adaptive one's tracks, numbered in the
             // participant's order of cells.
             int cell = 0;
-            for (const auto& p : rowsOf(participants, names[i])) {
+            for (const auto& p : own) {
                 if (p.method == Method::Adjustment)
                     continue;
                 const std::string stem = "figure-participant-" + std::to_string(i + 1) + "-";
