@@ -10,6 +10,9 @@
 #include "app/main_window.h"
 #include "app/measurement_window.h"
 #include "app/qt_translations.h"
+#include "base/error.h"
+#include "base/runtime_folder.h"
+#include "base/usage_words.h"
 #include "export/save.h"
 
 namespace {
@@ -58,16 +61,48 @@ const OptionSpec kOptions[] = {
     {"lang", "ja|en", "the interface's language, remembered (default: the last one, else ja)", &Options::language},
 };
 
-bool fail(const char* what, const QString& argument)
+bool fail(const yabane::Words& what, yabane::Language language)
 {
-    std::fprintf(stderr, "yabane: %s '%s' (see --help)\n", what, argument.toLocal8Bit().constData());
+    std::fprintf(stderr, "%s\n", yabane::usage::line("yabane", what.in(language), language).c_str());
     return false;
+}
+
+// A value of the command line as a message quotes it.
+std::string quoted(const QString& value)
+{
+    return "'" + yabane::echoed(value.toStdString()) + "'";
+}
+
+// The language a mistake on the command line is told in: --lang as given, else the one remembered,
+// else Japanese.
+yabane::Language usageLanguage(const QStringList& arguments)
+{
+    QString chosen;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i].startsWith("--lang="))
+            chosen = arguments[i].mid(7);
+        else if (arguments[i] == "--lang" && i + 1 < arguments.size())
+            chosen = arguments[i + 1];
+    }
+    if (chosen.isEmpty())
+        chosen = QSettings(QStringLiteral("yabane"), QStringLiteral("yabane")).value("language").toString();
+    return chosen == "en" ? yabane::Language::English : yabane::Language::Japanese;
+}
+
+std::vector<std::string> names(const QStringList& list)
+{
+    std::vector<std::string> out;
+    for (const auto& n : list)
+        out.push_back(n.toStdString());
+    return out;
 }
 
 // Returns false, having said why in one line, for anything the options do not name or a bad value.
 // --help and --version print and set done.
 bool parseOptions(const QStringList& arguments, Options& options, bool& done)
 {
+    const yabane::Language language = usageLanguage(arguments);
+    const auto failed = [&](const yabane::Words& what) { return fail(what, language); };
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("yabane: measures the arrow-fin (Mueller-Lyer) size illusion."));
     const QCommandLineOption help(QStringList{"h", "help"}, QStringLiteral("show this help and end"));
@@ -76,10 +111,9 @@ bool parseOptions(const QStringList& arguments, Options& options, bool& done)
     parser.addOption(version);
     for (const auto& o : kOptions)
         parser.addOption(*o.value ? QCommandLineOption(o.name, o.help, o.value) : QCommandLineOption(o.name, o.help));
-    if (!parser.parse(arguments)) {
-        std::fprintf(stderr, "yabane: %s (see --help)\n", parser.errorText().toLocal8Bit().constData());
-        return false;
-    }
+    if (!parser.parse(arguments))
+        return failed(
+            yabane::usage::parserFailure(names(parser.unknownOptionNames()), parser.errorText().toStdString()));
     if (parser.isSet(help) || parser.isSet(version)) {
         // Read before any application object exists, the parser knows no program name of its own.
         const QString text = parser.isSet(help) ? parser.helpText().replace("<executable_name>", "yabane")
@@ -89,7 +123,7 @@ bool parseOptions(const QStringList& arguments, Options& options, bool& done)
         return std::fflush(stdout) == 0 && !std::ferror(stdout);
     }
     if (!parser.positionalArguments().isEmpty())
-        return fail("unexpected argument", parser.positionalArguments().front());
+        return failed(yabane::usage::unexpectedArgument(parser.positionalArguments().front().toStdString()));
     for (const auto& o : kOptions)
         if (o.field)
             options.*(o.field) = parser.value(o.name);
@@ -98,9 +132,10 @@ bool parseOptions(const QStringList& arguments, Options& options, bool& done)
     if (!options.seed.isEmpty())
         options.seed.toULongLong(&ok);
     if (!ok)
-        return fail("the seed is not a whole number from 0 to 18446744073709551615:", options.seed);
+        return failed({"シードは 0 から 18446744073709551615 までの整数です（" + quoted(options.seed) + "）",
+                       "the seed is not a whole number from 0 to 18446744073709551615: " + quoted(options.seed)});
     if (options.plan.isEmpty() && (options.present || !options.seed.isEmpty()))
-        return fail("--seed and --present need", "--plan");
+        return failed({"--seed と --present には --plan が要ります", "--seed and --present need '--plan'"});
     // Numbers: a positive one for lengths, a whole one in range for the rest.
     const auto positive = [](const QString& text) {
         bool number = false;
@@ -112,19 +147,28 @@ bool parseOptions(const QStringList& arguments, Options& options, bool& done)
         return text.isEmpty() || (number && v >= low && v <= high);
     };
     if (!positive(options.viewingDistance))
-        return fail("--viewing-distance takes a length in millimetres above 0, not", options.viewingDistance);
+        return failed(
+            {"--viewing-distance は 0 より大きいミリメートルの長さです（" + quoted(options.viewingDistance) + "）",
+             "--viewing-distance takes a length in millimetres above 0, not " + quoted(options.viewingDistance)});
     if (!positive(options.pixelPitch))
-        return fail("--pixel-pitch takes a length in millimetres above 0, not", options.pixelPitch);
+        return failed({"--pixel-pitch は 0 より大きいミリメートルの長さです（" + quoted(options.pixelPitch) + "）",
+                       "--pixel-pitch takes a length in millimetres above 0, not " + quoted(options.pixelPitch)});
     if (!whole(options.blank, 0, 3600000))
-        return fail("--blank takes whole milliseconds from 0, not", options.blank);
+        return failed({"--blank は 0 以上の整数のミリ秒です（" + quoted(options.blank) + "）",
+                       "--blank takes whole milliseconds from 0, not " + quoted(options.blank)});
     if (!whole(options.surround, 0, 255))
-        return fail("--surround takes a grey from 0 to 255, not", options.surround);
+        return failed({"--surround は 0 から 255 までの灰色です（" + quoted(options.surround) + "）",
+                       "--surround takes a grey from 0 to 255, not " + quoted(options.surround)});
     if (!whole(options.breakEvery, 0, 1000000))
-        return fail("--break-every takes a whole number of trials from 0 (no breaks), not", options.breakEvery);
+        return failed(
+            {"--break-every は 0（休憩なし）以上の整数の試行数です（" + quoted(options.breakEvery) + "）",
+             "--break-every takes a whole number of trials from 0 (no breaks), not " + quoted(options.breakEvery)});
     if (!whole(options.screen, 1, 64))
-        return fail("--screen takes the screen's number from 1, not", options.screen);
+        return failed({"--screen は 1 から数えた画面の番号です（" + quoted(options.screen) + "）",
+                       "--screen takes the screen's number from 1, not " + quoted(options.screen)});
     if (!options.language.isEmpty() && options.language != "ja" && options.language != "en")
-        return fail("--lang takes ja or en, not", options.language);
+        return failed({"--lang は ja か en です（" + quoted(options.language) + "）",
+                       "--lang takes ja or en, not " + quoted(options.language)});
     return true;
 }
 
@@ -149,6 +193,7 @@ int main(int argc, char** argv)
                    stderr);
         return 1;
     }
+    yabane::nameRuntimeFolder();
     QApplication application(argc, argv);
     QSettings settings(QStringLiteral("yabane"), QStringLiteral("yabane"));
     if (!options.language.isEmpty())

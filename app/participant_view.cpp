@@ -25,7 +25,7 @@ ParticipantView::ParticipantView(const yabane::Canvas& test, const yabane::Canva
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), test_(test), comparison_(comparison),
       actions_(std::move(actions))
 {
-    setWindowTitle(tr("参加者画面"));
+    nameScreen();
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::BlankCursor);
     setFocusPolicy(Qt::StrongFocus);
@@ -81,6 +81,7 @@ void ParticipantView::blankThenShow(int milliseconds, const TrialLayout& layout)
     blankMs_ = std::max(0, milliseconds);
     awaitingFrame_ = false;
     text_.clear();
+    nameScreen();
     update();
     blankTimer_.start(blankMs_);
 }
@@ -102,6 +103,7 @@ void ParticipantView::showText(Screen screen, const QString& text)
     durationTimer_.stop();
     screen_ = screen;
     text_ = text;
+    nameScreen();
     update();
 }
 
@@ -174,6 +176,8 @@ bool ParticipantView::event(QEvent* event)
     const bool result = QWidget::event(event);
     if (paint && awaitingFrame_ && screen_ == Screen::Trial) {
         awaitingFrame_ = false;
+        ++trialsShown_;
+        nameScreen();
         if (layout_.choice && layout_.durationMs > 0)
             durationTimer_.start(layout_.durationMs);
         if (actions_.shown)
@@ -182,6 +186,32 @@ bool ParticipantView::event(QEvent* event)
     if (event->type() == QEvent::ScreenChangeInternal)
         QWidget::update();
     return result;
+}
+
+void ParticipantView::nameScreen()
+{
+    QString screen;
+    switch (screen_) {
+    case Screen::Instructions:
+        screen = tr("説明");
+        break;
+    case Screen::Blank:
+        screen = tr("空白");
+        break;
+    case Screen::Trial:
+        screen = awaitingFrame_ ? tr("空白") : tr("試行 %1").arg(trialsShown_);
+        break;
+    case Screen::Break:
+        screen = tr("休憩");
+        break;
+    case Screen::End:
+        screen = tr("終了");
+        break;
+    case Screen::Pause:
+        screen = tr("中断");
+        break;
+    }
+    setWindowTitle(tr("参加者画面") + QStringLiteral(" — ") + screen);
 }
 
 void ParticipantView::stopHolding()
@@ -208,6 +238,7 @@ void ParticipantView::pause()
     screen_ = Screen::Pause;
     text_ = tr("中断しますか？ Esc: 中断 / Space: 続ける");
     pausedFor_.start();
+    nameScreen();
     update();
 }
 
@@ -223,6 +254,7 @@ void ParticipantView::resume()
         blankThenShow(blankMs_, layout_);
     else if (screen_ == Screen::Break || screen_ == Screen::Instructions)
         text_ = beforePauseText_;
+    nameScreen();
     update();
 }
 

@@ -23,6 +23,10 @@
 //                 Escape leaves, Space goes back to the screen as it was
 // Once the window system has a trial's first frame, shown() is called; the time a trial spent
 // paused is handed to paused().
+//
+// The window's title names the screen it shows, for the experimenter's window list and for a
+// script driving a session: "参加者画面 — 試行 N" from the N-th trial's first frame in this view
+// on (a trial before it is "空白"), else "説明", "空白", "休憩", "終了" or "中断".
 
 #include <QColor>
 #include <QElapsedTimer>
@@ -38,9 +42,9 @@ struct ParticipantViewActions {
     std::function<void(int lengthSteps, int heightSteps)> step;
     std::function<void()> record;
     std::function<void()> shown;
-    std::function<void()> begin;                 // Space on the instructions or a break
-    std::function<void(double seconds)> paused;  // a trial's time on the pause screen
-    std::function<void()> left;                  // the view was left with Escape or closed
+    std::function<void()> begin;                        // Space on the instructions or a break
+    std::function<void(double seconds)> paused;         // a trial's time on the pause screen
+    std::function<void()> left;                         // the view was left with Escape or closed
     std::function<void(bool comparisonLonger)> choose;  // a forced choice's answer
 };
 
@@ -92,6 +96,7 @@ protected:
 
 private:
     void showText(Screen screen, const QString& text);
+    void nameScreen();
     void step();
     void choose(int key);
     void stopHolding();
@@ -116,4 +121,5 @@ private:
     QElapsedTimer pausedFor_;
     int heldLength_ = 0, heldHeight_ = 0;  // the step of the key held, none when none is
     int heldTimes_ = 1;                    // steps at a time: five with Shift
+    int trialsShown_ = 0;                  // trials whose first frame was out, this one included
 };

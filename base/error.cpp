@@ -14,6 +14,15 @@ Words createMessage(std::string_view path)
     return message;
 }
 
+Words readMessage(std::string_view path)
+{
+    Words message{"ファイル ", "cannot read the file "};
+    message.japanese += path;
+    message.japanese += " を読めません";
+    message.english += path;
+    return message;
+}
+
 std::string systemText(int error)
 {
     return error ? std::strerror(error) : std::string();
@@ -43,6 +52,8 @@ FileCreateError::FileCreateError(std::string_view path, int error) : Error(creat
 FileCreateError::FileCreateError(std::string_view path, std::string cause)
     : Error(createMessage(path), std::move(cause))
 {}
+
+FileReadError::FileReadError(std::string_view path, int error) : Error(readMessage(path), systemText(error)) {}
 
 StreamWriteError::StreamWriteError(std::string_view path, int error)
     : Error({"ストリームへの書き込みエラー", "write error on a stream"}, writeCause(path, error))

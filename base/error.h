@@ -35,6 +35,13 @@ public:
     FileCreateError(std::string_view path, std::string cause);
 };
 
+// A file that is only read cannot be opened or read: missing, no right, a folder. The cause is the
+// system's text for the error (errno), or the one given.
+class FileReadError : public Error {
+public:
+    explicit FileReadError(std::string_view path, int error = 0);
+};
+
 // Writing failed after the file was created (a full disk). The cause names the file and the error.
 class StreamWriteError : public Error {
 public:

@@ -14,9 +14,13 @@ BUDGETS = {
 
 fastest = {name: b["real_time"] * {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
            for name, b in fastest_of(sys.argv[1]).items()}
+above = 0
 for name, (what, budget) in BUDGETS.items():
     if name not in fastest:
         continue  # not run (--benchmark_filter)
     ms = fastest[name]
+    above += ms > budget
     mark = "ok" if ms <= budget else "ABOVE BUDGET"
     print(f"{what:70s} {ms:9.3f} ms   budget <= {budget} ms   {mark}")
+# A figure above its budget fails the run, after every figure has been printed.
+sys.exit(1 if above else 0)

@@ -24,12 +24,16 @@ for arg, design in (("0", "deferred"), ("1", "plain")):
 rows.append(("save / write+sync of the same size", t("SaveDefault") / t("FloorFileWrite"), 1.5))
 rows.append(("record at 10^6 trials / record into an empty file", t("Record/1000000") / t("Record/0"), 2.0))
 
+above = 0
 for name, ratio, goal in rows:
     if goal is None:
         print(f"{name:70s} {ratio:6.2f}x")
         continue
+    above += ratio > goal
     mark = "ok" if ratio <= goal else "ABOVE GOAL"
     print(f"{name:70s} {ratio:6.2f}x   goal <= {goal}x   {mark}")
 print()
 for k, (v, label) in sorted(fastest.items()):
     print(f"  {k:20s} {v:12.1f} {runs[k]['time_unit']}  {label}")
+# A figure above its goal fails the run, after every figure has been printed.
+sys.exit(1 if above else 0)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <set>
@@ -141,12 +142,16 @@ std::vector<Trial> readResultsLines(const std::string& path, std::vector<int>* d
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw FileCreateError(path, errno);
+        throw FileReadError(path, errno);
+    if (std::error_code ignored; std::filesystem::is_directory(path, ignored))
+        throw FileReadError(path, EISDIR);
     ResultsLayout layout;
     std::vector<Trial> lines;
     std::vector<int> damaged;
     int number = 0;
     ResultsFile::read(in, path, layout, lines, damaged, number);
+    if (in.bad())
+        throw FileReadError(path, EIO);
     if (damagedLines)
         *damagedLines = std::move(damaged);
     return lines;

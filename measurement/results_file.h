@@ -74,7 +74,7 @@ private:
 };
 
 // The lines of a results file as it stands, read without taking it: for a summary, a report or a
-// check while a session records into it. Throws FileCreateError, ForeignResultsFileError or
+// check while a session records into it. Throws FileReadError, ForeignResultsFileError or
 // MissingColumnError. The lines that could not be read (from 1, the header being line 1) are
 // put into damaged where one is given.
 std::vector<Trial> readResultsLines(const std::string& path, std::vector<int>* damaged = nullptr);

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "base/usage_words.h"
 #include "export/interrupt_cleanup.h"
 #include "export/save.h"
 #include "tools/batch.h"
@@ -45,13 +46,15 @@ void printHelp(std::ostream& out)
            "                                    '--' (columns test, comparison, describe for outputs);\n"
            "                                    a results file renders every trial; output paths may\n"
            "                                    hold {column} for the row's cell ('out/{trial}.bmp')\n"
-           "  --help                            show this help\n";
+           "  --help                            show this help\n"
+           "  --version                         show the version\n";
 }
 
 struct CommandLine {
     Request request;
     std::optional<std::string> batchPath;
     bool help = false;
+    bool version = false;
 };
 
 // The language of every message of the run: --lang, looked for before anything else is read, so
@@ -76,9 +79,12 @@ CommandLine parseCommandLine(int argc, char** argv)
             line.help = true;
             return line;
         }
+        if (arg == "--version") {
+            line.version = true;
+            return line;
+        }
         if (arg.rfind("--", 0) != 0)
-            throw UsageError({"余分な引数 '" + yabane::echoed(arg) + "' があります",
-                              "unexpected argument '" + yabane::echoed(arg) + "'"});
+            throw UsageError(yabane::usage::unexpectedArgument(arg));
         std::string name = arg.substr(2);
         std::optional<std::string> value;
         if (const auto eq = name.find('='); eq != std::string::npos) {
@@ -87,12 +93,10 @@ CommandLine parseCommandLine(int argc, char** argv)
         }
         const bool known = name == "batch" || name == "lang" || isOption(name);
         if (!known)
-            throw UsageError({"知らないオプション '--" + yabane::echoed(name) + "' です",
-                              "unknown option '--" + yabane::echoed(name) + "'"});
+            throw UsageError(yabane::usage::unknownOption("--" + name));
         if (!value && (name == "batch" || name == "lang" || takesValue(name))) {
             if (i + 1 >= argc || std::string_view(argv[i + 1]).rfind("--", 0) == 0)
-                throw UsageError({"オプション '--" + yabane::echoed(name) + "' には値が要ります",
-                                  "option '--" + yabane::echoed(name) + "' needs a value"});
+                throw UsageError(yabane::usage::missingValue("--" + name));
             value = argv[++i];
         }
         if (name == "lang") {
@@ -158,12 +162,14 @@ int run(int argc, char** argv)
     try {
         line = parseCommandLine(argc, argv);
     } catch (const UsageError& e) {
-        std::cerr << "yabane-render: " << e.message(language)
-                  << (language == Language::Japanese ? "（--help を参照）\n" : " (see --help)\n");
+        std::cerr << yabane::usage::line("yabane-render", e.message(language), language) << "\n";
         return 2;
     }
-    if (line.help) {
-        printHelp(std::cout);
+    if (line.help || line.version) {
+        if (line.help)
+            printHelp(std::cout);
+        else
+            std::cout << "yabane-render " YABANE_VERSION "\n";
         try {
             flushStandardOutput(std::cout);
         } catch (const std::exception& e) {

@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "base/error.h"
+#include "base/runtime_folder.h"
+#include "base/usage_words.h"
 #include "export/save.h"
 #include "figures/figure.h"
 #include "tools/report.h"
@@ -22,15 +24,36 @@ struct Options {
     bool figures = true;
 };
 
-bool fail(const QString& what)
+bool fail(const Words& what, Language language)
 {
-    std::fprintf(stderr, "yabane-report: %s (see --help)\n", what.toLocal8Bit().constData());
+    std::fprintf(stderr, "%s\n", usage::line("yabane-report", what.in(language), language).c_str());
     return false;
+}
+
+// The language of every message of the run, a mistake on the command line included: --lang,
+// looked for before anything else is read.
+Language messageLanguage(const QStringList& arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        if (arguments[i] == "--lang=en" ||
+            (arguments[i] == "--lang" && i + 1 < arguments.size() && arguments[i + 1] == "en"))
+            return Language::English;
+    return Language::Japanese;
+}
+
+std::vector<std::string> names(const QStringList& list)
+{
+    std::vector<std::string> out;
+    for (const auto& n : list)
+        out.push_back(n.toStdString());
+    return out;
 }
 
 // Returns false, having said why in one line, for a mistake; --help and --version print and set done.
 bool parseOptions(const QStringList& arguments, Options& options, bool& done)
 {
+    const Language language = messageLanguage(arguments);
+    const auto failed = [&](const Words& what) { return fail(what, language); };
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("yabane-report: each participant's and the group's results, an ANOVA, figures for print and a "
@@ -57,7 +80,7 @@ bool parseOptions(const QStringList& arguments, Options& options, bool& done)
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("results files (one or more)"),
                                  QStringLiteral("FILE..."));
     if (!parser.parse(arguments))
-        return fail(parser.errorText());
+        return failed(usage::parserFailure(names(parser.unknownOptionNames()), parser.errorText().toStdString()));
     if (parser.isSet(help) || parser.isSet(version)) {
         const QString text = parser.isSet(help) ? parser.helpText().replace("<executable_name>", "yabane-report")
                                                 : QStringLiteral("yabane-report " YABANE_VERSION "\n");
@@ -67,32 +90,35 @@ bool parseOptions(const QStringList& arguments, Options& options, bool& done)
     }
     options.files = parser.positionalArguments();
     if (options.files.isEmpty())
-        return fail(QStringLiteral("no results file given"));
+        return failed({"結果ファイルが指定されていません", "no results file given"});
     options.out = parser.value(out);
     if (options.out.isEmpty())
-        return fail(QStringLiteral("--out DIR is needed"));
+        return failed({"--out DIR が要ります", "--out DIR is needed"});
     const auto number = [&](const QCommandLineOption& o, double low, double high, double& into) {
         bool ok = false;
         into = parser.value(o).toDouble(&ok);
-        return (ok && into >= low && into <= high) || fail(QStringLiteral("--%1 takes a number from %2 to %3, not '%4'")
-                                                               .arg(o.names().front())
-                                                               .arg(low)
-                                                               .arg(high)
-                                                               .arg(parser.value(o)));
+        const std::string name = o.names().front().toStdString(), range = QStringLiteral("%1").arg(low).toStdString(),
+                          top = QStringLiteral("%1").arg(high).toStdString(),
+                          value = echoed(parser.value(o).toStdString());
+        return (ok && into >= low && into <= high) ||
+               failed({"--" + name + " は " + range + " から " + top + " までの数です（'" + value + "'）",
+                       "--" + name + " takes a number from " + range + " to " + top + ", not '" + value + "'"});
     };
     double dpiValue = 0, fontValue = 0;
     if (!number(width, 10, 1000, options.size.widthMm) || !number(height, 10, 1000, options.size.heightMm) ||
         !number(dpi, 72, 2400, dpiValue) || !number(font, 4, 72, fontValue))
         return false;
     if (dpiValue != int(dpiValue) || fontValue != int(fontValue))
-        return fail(QStringLiteral("--dpi and --font-pt take whole numbers"));
+        return failed({"--dpi と --font-pt は整数です", "--dpi and --font-pt take whole numbers"});
     options.size.dpi = int(dpiValue);
     options.size.fontPoints = int(fontValue);
     if (parser.value(bars) != "se" && parser.value(bars) != "ci")
-        return fail(QStringLiteral("--bars takes se or ci, not '%1'").arg(parser.value(bars)));
+        return failed({"--bars は se か ci です（'" + echoed(parser.value(bars).toStdString()) + "'）",
+                       "--bars takes se or ci, not '" + echoed(parser.value(bars).toStdString()) + "'"});
     options.settings.bars = parser.value(bars) == "se" ? ErrorBars::StandardError : ErrorBars::Interval95;
     if (parser.value(lang) != "ja" && parser.value(lang) != "en")
-        return fail(QStringLiteral("--lang takes ja or en, not '%1'").arg(parser.value(lang)));
+        return failed({"--lang は ja か en です（'" + echoed(parser.value(lang).toStdString()) + "'）",
+                       "--lang takes ja or en, not '" + echoed(parser.value(lang).toStdString()) + "'"});
     options.settings.language = parser.value(lang) == "ja" ? Language::Japanese : Language::English;
     options.figures = !parser.isSet(noFigures);
     return true;
@@ -120,6 +146,7 @@ int main(int argc, char** argv)
     // The figures are drawn by widgets that are never shown: no display is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    nameRuntimeFolder();
     QApplication application(argc, argv);
 
     std::vector<std::string> paths;

@@ -266,6 +266,30 @@ Press Space to begin.</translation>
         <source>どちらが長く見えますか？&#x3000;← 左&#x3000;&#x3000;→ 右</source>
         <translation>Which looks longer?&#x3000;Left arrow: left&#x3000;&#x3000;Right arrow: right</translation>
     </message>
+    <message>
+        <source>説明</source>
+        <translation>instructions</translation>
+    </message>
+    <message>
+        <source>空白</source>
+        <translation>blank</translation>
+    </message>
+    <message>
+        <source>試行 %1</source>
+        <translation>trial %1</translation>
+    </message>
+    <message>
+        <source>休憩</source>
+        <translation>break</translation>
+    </message>
+    <message>
+        <source>終了</source>
+        <translation>end</translation>
+    </message>
+    <message>
+        <source>中断</source>
+        <translation>pause</translation>
+    </message>
 </context>
 <context>
     <name>PitchCheck</name>

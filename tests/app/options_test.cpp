@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -14,19 +15,27 @@ namespace {
 TEST(WindowOptions, ABadSettingIsAUsageErrorNamingItsOption)
 {
     yabane::testing::TemporaryFolder folder;
+    // Japanese by default, English for --lang en, as every message of the program.
     const struct {
         const char* arguments;
         const char* message;
     } rows[] = {
-        {"--viewing-distance 0", "--viewing-distance takes a length in millimetres above 0, not '0'"},
-        {"--pixel-pitch abc", "--pixel-pitch takes a length in millimetres above 0, not 'abc'"},
-        {"--blank -3", "--blank takes whole milliseconds from 0, not '-3'"},
-        {"--surround 256", "--surround takes a grey from 0 to 255, not '256'"},
-        {"--break-every 2.5", "--break-every takes a whole number of trials from 0 (no breaks), not '2.5'"},
-        {"--screen 0", "--screen takes the screen's number from 1, not '0'"},
-        {"--blank", "Missing value after '--blank'. (see --help)"},
-        {"--surroundings 3", "Unknown option 'surroundings'. (see --help)"},
-        {"stray", "unexpected argument 'stray' (see --help)"},
+        {"--viewing-distance 0", "--viewing-distance は 0 より大きいミリメートルの長さです（'0'）（--help を参照）"},
+        {"--pixel-pitch abc", "--pixel-pitch は 0 より大きいミリメートルの長さです（'abc'）"},
+        {"--blank -3", "--blank は 0 以上の整数のミリ秒です（'-3'）"},
+        {"--surround 256", "--surround は 0 から 255 までの灰色です（'256'）"},
+        {"--break-every 2.5", "--break-every は 0（休憩なし）以上の整数の試行数です（'2.5'）"},
+        {"--screen 0", "--screen は 1 から数えた画面の番号です（'0'）"},
+        {"--blank", "オプション '--blank' には値が要ります（--help を参照）"},
+        {"--surroundings 3", "知らないオプション '--surroundings' です（--help を参照）"},
+        {"-q", "知らないオプション '-q' です"},
+        {"--present=yes --plan p.csv", "オプション '--present' は値を取りません"},
+        {"stray", "余分な引数 'stray' があります（--help を参照）"},
+        {"--lang en --screen 0", "--screen takes the screen's number from 1, not '0' (see --help)"},
+        {"--lang en --blank", "option '--blank' needs a value (see --help)"},
+        {"--surroundings 3 --lang=en", "unknown option '--surroundings' (see --help)"},
+        {"--lang en stray", "unexpected argument 'stray' (see --help)"},
+        {"--lang fr", "--lang は ja か en です（'fr'）"},
     };
     for (const auto& row : rows) {
         const std::string err = folder / "err.txt";
@@ -38,6 +47,7 @@ TEST(WindowOptions, ABadSettingIsAUsageErrorNamingItsOption)
         std::ifstream in(err);
         const std::string text{std::istreambuf_iterator<char>(in), {}};
         EXPECT_NE(text.find(std::string("yabane: ") + row.message), std::string::npos) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
     }
 }
 

@@ -338,9 +338,12 @@ TEST_F(PlannedSession, AFullProtocolRunsFromTheInstructionsToTheEndScreen)
         if (view->current() == ParticipantView::Screen::Break) {
             ++breaks;
             EXPECT_TRUE(view->text().startsWith(QString::fromUtf8("休憩"))) << view->text().toStdString();
+            EXPECT_EQ(view->windowTitle(), QString::fromUtf8("参加者画面 — 休憩"));
             QTest::keyClick(view, Qt::Key_Space);
             QTRY_VERIFY(view->current() == ParticipantView::Screen::Trial);
         }
+        // The title names the screen and numbers the trials, from each one's first frame.
+        QTRY_COMPARE(view->windowTitle(), QString::fromUtf8("参加者画面 — 試行 %1").arg(trial + 1));
         const std::int32_t height = designed<SpinEdit>(form, "SpinEdit2")->value();
         QTest::keyClick(view, Qt::Key_Up);  // the height is fixed: nothing
         EXPECT_EQ(designed<SpinEdit>(form, "SpinEdit2")->value(), height);
@@ -351,6 +354,7 @@ TEST_F(PlannedSession, AFullProtocolRunsFromTheInstructionsToTheEndScreen)
     ASSERT_TRUE(reporter.messages.isEmpty()) << reporter.messages.join("\n").toStdString();
     EXPECT_EQ(breaks, 2);  // after 6 and 12 trials; none after the last
     EXPECT_EQ(view->current(), ParticipantView::Screen::End);
+    EXPECT_EQ(view->windowTitle(), QString::fromUtf8("参加者画面 — 終了"));
 
     const auto lines = yabane::readResultsLines(results().string());
     ASSERT_EQ(lines.size(), 18u);

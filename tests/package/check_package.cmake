@@ -1,5 +1,11 @@
 # Builds the Debian package from the build folder into a scratch folder and checks what it holds.
 # -DBUILD_DIR=... -DWORK_DIR=...
+# Debian's policy checker finds no error (warnings, such as the missing manual pages, are allowed).
+execute_process(COMMAND lintian --fail-on error --no-tag-display-limit ${debs} RESULT_VARIABLE result
+                OUTPUT_VARIABLE said ERROR_VARIABLE said)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "lintian finds errors in the package:\n${said}")
+endif()
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 execute_process(COMMAND cpack -G DEB --config "${BUILD_DIR}/CPackConfig.cmake" -B "${WORK_DIR}"
@@ -14,7 +20,8 @@ if(NOT count EQUAL 1)
 endif()
 execute_process(COMMAND dpkg-deb -c ${debs} OUTPUT_VARIABLE contents RESULT_VARIABLE result)
 foreach(path ./usr/bin/yabane ./usr/bin/yabane-render ./usr/bin/yabane-report ./usr/share/applications/yabane.desktop
-             ./usr/share/icons/hicolor/scalable/apps/yabane.svg)
+             ./usr/share/icons/hicolor/scalable/apps/yabane.svg ./usr/share/doc/yabane/copyright
+             ./usr/share/doc/yabane/changelog.gz ./usr/share/lintian/overrides/yabane)
   string(FIND "${contents}" "${path}\n" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the package lacks ${path}:\n${contents}")
@@ -28,8 +35,13 @@ foreach(dependency libqt6widgets6 fonts-ipafont-gothic)
     message(FATAL_ERROR "the package does not depend on ${dependency}: ${depends}")
   endif()
 endforeach()
-# The binaries are stripped: no debug sections.
 execute_process(COMMAND dpkg-deb -x ${debs} "${WORK_DIR}/root")
+# The copyright file is in the machine-readable format; the changelog is compressed.
+file(READ "${WORK_DIR}/root/usr/share/doc/yabane/copyright" copyright LIMIT 120)
+if(NOT copyright MATCHES "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/")
+  message(FATAL_ERROR "the copyright file is not in the machine-readable format: ${copyright}")
+endif()
+# The binaries are stripped: no debug sections.
 foreach(binary yabane yabane-render yabane-report)
   execute_process(COMMAND readelf -S "${WORK_DIR}/root/usr/bin/${binary}" OUTPUT_VARIABLE sections)
   string(FIND "${sections}" ".debug_info" at)
@@ -42,5 +54,11 @@ execute_process(COMMAND desktop-file-validate "${WORK_DIR}/root/usr/share/applic
                 RESULT_VARIABLE result OUTPUT_VARIABLE said ERROR_VARIABLE said)
 if(NOT result EQUAL 0 OR NOT said STREQUAL "")
   message(FATAL_ERROR "the desktop entry does not validate cleanly: ${said}")
+endif()
+# Debian's policy checker finds no error (warnings, such as the missing manual pages, are allowed).
+execute_process(COMMAND lintian --fail-on error --no-tag-display-limit ${debs} RESULT_VARIABLE result
+                OUTPUT_VARIABLE said ERROR_VARIABLE said)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "lintian finds errors in the package:\n${said}")
 endif()
 file(REMOVE_RECURSE "${WORK_DIR}")

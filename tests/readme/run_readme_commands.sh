@@ -1,14 +1,31 @@
 #!/usr/bin/env bash
 # Runs every command of the README as a user would type it, in a scratch folder that holds the
-# project's examples and the build (as build/). The window's commands run on the offscreen
-# platform and must still be running after a few seconds (then they are ended). The commands that
-# set the machine up, build, install, benchmark or run the whole test suite are not run here; they
-# are named below, so that a new command in the README cannot go untested unnoticed.
+# project's examples and the build (as build/). A command is an indented line of a code block, or
+# an inline code span that begins with a path to a built program (`build/app/yabane --help`). The
+# window's commands run on the offscreen platform and must still be running after a few seconds
+# (then they are ended). The commands that set the machine up, build, install, benchmark or run the
+# whole test suite are not run here; they are named below, so that a new command in the README
+# cannot go untested unnoticed (scripts/check-fresh runs them on a fresh machine). An inline span
+# that names one of the programs bare (`yabane --help`) fails: from the repository's root it is
+# no command at all.
 # Usage: run_readme_commands.sh README.md SOURCE_DIR BUILD_DIR
+#        run_readme_commands.sh --others README.md   (prints the commands not run here)
 set -uo pipefail
-readme=$1 source=$2 build=$3
 
-not_run='^(scripts/run|scripts/run-tests|scripts/setup|scripts/fuzz|scripts/screenshot|scripts/observed-session|bench/|cmake |\(cd build|sudo apt|QT_QPA_PLATFORM=offscreen ctest)'
+not_run='^(scripts/run|scripts/run-tests|scripts/setup|scripts/fuzz|scripts/screenshot|scripts/observed-session|scripts/check-fresh|bench/|build-bench/|cmake |\(cd build|apt install|sudo apt|xvfb-run|QT_QPA_PLATFORM=offscreen ctest)'
+bare='^(yabane|yabane-render|yabane-report|yabane_bench|yabane_analysis_bench) '
+
+# Every command of the README, one a line: the code blocks' lines, then the inline spans.
+commands() {
+  grep -E '^    [^ ]' "$1" | sed 's/^    //'
+  grep -vE '^    ' "$1" | grep -oE '`[^`]+`' | tr -d '`' | grep -E "^build/[^ ]+ |$bare"
+}
+
+if [ "${1:-}" = --others ]; then
+  commands "$2" | grep -E "$not_run"
+  exit 0
+fi
+readme=$1 source=$2 build=$3
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -17,14 +34,17 @@ ln -s "$build" "$work/build"
 export QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$work/config"
 
 failed=0 ran=0
-# A command is an indented line of a code block that is not the continuation of one above it.
-while IFS= read -r line; do
-  command=${line#    }
+while IFS= read -r command; do
   if [[ $command =~ $not_run ]]; then
     continue
   fi
+  if [[ $command =~ $bare ]]; then
+    echo "FAILED (not a command from the repository's root; name the built program's path): $command"
+    failed=1
+    continue
+  fi
   ran=$((ran + 1))
-  if [[ $command == build/app/yabane* ]]; then
+  if [[ $command == build/app/yabane* && $command != *--help* && $command != *--version* ]]; then
     (cd "$work" && timeout 5 bash -c "$command" >"$work/out.txt" 2>&1)
     status=$?
     [ $status -eq 124 ] || { echo "FAILED (ended with $status instead of running): $command"; cat "$work/out.txt"; failed=1; }
@@ -33,7 +53,7 @@ while IFS= read -r line; do
     status=$?
     [ $status -eq 0 ] || { echo "FAILED (exit $status): $command"; cat "$work/out.txt"; failed=1; }
   fi
-done < <(grep -E '^    [^ ]' "$readme")
+done < <(commands "$readme")
 
 # What the commands should have left.
 for made in r.csv out/1-test.bmp report/report.html report/wide.csv fc-report/figure-participant-1-tracks-2.svg t.bmp t.png c.png out/inward-15-test.bmp; do

@@ -145,6 +145,36 @@ TEST_F(Cli, HelpListsEveryOptionWithItsDefault)
         EXPECT_NE(r.out.find(expected), std::string::npos) << expected;
 }
 
+// --version says the program and the project's version, as yabane and yabane-report do.
+TEST_F(Cli, VersionSaysTheProjectsVersion)
+{
+    const Outcome r = run({"--version"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "yabane-render " YABANE_VERSION "\n");
+    EXPECT_EQ(r.err, "");
+}
+
+// A mistake on the command line is told in the language of the run's messages: Japanese unless
+// --lang en comes anywhere on the line.
+TEST_F(Cli, UsageErrorsAreJapaneseByDefault)
+{
+    english = false;
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } rows[] = {
+        {{"--test", "--png"}, "yabane-render: オプション '--test' には値が要ります（--help を参照）\n"},
+        {{"--bogus"}, "yabane-render: 知らないオプション '--bogus' です（--help を参照）\n"},
+        {{"stray"}, "yabane-render: 余分な引数 'stray' があります（--help を参照）\n"},
+        {{"--bogus", "--lang", "en"}, "yabane-render: unknown option '--bogus' (see --help)\n"},
+    };
+    for (const auto& row : rows) {
+        const Outcome r = run(row.args);
+        EXPECT_EQ(r.status, 2) << row.args[0];
+        EXPECT_EQ(r.err, row.message);
+    }
+}
+
 TEST_F(Cli, BatchRendersTheGoodRowsAndReportsTheBadOne)
 {
     writeFile("set.csv", "figure-kind,fin-angle,test,describe\n"

@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include <pwd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "measurement/four_participants.h"
 #include "measurement/results_file.h"
@@ -29,9 +32,10 @@ std::string slurp(const fs::path& p)
 
 class ReportCli : public ::testing::Test {
 protected:
-    Outcome run(const std::vector<std::string>& args)
+    // environment: assignments or env's options put before the program ("-u XDG_RUNTIME_DIR").
+    Outcome run(const std::vector<std::string>& args, const std::string& environment = {})
     {
-        std::string command = "cd '" + dir.string() + "' && '" YABANE_REPORT "'";
+        std::string command = "cd '" + dir.string() + "' && env " + environment + " '" YABANE_REPORT "'";
         for (const auto& a : args)
             command += " '" + a + "'";
         command += " >out.txt 2>err.txt";
@@ -79,12 +83,17 @@ TEST_F(ReportCli, UsageErrorsAreOneLineAndExitTwo)
         const char* says;
     };
     const Row rows[] = {
-        {{"P1.csv"}, "--out DIR is needed"},
-        {{"--out", "r"}, "no results file given"},
-        {{"P1.csv", "--out", "r", "--bars", "sd"}, "--bars takes se or ci, not 'sd'"},
-        {{"P1.csv", "--out", "r", "--dpi", "12"}, "--dpi takes a number from 72 to 2400, not '12'"},
-        {{"P1.csv", "--out", "r", "--lang", "fr"}, "--lang takes ja or en, not 'fr'"},
-        {{"P1.csv", "--out", "r", "--colour"}, "Unknown option 'colour'"},
+        {{"P1.csv"}, "yabane-report: --out DIR が要ります（--help を参照）"},
+        {{"--out", "r"}, "yabane-report: 結果ファイルが指定されていません"},
+        {{"P1.csv", "--out", "r", "--bars", "sd"}, "--bars は se か ci です（'sd'）"},
+        {{"P1.csv", "--out", "r", "--dpi", "12"}, "--dpi は 72 から 2400 までの数です（'12'）"},
+        {{"P1.csv", "--out", "r", "--lang", "fr"}, "--lang は ja か en です（'fr'）"},
+        {{"P1.csv", "--out", "r", "--colour"}, "知らないオプション '--colour' です（--help を参照）"},
+        {{"P1.csv", "--out"}, "オプション '--out' には値が要ります"},
+        {{"P1.csv", "--lang", "en"}, "yabane-report: --out DIR is needed (see --help)"},
+        {{"P1.csv", "--out", "r", "--lang", "en", "--bars", "sd"}, "--bars takes se or ci, not 'sd' (see --help)"},
+        {{"P1.csv", "--out", "r", "--lang=en", "--dpi", "12"}, "--dpi takes a number from 72 to 2400, not '12'"},
+        {{"P1.csv", "--lang", "en", "--colour"}, "unknown option '--colour' (see --help)"},
     };
     for (const Row& r : rows) {
         const Outcome o = run(r.args);
@@ -95,6 +104,33 @@ TEST_F(ReportCli, UsageErrorsAreOneLineAndExitTwo)
     EXPECT_FALSE(fs::exists(dir / "r"));
     EXPECT_EQ(run({"--help"}).status, 0);
     EXPECT_NE(slurp(dir / "out.txt").find("--width-mm"), std::string::npos);
+}
+
+// A file the report only reads is said to be unreadable, not uncreatable; the others are reported.
+TEST_F(ReportCli, AFileThatCannotBeReadIsSaidSo)
+{
+    writeParticipant("P1");
+    fs::create_directory(dir / "folder.csv");
+    const Outcome o = run({"P1.csv", "missing.csv", "folder.csv", "--out", "report"});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.err.find("yabane-report: ファイル missing.csv を読めません: No such file or directory\n"),
+              std::string::npos)
+        << o.err;
+    EXPECT_NE(o.err.find("yabane-report: ファイル folder.csv を読めません: Is a directory\n"), std::string::npos)
+        << o.err;
+    EXPECT_TRUE(fs::exists(dir / "report" / "report.html"));
+    EXPECT_NE(run({"missing.csv", "--out", "r2", "--lang", "en"}).err.find("cannot read the file missing.csv"),
+              std::string::npos);
+}
+
+// Where no login session names a runtime folder, a report prints nothing but its own messages.
+TEST_F(ReportCli, PrintsOnlyItsOwnMessages)
+{
+    writeParticipant("P1");
+    const Outcome o = run({"P1.csv", "--out", "report"}, "-u XDG_RUNTIME_DIR TMPDIR='" + dir.string() + "'");
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "");
+    EXPECT_TRUE(fs::is_directory(dir / ("runtime-" + std::string(::getpwuid(::getuid())->pw_name))));
 }
 
 TEST_F(ReportCli, EnglishTablesOnlyWithoutFigures)
