@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QScrollBar>
 
-#include "measurement/decimal.h"
+#include "results/decimal.h"
 
 void addCaptionedRow(QFormLayout* form, const QString& caption, std::initializer_list<QWidget*> widgets)
 {

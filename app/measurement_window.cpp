@@ -38,13 +38,13 @@
 #include "app/summary_table.h"
 #include "app/trial_table.h"
 #include "export/save.h"
-#include "measurement/analysis_tables.h"
-#include "measurement/decimal.h"
-#include "measurement/figure_data.h"
-#include "measurement/group_summary.h"
-#include "measurement/methods_text.h"
-#include "measurement/participant_summary.h"
-#include "measurement/summary.h"
+#include "analysis/analysis_tables.h"
+#include "results/decimal.h"
+#include "analysis/figure_data.h"
+#include "analysis/group_summary.h"
+#include "analysis/methods_text.h"
+#include "analysis/participant_summary.h"
+#include "analysis/summary.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "app/stimulus_port.h"
-#include "measurement/run.h"
+#include "study/run.h"
 
 class ParticipantView;
 class PlanBox;

@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-#include "measurement/figure_data.h"
+#include "analysis/figure_data.h"
 
 class QCustomPlot;
 

@@ -4,7 +4,7 @@
 // controls stay its own: a planned trial is shown, the comparison stepped and a test draw run only
 // through this port, each through the main window's own change path and event boundary.
 
-#include "measurement/run.h"
+#include "study/run.h"
 
 class EventBoundary;
 class QWidget;

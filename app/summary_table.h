@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/form_rows.h"
-#include "measurement/group_summary.h"
-#include "measurement/participant_summary.h"
-#include "measurement/summary.h"
+#include "analysis/group_summary.h"
+#include "analysis/participant_summary.h"
+#include "analysis/summary.h"
 
 class SummaryTable : public DataTable {
     Q_OBJECT

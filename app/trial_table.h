@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/form_rows.h"
-#include "measurement/session.h"
+#include "study/session.h"
 
 class TrialTable : public DataTable {
     Q_OBJECT

@@ -15,10 +15,10 @@
 #include "app/measurement_window.h"
 #include "app/trial_table.h"
 #include "bench_folder.h"
-#include "measurement/csv.h"
-#include "measurement/psychometric.h"
-#include "measurement/quest.h"
-#include "measurement/results_columns.h"
+#include "results/csv.h"
+#include "analysis/psychometric.h"
+#include "study/quest.h"
+#include "results/results_columns.h"
 #include "tools/report.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <fstream>
 
 #include "bench_folder.h"
-#include "measurement/csv.h"
-#include "measurement/results_columns.h"
-#include "measurement/session.h"
+#include "results/csv.h"
+#include "results/results_columns.h"
+#include "study/session.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 
 #include "base/language.h"
 #include "figures/print.h"
-#include "measurement/figure_data.h"
+#include "analysis/figure_data.h"
 
 class QCustomPlot;
 

@@ -9,7 +9,7 @@
 #include <QFont>
 #include <QString>
 
-#include "measurement/figure_data.h"
+#include "analysis/figure_data.h"
 
 class QCustomPlot;
 

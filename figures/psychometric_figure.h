@@ -11,7 +11,7 @@
 #include <QFont>
 
 #include "base/language.h"
-#include "measurement/figure_data.h"
+#include "analysis/figure_data.h"
 
 class QCustomPlot;
 

@@ -10,8 +10,8 @@
 
 #include "export/interrupt_cleanup.h"
 #include "export/save.h"
-#include "measurement/csv.h"
-#include "measurement/results_columns.h"
+#include "results/csv.h"
+#include "results/results_columns.h"
 #include "tools/messages.h"
 #include "tools/progress.h"
 #include "tools/render.h"

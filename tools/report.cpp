@@ -6,13 +6,13 @@
 
 #include "base/error.h"
 #include "export/save.h"
-#include "measurement/analysis_tables.h"
-#include "measurement/anova.h"
-#include "measurement/decimal.h"
-#include "measurement/group_summary.h"
-#include "measurement/methods_text.h"
-#include "measurement/participant_summary.h"
-#include "measurement/results_file.h"
+#include "analysis/analysis_tables.h"
+#include "analysis/anova.h"
+#include "results/decimal.h"
+#include "analysis/group_summary.h"
+#include "analysis/methods_text.h"
+#include "analysis/participant_summary.h"
+#include "results/results_file.h"
 #include "stimulus/vocabulary.h"
 
 namespace yabane::report {

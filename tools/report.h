@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "base/language.h"
-#include "measurement/figure_data.h"
-#include "measurement/trial.h"
+#include "analysis/figure_data.h"
+#include "results/trial.h"
 
 namespace yabane::report {
 

@@ -19,8 +19,8 @@
 #include "app/results_plot.h"
 #include "app/spin_edit.h"
 #include "designed_controls.h"
-#include "measurement/four_participants.h"
-#include "measurement/results_file.h"
+#include "support/four_participants.h"
+#include "results/results_file.h"
 #include "support/temporary_folder.h"
 
 namespace {

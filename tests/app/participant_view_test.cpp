@@ -19,8 +19,8 @@
 #include "app/plan_box.h"
 #include "app/spin_edit.h"
 #include "designed_controls.h"
-#include "measurement/plan.h"
-#include "measurement/results_file.h"
+#include "study/plan.h"
+#include "results/results_file.h"
 #include "support/temporary_folder.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <qcustomplot.h>
 
 #include "figures/figure.h"
-#include "measurement/four_participants.h"
+#include "support/four_participants.h"
 
 namespace yabane {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "figures/print.h"
 #include "figures/psychometric_figure.h"
-#include "measurement/staircase.h"
+#include "study/staircase.h"
 
 namespace yabane {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "export/bmp.h"
 #include "export/png_encoder.h"
-#include "measurement/results_file.h"
+#include "results/results_file.h"
 #include "stimulus/vocabulary.h"
 #include "support/session.h"
 #include "support/temporary_folder.h"

@@ -11,8 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "measurement/four_participants.h"
-#include "measurement/results_file.h"
+#include "support/four_participants.h"
+#include "results/results_file.h"
 #include "support/temporary_folder.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "measurement/four_participants.h"
-#include "measurement/results_file.h"
+#include "support/four_participants.h"
+#include "results/results_file.h"
 #include "support/temporary_folder.h"
 #include "tools/report.h"
 

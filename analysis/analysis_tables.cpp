@@ -1,0 +1,266 @@
+#include "analysis/analysis_tables.h"
+
+#include <algorithm>
+#include <map>
+
+#include "results/csv.h"
+#include "results/decimal.h"
+#include "stimulus/vocabulary.h"
+
+namespace yabane {
+namespace {
+
+constexpr int kDecimals = 4;
+
+std::string number(const std::optional<double>& v)
+{
+    return fixedDecimal(v, kDecimals);
+}
+
+std::string kindName(int kind)
+{
+    return nameOrNumberText(kFigureKindTable, kind);
+}
+
+// The condition's columns: the figure kind, then every field.
+void conditionHeader(std::vector<std::string>& header)
+{
+    header.emplace_back("figure-kind");
+    for (auto field : kIntegerFields)
+        header.emplace_back(fieldName(field));
+}
+
+void conditionCells(std::vector<std::string>& cells, const Condition& c)
+{
+    cells.push_back(kindName(c.figureKind));
+    for (auto v : c.fields)
+        cells.push_back(std::to_string(v));
+}
+
+std::string table(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& rows)
+{
+    std::string out = std::string(kByteOrderMark) + csvLine(header);
+    for (const auto& row : rows)
+        out += csvLine(row);
+    return out;
+}
+
+}  // namespace
+
+std::vector<IntegerField> varyingFields(const std::vector<Condition>& conditions)
+{
+    std::vector<IntegerField> out;
+    for (auto field : kIntegerFields)
+        for (const auto& c : conditions)
+            if (c.field(field) != conditions.front().field(field)) {
+                out.push_back(field);
+                break;
+            }
+    return out;
+}
+
+std::string participantsCsv(const std::vector<ParticipantCondition>& participants)
+{
+    std::vector<std::string> header{"participant"};
+    conditionHeader(header);
+    for (const char* name : {"n",
+                             "mean-pse",
+                             "sd-pse",
+                             "se-pse",
+                             "probable-error",
+                             "constant-error-px",
+                             "constant-error-percent",
+                             "ascending-n",
+                             "ascending-mean-pse",
+                             "descending-n",
+                             "descending-mean-pse",
+                             "ascending-minus-descending",
+                             "mean-height",
+                             "method",
+                             "fit-pse",
+                             "fit-pse-ci95-low",
+                             "fit-pse-ci95-high",
+                             "jnd",
+                             "jnd-ci95-low",
+                             "jnd-ci95-high",
+                             "lapse",
+                             "deviance",
+                             "deviance-p",
+                             "track-estimates",
+                             "not-estimated"})
+        header.emplace_back(name);
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& p : participants) {
+        std::vector<std::string> r{p.participant};
+        conditionCells(r, p.condition);
+        r.push_back(std::to_string(p.pse.n));
+        r.push_back(number(p.pse.mean));
+        r.push_back(number(p.pse.sd));
+        r.push_back(number(p.pse.se));
+        r.push_back(number(p.probableError));
+        r.push_back(number(p.constantErrorPixels));
+        r.push_back(number(p.constantErrorPercent));
+        r.push_back(std::to_string(p.ascendingN));
+        r.push_back(number(p.ascendingMean));
+        r.push_back(std::to_string(p.descendingN));
+        r.push_back(number(p.descendingMean));
+        r.push_back(number(p.ascendingMinusDescending));
+        r.push_back(number(p.meanHeight));
+        r.emplace_back(methodName(p.method));
+        const bool fitted = p.fit && !p.fit->notFitted;
+        const auto fitted_ = [&](auto get) { return fitted ? number(get(*p.fit)) : std::string(); };
+        r.push_back(fitted_([](const PsychometricFit& f) { return std::optional(f.pse); }));
+        r.push_back(fitted_(
+            [](const PsychometricFit& f) { return f.pseInterval ? std::optional(f.pseInterval->low) : std::nullopt; }));
+        r.push_back(fitted_([](const PsychometricFit& f) {
+            return f.pseInterval ? std::optional(f.pseInterval->high) : std::nullopt;
+        }));
+        r.push_back(fitted_([](const PsychometricFit& f) { return std::optional(f.jnd); }));
+        r.push_back(fitted_(
+            [](const PsychometricFit& f) { return f.jndInterval ? std::optional(f.jndInterval->low) : std::nullopt; }));
+        r.push_back(fitted_([](const PsychometricFit& f) {
+            return f.jndInterval ? std::optional(f.jndInterval->high) : std::nullopt;
+        }));
+        r.push_back(fitted_([](const PsychometricFit& f) { return std::optional(f.lapse); }));
+        r.push_back(fitted_([](const PsychometricFit& f) { return std::optional(f.deviance); }));
+        r.push_back(fitted_([](const PsychometricFit& f) { return f.devianceP; }));
+        std::string tracks;
+        for (double e : p.trackEstimates) {
+            if (!tracks.empty())
+                tracks += ';';
+            tracks += number(e);
+        }
+        r.push_back(tracks);
+        r.push_back(p.fit && p.fit->notFitted && !p.estimated ? p.fit->notFitted->english
+                    : p.estimated                             ? std::string()
+                                                              : std::string("no estimate recorded"));
+        rows.push_back(std::move(r));
+    }
+    return table(header, rows);
+}
+
+std::string groupCsv(const std::vector<GroupCondition>& group)
+{
+    std::vector<std::string> header;
+    conditionHeader(header);
+    for (const char* name : {"participants", "mean-error-percent", "sd-error-percent", "se-error-percent",
+                             "ci95-low-error-percent", "ci95-high-error-percent", "t", "df", "p", "dz", "mean-pse",
+                             "sd-pse", "se-pse", "ci95-low-pse", "ci95-high-pse", "method"})
+        header.emplace_back(name);
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& g : group) {
+        std::vector<std::string> r;
+        conditionCells(r, g.condition);
+        r.push_back(std::to_string(g.errorPercent.n));
+        r.push_back(g.errorPercent.n ? number(g.errorPercent.mean) : "");
+        r.push_back(number(g.errorPercent.sd));
+        r.push_back(number(g.errorPercent.se));
+        r.push_back(g.errorInterval ? number(g.errorInterval->low) : "");
+        r.push_back(g.errorInterval ? number(g.errorInterval->high) : "");
+        r.push_back(g.errorTest ? number(g.errorTest->t) : "");
+        r.push_back(g.errorTest ? std::to_string(g.errorTest->df) : "");
+        r.push_back(g.errorTest ? number(g.errorTest->p) : "");
+        r.push_back(g.errorTest ? number(g.errorTest->dz) : "");
+        r.push_back(number(g.pse.mean));
+        r.push_back(number(g.pse.sd));
+        r.push_back(number(g.pse.se));
+        r.push_back(g.pseInterval ? number(g.pseInterval->low) : "");
+        r.push_back(g.pseInterval ? number(g.pseInterval->high) : "");
+        r.emplace_back(methodName(g.method));
+        rows.push_back(std::move(r));
+    }
+    return table(header, rows);
+}
+
+std::string anovaCsv(const Anova& anova)
+{
+    const std::vector<std::string> header{"effect",     "df1", "df2", "ss", "ss-error", "F", "p", "partial-eta-squared",
+                                          "gg-epsilon", "p-gg"};
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& e : anova.effects)
+        rows.push_back({effectName(anova, e), std::to_string(e.df1), std::to_string(e.df2), number(e.sumOfSquares),
+                        number(e.errorSumOfSquares), number(e.f), number(e.p), number(e.partialEtaSquared),
+                        number(e.epsilon), number(e.correctedP)});
+    return table(header, rows);
+}
+
+std::string longCsv(const std::vector<Trial>& trials)
+{
+    std::vector<std::string> header{"participant", "session", "trial"};
+    conditionHeader(header);
+    for (const char* name :
+         {"comparison-start", "start-length", "comparison-length", "comparison-height", "error-px", "error-percent",
+          "steps", "seconds", "comparison-side", "method", "level", "response", "rt-ms", "staircase", "reversal"})
+        header.emplace_back(name);
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& t : trials) {
+        std::vector<std::string> r{t.participant, t.session, std::to_string(t.number)};
+        conditionCells(r, t.condition);
+        r.push_back(nameOrNumberText(kComparisonStartTable, t.comparisonStart));
+        r.push_back(std::to_string(t.startLength));
+        r.push_back(std::to_string(t.comparisonLength));
+        r.push_back(std::to_string(t.comparisonHeight));
+        r.push_back(std::to_string(t.errorPixels()));
+        r.push_back(number(t.errorPercent()));
+        r.push_back(std::to_string(t.steps));
+        r.push_back(fixedDecimal(t.seconds, 3));
+        r.push_back(t.comparisonLeft ? "left" : "right");
+        r.emplace_back(methodName(t.method));
+        r.push_back(t.level ? std::to_string(*t.level) : "");
+        r.push_back(t.comparisonLonger ? (*t.comparisonLonger ? "comparison" : "test") : "");
+        r.push_back(fixedDecimal(t.rtMs, 1));
+        r.push_back(t.staircase);
+        r.push_back(t.reversal ? (*t.reversal ? "yes" : "no") : "");
+        rows.push_back(std::move(r));
+    }
+    return table(header, rows);
+}
+
+std::string wideCsv(const std::vector<ParticipantCondition>& participants)
+{
+    using Key = ConditionMethod;
+    std::vector<Key> conditions;
+    for (const auto& p : participants)
+        if (std::find(conditions.begin(), conditions.end(), Key{p.condition, p.method}) == conditions.end())
+            conditions.push_back({p.condition, p.method});
+    std::sort(conditions.begin(), conditions.end(), cellBefore);
+    std::vector<Condition> plain;
+    for (const auto& k : conditions)
+        plain.push_back(k.first);
+    const auto varying = varyingFields(plain);
+    std::vector<std::string> header{"participant"};
+    for (const auto& [c, method] : conditions) {
+        // A forced choice's column names its method first: "constant_inward_fin_angle_30".
+        std::string name = method == Method::Adjustment
+                               ? kindName(c.figureKind)
+                               : std::string(methodName(method)) + "_" + kindName(c.figureKind);
+        for (auto field : varying) {
+            std::string f(fieldName(field));
+            std::replace(f.begin(), f.end(), '-', '_');
+            name += "_" + f + "_" + std::to_string(c.field(field));
+        }
+        std::replace(name.begin(), name.end(), '-', 'm');  // a negative value: "fin_angle_m15"
+        header.push_back(name);
+    }
+    std::vector<std::string> order;
+    std::map<std::string, std::map<std::size_t, std::string>> cells;
+    for (const auto& p : participants) {
+        if (!cells.contains(p.participant))
+            order.push_back(p.participant);
+        const auto at = std::size_t(std::find(conditions.begin(), conditions.end(), Key{p.condition, p.method}) -
+                                    conditions.begin());
+        cells[p.participant][at] = number(p.constantErrorPercent);
+    }
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& name : order) {
+        std::vector<std::string> r{name};
+        for (std::size_t i = 0; i < conditions.size(); ++i) {
+            const auto found = cells[name].find(i);
+            r.push_back(found == cells[name].end() ? "" : found->second);
+        }
+        rows.push_back(std::move(r));
+    }
+    return table(header, rows);
+}
+
+}  // namespace yabane

@@ -1,0 +1,32 @@
+#pragma once
+
+// The analysis as CSV files for R, pandas, JASP and SPSS, in the format of csvLine with a byte
+// order mark. Numbers carry four decimals; a value that cannot be given is an empty cell.
+//
+//   participants.csv  one row per participant × condition (participant_summary.h)
+//   group.csv         one row per condition (group_summary.h)
+//   anova.csv         one row per effect (anova.h); the header alone where there is no analysis
+//   long.csv          one row per trial that counts, tidy
+//   wide.csv          one row per participant, one column per condition's constant error in per
+//                     cent, named by the figure kind and the varying fields' values
+//                     ("inward_fin_angle_15"), so that the names are SPSS's and JASP's variables
+
+#include <string>
+#include <vector>
+
+#include "analysis/anova.h"
+#include "analysis/group_summary.h"
+#include "analysis/participant_summary.h"
+
+namespace yabane {
+
+std::string participantsCsv(const std::vector<ParticipantCondition>& participants);
+std::string groupCsv(const std::vector<GroupCondition>& group);
+std::string anovaCsv(const Anova& anova);
+std::string longCsv(const std::vector<Trial>& trials);
+std::string wideCsv(const std::vector<ParticipantCondition>& participants);
+
+// The fields that differ between the conditions given, in the form's order.
+std::vector<IntegerField> varyingFields(const std::vector<Condition>& conditions);
+
+}  // namespace yabane

@@ -1,0 +1,66 @@
+#pragma once
+
+// A repeated-measures analysis of variance of the constant error in per cent: each participant's
+// mean per condition (ParticipantCondition) is one observation, and the figure kind and every
+// field that differs between conditions are within-participant factors, fully crossed. For each
+// effect and interaction: the sums of squares of the effect and of its error term (the effect ×
+// participant interaction), F with its two degrees of freedom, p, partial eta squared, and for
+// effects of more than one degree of freedom the Greenhouse-Geisser epsilon with the p of F on
+// epsilon-scaled degrees of freedom.
+//
+// Computed from orthonormal contrasts (Helmert's, normalised): for an effect, each participant's
+// cell means are projected on the Kronecker product of its factors' contrasts and the other
+// factors' means; the effect's sum of squares is n times the squared length of the projections'
+// mean, and its error the projections' squared deviations from that mean. For a complete design
+// these are the sums of squares of the univariate analysis (R's aov with an Error stratum per
+// effect).
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/participant_summary.h"
+
+namespace yabane {
+
+struct AnovaFactor {
+    std::optional<IntegerField> field;  // none: the figure kind, or the method
+    std::vector<std::int32_t> levels;   // ascending
+    bool method = false;                // the levels are Methods
+};
+
+// "figure-kind", "method" or the field's column name.
+std::string factorName(const AnovaFactor& factor);
+
+struct AnovaEffect {
+    std::vector<std::size_t> factors;  // into Anova::factors, ascending
+    int df1 = 0, df2 = 0;
+    double sumOfSquares = 0, errorSumOfSquares = 0;
+    std::optional<double> f, p, partialEtaSquared;  // none without error variance
+    std::optional<double> epsilon, correctedP;      // for df1 > 1
+};
+
+struct MissingCell {
+    std::string participant;
+    Condition condition;
+    Method method = Method::Adjustment;
+};
+
+enum class AnovaStatus { Done, TooFewParticipants, NoFactor, Incomplete };
+
+struct Anova {
+    AnovaStatus status = AnovaStatus::Done;
+    int participants = 0;
+    std::vector<AnovaFactor> factors;
+    std::vector<AnovaEffect> effects;  // main effects first, then interactions, in factor order
+    std::vector<MissingCell> missing;  // for Incomplete: every participant's missing cells
+};
+
+// Needs at least two participants, a factor, and every participant with an error in every cell.
+// Cells without an estimate count as missing; the method is a factor where more than one is used.
+Anova repeatedMeasuresAnova(const std::vector<ParticipantCondition>& participants);
+
+// "figure-kind:fin-angle".
+std::string effectName(const Anova& anova, const AnovaEffect& effect);
+
+}  // namespace yabane

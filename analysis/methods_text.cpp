@@ -1,0 +1,601 @@
+#include "analysis/methods_text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "results/decimal.h"
+#include "analysis/participant_summary.h"
+#include "stimulus/canvas.h"
+#include "stimulus/vocabulary.h"
+
+namespace yabane {
+namespace {
+
+// The gap between the two 400 × 400 fields, on screen and in the participant's view.
+constexpr int kFieldGap = 24;
+
+struct Both {
+    std::string japanese, english;
+    void add(const Both& b)
+    {
+        japanese += b.japanese;
+        english += (english.empty() || b.english.empty() ? "" : " ") + b.english;
+    }
+};
+
+template <class T>
+std::string joined(const std::set<T>& values, const std::string& separator)
+{
+    std::string out;
+    for (const auto& v : values) {
+        if constexpr (std::is_same_v<T, std::string>)
+            out += (out.empty() ? "" : separator) + v;
+        else
+            out += (out.empty() ? "" : separator) + std::to_string(v);
+    }
+    return out;
+}
+
+template <class F>
+auto distinct(const std::vector<Trial>& trials, F value)
+{
+    std::set<std::decay_t<decltype(value(trials.front()))>> out;
+    for (const auto& t : trials)
+        out.insert(value(t));
+    return out;
+}
+
+std::set<std::int32_t> fieldValues(const std::vector<Trial>& trials, IntegerField field)
+{
+    return distinct(trials, [field](const Trial& t) { return t.condition.field(field); });
+}
+
+// What the whole section rests on, worked out once.
+struct Facts {
+    const std::vector<Trial>& trials;
+    std::optional<double> distanceMm, pitchMm;           // where every trial has the same
+    bool distanceRecorded = true, pitchRecorded = true;  // by every trial
+    std::vector<Trial> inView, inWindow;                 // seen in the participant's view, in the main window
+
+    explicit Facts(const std::vector<Trial>& all) : trials(all)
+    {
+        const auto distances = distinct(all, [](const Trial& t) { return t.viewingDistanceMm; });
+        const auto pitches = distinct(all, [](const Trial& t) { return t.pixelPitchMm; });
+        if (distances.size() == 1)
+            distanceMm = *distances.begin();
+        if (pitches.size() == 1)
+            pitchMm = *pitches.begin();
+        distanceRecorded = !distances.count(std::nullopt);
+        pitchRecorded = !pitches.count(std::nullopt);
+        for (const auto& t : all)
+            (t.blankMs ? inView : inWindow).push_back(t);
+    }
+    bool geometry() const { return distanceMm && pitchMm; }
+
+    // "150 px (3.75°)" for each value: Japanese and English.
+    Both pixels(IntegerField field) const
+    {
+        Both out;
+        for (auto v : fieldValues(trials, field)) {
+            std::string j = std::to_string(v) + " px", e = j;
+            if (geometry()) {
+                const std::string d = fixedDecimal(visualAngleDegrees(v, *pitchMm, *distanceMm), 2);
+                j += "（視角 " + d + "°）";
+                e += " (" + d + "°)";
+            }
+            out.japanese += (out.japanese.empty() ? "" : "、") + j;
+            out.english += (out.english.empty() ? "" : ", ") + e;
+        }
+        return out;
+    }
+    Both values(IntegerField field, const std::string& unitJ = "", const std::string& unitE = "") const
+    {
+        const auto v = fieldValues(trials, field);
+        return {joined(v, "、") + unitJ, joined(v, ", ") + unitE};
+    }
+};
+
+Both apparatus(const Facts& f)
+{
+    const auto versions = distinct(f.trials, [](const Trial& t) { return t.version; });
+    std::set<std::string> screensJ, screensE;
+    for (const auto& t : f.trials) {
+        if (t.screen.empty())
+            continue;
+        std::string j = t.screen, e = t.screen;
+        std::string detailJ, detailE;
+        if (t.screenDpr) {
+            detailJ += "デバイスピクセル比 " + fixedDecimal(*t.screenDpr, 2);
+            detailE += "device pixel ratio " + fixedDecimal(*t.screenDpr, 2);
+        }
+        if (t.screenHz) {
+            detailJ +=
+                std::string(detailJ.empty() ? "" : "、") + "リフレッシュレート " + fixedDecimal(*t.screenHz, 2) + " Hz";
+            detailE +=
+                std::string(detailE.empty() ? "" : ", ") + "refresh rate " + fixedDecimal(*t.screenHz, 2) + " Hz";
+        }
+        if (!t.screenMm.empty()) {
+            std::string mm;
+            for (char c : t.screenMm)
+                mm += c == 'x' ? std::string(" × ") : std::string(1, c);
+            detailJ += std::string(detailJ.empty() ? "" : "、") + "表示域 " + mm + " mm";
+            detailE += std::string(detailE.empty() ? "" : ", ") + "display area " + mm + " mm";
+        }
+        if (!detailJ.empty()) {
+            j += "（" + detailJ + "）";
+            e += " (" + detailE + ")";
+        }
+        screensJ.insert(j);
+        screensE.insert(e);
+    }
+    Both out;
+    out.japanese = "刺激は " + joined(versions, "、") + " で作成し、";
+    out.english = "The stimuli were drawn with " + joined(versions, ", ");
+    if (screensJ.empty()) {
+        out.japanese += "画面に表示した（画面の記録はない）。";
+        out.english += " and shown on a screen that was not recorded.";
+    } else {
+        out.japanese += "画面 " + joined(screensJ, "、") + " に表示した。";
+        out.english += " and shown on " + joined(screensE, "; ") + ".";
+    }
+    if (f.geometry()) {
+        out.japanese += "視距離は " + fixedDecimal(*f.distanceMm, 0) + " mm、画素ピッチは " +
+                        fixedDecimal(*f.pitchMm, 4) + " mm であった。";
+        out.english += " The viewing distance was " + fixedDecimal(*f.distanceMm, 0) + " mm and the pixel pitch " +
+                       fixedDecimal(*f.pitchMm, 4) + " mm.";
+    } else {
+        if (f.distanceRecorded && f.pitchRecorded) {
+            out.japanese += "視距離または画素ピッチが試行によって異なるため、視角は示さない。";
+            out.english += " Visual angles are not given because the viewing distance or pixel pitch differed between "
+                           "trials.";
+        } else {
+            const std::string missingJ = f.distanceRecorded ? "画素ピッチ"
+                                         : f.pitchRecorded  ? "視距離"
+                                                            : "視距離と画素ピッチ";
+            const std::string missingE = f.distanceRecorded ? "the pixel pitch was"
+                                         : f.pitchRecorded  ? "the viewing distance was"
+                                                            : "the viewing distance and pixel pitch were";
+            out.japanese += missingJ + "が記録されていないため、視角は示せない。";
+            out.english += " Visual angles cannot be given because " + missingE + " not recorded.";
+        }
+    }
+    return out;
+}
+
+std::string kindWords(const std::set<int>& kinds, bool japanese)
+{
+    std::string out;
+    for (int k : kinds) {
+        const auto* w = choiceWords(kFigureKindTable, k);
+        const std::string word = w ? std::string(japanese ? w->japanese : w->english) : std::to_string(k);
+        out += (out.empty() ? "" : japanese ? "、" : ", ") + word;
+    }
+    if (!japanese && kinds.size() > 1) {
+        const auto last = out.rfind(", ");
+        out.replace(last, 2, kinds.size() == 2 ? " and " : ", and ");
+    }
+    return out;
+}
+
+Both stimuli(const Facts& f)
+{
+    const auto kinds = distinct(f.trials, [](const Trial& t) { return t.condition.figureKind; });
+    const auto colours = distinct(f.trials, [](const Trial& t) {
+        std::string rgb(1, '(');
+        rgb += std::to_string(t.condition.field(IntegerField::RegionColorRed));
+        rgb += ", ";
+        rgb += std::to_string(t.condition.field(IntegerField::RegionColorGreen));
+        rgb += ", ";
+        rgb += std::to_string(t.condition.field(IntegerField::RegionColorBlue));
+        return rgb += ')';
+    });
+    const Both length = f.pixels(IntegerField::RegionLength), width = f.pixels(IntegerField::RegionWidth);
+    const Both frameGrey = f.values(IntegerField::RegionFrameBrightness);
+    const Both frameWidth = f.values(IntegerField::RegionFrameThickness, " px", " px");
+    const Both finLength = f.pixels(IntegerField::FinLength);
+    const Both finAngle = f.values(IntegerField::FinAngle, "°", "°");
+    const Both finWidth = f.values(IntegerField::FinThickness, " px", " px");
+    const Both finGrey = f.values(IntegerField::FinBrightness);
+    const Both inside = f.values(IntegerField::RegionInsideBrightness);
+    Both out;
+    const auto frames = fieldValues(f.trials, IntegerField::RegionFrameThickness);
+    const bool framed = *frames.rbegin() > 0, unframed = *frames.begin() <= 0;
+    const std::string frameJ = !framed ? "、枠はなかった。"
+                                       : "、灰色 " + frameGrey.japanese + "（0 が黒、255 が白）、幅 " +
+                                             frameWidth.japanese + " の枠で囲んだ" +
+                                             (unframed ? "（幅 0 以下は枠なし）" : "") + "。";
+    const std::string frameE = !framed ? ", without a frame."
+                                       : " and framed in grey " + frameGrey.english + " (0 black, 255 white), " +
+                                             frameWidth.english + " wide" +
+                                             (unframed ? " (a width of 0 or less: no frame)" : "") + ".";
+    out.japanese = "テスト刺激の主線は長さ " + length.japanese + "、幅 " + width.japanese + " の長方形で、RGB " +
+                   joined(colours, "、") + " で塗り" + frameJ + "矢羽は長さ " + finLength.japanese +
+                   "、主線に対する角度 " + finAngle.japanese + "、太さ " + finWidth.japanese + "、灰色 " +
+                   finGrey.japanese + " で、図形の種類は" + kindWords(kinds, true) + "であった。";
+    out.english = "The main line of the test figure was a rectangle " + length.english + " long and " + width.english +
+                  " wide, filled with RGB " + joined(colours, ", ") + frameE + " The fins were " + finLength.english +
+                  " long at " + finAngle.english + " to the main line, " + finWidth.english + " wide and grey " +
+                  finGrey.english + "; the figure kinds were " + kindWords(kinds, false) + ".";
+    if (kinds.count(fkStacked)) {
+        const Both gap = f.values(IntegerField::StackGap, " px", " px");
+        out.japanese += "上下 2 つの図形の間隔は " + gap.japanese + " であった。";
+        out.english += " The two figures of the stacked kind were " + gap.english + " apart.";
+    }
+    out.japanese += "比較刺激は矢羽のない長方形で、内部を灰色 " + inside.japanese +
+                    " で塗り、テスト刺激と同じ枠で囲んだ。両刺激はそれぞれ " + std::to_string(Canvas::kWidth) + "×" +
+                    std::to_string(Canvas::kHeight) + " px の白い領域の中央に描き、2 つの領域を " +
+                    std::to_string(kFieldGap) + " px の間隔で左右に並べた。";
+    out.english += " The comparison was a rectangle without fins, filled with grey " + inside.english +
+                   " and framed as the test figure. Each figure was drawn centred in a white field of " +
+                   std::to_string(Canvas::kWidth) + " × " + std::to_string(Canvas::kHeight) +
+                   " px, and the two fields stood side by side, " + std::to_string(kFieldGap) + " px apart.";
+    const auto sides = [](const std::vector<Trial>& trials) {
+        return std::count_if(trials.begin(), trials.end(), [](const Trial& t) { return t.comparisonLeft; });
+    };
+    const auto left = sides(f.trials), right = std::ptrdiff_t(f.trials.size()) - left;
+    if (left == 0) {
+        out.japanese += "比較刺激は右に示した。";
+        out.english += " The comparison was on the right.";
+    } else if (right == 0) {
+        out.japanese += "比較刺激は左に示した。";
+        out.english += " The comparison was on the left.";
+    } else {
+        out.japanese += "比較刺激の左右は試行ごとに変えた（左 " + std::to_string(left) + " 試行、右 " +
+                        std::to_string(right) + " 試行）。";
+        out.english += " The comparison's side changed from trial to trial (left in " + std::to_string(left) +
+                       " trials, right in " + std::to_string(right) + ").";
+    }
+    if (!f.inView.empty()) {
+        int moveX = 0, moveY = 0;
+        for (const auto& t : f.inView) {
+            moveX = std::max(moveX, int(std::min<std::int64_t>(std::llabs(t.offsetX), 1 << 30)));
+            moveY = std::max(moveY, int(std::min<std::int64_t>(std::llabs(t.offsetY), 1 << 30)));
+        }
+        const auto surround = distinct(f.inView, [](const Trial& t) { return *t.surroundGrey; });
+        out.japanese += "参加者用の全画面表示では、2 つの領域の対を画面の中央に置き";
+        out.english += " In the participant's full-screen view the pair of fields stood at the centre of the screen";
+        if (moveX || moveY) {
+            out.japanese += "、試行ごとに水平 ±" + std::to_string(moveX) + " px、垂直 ±" + std::to_string(moveY) +
+                            " px 以内でずらした（記録された最大のずれ）";
+            out.english += ", moved in each trial by up to ±" + std::to_string(moveX) + " px horizontally and ±" +
+                           std::to_string(moveY) + " px vertically (the largest moves recorded)";
+        }
+        out.japanese += "。周囲は灰色 " + joined(surround, "、") + " とした。";
+        out.english += "; the surround was grey " + joined(surround, ", ") + ".";
+    }
+    return out;
+}
+
+Both adjustment(const Facts& f)
+{
+    Both out;
+    const bool height = std::any_of(f.trials.begin(), f.trials.end(), [](const Trial& t) {
+        return t.comparisonHeight != t.startHeight || t.startHeight != t.condition.field(IntegerField::RegionWidth);
+    });
+    out.japanese = "調整法を用いた。";
+    out.english = "The method of adjustment was used.";
+    if (!f.inView.empty()) {
+        out.japanese += "参加者は左右の矢印キーで比較刺激の長さを 1 px ずつ（Shift キーとともに押すと 5 px ずつ）変え";
+        out.english += " The participant changed the comparison's length with the left and right arrow keys in steps "
+                       "of 1 px (5 px with Shift)";
+        if (height) {
+            out.japanese += "、上下の矢印キーで高さを 1 px ずつ変え";
+            out.english += " and its height with the up and down arrow keys in steps of 1 px";
+        }
+        out.japanese += "、テスト刺激の主線と同じ長さに見えたところで Enter キーまたは Space キーを押して確定した。";
+        out.english += ", and pressed Enter or Space when it looked as long as the main line of the test figure.";
+    }
+    if (!f.inWindow.empty()) {
+        const std::string which = f.inView.empty() ? "" : "ほかの " + std::to_string(f.inWindow.size()) + " 試行では、";
+        const std::string whichE =
+            f.inView.empty() ? " The" : " In the other " + std::to_string(f.inWindow.size()) + " trials the";
+        out.japanese += which + "比較刺激の長さ" + (height ? "と高さ" : "") +
+                        "を実験者用ウィンドウの入力欄で 1 px 単位で調整した。";
+        out.english += whichE + " comparison's length" + (height ? " and height were" : " was") +
+                       " adjusted in 1 px steps in the experimenter's window.";
+    }
+    out.japanese += "制限時間は設けなかった。";
+    out.english += " There was no time limit.";
+
+    std::map<std::string, std::set<std::int64_t>> offsets;  // by start
+    int ascending = 0, descending = 0;
+    for (const auto& t : f.trials) {
+        const std::int64_t offset =
+            std::llabs(std::int64_t(t.startLength) - t.condition.field(IntegerField::RegionLength));
+        (t.comparisonStart == csLarger ? descending : ascending) += 1;
+        offsets[t.comparisonStart == csLarger ? "larger" : "smaller"].insert(offset);
+    }
+    std::set<std::int64_t> all;
+    for (const auto& [start, set] : offsets)
+        all.insert(set.begin(), set.end());
+    const std::string range = all.size() == 1 ? std::to_string(*all.begin())
+                                              : std::to_string(*all.begin()) + "〜" + std::to_string(*all.rbegin());
+    const std::string rangeE = all.size() == 1 ? std::to_string(*all.begin())
+                                               : std::to_string(*all.begin()) + "–" + std::to_string(*all.rbegin());
+    out.japanese += "比較刺激は主線より " + range + " px 短い長さ（上昇系列、" + std::to_string(ascending) +
+                    " 試行）か長い長さ（下降系列、" + std::to_string(descending) + " 試行）から始めた";
+    const auto trialsE = [](int n) { return std::to_string(n) + (n == 1 ? " trial" : " trials"); };
+    out.english += " The comparison started " + rangeE + " px shorter than the main line (ascending series, " +
+                   trialsE(ascending) + ") or longer (descending series, " + trialsE(descending) + ")";
+    if (ascending == descending) {
+        out.japanese += "（同数）。";
+        out.english += ", as many of each.";
+    } else {
+        out.japanese += "。";
+        out.english += ".";
+    }
+
+    const auto rows = summarizeParticipants(f.trials);
+    int fewest = rows.front().pse.n, most = fewest;
+    std::set<Condition> conditions;
+    for (const auto& r : rows) {
+        fewest = std::min(fewest, r.pse.n);
+        most = std::max(most, r.pse.n);
+        conditions.insert(r.condition);
+    }
+    const std::string repetitions =
+        fewest == most ? std::to_string(fewest) : std::to_string(fewest) + "〜" + std::to_string(most);
+    const std::string repetitionsE =
+        fewest == most ? std::to_string(fewest) : std::to_string(fewest) + "–" + std::to_string(most);
+    out.japanese += std::to_string(conditions.size()) + " 条件を参加者ごとに各 " + repetitions + " 回測定した。";
+    out.english += " Each participant was measured " + repetitionsE + " times in each of " +
+                   std::to_string(conditions.size()) + (conditions.size() == 1 ? " condition." : " conditions.");
+    return out;
+}
+
+// The rule recorded with a trial, item by item.
+std::map<std::string, std::string> ruleItems(const std::string& rule)
+{
+    std::map<std::string, std::string> out;
+    std::istringstream in(rule);
+    for (std::string item; in >> item;)
+        if (const auto at = item.find('='); at != std::string::npos)
+            out[item.substr(0, at)] = item.substr(at + 1);
+    return out;
+}
+
+std::string listed(const std::string& items, const std::string& separator)
+{
+    std::string out = items;
+    for (std::size_t at; (at = out.find(';')) != std::string::npos;)
+        out.replace(at, 1, separator);
+    return out;
+}
+
+// The forced choices: each method's rule, the answer keys, the duration and the fit.
+Both forcedChoice(const std::vector<Trial>& choices)
+{
+    Both out;
+    std::map<Method, std::set<std::string>> rules;
+    std::set<int> durations;
+    for (const auto& t : choices) {
+        rules[t.method].insert(t.rule);
+        if (t.durationMs)
+            durations.insert(*t.durationMs);
+    }
+    out.japanese = "強制選択では、テスト刺激と比較刺激（高さは主線の幅）を並べて示し、参加者はどちらが長く見えるかを"
+                   "左右の矢印キー（長く見える側）で答えた。";
+    out.english = "In the forced-choice trials the test figure and a comparison (as high as the main line is wide) "
+                  "were shown side by side, and the participant answered which looked longer with the left or right "
+                  "arrow key (the side that looked longer).";
+    std::set<int> shown(durations.begin(), durations.end());
+    shown.erase(0);
+    if (!shown.empty()) {
+        out.japanese += "刺激は " + joined(shown, "、") + " ms 示したのち周囲だけの画面に替え、答えを待った。";
+        out.english +=
+            " The pair was shown for " + joined(shown, ", ") + " ms, then the surround alone until the answer.";
+    }
+    if (durations.count(0)) {
+        out.japanese += std::string(shown.empty() ? "" : "一部の試行では") + "刺激は答えるまで示した。";
+        out.english += std::string(shown.empty() ? " The pair" : " In some trials the pair") +
+                       " stayed on screen until the answer.";
+    }
+    for (const auto& [method, set] : rules)
+        for (const auto& rule : set) {
+            auto r = ruleItems(rule);
+            // A file written by hand or by an older version may lack a rule's items; the text then
+            // says so rather than leave gaps.
+            static const std::map<Method, std::vector<const char*>> kItems{
+                {Method::Constant, {"levels", "repetitions"}},
+                {Method::Staircase, {"start-offset", "steps", "reversals", "most-trials", "average-last"}},
+                {Method::Quest, {"prior-sd", "slope-sd", "lapse", "trials"}},
+            };
+            const auto& items = kItems.at(method);
+            if (std::any_of(items.begin(), items.end(), [&](const char* item) { return !r.count(item); })) {
+                out.japanese += methodWords(method).japanese + (method == Method::Quest ? " " : "") +
+                                "の規則は記録ファイルにない。";
+                out.english +=
+                    " The rule of the " + methodWords(method).english + " trials is not in the results file.";
+            } else if (method == Method::Constant) {
+                out.japanese += "恒常法では比較刺激の長さを " + listed(r["levels"], "、") + " px とし、各 " +
+                                r["repetitions"] + " 回を無作為な順に示した。";
+                out.english += " With constant stimuli the comparison was " + listed(r["levels"], ", ") +
+                               " px long, each " + r["repetitions"] + " times in random order.";
+            } else if (method == Method::Staircase) {
+                out.japanese +=
+                    "階段法（1 上 1 下）では、条件ごとに主線より " + r["start-offset"] +
+                    " px 短い長さと長い長さから始まる 2 系列を交互に無作為に挟み、比較刺激が長く見えたら短く、"
+                    "そうでなければ長くした。刻みは " +
+                    listed(r["steps"], "、") + " px を反転ごとに順に用い、" + r["reversals"] + " 回の反転（または " +
+                    r["most-trials"] + " 試行）で終え、最後の " + r["average-last"] +
+                    " 回の反転の長さの平均を系列の推定値とし、2 系列の平均を PSE とした。";
+                out.english +=
+                    " In the 1-up/1-down staircases two tracks per condition, starting " + r["start-offset"] +
+                    " px shorter and longer than the main line, were interleaved at random; the comparison "
+                    "was shortened after \"comparison longer\" and lengthened otherwise, in steps of " +
+                    listed(r["steps"], ", ") + " px taken in turn after each reversal. A track ended after " +
+                    r["reversals"] + " reversals (or " + r["most-trials"] +
+                    " trials); its estimate was the mean level at its last " + r["average-last"] +
+                    " reversals, and the PSE the mean of the two tracks' estimates.";
+            } else if (method == Method::Quest) {
+                out.japanese += "QUEST（Watson & Pelli, 1983）では、PSE の事前分布を主線の長さを平均、SD " +
+                                r["prior-sd"] + " px の正規分布とし、心理測定関数を SD " + r["slope-sd"] +
+                                " px の累積正規分布（誤答率 " + r["lapse"] +
+                                "）として、事後分布の平均を 1 px "
+                                "に丸めた長さを次の試行に示した。条件ごとに " +
+                                r["trials"] + " 試行を行い、最後の事後平均を PSE とした。";
+                out.english += " QUEST (Watson & Pelli, 1983) placed a normal prior on the PSE (mean the main line's "
+                               "length, SD " +
+                               r["prior-sd"] +
+                               " px), took a cumulative-normal psychometric function "
+                               "of SD " +
+                               r["slope-sd"] + " px with lapse " + r["lapse"] +
+                               ", and showed each trial at the posterior mean rounded to a pixel, for " + r["trials"] +
+                               " trials per condition; the PSE was the final posterior mean.";
+            }
+        }
+    out.japanese +=
+        "「比較刺激が長く見えた」割合を比較刺激の長さに対して、参加者・条件ごとに累積正規分布の心理測定関数で"
+        "最尤推定した（推測率と誤答率は等しく 0〜0.06 の範囲）。PSE は関数の 50 % 点、JND は 25 % 点と "
+        "75 % 点の距離の半分で、いずれも推測率・誤答率を除いた関数から求めた。95 % 区間と適合度（逸脱度）"
+        "の p はパラメトリック・ブートストラップ（1000 回）で求めた。";
+    out.english += " The proportion of \"comparison longer\" against the comparison's length was fitted per "
+                   "participant and condition by a cumulative-normal psychometric function by maximum likelihood, "
+                   "with guess and lapse rates equal and bounded in [0, 0.06]. The PSE was the function's 50 % point "
+                   "and the JND half the distance between its 25 % and 75 % points, both of the sigmoid without "
+                   "guess and lapse; 95 % intervals and the goodness of fit (deviance) p came from a parametric "
+                   "bootstrap of 1,000 resamples.";
+    return out;
+}
+
+Both procedure(const Facts& all, int practice)
+{
+    std::vector<Trial> adjusted, chosen;
+    for (const auto& t : all.trials)
+        (t.method == Method::Adjustment ? adjusted : chosen).push_back(t);
+    Both out;
+    if (!adjusted.empty())
+        out = adjustment(Facts(adjusted));
+    if (!chosen.empty()) {
+        const Both choice = forcedChoice(chosen);
+        out.japanese += choice.japanese;
+        out.english += (out.english.empty() ? "" : " ") + choice.english;
+    }
+    const Facts& f = all;
+
+    std::set<std::string> plansJ, plansE;
+    for (const auto& t : f.trials)
+        if (!t.plan.empty()) {
+            const std::string seed = t.seed ? std::to_string(*t.seed) : "";
+            const std::string hash = t.planSha256.empty() ? "" : "、SHA-256 の先頭 " + t.planSha256;
+            const std::string hashE = t.planSha256.empty() ? "" : ", SHA-256 starting " + t.planSha256;
+            plansJ.insert("計画 " + t.plan + "（シード " + seed + hash + "）");
+            plansE.insert("the plan " + t.plan + " (seed " + seed + hashE + ")");
+        }
+    if (plansJ.empty()) {
+        out.japanese += "条件は試行ごとに実験者が設定した。";
+        out.english += " The experimenter set each trial's condition.";
+    } else {
+        out.japanese += "試行の順序は" + joined(plansJ, "、") + "に従って無作為化した。";
+        out.english += " The order of trials was randomised by " + joined(plansE, "; ") + ".";
+    }
+    if (practice > 0) {
+        out.japanese += "本試行の前に練習試行を " + std::to_string(practice) + " 試行行った。";
+        out.english += " Before the measured trials came " + std::to_string(practice) +
+                       (practice == 1 ? " practice trial." : " practice trials.");
+    }
+    if (!f.inView.empty()) {
+        const auto blanks = distinct(f.inView, [](const Trial& t) { return *t.blankMs; });
+        out.japanese += "各試行の前に周囲だけの画面を " + joined(blanks, "、") + " ms 示した。";
+        out.english += " Each trial was preceded by the surround alone for " + joined(blanks, ", ") + " ms.";
+        std::set<int> breaks;
+        for (const auto& t : f.inView)
+            if (t.breakEvery.value_or(0) > 0)
+                breaks.insert(*t.breakEvery);
+        if (breaks.empty()) {
+            out.japanese += "休憩は設けなかった。";
+            out.english += " There were no breaks.";
+        } else {
+            out.japanese += joined(breaks, "、") + " 試行ごとに休憩を設けた（Space キーで再開）。";
+            out.english += " A break followed every " + joined(breaks, ", ") + " trials (Space went on).";
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+MethodsText methodsText(const std::vector<Trial>& trials, int practiceTrials, int voidedTrials)
+{
+    if (trials.empty())
+        return {"記録された試行はまだありません。", "No trials have been recorded yet."};
+    const Facts facts(trials);
+    const auto participants = participantsOf(trials).size();
+
+    Both parts[5];
+    parts[0] = apparatus(facts);
+    parts[1] = stimuli(facts);
+    parts[2] = procedure(facts, practiceTrials);
+    parts[3] = {"参加者は " + std::to_string(participants) + " 名であった。",
+                "There " + std::string(participants == 1 ? "was " : "were ") + std::to_string(participants) +
+                    (participants == 1 ? " participant." : " participants.")};
+    Both& data = parts[4];
+    data.japanese = "分析には " + std::to_string(trials.size()) + " 試行を用いた";
+    data.english = "The analysis used " + std::to_string(trials.size()) + (trials.size() == 1 ? " trial" : " trials");
+    if (voidedTrials > 0 || practiceTrials > 0) {
+        std::string leftJ, leftE;
+        if (voidedTrials > 0) {
+            leftJ = "実験者が取り消してやり直した " + std::to_string(voidedTrials) + " 試行";
+            leftE = std::to_string(voidedTrials) + (voidedTrials == 1 ? " trial" : " trials") +
+                    " voided by the experimenter and run again";
+        }
+        if (practiceTrials > 0) {
+            leftJ += (leftJ.empty() ? "" : "と") + std::string("練習試行");
+            leftE += (leftE.empty() ? "" : " and ") + std::string("the practice trials");
+        }
+        data.japanese += "（" + leftJ + "は除いた）";
+        data.english += " (" + leftE + " left out)";
+    }
+    const bool chosen =
+        std::any_of(trials.begin(), trials.end(), [](const Trial& t) { return t.method != Method::Adjustment; });
+    const bool adjusted =
+        std::any_of(trials.begin(), trials.end(), [](const Trial& t) { return t.method == Method::Adjustment; });
+    if (chosen) {
+        data.japanese +=
+            std::string("。従属変数は錯視量で、主観的等価点（PSE。") +
+            (adjusted ? "調整法では確定時の比較刺激の長さの平均、" : "") +
+            "強制選択では上記の推定値）から主線の長さを引き、主線の長さに対する百分率で表した（(PSE − "
+            "主線の長さ) ÷ 主線の長さ × 100）。参加者ごと・条件ごと・方法ごとに求め、群の分析では各参加者の"
+            "値を 1 つと数えた。";
+        data.english +=
+            std::string(". The dependent measure was the illusion: the point of subjective equality (PSE; ") +
+            (adjusted ? "in the adjustment trials the mean of the comparison's lengths when confirmed, " : "") +
+            "in the forced-choice trials the estimate described above) less the main line's length, in "
+            "per cent of the main line's length ((PSE − length) / length × 100), per participant, "
+            "condition and method; in the group's analysis each participant's value counted once.";
+    } else {
+        data.japanese +=
+            "。従属変数は錯視量で、確定時の比較刺激の長さ（主観的等価点、PSE）から主線の長さを引き、主線の長さに"
+            "対する百分率で表した（(PSE − 主線の長さ) ÷ 主線の長さ × 100）。参加者ごと・条件ごとに平均し、群の"
+            "分析では各参加者の平均を 1 つと数えた。";
+        data.english +=
+            ". The dependent measure was the illusion: the comparison's length when confirmed (the point of "
+            "subjective equality, PSE) less the main line's length, in per cent of the main line's length "
+            "((PSE − length) / length × 100), averaged per participant and condition; in the group's analysis "
+            "each participant's mean counted once.";
+    }
+
+    static const Both headings[5] = {{"【装置】", "Apparatus."},
+                                     {"【刺激】", "Stimuli."},
+                                     {"【手続き】", "Procedure."},
+                                     {"【参加者】", "Participants."},
+                                     {"【データ】", "Data."}};
+    MethodsText m;
+    for (auto& part : parts) {
+        // No space after Japanese punctuation: "（視角 3.75°）の長方形".
+        for (const char* tight : {"） ", "、 ", "。 "})
+            for (std::size_t at; (at = part.japanese.find(tight)) != std::string::npos;)
+                part.japanese.erase(at + std::string(tight).size() - 1, 1);
+    }
+    for (int i = 0; i < 5; ++i) {
+        m.japanese += (i ? "\n\n" : "") + headings[i].japanese + parts[i].japanese;
+        m.english += (i ? "\n\n" : "") + headings[i].english + " " + parts[i].english;
+    }
+    return m;
+}
+
+}  // namespace yabane

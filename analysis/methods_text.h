@@ -1,0 +1,33 @@
+#pragma once
+
+// A methods section for a thesis, in Japanese (with Japanese punctuation) and in English, made only
+// from what the trials recorded, in five paragraphs:
+//   apparatus     the program, the screen (resolution, device pixel ratio, refresh rate, size), the
+//                 viewing distance and pixel pitch, or why visual angles cannot be given;
+//   stimuli       the test figure's main line (length and width in pixels and degrees, fill colour,
+//                 frame grey and width), fins (length, angle, width, grey), figure kinds; the
+//                 comparison's fill and frame; the 400 × 400 white fields, their gap, sides, the
+//                 pair's moves and the surround;
+//   procedure     the method of adjustment: starts and their offsets, ascending and descending
+//                 balanced or not, keys and step sizes, repetitions, order and seed, practice
+//                 trials, blank interval, breaks, no time limit;
+//   participants  their number;
+//   data          voided and re-run trials, practice left out, the dependent measure.
+
+#include <string>
+#include <vector>
+
+#include "results/trial.h"
+
+namespace yabane {
+
+struct MethodsText {
+    std::string japanese;
+    std::string english;
+};
+
+// The trials that count (validTrials()), with the numbers of practice trials and of voided trials
+// that go with them.
+MethodsText methodsText(const std::vector<Trial>& trials, int practiceTrials = 0, int voidedTrials = 0);
+
+}  // namespace yabane

@@ -1,0 +1,56 @@
+#pragma once
+
+// A psychometric function fitted to forced-choice answers: the proportion of "the comparison
+// looked longer" against the comparison's length,
+//
+//     P(x) = lapse + (1 - 2 lapse) F((x - mu) / sigma)
+//
+// with F the cumulative normal (the default) or the logistic, and the lapse (equal to the guess
+// rate, as for a yes/no answer) bounded in [0, maxLapse]. Fitted by maximum likelihood over the
+// binomial counts with GSL's Nelder-Mead simplex (sigma through its logarithm, the lapse through
+// a bounded cosine), from several starts. The PSE is the sigmoid's 50 % point, mu; the JND half the
+// distance between its 25 % and 75 % points (0.6745 sigma for the normal, ln 3 sigma for the
+// logistic), both of F itself, without guess and lapse. A parametric bootstrap (seeded) refits
+// simulated answers for 95 % percentile intervals of PSE and JND, and compares the deviance with
+// the simulated ones for a goodness-of-fit p.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "base/language.h"
+#include "analysis/statistics.h"
+
+namespace yabane {
+
+enum class Sigmoid { CumulativeNormal, Logistic };
+
+struct LevelCounts {
+    double level = 0;  // the comparison's length, pixels
+    int trials = 0;
+    int longer = 0;  // answers "the comparison looked longer"
+};
+
+struct FitOptions {
+    Sigmoid sigmoid = Sigmoid::CumulativeNormal;
+    double maxLapse = 0.06;
+    int bootstrap = 1000;  // 0: none
+    std::uint64_t seed = 1;
+};
+
+struct PsychometricFit {
+    std::optional<Words> notFitted;  // why the data are too poor to fit; the rest is then empty
+    double mu = 0, sigma = 0, lapse = 0;
+    double pse = 0, jnd = 0;
+    double deviance = 0;
+    std::optional<Interval> pseInterval, jndInterval;  // with a bootstrap
+    std::optional<double> devianceP;                   // the share of simulated deviances at least as large
+};
+
+// The counts by level, ascending; levels of no trials are left out.
+PsychometricFit fitPsychometric(std::vector<LevelCounts> counts, const FitOptions& options = {});
+
+// P(x) of the fitted function.
+double psychometricValue(const PsychometricFit& fit, Sigmoid sigmoid, double level);
+
+}  // namespace yabane

@@ -1,0 +1,131 @@
+#include "results/csv.h"
+
+namespace yabane {
+
+int CsvReader::get()
+{
+    return in_.get();
+}
+
+int CsvReader::peek()
+{
+    return in_.peek();
+}
+
+bool CsvReader::next(CsvRecord& record)
+{
+    if (!started_) {
+        started_ = true;
+        if (peek() == 0xEF) {
+            // A spreadsheet's byte order mark; anything else that starts so is kept.
+            const std::string_view bom = kByteOrderMark;
+            std::string seen;
+            while (seen.size() < 3 && peek() == static_cast<unsigned char>(bom[seen.size()]))
+                seen += static_cast<char>(get());
+            if (seen != bom)
+                for (auto it = seen.rbegin(); it != seen.rend(); ++it)
+                    in_.putback(*it);
+        }
+    }
+    while (!ended_) {
+        try {
+            if (!readRecord(record))
+                return false;
+        } catch (...) {
+            ended_ = true;
+            throw;
+        }
+        const bool blank = record.cells.size() == 1 && record.cells[0].empty();
+        if (!blank)
+            return true;
+    }
+    return false;
+}
+
+// Reads up to and including the end of one line (or of the input).
+void CsvReader::append(Row& row, int c) const
+{
+    if (++row.size > maxRecordBytes_)
+        throw CsvError(row.line, {std::to_string(row.line) + " 行目: " + std::to_string(maxRecordBytes_ >> 20) +
+                                      " MiB より長い行です",
+                                  "line " + std::to_string(row.line) + ": a row longer than " +
+                                      std::to_string(maxRecordBytes_ >> 20) + " MiB"});
+    row.cell += static_cast<char>(c);
+}
+
+// The rest of a quoted cell after its opening quote, up to its closing one: a doubled quote is
+// one quote, line ends are part of the cell.
+void CsvReader::readQuoted(Row& row)
+{
+    const int opened = line_;
+    for (;;) {
+        const int c = get();
+        if (c == std::char_traits<char>::eof())
+            throw CsvError(row.line, {std::to_string(opened) + " 行目: 引用符で始まるセルが閉じられていません",
+                                      "line " + std::to_string(opened) + ": a quoted cell is never closed"});
+        if (c == '"') {
+            if (peek() != '"')
+                return;
+            get();
+        } else if (c == '\n' || (c == '\r' && peek() != '\n')) {
+            ++line_;
+        }
+        append(row, c);
+    }
+}
+
+bool CsvReader::readRecord(CsvRecord& record)
+{
+    if (peek() == std::char_traits<char>::eof()) {
+        ended_ = true;
+        return false;
+    }
+    record.line = line_;
+    record.cells.clear();
+    Row row{line_, {}, 0};
+    for (;;) {
+        int c = get();
+        // A quote opens a quoted cell only at the cell's start; anywhere else it is a character.
+        if (c == '"' && row.cell.empty()) {
+            readQuoted(row);
+            c = get();
+        }
+        while (c != ',' && c != '\n' && c != '\r' && c != std::char_traits<char>::eof()) {
+            append(row, c);
+            c = get();
+        }
+        record.cells.push_back(std::move(row.cell));
+        row.cell.clear();
+        if (c == ',')
+            continue;
+        if (c == '\r' && peek() == '\n')
+            get();
+        ++line_;
+        return true;
+    }
+}
+
+std::string csvLine(const std::vector<std::string>& cells)
+{
+    std::string line;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i)
+            line += ',';
+        const std::string& cell = cells[i];
+        if (cell.find_first_of(",\"\r\n") == std::string::npos) {
+            line += cell;
+            continue;
+        }
+        line += '"';
+        for (char c : cell) {
+            if (c == '"')
+                line += '"';
+            line += c;
+        }
+        line += '"';
+    }
+    line += "\r\n";
+    return line;
+}
+
+}  // namespace yabane

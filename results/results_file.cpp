@@ -1,0 +1,215 @@
+#include "results/results_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <set>
+#include <sstream>
+#include <tuple>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "base/write_all.h"
+#include "results/csv.h"
+#include "results/results_columns.h"
+#include "stimulus/vocabulary.h"
+
+namespace yabane {
+
+ResultsFile::ResultsFile(std::string path, WriteFunction write) : path_(std::move(path)), write_(std::move(write))
+{
+    if (path_.empty())
+        throw FileCreateError(path_, ENOENT);
+    fd_ = ::open(path_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd_ < 0)
+        throw FileCreateError(path_, errno);
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+        ::close(fd_);
+        throw FileCreateError(path_, error ? error : EINVAL);
+    }
+    // One writer a file: a lock of this open file, which the system drops when the process ends.
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    if (::fcntl(fd_, F_OFD_SETLK, &lock) != 0) {
+        const int error = errno;
+        ::close(fd_);
+        if (error == EAGAIN || error == EACCES)
+            throw ResultsFileInUseError(path_);
+        throw FileCreateError(path_, error);
+    }
+    try {
+        if (info.st_size == 0) {
+            writeLine(std::string(kByteOrderMark) + csvLine(layout_.header()));
+            return;
+        }
+        std::ifstream in(path_, std::ios::binary);
+        read(in, path_, layout_, lines_, damaged_, largestNumber_);
+        for (const auto& t : lines_)
+            largestNumber_ = std::max(largestNumber_, t.number);
+        char last = 0;
+        if (::pread(fd_, &last, 1, info.st_size - 1) == 1)
+            needsLineBreak_ = last != '\n';
+    } catch (...) {
+        ::close(fd_);
+        throw;
+    }
+}
+
+// A record is one physical line: each is read on its own, within the bound, so a damaged line (cut
+// short, an unclosed quote, far too long) is skipped and can never swallow the next.
+void ResultsFile::read(std::istream& in, const std::string& path, ResultsLayout& layout, std::vector<Trial>& lines,
+                       std::vector<int>& damaged, int& damagedNumber)
+{
+    std::string line;
+    int number = 0;
+    const auto parse = [](const std::string& text, CsvRecord& record) {
+        std::istringstream one(text);
+        CsvReader reader(one);
+        try {
+            return reader.next(record);
+        } catch (const CsvError&) {
+            return false;
+        }
+    };
+    for (;;) {
+        const LineRead got = readLine(in, line, CsvReader::kMaxRecordBytes, number > 0);
+        if (got == LineRead::End)
+            break;
+        ++number;
+        CsvRecord record;
+        if (number == 1) {
+            if (got != LineRead::Line || !parse(line, record))
+                throw ForeignResultsFileError(path);
+            layout = ResultsLayout(record.cells, path);
+            continue;
+        }
+        if (got == LineRead::Line && line.empty())
+            continue;
+        std::optional<Trial> trial;
+        const bool cells = got == LineRead::Line && parse(line, record);
+        if (cells)
+            trial = layout.trial(record.cells);
+        if (trial) {
+            lines.push_back(std::move(*trial));
+            continue;
+        }
+        damaged.push_back(number);
+        // A damaged line's trial number, where it can still be read, is not given again.
+        if (cells)
+            damagedNumber = std::max(damagedNumber, layout.trialNumber(record.cells).value_or(0));
+    }
+}
+
+ResultsFileInUseError::ResultsFileInUseError(std::string_view path)
+    : Error({"記録ファイル " + std::string(path) + " は別の画面で使われています",
+             "the results file " + std::string(path) + " is in use by another window"},
+            "another session, in this program or another, has it open for recording")
+{}
+
+// Reads up to the next LF, keeping at most limit bytes; the rest of a longer line is passed over
+// unread (or, for a header, not at all).
+ResultsFile::LineRead ResultsFile::readLine(std::istream& in, std::string& line, std::size_t limit, bool passOver)
+{
+    line.clear();
+    std::streambuf& buffer = *in.rdbuf();
+    bool any = false;
+    for (int c; (c = buffer.sbumpc()) != std::char_traits<char>::eof();) {
+        any = true;
+        if (c == '\n')
+            break;
+        if (line.size() == limit) {
+            if (passOver)
+                in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+            return LineRead::TooLong;
+        }
+        line.push_back(static_cast<char>(c));
+    }
+    if (!any)
+        return LineRead::End;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return LineRead::Line;
+}
+
+std::vector<Trial> readResultsLines(const std::string& path, std::vector<int>* damagedLines)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw FileReadError(path, errno);
+    if (std::error_code ignored; std::filesystem::is_directory(path, ignored))
+        throw FileReadError(path, EISDIR);
+    ResultsLayout layout;
+    std::vector<Trial> lines;
+    std::vector<int> damaged;
+    int number = 0;
+    ResultsFile::read(in, path, layout, lines, damaged, number);
+    if (in.bad())
+        throw FileReadError(path, EIO);
+    if (damagedLines)
+        *damagedLines = std::move(damaged);
+    return lines;
+}
+
+ResultsFile::~ResultsFile()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+int ResultsFile::nextTrialNumber() const
+{
+    return largestNumber_ + 1;
+}
+
+void ResultsFile::writeLine(const std::string& text)
+{
+    const std::string line = (needsLineBreak_ ? "\r\n" : "") + text;
+    const off_t before = ::lseek(fd_, 0, SEEK_END);
+    const std::span<const std::uint8_t> piece(reinterpret_cast<const std::uint8_t*>(line.data()), line.size());
+    int error = writeAll(fd_, FilePieces(&piece, 1), write_) ? 0 : errno;
+    if (!error && ::fsync(fd_) != 0)
+        error = errno;
+    if (error) {
+        // Take back whatever got out, so that the next line starts where this one did.
+        if (!(before >= 0 && ::ftruncate(fd_, before) == 0))
+            needsLineBreak_ = true;
+        throw StreamWriteError(path_, error);
+    }
+    needsLineBreak_ = false;
+}
+
+void ResultsFile::append(const Trial& trial)
+{
+    writeLine(csvLine(layout_.cells(trial)));
+    lines_.push_back(trial);
+    largestNumber_ = std::max(largestNumber_, trial.number);
+}
+
+// A void line names its trial by participant, session and number (a file of an earlier version has
+// no session: its lines name theirs by participant and number).
+std::vector<Trial> keptTrials(const std::vector<Trial>& lines, TrialStatus status)
+{
+    std::set<std::tuple<std::string, std::string, int>> voided;
+    for (const auto& t : lines)
+        if (t.status == TrialStatus::Void)
+            voided.insert({t.participant, t.session, t.number});
+    std::vector<Trial> kept;
+    for (const auto& t : lines)
+        if (t.status == status && !voided.count({t.participant, t.session, t.number}))
+            kept.push_back(t);
+    return kept;
+}
+
+std::vector<Trial> validTrials(const std::vector<Trial>& lines)
+{
+    return keptTrials(lines, TrialStatus::Recorded);
+}
+
+}  // namespace yabane

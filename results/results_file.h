@@ -1,0 +1,87 @@
+#pragma once
+
+// A results file: CSV in UTF-8 with a byte order mark, the header of resultsColumns(), one line a
+// trial, lines ending in CRLF, cells quoted as RFC 4180 says.
+//
+// It is only ever appended to: each trial is written and flushed to disk (fsync) when recorded,
+// and no earlier line is rewritten; undoing a trial appends a line that voids it. Opening an
+// existing file reads its trials and appends after them; a file whose header is not ours is
+// refused and left untouched. A line cut short by a crash is skipped when reading, and the next
+// trial starts on a line of its own. A session that has the file open holds a lock on it: a second
+// one is refused, and nothing is written.
+
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "base/error.h"
+#include "base/write_all.h"
+#include "results/results_columns.h"
+#include "results/trial.h"
+
+namespace yabane {
+
+// Another session, in this process or another, records into the file.
+class ResultsFileInUseError : public Error {
+public:
+    explicit ResultsFileInUseError(std::string_view path);
+};
+
+class ResultsFile {
+public:
+    // Opens the file for appending, creating it with its header if it does not exist or is empty.
+    // An existing file is read by its header's column names (results_columns.h) and later lines
+    // follow its header. Throws FileCreateError, ForeignResultsFileError, MissingColumnError, or
+    // StreamWriteError.
+    explicit ResultsFile(std::string path, WriteFunction write = {});
+    ~ResultsFile();
+    ResultsFile(const ResultsFile&) = delete;
+    ResultsFile& operator=(const ResultsFile&) = delete;
+
+    const std::string& path() const { return path_; }
+    // The file's own header: an earlier version's lacks the later columns, which its lines then
+    // cannot hold.
+    const std::vector<std::string>& header() const { return layout_.header(); }
+    // Every line read or appended, void lines included, in file order.
+    const std::vector<Trial>& lines() const { return lines_; }
+    // The lines of the file that could not be read (from 1, the header being line 1).
+    const std::vector<int>& damagedLines() const { return damaged_; }
+    // One more than the largest trial number in the file, damaged lines' included where readable;
+    // kept as lines are read and appended, so a record costs the same however long the file is.
+    int nextTrialNumber() const;
+
+    // Writes the line and flushes it to disk. On failure throws StreamWriteError and the file is as
+    // it was before (a part written is cut off again where the system allows).
+    void append(const Trial& trial);
+
+    // Reads a file's lines after its header, each line on its own.
+    static void read(std::istream& in, const std::string& path, ResultsLayout& layout, std::vector<Trial>& lines,
+                     std::vector<int>& damaged, int& damagedNumber);
+
+private:
+    enum class LineRead { Line, TooLong, End };
+    static LineRead readLine(std::istream& in, std::string& line, std::size_t limit, bool passOver);
+    void writeLine(const std::string& line);
+
+    std::string path_;
+    WriteFunction write_;
+    int fd_ = -1;
+    bool needsLineBreak_ = false;  // the file ends inside a line
+    ResultsLayout layout_;
+    std::vector<Trial> lines_;
+    std::vector<int> damaged_;
+    int largestNumber_ = 0;  // of every line, damaged ones included where their number still reads
+};
+
+// The lines of a results file as it stands, read without taking it: for a summary, a report or a
+// check while a session records into it. Throws FileReadError, ForeignResultsFileError or
+// MissingColumnError. The lines that could not be read (from 1, the header being line 1) are
+// put into damaged where one is given.
+std::vector<Trial> readResultsLines(const std::string& path, std::vector<int>* damaged = nullptr);
+
+// The trials of a status that no later line voids.
+std::vector<Trial> keptTrials(const std::vector<Trial>& lines, TrialStatus status);
+// The trials that count: recorded (not practice) and not voided by a later line.
+std::vector<Trial> validTrials(const std::vector<Trial>& lines);
+
+}  // namespace yabane

@@ -1,0 +1,311 @@
+#include "study/plan.h"
+#include "study/plan_methods.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "results/csv.h"
+#include "stimulus/integer_conversion.h"
+#include "stimulus/vocabulary.h"
+
+namespace yabane {
+
+Words planLine(const std::string& name, int line)
+{
+    return {"計画ファイル " + name + " " + std::to_string(line) + " 行目: ",
+            name + " line " + std::to_string(line) + ": "};
+}
+
+PlanError columnError(const std::string& name, int line, const std::string& column, const Words& rule)
+{
+    return PlanError(planLine(name, line) + Words{column + " は" + rule.japanese, column + " " + rule.english});
+}
+
+namespace {
+
+std::int32_t nonNegative(const std::string& cell, const std::string& name, int line, const std::string& column)
+{
+    const auto n = tryParseInteger(cell);
+    if (!n || *n < 0 || cell.find_first_not_of("0123456789") != std::string::npos)
+        throw columnError(name, line, column, {" 0 以上の整数です", "is a whole number from 0"});
+    return *n;
+}
+
+bool yesNo(const std::string& cell, const std::string& name, int line, const std::string& column)
+{
+    if (cell != "yes" && cell != "no")
+        throw columnError(name, line, column, {" yes か no です", "is yes or no"});
+    return cell == "yes";
+}
+
+// The protocol's columns of whole numbers from 0, and of yes or no: the member each sets.
+std::int32_t PlannedCondition::*protocolNumber(const std::string& column)
+{
+    return column == "start-offset"      ? &PlannedCondition::startOffset
+           : column == "start-jitter"    ? &PlannedCondition::startJitter
+           : column == "position-jitter" ? &PlannedCondition::positionJitter
+                                         : nullptr;
+}
+
+bool PlannedCondition::*protocolFlag(const std::string& column)
+{
+    return column == "adjust-height" ? &PlannedCondition::adjustHeight
+           : column == "practice"    ? &PlannedCondition::practice
+                                     : nullptr;
+}
+
+int choice(const std::string& text, std::span<const ChoiceWords> table, const std::string& name, int line,
+           const char* column)
+{
+    if (const auto value = nameOrNumber(text, table))
+        return *value;
+    throw PlanError(planLine(name, line) +
+                    Words{std::string(column) + " の値 '" + echoed(text) + "' が正しくありません",
+                          "bad " + std::string(column) + " '" + echoed(text) + "'"});
+}
+
+}  // namespace
+
+std::uint64_t PlanRandom::next()
+{
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+std::uint64_t PlanRandom::below(std::uint64_t bound)
+{
+    // The largest multiple of bound that fits; values at or above it are drawn again.
+    const std::uint64_t limit = UINT64_MAX - UINT64_MAX % bound;
+    for (;;) {
+        const std::uint64_t v = next();
+        if (v < limit)
+            return v % bound;
+    }
+}
+
+std::vector<PlannedCondition> readPlan(std::istream& in, const std::string& planName)
+{
+    CsvReader reader(in);
+    CsvRecord header;
+    std::vector<PlannedCondition> plan;
+    try {
+        if (!reader.next(header))
+            throw PlanError(
+                {"計画ファイル " + planName + " に見出しの行がありません", planName + ": the plan has no header row"});
+        std::set<std::string> seen;
+        for (const auto& name : header.cells)
+            if (!seen.insert(name).second)
+                throw PlanError(
+                    planLine(planName, header.line) +
+                    Words{"列 '" + echoed(name) + "' が 2 回あります", "column '" + echoed(name) + "' is named twice"});
+        CsvRecord row;
+        while (reader.next(row)) {
+            if (row.cells.size() != header.cells.size())
+                throw PlanError(planLine(planName, row.line) +
+                                Words{"見出しは " + std::to_string(header.cells.size()) + " 列ですが、この行は " +
+                                          std::to_string(row.cells.size()) + " 列です",
+                                      std::to_string(row.cells.size()) + " cells where the header has " +
+                                          std::to_string(header.cells.size())});
+            PlannedCondition c;
+            c.line = row.line;
+            bool repetitionsGiven = false;
+            for (std::size_t i = 0; i < header.cells.size(); ++i) {
+                const std::string& name = header.cells[i];
+                const std::string& cell = row.cells[i];
+                if (!cell.empty() && isMethodColumn(name))
+                    c.forcedChoice.given.push_back(name);
+                if (const auto field = fieldNamed(name)) {
+                    if (!cell.empty()) {
+                        if (!tryParseInteger(cell))
+                            throw PlanError(planLine(planName, row.line) + notAnIntegerMessage(echoed(cell)));
+                        c.fields[static_cast<std::size_t>(*field)] = cell;
+                    }
+                } else if (name == "figure-kind") {
+                    if (!cell.empty())
+                        c.figureKind = choice(cell, kFigureKindTable, planName, row.line, "figure-kind");
+                } else if (name == "comparison-start") {
+                    if (!cell.empty())
+                        c.comparisonStart = choice(cell, kComparisonStartTable, planName, row.line, "comparison-start");
+                } else if (name == "repetitions") {
+                    if (!cell.empty()) {
+                        const auto n = tryParseInteger(cell);
+                        if (!n || *n < 1)
+                            throw PlanError(
+                                planLine(planName, row.line) +
+                                Words{"repetitions は 1 以上の整数です（'" + echoed(cell) + "'）",
+                                      "repetitions must be a whole number of at least 1, not '" + echoed(cell) + "'"});
+                        c.repetitions = *n;
+                        repetitionsGiven = true;
+                    }
+                } else if (const auto number = protocolNumber(name)) {
+                    if (!cell.empty())
+                        c.*number = nonNegative(cell, planName, row.line, name);
+                } else if (const auto flag = protocolFlag(name)) {
+                    if (!cell.empty())
+                        c.*flag = yesNo(cell, planName, row.line, name);
+                } else if (readMethodColumn(name, cell, c, planName, row.line)) {
+                } else if (name == "comparison-side") {
+                    if (cell == "left")
+                        c.side = ComparisonSide::Left;
+                    else if (cell == "balanced")
+                        c.side = ComparisonSide::Balanced;
+                    else if (!cell.empty() && cell != "right")
+                        throw columnError(planName, row.line, name,
+                                          {" right、left、balanced のどれかです", "is right, left or balanced"});
+                } else {
+                    throw PlanError(
+                        planLine(planName, header.line) +
+                        Words{"知らない列 '" + echoed(name) + "' があります", "unknown column '" + echoed(name) + "'"});
+                }
+            }
+            checkMethodRow(c, repetitionsGiven, planName);
+            plan.push_back(c);
+        }
+    } catch (const CsvError& e) {
+        throw PlanError(Words{"計画ファイル " + planName + " ", planName + " "} + e.message());
+    }
+    if (plan.empty())
+        throw PlanError(
+            {"計画ファイル " + planName + " に条件がありません", planName + ": the plan has no conditions"});
+    std::int64_t trials = 0;
+    for (const auto& c : plan)
+        trials += plannedTrialsOf(c);
+    if (trials > kMaxPlannedTrials)
+        throw PlanError({"計画ファイル " + planName + " の試行は " + std::to_string(kMaxPlannedTrials) + " までです（" +
+                             std::to_string(trials) + " 試行）",
+                         "the plan " + planName + " has " + std::to_string(trials) + " trials; at most " +
+                             std::to_string(kMaxPlannedTrials) + " are allowed"});
+    return plan;
+}
+
+namespace {
+
+// The trials of the conditions that are (or are not) practice, split between the starts and
+// shuffled, from the last place down (Fisher-Yates).
+std::vector<PlannedTrial> shuffled(const std::vector<PlannedCondition>& plan, bool practice, PlanRandom& random)
+{
+    std::vector<PlannedTrial> trials;
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        const PlannedCondition& c = plan[i];
+        if (c.practice != practice)
+            continue;
+        if (c.method == Method::Constant) {
+            for (const std::int32_t level : c.forcedChoice.levels)
+                for (int r = 0; r < c.repetitions; ++r)
+                    trials.push_back({.condition = i, .level = level});
+            continue;
+        }
+        if (c.method == Method::Staircase) {
+            // A slot for each trial a staircase may take; those after it ends are passed over.
+            for (const int start : {csSmaller, csLarger})
+                for (int r = 0; r < staircaseTrials(c); ++r)
+                    trials.push_back({i, start});
+            continue;
+        }
+        if (c.method == Method::Quest) {
+            for (int r = 0; r < c.forcedChoice.trials; ++r)
+                trials.push_back({i, csSmaller});
+            continue;
+        }
+        if (c.comparisonStart) {
+            for (int r = 0; r < c.repetitions; ++r)
+                trials.push_back({i, *c.comparisonStart});
+            continue;
+        }
+        const int half = c.repetitions / 2;
+        int smaller = half, larger = half;
+        if (c.repetitions % 2)
+            (random.below(2) == 0 ? smaller : larger) += 1;
+        for (int r = 0; r < smaller; ++r)
+            trials.push_back({i, csSmaller});
+        for (int r = 0; r < larger; ++r)
+            trials.push_back({i, csLarger});
+    }
+    for (std::size_t k = trials.size(); k > 1; --k)
+        std::swap(trials[k - 1], trials[random.below(k)]);
+    for (auto& t : trials)
+        t.practice = practice;
+    return trials;
+}
+
+// Uniform in centre - spread ... centre + spread, worked out in 64 bits.
+std::int32_t around(std::int32_t centre, std::int32_t spread, PlanRandom& random)
+{
+    if (spread == 0)
+        return centre;
+    const std::int64_t v = std::int64_t{centre} - spread + std::int64_t(random.below(2 * std::uint64_t(spread) + 1));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+int staircaseTrials(const PlannedCondition& c)
+{
+    const std::int64_t first = c.forcedChoice.steps.front();
+    const std::int64_t approach = (std::int64_t{c.startOffset} + first - 1) / first;
+    return static_cast<int>(std::min<std::int64_t>(3 * std::int64_t{c.forcedChoice.reversals} + 2 * approach + 10,
+                                                   kMaxPlannedTrials));
+}
+
+std::int64_t plannedTrialsOf(const PlannedCondition& c)
+{
+    switch (c.method) {
+    case Method::Constant:
+        return std::int64_t(c.repetitions) * std::int64_t(c.forcedChoice.levels.size());
+    case Method::Staircase:
+        return 2 * std::int64_t{staircaseTrials(c)};
+    case Method::Quest:
+        return c.forcedChoice.trials;
+    case Method::Adjustment:
+        break;
+    }
+    return c.repetitions;
+}
+
+std::vector<PlannedTrial> trialOrder(const std::vector<PlannedCondition>& plan, std::uint64_t seed)
+{
+    PlanRandom random(seed);
+    std::vector<PlannedTrial> main = shuffled(plan, false, random);
+    std::vector<PlannedTrial> trials = shuffled(plan, true, random);
+    trials.insert(trials.end(), main.begin(), main.end());
+
+    // Sides: balanced per condition, start and practice, the odd trial's side and the order of the
+    // sides drawn.
+    std::map<std::tuple<std::size_t, int, bool, std::int32_t>, std::vector<PlannedTrial*>> groups;
+    for (auto& t : trials)
+        groups[{t.condition, t.comparisonStart, t.practice, t.level}].push_back(&t);
+    for (auto& [key, group] : groups) {
+        const PlannedCondition& c = plan[std::get<0>(key)];
+        if (c.side != ComparisonSide::Balanced) {
+            for (auto* t : group)
+                t->comparisonLeft = c.side == ComparisonSide::Left;
+            continue;
+        }
+        std::vector<bool> left(group.size(), false);
+        const std::size_t lefts = group.size() / 2 + (group.size() % 2 ? random.below(2) : 0);
+        std::fill(left.begin(), left.begin() + std::ptrdiff_t(lefts), true);
+        for (std::size_t k = left.size(); k > 1; --k) {
+            const std::size_t j = random.below(k);
+            const bool swap = left[k - 1];
+            left[k - 1] = left[j];
+            left[j] = swap;
+        }
+        for (std::size_t i = 0; i < group.size(); ++i)
+            group[i]->comparisonLeft = left[i];
+    }
+    // Starts and places, trial by trial in order.
+    for (auto& t : trials) {
+        const PlannedCondition& c = plan[t.condition];
+        t.lengthOffset = around(c.startOffset, c.startJitter, random);
+        t.heightOffset = around(c.startOffset, c.startJitter, random);
+        t.offsetX = around(0, c.positionJitter, random);
+        t.offsetY = around(0, c.positionJitter, random);
+    }
+    return trials;
+}
+
+}  // namespace yabane

@@ -1,0 +1,121 @@
+#pragma once
+
+// A plan of a session: a CSV in the batch format, a header of option names and one row per
+// condition, an empty cell keeping the window's default. An optional column "repetitions" (default
+// 2) gives the trials per condition. A row that leaves "comparison-start" empty has its trials
+// split evenly between the smaller and the larger start; an odd count's extra trial takes the side
+// the seed gives it. All trials are then shuffled with the seed by our own generator and shuffle,
+// so the same plan and seed give the same order on every machine and standard library.
+//
+// Optional columns of the protocol, each checked before anything starts:
+//   start-offset     pixels the comparison starts off the test region (default 30)
+//   start-jitter     each trial's offset is drawn from offset - jitter ... offset + jitter (default
+//                    0), for the length and the height separately
+//   adjust-height    yes (default) or no: with no, the height starts at the region's width and
+//                    cannot be changed
+//   comparison-side  right (default), left, or balanced: half of each condition's trials per start
+//                    on each side
+//   position-jitter  device pixels: each trial moves the pair by up to this much in x and y (default 0)
+//   practice         yes: the row's trials are practice, run first in an order of their own
+//   method and the forced-choice columns: see plan_methods.h
+// Practice trials come first, then the others; the draws for the protocol follow the shuffles, so
+// a plan without these columns keeps its order for every seed.
+
+#include <array>
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/error.h"
+#include "results/trial.h"
+#include "stimulus/parameters.h"
+
+namespace yabane {
+
+// A row that does not parse; the message names its line.
+class PlanError : public Error {
+public:
+    using Error::Error;
+};
+
+enum class ComparisonSide { Right, Left, Balanced };
+
+struct ForcedChoice {
+    std::vector<std::int32_t> levels;  // constant: the comparison's lengths
+    std::int32_t durationMs = 0;       // 0: until the answer
+    std::vector<std::int32_t> steps{8, 4, 2, 1};
+    int reversals = 12, averageLast = 8;
+    double priorSd = 20, slopeSd = 5, lapse = 0.02;
+    int trials = 40;                 // QUEST's per condition
+    std::vector<std::string> given;  // the columns of some methods only this row fills, for the check
+};
+
+struct PlannedCondition {
+    int line = 0;                                                          // in the plan file
+    std::array<std::optional<std::string>, kIntegerFields.size()> fields;  // unset: the default text
+    int figureKind = fkInward;
+    std::optional<int> comparisonStart;  // unset: both, split
+    int repetitions = 2;
+    std::int32_t startOffset = 30;
+    std::int32_t startJitter = 0;
+    bool adjustHeight = true;
+    ComparisonSide side = ComparisonSide::Right;
+    std::int32_t positionJitter = 0;
+    bool practice = false;
+    Method method = Method::Adjustment;
+    ForcedChoice forcedChoice;
+
+    // Whether the comparison starts as the window's preset puts it (30 off, height adjustable).
+    bool presetStart() const { return startOffset == 30 && startJitter == 0 && adjustHeight; }
+};
+
+// A place in the plan's order. A staircase's trials (from below: the smaller start; from above:
+// the larger) each take the next of its places, and the places after it ends are passed over.
+struct PlannedTrial {
+    std::size_t condition = 0;  // index into the plan's conditions
+    int comparisonStart = csSmaller;
+    std::int32_t level = 0;  // constant stimuli: the comparison's length
+    bool practice = false;
+    bool comparisonLeft = false;     // the comparison on the left of the test figure
+    std::int32_t lengthOffset = 30;  // how far the comparison starts off, in pixels
+    std::int32_t heightOffset = 30;
+    std::int32_t offsetX = 0, offsetY = 0;  // the pair's move on the screen, device pixels
+};
+
+// The most trials a plan may have, all rows together.
+inline constexpr std::int64_t kMaxPlannedTrials = 1'000'000;
+
+// "計画ファイル plan.csv 3 行目: ", "plan.csv line 3: ": where a plan's message points.
+Words planLine(const std::string& name, int line);
+
+// "計画ファイル plan.csv 3 行目: start-jitter は 0 以上の整数です": a column's cell breaks its rule.
+PlanError columnError(const std::string& name, int line, const std::string& column, const Words& rule);
+
+// Reads and checks every row before anything starts; throws PlanError. The name is the plan's
+// file name, for the messages of the protocol's columns.
+std::vector<PlannedCondition> readPlan(std::istream& in, const std::string& name = "plan");
+
+// The most trials a staircase runs: it ends there if its reversals have not come by then.
+// 3 reversals + 2 (start-offset / first step, rounded up) + 10.
+int staircaseTrials(const PlannedCondition& condition);
+// The places a row takes in the order.
+std::int64_t plannedTrialsOf(const PlannedCondition& condition);
+
+// The trials of the plan in their order for the seed.
+std::vector<PlannedTrial> trialOrder(const std::vector<PlannedCondition>& plan, std::uint64_t seed);
+
+// SplitMix64: a small generator whose every output is fixed by the seed.
+class PlanRandom {
+public:
+    explicit PlanRandom(std::uint64_t seed) : state_(seed) {}
+    std::uint64_t next();
+    // Uniform in 0 ... bound - 1 (bound > 0), by rejection, so without bias.
+    std::uint64_t below(std::uint64_t bound);
+
+private:
+    std::uint64_t state_;
+};
+
+}  // namespace yabane

@@ -1,0 +1,38 @@
+#pragma once
+
+// The forced-choice columns of a plan, each checked with its line and column before anything
+// starts:
+//   method        adjustment (default), constant, staircase or quest
+//   levels        constant: the comparison's lengths, "150;155;160" or "from:to:step" (step above
+//                 0, to not below from); each level is shown repetitions times (default 10)
+//   duration      ms the two figures are shown for, 0 (default) until the answer
+//   steps         staircase: step sizes in pixels, each above 0 ("8;4;2;1")
+//   reversals     staircase: stop after this many (default 12, at least 1)
+//   average-last  staircase: the estimate's last K reversals (default 8, from 1 to reversals)
+//   prior-sd, slope-sd  QUEST: pixels above 0 (defaults 20 and 5)
+//   lapse         QUEST: from 0 to below 0.5 (default 0.02)
+//   trials        QUEST: per condition (default 40, at least 1)
+// A column of a method the row does not use must be empty. Forced-choice rows show the comparison
+// at the region's width, so comparison-start, adjust-height and start-jitter are adjustment's
+// only; start-offset is adjustment's and the staircase's (its first levels, region length - and +
+// the offset); repetitions is adjustment's and constant stimuli's.
+
+#include <string>
+
+#include "study/plan.h"
+
+namespace yabane {
+
+// Whether only some methods use the column.
+bool isMethodColumn(const std::string& column);
+
+// Reads the cell when the column is one of these; false for another column. Throws PlanError.
+bool readMethodColumn(const std::string& column, const std::string& cell, PlannedCondition& row,
+                      const std::string& plan, int line);
+
+// Checks the whole row once read (a constant row needs levels, a column of another method is
+// empty, average-last within reversals) and gives a constant row its default repetitions.
+// Throws PlanError.
+void checkMethodRow(PlannedCondition& row, bool repetitionsGiven, const std::string& plan);
+
+}  // namespace yabane

@@ -1,0 +1,284 @@
+#include "study/run.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+#include <sstream>
+
+#include "base/sha256.h"
+#include "study/plan_progress.h"
+#include "stimulus/vocabulary.h"
+
+namespace yabane {
+
+PlanChangedError::PlanChangedError(const std::string& name, const std::string& recorded, const std::string& now)
+    : Error({"計画 " + name + " の内容が、記録ファイルにあるこの参加者の試行のときと違います（記録 " + recorded +
+                 "、今回 " + now + "）",
+             "the plan " + name + " is not what it was for this participant's trials in the results file (recorded " +
+                 recorded + ", now " + now + ")"},
+            "plan-sha256: " + recorded + " in the results file, " + now + " now")
+{}
+
+namespace {
+
+// A file of an earlier version has no columns for a forced choice's answer: its trials would be
+// written without them. Two rows of one condition, method and kind would run one track twice.
+void checkForcedChoice(const RunningPlan& plan, const ResultsFile& file)
+{
+    std::map<ProgressKey, int> tracks;
+    for (const auto& c : plan.conditions) {
+        if (c.method == Method::Adjustment)
+            continue;
+        for (const char* column : {"method", "level", "response", "staircase-estimate", "rule"})
+            if (std::find(file.header().begin(), file.header().end(), column) == file.header().end())
+                throw Error(planLine(plan.name, c.line) +
+                            Words{"記録ファイル " + file.path() + " は以前の版の形式で、強制選択の答えの列（" + column +
+                                      "）がありません。新しい記録ファイルを選んでください",
+                                  "the results file " + file.path() + " is of an earlier version and has no " + column +
+                                      " column for forced-choice answers; choose a new results file"});
+        if (c.method == Method::Constant)
+            continue;
+        const ProgressKey key{plannedCondition(c), c.method, 0, 0, c.practice};
+        if (const auto [at, added] = tracks.try_emplace(key, c.line); !added)
+            throw PlanError(planLine(plan.name, c.line) +
+                            Words{std::to_string(at->second) + " 行目と同じ条件の " +
+                                      std::string(methodName(c.method)) + " です（1 条件に 1 行）",
+                                  "the same condition's " + std::string(methodName(c.method)) + " as line " +
+                                      std::to_string(at->second) + " (one row per condition)"});
+    }
+}
+
+std::string joinedLevels(const std::vector<std::int32_t>& values)
+{
+    std::string out;
+    for (auto v : values) {
+        if (!out.empty())
+            out += ';';
+        out += std::to_string(v);
+    }
+    return out;
+}
+
+// The row's rule, recorded with each of its trials for the methods text.
+std::string ruleOf(const PlannedCondition& c)
+{
+    const ForcedChoice& f = c.forcedChoice;
+    std::ostringstream out;
+    switch (c.method) {
+    case Method::Constant:
+        out << "levels=" << joinedLevels(f.levels) << " repetitions=" << c.repetitions;
+        break;
+    case Method::Staircase:
+        out << "steps=" << joinedLevels(f.steps) << " reversals=" << f.reversals << " average-last=" << f.averageLast
+            << " start-offset=" << c.startOffset << " most-trials=" << staircaseTrials(c);
+        break;
+    case Method::Quest:
+        out << "prior-sd=" << f.priorSd << " slope-sd=" << f.slopeSd << " lapse=" << f.lapse << " trials=" << f.trials;
+        break;
+    case Method::Adjustment:
+        break;
+    }
+    return out.str();
+}
+
+}  // namespace
+
+MeasuringRun::MeasuringRun(SeedSource newSeed) : newSeed_(std::move(newSeed))
+{
+    if (!newSeed_)
+        newSeed_ = [] { return std::uint64_t(std::random_device{}()); };
+}
+
+void MeasuringRun::startPlan(const std::string& path, std::optional<std::uint64_t> seed, bool asNewPlan)
+{
+    if (!session_.results())
+        throw Error({"計画を始める前に記録ファイルを選んでください", "choose a results file before starting a plan"});
+    if (session_.participant().empty())
+        throw Error({"計画を始める前に参加者IDを入力してください", "enter a participant ID before starting a plan"});
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw Error({"計画ファイル " + path + " を開けません", "cannot open the plan file " + path},
+                    std::strerror(errno));
+    const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+    RunningPlan plan;
+    plan.path = path;
+    plan.name = std::filesystem::path(path).filename().string();
+    if (plan.name.find_first_of("\r\n") != std::string::npos)
+        throw Error({"計画ファイルの名前に改行は使えません", "a plan file's name cannot hold a line break"}, path);
+    plan.sha256 = sha256Hex(bytes).substr(0, 16);
+    std::istringstream in(bytes);
+    plan.conditions = readPlan(in, plan.name);
+    checkForcedChoice(plan, *session_.results());
+    std::vector<Trial> earlier = session_.validTrials();
+    const std::vector<Trial> practice = session_.practiceTrials();
+    earlier.insert(earlier.end(), practice.begin(), practice.end());
+    if (!asNewPlan) {
+        if (const auto recorded = changedContent(earlier, session_.participant(), plan.name, plan.sha256);
+            !recorded.empty())
+            throw PlanChangedError(plan.name, recorded, plan.sha256);
+        if (!seed)
+            seed = recordedSeed(earlier, session_.participant(), plan.name);
+    }
+    plan.seed = seed ? *seed : newSeed_();
+    plan.order = trialOrder(plan.conditions, plan.seed);
+    const auto left = yabane::trialsLeft(plan.conditions, plan.order, session_.validTrials(), practice,
+                                         {session_.participant(), plan.name, plan.sha256, plan.seed});
+    if (left.empty())
+        throw Error({"計画の " + std::to_string(plan.order.size()) + " 試行はすべて記録済みです",
+                     "all " + std::to_string(plan.order.size()) + " trials of the plan are recorded"},
+                    plan.name + ", seed " + std::to_string(plan.seed) + ", participant " + session_.participant());
+    session_.setPlan(plan.name, plan.seed, plan.sha256);
+    plan_ = std::move(plan);
+}
+
+std::vector<std::size_t> MeasuringRun::trialsLeft() const
+{
+    if (!plan_)
+        return {};
+    return yabane::trialsLeft(plan_->conditions, plan_->order, session_.validTrials(), session_.practiceTrials(),
+                              {session_.participant(), plan_->name, plan_->sha256, plan_->seed});
+}
+
+std::size_t MeasuringRun::plannedTrials() const
+{
+    if (!plan_)
+        return 0;
+    return std::size_t(
+        std::count_if(plan_->order.begin(), plan_->order.end(), [](const auto& t) { return !t.practice; }));
+}
+
+std::size_t MeasuringRun::plannedTrialsLeft() const
+{
+    const auto left = trialsLeft();
+    return std::size_t(
+        std::count_if(left.begin(), left.end(), [this](std::size_t i) { return !plan_->order[i].practice; }));
+}
+
+Track MeasuringRun::trackOf(const PlannedTrial& trial) const
+{
+    const PlannedCondition& c = plan_->conditions[trial.condition];
+    const auto answered =
+        trialsOf(progressKey(trial, c, plannedCondition(c)), session_.validTrials(), session_.practiceTrials(),
+                 {session_.participant(), plan_->name, plan_->sha256, plan_->seed});
+    return trackAfter(c, trial.comparisonStart, answered);
+}
+
+std::optional<Presentation> MeasuringRun::nextPresentation() const
+{
+    const auto left = trialsLeft();
+    if (left.empty())
+        return std::nullopt;
+    const PlannedTrial& trial = plan_->order[left.front()];
+    const PlannedCondition& c = plan_->conditions[trial.condition];
+    Presentation p;
+    for (std::size_t i = 0; i < p.texts.size(); ++i)
+        p.texts[i] = c.fields[i] ? *c.fields[i] : std::string(defaultText(kIntegerFields[i]));
+    p.figureKind = c.figureKind;
+    p.comparisonStart = trial.comparisonStart;
+    p.adjustHeight = c.adjustHeight;
+    p.placement.practice = trial.practice;
+    p.placement.comparisonLeft = trial.comparisonLeft;
+    p.placement.offsetX = trial.offsetX;
+    p.placement.offsetY = trial.offsetY;
+    if (c.method != Method::Adjustment) {
+        const Condition parsed = plannedCondition(c);
+        const std::int32_t region = parsed.field(IntegerField::RegionLength);
+        const Track track = trackOf(trial);
+        const std::int32_t level = track.staircase ? track.staircase->level()
+                                   : track.quest   ? track.quest->level()
+                                                   : trial.level;
+        if (track.staircase)
+            p.placement.staircase = trial.comparisonStart == csLarger ? kStaircaseAbove : kStaircaseBelow;
+        else
+            p.comparisonStart = level > region ? csLarger : csSmaller;
+        p.placement.method = c.method;
+        p.placement.level = level;
+        p.adjustHeight = false;
+        p.startLength = level;
+        p.startHeight = parsed.field(IntegerField::RegionWidth);
+        p.durationMs = c.forcedChoice.durationMs;
+        p.placement.durationMs = c.forcedChoice.durationMs;
+        p.placement.rule = ruleOf(c);
+        p.position = left.front();
+        return p;
+    }
+    if (!c.presetStart()) {
+        // Off the region as the preset is, by the trial's own offsets; 32-bit wrap as the window's.
+        const Condition parsed = plannedCondition(c);
+        const std::int64_t sign = trial.comparisonStart == csLarger ? 1 : -1;
+        const auto wrapped = [](std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); };
+        const std::int32_t width = parsed.field(IntegerField::RegionWidth);
+        p.startLength = wrapped(parsed.field(IntegerField::RegionLength) + sign * trial.lengthOffset);
+        p.startHeight = c.adjustHeight ? wrapped(width + sign * trial.heightOffset) : width;
+    }
+    return p;
+}
+
+void MeasuringRun::showing(const Presentation& presentation)
+{
+    placement_ = presentation.placement;
+    shownPosition_.reset();
+    if (presentation.placement.method != Method::Adjustment)
+        shownPosition_ = presentation.position;
+    if (plan_)
+        session_.setPlan(plan_->name, plan_->seed, plan_->sha256);
+}
+
+void MeasuringRun::testDrawn(const StimulusParameters& parameters, double now)
+{
+    Condition c;
+    try {
+        for (auto field : kIntegerFields)
+            c.fields[static_cast<std::size_t>(field)] = parameters.read(field);
+    } catch (const ConversionError&) {
+        return;  // the draw did not finish
+    }
+    c.figureKind = parameters.FigureKind();
+    session_.trialStarted(c, parameters.ComparisonStart(), parameters.ComparisonLength(), parameters.ComparisonHeight(),
+                          now, placement_);
+}
+
+bool MeasuringRun::record(std::int32_t length, std::int32_t height, const ScreenInfo& screen, double now,
+                          const std::string& recordedAt)
+{
+    const bool underWay = session_.trialUnderWay();
+    session_.setScreen(screen);
+    session_.record(length, height, now, recordedAt);
+    placement_ = {};
+    // After the plan's last trial, what is recorded is no trial of the plan.
+    if (plan_ && trialsLeft().empty())
+        session_.setPlan({}, std::nullopt);
+    return underWay;
+}
+
+bool MeasuringRun::answer(bool comparisonLonger, std::int32_t length, std::int32_t height, const ScreenInfo& screen,
+                          double now, const std::string& recordedAt)
+{
+    const bool underWay = session_.choiceUnderWay();
+    ChoiceOutcome outcome;
+    if (underWay && plan_ && shownPosition_) {
+        Track track = trackOf(plan_->order[*shownPosition_]);
+        if (auto& staircase = track.staircase) {
+            outcome.reversal = staircase->answer(comparisonLonger);
+            outcome.staircaseEstimate = staircase->estimate();
+        } else if (auto& quest = track.quest) {
+            quest->answer(placement_.level.value_or(quest->level()), comparisonLonger);
+            outcome.questMean = quest->mean();
+            outcome.questSd = quest->sd();
+        }
+    }
+    session_.setScreen(screen);
+    session_.answer(comparisonLonger, outcome, length, height, now, recordedAt);
+    placement_ = {};
+    shownPosition_.reset();
+    if (plan_ && trialsLeft().empty())
+        session_.setPlan({}, std::nullopt);
+    return underWay;
+}
+
+}  // namespace yabane

@@ -1,0 +1,125 @@
+#pragma once
+
+// A measuring run: the session (results file, participant, trials), the plan being run, and the
+// rules between them, with no window. Windows tell it what happened (a test draw finished, the
+// comparison stepped, a frame reached the screen, the participant recorded) and ask it what to
+// show next.
+//
+// The seed of a plan is the one given, else the one this participant ran the plan with in the
+// results file, else a new one. A plan is resumed from the results file alone: the next trial is
+// the first of the seeded order that the file does not yet hold (plan_progress.h). Starting a plan
+// that fails changes nothing: the plan running before and the trial under way stay as they were.
+//
+// A forced-choice trial's level is the plan's (constant stimuli), or its staircase's or QUEST's
+// next, replayed from the answers in the results file (forced_choice.h).
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "study/forced_choice.h"
+#include "study/plan.h"
+#include "study/session.h"
+#include "stimulus/parameters.h"
+
+namespace yabane {
+
+// A planned trial as the windows show it: every field's text (the default where the plan leaves
+// the cell empty), the figure kind and the comparison's start; where the plan says so, the
+// comparison's start size instead of the window's preset; and in the participant's view the
+// comparison's side and the pair's move.
+struct Presentation {
+    std::array<std::string, kIntegerFields.size()> texts;
+    int figureKind = fkInward;
+    int comparisonStart = csSmaller;
+    std::optional<std::int32_t> startLength, startHeight;  // none: as the preset puts it
+    bool adjustHeight = true;
+    TrialPlacement placement;
+    // A forced choice (placement.method): the two figures for this long (0: until the answer),
+    // the comparison at placement.level, its height the region's width; position is its place in
+    // the plan's order.
+    int durationMs = 0;
+    std::size_t position = 0;
+    friend bool operator==(const Presentation&, const Presentation&) = default;
+};
+
+// The plan's file holds other content than the trials recorded under its name were run with.
+class PlanChangedError : public Error {
+public:
+    PlanChangedError(const std::string& name, const std::string& recorded, const std::string& now);
+};
+
+struct RunningPlan {
+    std::string path;    // as given
+    std::string name;    // the plan's file name, written with every trial
+    std::string sha256;  // the first 16 hex digits of the SHA-256 of its bytes
+    std::vector<PlannedCondition> conditions;
+    std::vector<PlannedTrial> order;
+    std::uint64_t seed = 0;
+};
+
+class MeasuringRun {
+public:
+    // Where a new seed comes from when neither the caller nor the results file gives one.
+    using SeedSource = std::function<std::uint64_t()>;
+    explicit MeasuringRun(SeedSource newSeed = {});
+
+    MeasurementSession& session() { return session_; }
+    const MeasurementSession& session() const { return session_; }
+
+    // Reads and checks the plan file and chooses its seed. Throws Error when no results file is
+    // open, no participant is set, the file cannot be read or every trial of the plan is recorded, PlanError for a bad
+    // row, and PlanChangedError when this participant's trials of a plan of that name were run with other content,
+    // unless it is to start as a new plan (then a new seed unless one is given).
+    void startPlan(const std::string& path, std::optional<std::uint64_t> seed, bool asNewPlan = false);
+    const RunningPlan* plan() const { return plan_ ? &*plan_ : nullptr; }
+    // The positions in the plan's order not yet recorded; empty without a plan.
+    std::vector<std::size_t> trialsLeft() const;
+    // The plan's trials that are not practice, and how many of them are still to run.
+    std::size_t plannedTrials() const;
+    std::size_t plannedTrialsLeft() const;
+    // The plan's next trial; none without a plan or when every planned trial is recorded.
+    std::optional<Presentation> nextPresentation() const;
+    // The presentation on screen from now on: its placement is recorded with the trial.
+    void showing(const Presentation& presentation);
+
+    // A test draw ran to its end on these parameters at the time now (seconds, monotonic clock):
+    // a trial starts with the fields as parsed and the comparison at its start size. A draw whose
+    // fields do not parse starts none.
+    void testDrawn(const StimulusParameters& parameters, double now);
+    void frameShown(double now) { session_.trialShown(now); }
+    void comparisonStepped(std::int32_t length, std::int32_t height, double now)
+    {
+        session_.comparisonChanged(length, height, now);
+    }
+    void paused(double seconds) { session_.paused(seconds); }
+
+    // Records the trial under way with the comparison as it stands and the screen it is seen on.
+    // Returns whether a trial was under way: it is then recorded, or kept
+    // unsaved when the write fails (which throws), and the next trial is due either way. Throws
+    // Error when no trial is under way.
+    bool record(std::int32_t length, std::int32_t height, const ScreenInfo& screen, double now,
+                const std::string& recordedAt);
+    // Records the forced-choice trial under way with the participant's answer, and with it what the
+    // answer makes of its staircase (reversal, estimate) or QUEST (posterior mean and SD). Returns
+    // and throws as record() does.
+    bool answer(bool comparisonLonger, std::int32_t length, std::int32_t height, const ScreenInfo& screen, double now,
+                const std::string& recordedAt);
+    // Voids the last trial that counts; false when there is none. Throws as the session does.
+    bool undoLast(const std::string& recordedAt) { return session_.undoLast(recordedAt); }
+
+private:
+    // The planned trial's track (its staircase or QUEST) after the answers the file holds.
+    Track trackOf(const PlannedTrial& trial) const;
+
+    SeedSource newSeed_;
+    MeasurementSession session_;
+    std::optional<RunningPlan> plan_;
+    TrialPlacement placement_;
+    std::optional<std::size_t> shownPosition_;  // the forced-choice trial's place in the order
+};
+
+}  // namespace yabane

@@ -1,0 +1,279 @@
+#include "study/session.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <random>
+
+namespace yabane {
+namespace {
+
+class NoResultsFileError : public Error {
+public:
+    NoResultsFileError()
+        : Error({"記録先のファイルが選ばれていません", "no results file is chosen"},
+                "the trial is kept until a results file is chosen")
+    {}
+};
+
+}  // namespace
+
+MeasurementSession::MeasurementSession()
+{
+    std::random_device random;
+    const std::uint64_t id = (std::uint64_t{random()} << 32) ^ random();
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(id));
+    id_ = hex;
+}
+
+void MeasurementSession::openResults(const std::string& path, WriteFunction write)
+{
+    file_ = std::make_unique<ResultsFile>(path, std::move(write));
+    // Numbers of trials kept unsaved follow the new file's.
+    int next = file_->nextTrialNumber();
+    for (auto& t : trials_)
+        if (!t.saved)
+            t.trial.number = next++;
+    recount();
+    writePending();
+}
+
+void MeasurementSession::recount()
+{
+    const std::vector<Trial> all = lines();
+    valid_ = keptTrials(all, TrialStatus::Recorded);
+    practice_ = keptTrials(all, TrialStatus::Practice);
+}
+
+void MeasurementSession::setViewing(std::optional<double> distanceMm, std::optional<double> pitchMm)
+{
+    distanceMm_ = distanceMm;
+    pitchMm_ = pitchMm;
+}
+
+void MeasurementSession::setPlan(std::string plan, std::optional<std::uint64_t> seed, std::string sha256)
+{
+    plan_ = std::move(plan);
+    seed_ = seed;
+    planSha256_ = std::move(sha256);
+}
+
+void MeasurementSession::trialStarted(const Condition& condition, int comparisonStart, std::int32_t length,
+                                      std::int32_t height, double now, const TrialPlacement& placement)
+{
+    placement_ = placement;
+    pausedSeconds_ = 0;
+    changes_.clear();
+    started_ = true;
+    condition_ = condition;
+    start_ = comparisonStart;
+    startLength_ = length;
+    startHeight_ = height;
+    steps_ = 0;
+    startedAt_ = now;
+    shownAt_.reset();
+    lastShownAt_.reset();
+}
+
+void MeasurementSession::trialShown(double now)
+{
+    if (!started_)
+        return;
+    if (!shownAt_)
+        shownAt_ = now;
+    lastShownAt_ = now;
+}
+
+void MeasurementSession::comparisonChanged(std::int32_t length, std::int32_t height, double now)
+{
+    ++steps_;
+    changes_.push_back({now, {length, height}});
+}
+
+int MeasurementSession::nextNumber() const
+{
+    int next = file_ ? file_->nextTrialNumber() : 1;
+    for (const auto& t : trials_)
+        next = std::max(next, t.trial.number + 1);
+    return next;
+}
+
+bool MeasurementSession::hasPending() const
+{
+    return std::any_of(trials_.begin(), trials_.end(), [](const SessionTrial& t) { return !t.saved; });
+}
+
+// The trials that count follow each kept line as it comes, so that no record goes through them all.
+void MeasurementSession::keep(Trial trial)
+{
+    if (trial.status == TrialStatus::Void) {
+        const auto voids = [&](const Trial& t) {
+            return t.participant == trial.participant && t.session == trial.session && t.number == trial.number;
+        };
+        std::erase_if(valid_, voids);
+        std::erase_if(practice_, voids);
+    } else {
+        (trial.status == TrialStatus::Practice ? practice_ : valid_).push_back(trial);
+    }
+    trials_.push_back({std::move(trial), false});
+    writePending();
+}
+
+const SessionTrial& MeasurementSession::record(std::int32_t length, std::int32_t height, double now,
+                                               const std::string& recordedAt)
+{
+    if (!started_)
+        throw Error({"テスト刺激を描画してから記録してください", "draw the test figure before recording"});
+    if (choiceUnderWay())
+        throw Error({"強制選択の試行は、参加者画面で参加者が ← → で答えます",
+                     "a forced-choice trial is answered by the participant with Left or Right in the participant's "
+                     "view"});
+    return recordTrial(length, height, now, recordedAt, nullptr);
+}
+
+const SessionTrial& MeasurementSession::answer(bool comparisonLonger, const ChoiceOutcome& outcome,
+                                               std::int32_t length, std::int32_t height, double now,
+                                               const std::string& recordedAt)
+{
+    if (!choiceUnderWay())
+        throw Error({"答えを待っている強制選択の試行がありません", "no forced-choice trial is waiting for an answer"});
+    return recordTrial(length, height, now, recordedAt, &outcome, comparisonLonger);
+}
+
+const SessionTrial& MeasurementSession::recordTrial(std::int32_t length, std::int32_t height, double now,
+                                                    const std::string& recordedAt, const ChoiceOutcome* outcome,
+                                                    bool comparisonLonger)
+{
+    // A record is one line of the file: no cell of ours may break it.
+    if (participant_.find_first_of("\r\n") != std::string::npos)
+        throw Error({"参加者IDに改行は使えません", "a participant ID cannot hold a line break"});
+    Trial t;
+    t.participant = participant_;
+    t.session = id_;
+    t.number = nextNumber();
+    t.recordedAt = recordedAt;
+    t.condition = condition_;
+    t.comparisonStart = start_;
+    t.comparisonLength = length;
+    t.comparisonHeight = height;
+    t.startLength = startLength_;
+    t.startHeight = startHeight_;
+    t.steps = steps_;
+    const double from = shownAt_.value_or(startedAt_);
+    t.seconds = now - from;
+    t.viewingDistanceMm = distanceMm_;
+    t.pixelPitchMm = pitchMm_;
+    t.plan = plan_;
+    t.seed = seed_;
+    t.sessionIndex =
+        static_cast<int>(std::count_if(trials_.begin(), trials_.end(),
+                                       [](const SessionTrial& s) { return s.trial.status != TrialStatus::Void; })) +
+        1;
+    t.shownAtSeconds = from;
+    t.recordedAtSeconds = now;
+    t.screen = screen_.description;
+    t.screenDpr = screen_.devicePixelRatio;
+    t.screenHz = screen_.refreshHz;
+    t.screenMm = screen_.millimetres;
+    t.blankMs = screen_.blankMs;
+    t.breakEvery = screen_.breakEvery;
+    t.surroundGrey = screen_.surroundGrey;
+    t.version = version_;
+    t.planSha256 = planSha256_;
+    t.status = placement_.practice ? TrialStatus::Practice : TrialStatus::Recorded;
+    t.comparisonLeft = placement_.comparisonLeft;
+    t.offsetX = placement_.offsetX;
+    t.offsetY = placement_.offsetY;
+    t.pausedSeconds = pausedSeconds_;
+    t.method = placement_.method;
+    if (outcome) {
+        t.level = placement_.level;
+        t.staircase = placement_.staircase;
+        t.durationMs = placement_.durationMs;
+        t.rule = placement_.rule;
+        t.comparisonLonger = comparisonLonger;
+        t.rtMs = (now - lastShownAt_.value_or(from)) * 1000;
+        t.reversal = outcome->reversal;
+        t.staircaseEstimate = outcome->staircaseEstimate;
+        t.questMean = outcome->questMean;
+        t.questSd = outcome->questSd;
+    }
+    // The start at the first frame, then every change, in milliseconds from the first frame.
+    const auto item = [&](double at, std::int32_t l, std::int32_t h) {
+        const auto ms = static_cast<long long>(std::llround(std::max(0.0, at - from) * 1000));
+        return std::to_string(ms) + ":" + std::to_string(l) + "\u00d7" + std::to_string(h);
+    };
+    t.trace = item(from, startLength_, startHeight_);
+    for (const auto& [at, size] : changes_) {
+        t.trace += ' ';
+        t.trace += item(at, size.first, size.second);
+    }
+    started_ = false;
+    keep(t);
+    return trials_.back();
+}
+
+bool MeasurementSession::undoLast(const std::string& recordedAt)
+{
+    const std::vector<Trial>&valid = valid_, &practice = practice_;
+    for (auto it = trials_.rbegin(); it != trials_.rend(); ++it) {
+        if (it->trial.status == TrialStatus::Void)
+            continue;
+        const bool counts =
+            std::any_of(valid.begin(), valid.end(), [&](const Trial& v) { return v.number == it->trial.number; }) ||
+            std::any_of(practice.begin(), practice.end(), [&](const Trial& v) { return v.number == it->trial.number; });
+        if (!counts)
+            continue;
+        Trial voiding = it->trial;
+        voiding.status = TrialStatus::Void;
+        voiding.recordedAt = recordedAt;
+        keep(voiding);
+        return true;
+    }
+    return false;
+}
+
+bool MeasurementSession::writePending()
+{
+    if (!hasPending())
+        return true;
+    if (!file_)
+        throw NoResultsFileError();
+    for (auto& t : trials_) {
+        if (t.saved)
+            continue;
+        file_->append(t.trial);
+        t.saved = true;
+    }
+    return true;
+}
+
+std::vector<Trial> MeasurementSession::lines() const
+{
+    std::vector<Trial> lines = file_ ? file_->lines() : std::vector<Trial>{};
+    for (const auto& t : trials_)
+        if (!t.saved)
+            lines.push_back(t.trial);
+    return lines;
+}
+
+std::string localTimeIso8601()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char time[32], zone[16];
+    std::strftime(time, sizeof time, "%Y-%m-%dT%H:%M:%S", &local);
+    const std::size_t zoneLength = std::strftime(zone, sizeof zone, "%z", &local);
+    std::string text(time);
+    if (zoneLength == 5) {  // +0900 is written +09:00
+        text.append(zone, 3);
+        text += ':';
+        text.append(zone + 3, 2);
+    }
+    return text;
+}
+
+}  // namespace yabane

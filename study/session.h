@@ -1,0 +1,153 @@
+#pragma once
+
+// A measuring session: the trials recorded while the program runs, the results file they go to,
+// and the trial under way.
+//
+// A trial starts with every test draw and counts the comparison's changes until it is recorded.
+// A recorded trial is appended to the results file at once. When that fails, it is kept here,
+// marked as not saved, and written (in order) as soon as a later write succeeds or another file
+// is chosen; nothing recorded is dropped.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "results/results_file.h"
+#include "results/trial.h"
+
+namespace yabane {
+
+// Where and how a trial is shown, as its plan gives it.
+struct TrialPlacement {
+    bool practice = false;
+    bool comparisonLeft = false;
+    std::int32_t offsetX = 0, offsetY = 0;
+    // A forced-choice trial: its method, the comparison's length shown, and the staircase's id.
+    Method method = Method::Adjustment;
+    std::optional<std::int32_t> level;
+    std::string staircase;
+    int durationMs = 0;
+    std::string rule;  // as Trial::rule
+    friend bool operator==(const TrialPlacement&, const TrialPlacement&) = default;
+};
+
+// What a forced-choice answer makes of its track, recorded with it.
+struct ChoiceOutcome {
+    std::optional<bool> reversal;
+    std::optional<double> staircaseEstimate, questMean, questSd;
+};
+
+// The screen a trial is seen on, as the window system reports it.
+struct ScreenInfo {
+    std::string description;  // "HDMI-1 1920x1080": its name and size in device pixels
+    std::optional<double> devicePixelRatio, refreshHz;
+    std::string millimetres;  // "527x296", empty when unknown
+    // How the participant's view showed the trial; none where it was seen in the main window.
+    std::optional<int> blankMs, breakEvery, surroundGrey;
+};
+
+struct SessionTrial {
+    Trial trial;
+    bool saved = false;
+};
+
+class MeasurementSession {
+public:
+    // A session with a new random identifier, written with each of its trials.
+    MeasurementSession();
+    const std::string& id() const { return id_; }
+
+    // Opens (or creates) the results file; the trials not yet saved are written to it. Throws as
+    // ResultsFile does, and StreamWriteError when the trials kept cannot be written; the file
+    // stays chosen then.
+    void openResults(const std::string& path, WriteFunction write = {});
+    const ResultsFile* results() const { return file_.get(); }
+
+    void setParticipant(std::string id) { participant_ = std::move(id); }
+    const std::string& participant() const { return participant_; }
+    void setViewing(std::optional<double> distanceMm, std::optional<double> pitchMm);
+    void setPlan(std::string plan, std::optional<std::uint64_t> seed, std::string sha256 = {});
+    void setScreen(ScreenInfo screen) { screen_ = std::move(screen); }
+    void setVersion(std::string version) { version_ = std::move(version); }
+
+    // A test draw has shown the condition, the comparison at its start size, at the time now
+    // (seconds of a monotonic clock).
+    void trialStarted(const Condition& condition, int comparisonStart, std::int32_t length, std::int32_t height,
+                      double now, const TrialPlacement& placement = {});
+    // The first frame of the trial is on screen. A forced-choice trial shown again (after a pause)
+    // has its answer's time counted from its latest first frame.
+    void trialShown(double now);
+    // The comparison changed to this size: a step, and an item of the trial's trace.
+    void comparisonChanged(std::int32_t length, std::int32_t height, double now);
+    // The trial spent this long on the pause screen.
+    void paused(double seconds) { pausedSeconds_ += seconds; }
+    bool trialUnderWay() const { return started_; }
+
+    // Records the trial under way with the comparison as it stands; recordedAt is the local time,
+    // ISO 8601. Throws Error when no trial is under way. The trial is kept whatever happens next:
+    // without a results file it throws Error, and StreamWriteError when the write fails.
+    const SessionTrial& record(std::int32_t length, std::int32_t height, double now, const std::string& recordedAt);
+    // Records the forced-choice trial under way with its answer (comparisonLonger: the comparison
+    // looked longer) and the comparison as it stands; its response time runs from the first frame
+    // (of the showing answered). Throws as record() does, and Error when the trial under way is
+    // none or an adjustment, which record() takes.
+    const SessionTrial& answer(bool comparisonLonger, const ChoiceOutcome& outcome, std::int32_t length,
+                               std::int32_t height, double now, const std::string& recordedAt);
+    // The trial under way is a forced choice.
+    bool choiceUnderWay() const { return started_ && placement_.method != Method::Adjustment; }
+
+    // Voids the last trial of this session that counts (practice included), with a line of its
+    // own. Returns false when there is none. Throws as record() does.
+    bool undoLast(const std::string& recordedAt);
+
+    // Writes what is kept; true when nothing is left unsaved. Throws StreamWriteError.
+    bool writePending();
+    bool hasPending() const;
+
+    const std::vector<SessionTrial>& trials() const { return trials_; }
+    // Every trial that counts: the file's and this session's not yet saved.
+    const std::vector<Trial>& validTrials() const { return valid_; }
+    // The same of the practice trials.
+    const std::vector<Trial>& practiceTrials() const { return practice_; }
+
+private:
+    // Records the trial under way; outcome and comparisonLonger for a forced choice's answer.
+    const SessionTrial& recordTrial(std::int32_t length, std::int32_t height, double now,
+                                    const std::string& recordedAt, const ChoiceOutcome* outcome,
+                                    bool comparisonLonger = false);
+    int nextNumber() const;
+    void keep(Trial trial);
+
+    std::unique_ptr<ResultsFile> file_;
+    std::string participant_;
+    std::optional<double> distanceMm_, pitchMm_;
+    std::vector<Trial> lines() const;
+    void recount();
+
+    std::string id_;
+    std::string plan_, planSha256_;
+    std::optional<std::uint64_t> seed_;
+    ScreenInfo screen_;
+    std::string version_;
+
+    bool started_ = false;
+    Condition condition_;
+    int start_ = 0;
+    std::int32_t startLength_ = 0, startHeight_ = 0;
+    int steps_ = 0;
+    double startedAt_ = 0;
+    std::optional<double> shownAt_, lastShownAt_;
+    TrialPlacement placement_;
+    double pausedSeconds_ = 0;
+    std::vector<std::pair<double, std::pair<std::int32_t, std::int32_t>>> changes_;  // time, size
+
+    std::vector<SessionTrial> trials_;
+    std::vector<Trial> valid_, practice_;  // what validTrials() and practiceTrials() give
+};
+
+// The local time as ISO 8601 with its offset: "2026-12-16T10:15:30+09:00".
+std::string localTimeIso8601();
+
+}  // namespace yabane

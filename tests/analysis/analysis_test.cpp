@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include "support/four_participants.h"
+#include "analysis/anova.h"
+#include "analysis/group_summary.h"
+#include "analysis/participant_summary.h"
+
+namespace yabane {
+namespace {
+
+using four_participants::condition;
+using four_participants::trial;
+
+// R: aggregate(cbind(pse, err) ~ participant + kind + angle, long, mean), sd() and 0.6745 * sd.
+TEST(ParticipantSummary, EachParticipantsConditionsAgreeWithR)
+{
+    const auto s = summarizeParticipants(four_participants::trials());
+    ASSERT_EQ(s.size(), 24u);
+    struct Row {
+        std::size_t index;
+        const char* participant;
+        int kind;
+        std::int32_t angle;
+        double pse, sd, se, probableError, errorPercent;
+    };
+    const Row rows[] = {
+        {0, "P1", fkInward, 15, 135.5, 2.12132034356, 1.5, 1.43083057173, -9.66666666667},
+        {1, "P1", fkInward, 30, 139.0, 4.24264068712, 3.0, 2.86166114346, -7.33333333333},
+        {2, "P1", fkInward, 60, 145.5, 4.94974746831, 3.5, 3.33860466737, -3.0},
+        {3, "P1", fkOutward, 15, 163.0, 2.82842712475, 2.0, 1.90777409564, 8.66666666667},
+        {5, "P1", fkOutward, 60, 152.5, 2.12132034356, 1.5, 1.43083057173, 1.66666666667},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.index);
+        const ParticipantCondition& p = s[r.index];
+        EXPECT_EQ(p.participant, r.participant);
+        EXPECT_EQ(p.condition, condition(r.kind, r.angle));
+        EXPECT_EQ(p.pse.n, 2);
+        EXPECT_DOUBLE_EQ(p.pse.mean, r.pse);
+        EXPECT_NEAR(*p.pse.sd, r.sd, 1e-10);
+        EXPECT_NEAR(*p.pse.se, r.se, 1e-10);
+        EXPECT_NEAR(*p.probableError, r.probableError, 1e-10);
+        EXPECT_NEAR(*p.constantErrorPercent, r.errorPercent, 1e-10);
+        EXPECT_DOUBLE_EQ(p.constantErrorPixels, r.pse - 150);
+    }
+    // P1, inward, 15 degrees: ascending 137, descending 134.
+    EXPECT_EQ(s[0].ascendingN, 1);
+    EXPECT_DOUBLE_EQ(*s[0].ascendingMean, 137);
+    EXPECT_DOUBLE_EQ(*s[0].descendingMean, 134);
+    EXPECT_DOUBLE_EQ(*s[0].ascendingMinusDescending, 3);
+    EXPECT_EQ(s[6].participant, "P2");
+    // The height was never moved from the region's width: no mean height is given.
+    EXPECT_FALSE(s[0].meanHeight);
+}
+
+TEST(ParticipantSummary, ParticipantsAreNotPooledAndHeightsAreAveragedWhereTheyMoved)
+{
+    const Condition c = condition(fkInward, 30);
+    auto a = trial("B", c, csSmaller, 140);
+    a.comparisonHeight = 24;
+    const auto s = summarizeParticipants({a, trial("A", c, csLarger, 160), trial("B", c, csLarger, 150)});
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_EQ(s[0].participant, "B");  // the order of the first trials
+    EXPECT_EQ(s[0].pse.n, 2);
+    EXPECT_DOUBLE_EQ(s[0].pse.mean, 145);
+    EXPECT_DOUBLE_EQ(*s[0].meanHeight, 22);  // (24 + 20) / 2
+    EXPECT_EQ(s[1].participant, "A");
+    EXPECT_EQ(s[1].pse.n, 1);
+    EXPECT_FALSE(s[1].pse.sd);
+    EXPECT_FALSE(s[1].probableError);
+    EXPECT_FALSE(s[1].ascendingMean);
+    EXPECT_FALSE(s[1].ascendingMinusDescending);
+}
+
+// R: for each condition, x <- the participants' mean errors; mean, sd, t.test(x) (conf.int,
+// statistic, p.value) and mean(x) / sd(x); the same for the mean PSEs.
+TEST(GroupSummary, EachConditionOverParticipantsAgreesWithR)
+{
+    const auto g = summarizeGroup(summarizeParticipants(four_participants::trials()));
+    ASSERT_EQ(g.size(), 6u);
+    struct Row {
+        std::size_t index;
+        int kind;
+        std::int32_t angle;
+        double mean, sd, se, low, high, t, p, dz, pse, pseSd, pseLow, pseHigh;
+    };
+    const Row rows[] = {
+        {0, fkInward, 15, -8.33333333333, 2.86744175568, 1.43372087784, -12.8960730438, -3.77059362284, -5.81238193719,
+         0.0101382409797, -2.9061909686, 137.5, 4.30116263352, 130.655890434, 144.344109566},
+        {2, fkInward, 60, -2.41666666667, 1.70782512766, 0.85391256383, -5.13419755046, 0.300864217129, -2.83011021155,
+         0.0661836557904, -1.41505510578, 146.375, 2.56173769149, 142.298703674, 150.451296326},
+        {4, fkOutward, 30, 7, 1.36082763488, 0.68041381744, 4.83461956062, 9.16538043938, 10.2878569197,
+         0.00195847448209, 5.14392845984, 160.5, 2.04124145232, 157.251929341, 163.748070659},
+        {5, fkOutward, 60, 4, 3.94405318873, 1.97202659437, -2.27586874916, 10.2758687492, 2.02837021135, 0.13555683315,
+         1.01418510567, 156, 5.9160797831, 146.586196876, 165.413803124},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.index);
+        const GroupCondition& c = g[r.index];
+        EXPECT_EQ(c.condition, condition(r.kind, r.angle));
+        EXPECT_EQ(c.errorPercent.n, 4);
+        EXPECT_NEAR(c.errorPercent.mean, r.mean, 1e-10);
+        EXPECT_NEAR(*c.errorPercent.sd, r.sd, 1e-10);
+        EXPECT_NEAR(*c.errorPercent.se, r.se, 1e-10);
+        EXPECT_NEAR(c.errorInterval->low, r.low, 1e-9);
+        EXPECT_NEAR(c.errorInterval->high, r.high, 1e-9);
+        EXPECT_NEAR(c.errorTest->t, r.t, 1e-9);
+        EXPECT_EQ(c.errorTest->df, 3);
+        EXPECT_NEAR(c.errorTest->p, r.p, 1e-12);
+        EXPECT_NEAR(c.errorTest->dz, r.dz, 1e-9);
+        EXPECT_DOUBLE_EQ(c.pse.mean, r.pse);
+        EXPECT_NEAR(*c.pse.sd, r.pseSd, 1e-10);
+        EXPECT_NEAR(c.pseInterval->low, r.pseLow, 1e-8);
+        EXPECT_NEAR(c.pseInterval->high, r.pseHigh, 1e-8);
+    }
+}
+
+TEST(GroupSummary, OneParticipantHasNoIntervalAndNoTest)
+{
+    const Condition c = condition(fkInward, 30);
+    const auto g = summarizeGroup(summarizeParticipants({trial("A", c, csSmaller, 140), trial("A", c, csLarger, 150)}));
+    ASSERT_EQ(g.size(), 1u);
+    EXPECT_EQ(g[0].errorPercent.n, 1);
+    EXPECT_FALSE(g[0].errorInterval);
+    EXPECT_FALSE(g[0].errorTest);
+}
+
+// R: car::Anova(lm(Y ~ 1), idata, idesign = ~kind * angle, type = "III") on the participants' mean
+// errors, summary(..., multivariate = FALSE): sums of squares, F, p and GG eps with Pr(>F[GG]);
+// partial eta squared = SS / (SS + error SS). aov(err ~ kind * angle + Error(participant/(kind *
+// angle))) gives the same sums of squares and F.
+TEST(Anova, TwoWithinFactorsAgreeWithR)
+{
+    const Anova a = repeatedMeasuresAnova(summarizeParticipants(four_participants::trials()));
+    ASSERT_EQ(a.status, AnovaStatus::Done);
+    EXPECT_EQ(a.participants, 4);
+    ASSERT_EQ(a.factors.size(), 2u);
+    EXPECT_EQ(factorName(a.factors[0]), "figure-kind");
+    EXPECT_EQ(factorName(a.factors[1]), "fin-angle");
+    EXPECT_EQ(a.factors[1].levels, (std::vector<std::int32_t>{15, 30, 60}));
+    struct Row {
+        const char* name;
+        int df1, df2;
+        double ss, errorSs, f, p, eta;
+        std::optional<double> epsilon, correctedP;
+    };
+    const Row rows[] = {
+        {"figure-kind", 1, 3, 1031.40740740741, 1.74074074074074, 1777.53191489361, 2.93674181156797e-05,
+         0.998315110234809, std::nullopt, std::nullopt},
+        {"fin-angle", 2, 6, 5.06481481481481, 8.45370370370371, 1.7973713033954, 0.244542172000196, 0.374657534246575,
+         0.993051005358577, 0.244937060117397271},
+        {"figure-kind:fin-angle", 2, 6, 169.453703703704, 13.6203703703704, 37.3235893949694, 0.000411799877240112,
+         0.925601861217884, 0.884797377143563, 0.000825650847559453},
+    };
+    ASSERT_EQ(a.effects.size(), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const Row& r = rows[i];
+        const AnovaEffect& e = a.effects[i];
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(effectName(a, e), r.name);
+        EXPECT_EQ(e.df1, r.df1);
+        EXPECT_EQ(e.df2, r.df2);
+        EXPECT_NEAR(e.sumOfSquares, r.ss, 1e-9);
+        EXPECT_NEAR(e.errorSumOfSquares, r.errorSs, 1e-9);
+        EXPECT_NEAR(*e.f, r.f, 1e-8);
+        EXPECT_NEAR(*e.p / r.p, 1, 1e-9);
+        EXPECT_NEAR(*e.partialEtaSquared, r.eta, 1e-12);
+        EXPECT_EQ(e.epsilon.has_value(), r.epsilon.has_value());
+        if (r.epsilon) {
+            EXPECT_NEAR(*e.epsilon, *r.epsilon, 1e-12);
+            EXPECT_NEAR(*e.correctedP / *r.correctedP, 1, 1e-9);
+        }
+    }
+}
+
+TEST(Anova, RefusedDesignsSayWhy)
+{
+    auto trials = four_participants::trials();
+    // P3 lost the outward, 30 degree cell, and P4 every outward cell at 60 degrees.
+    std::erase_if(trials, [](const Trial& t) {
+        return (t.participant == std::string("P3") && t.condition == condition(fkOutward, 30)) ||
+               (t.participant == std::string("P4") && t.condition == condition(fkOutward, 60));
+    });
+    const Anova incomplete = repeatedMeasuresAnova(summarizeParticipants(trials));
+    EXPECT_EQ(incomplete.status, AnovaStatus::Incomplete);
+    EXPECT_TRUE(incomplete.effects.empty());
+    ASSERT_EQ(incomplete.missing.size(), 2u);
+    EXPECT_EQ(incomplete.missing[0].participant, "P3");
+    EXPECT_EQ(incomplete.missing[0].condition, condition(fkOutward, 30));
+    EXPECT_EQ(incomplete.missing[1].participant, "P4");
+    EXPECT_EQ(incomplete.missing[1].condition, condition(fkOutward, 60));
+
+    std::erase_if(trials, [](const Trial& t) { return t.participant != std::string("P1"); });
+    EXPECT_EQ(repeatedMeasuresAnova(summarizeParticipants(trials)).status, AnovaStatus::TooFewParticipants);
+
+    const Condition c = condition(fkInward, 30);
+    EXPECT_EQ(
+        repeatedMeasuresAnova(summarizeParticipants({trial("A", c, csSmaller, 140), trial("B", c, csLarger, 150)}))
+            .status,
+        AnovaStatus::NoFactor);
+}
+
+// Conditions that vary two fields together do not cross them: the cells nobody ran are missing.
+TEST(Anova, FieldsVariedTogetherAreNotACrossedDesign)
+{
+    Condition a = condition(fkInward, 30), b = condition(fkInward, 60);
+    b.fields[static_cast<std::size_t>(IntegerField::FinLength)] = 40;
+    std::vector<Trial> trials;
+    for (const char* p : {"A", "B"})
+        for (const Condition& c : {a, b})
+            trials.push_back(trial(p, c, csSmaller, 140));
+    const Anova anova = repeatedMeasuresAnova(summarizeParticipants(trials));
+    EXPECT_EQ(anova.status, AnovaStatus::Incomplete);
+    EXPECT_EQ(anova.factors.size(), 2u);
+    EXPECT_EQ(anova.missing.size(), 4u);  // two cells for each participant
+}
+
+}  // namespace
+}  // namespace yabane

@@ -1,0 +1,152 @@
+// A participant's forced-choice cells: the PSE is the method's estimate, with the method named.
+
+#include <gtest/gtest.h>
+
+#include "support/four_participants.h"
+#include "analysis/analysis_tables.h"
+#include "analysis/anova.h"
+#include "analysis/figure_data.h"
+#include "analysis/group_summary.h"
+#include "analysis/participant_summary.h"
+#include "analysis/summary.h"
+
+namespace yabane {
+namespace {
+
+using four_participants::condition;
+
+Trial choice(const char* participant, Method method, std::int32_t level, bool longer)
+{
+    Trial t = four_participants::trial(participant, condition(fkInward, 30), csSmaller, level);
+    t.method = method;
+    t.level = level;
+    t.comparisonLonger = longer;
+    return t;
+}
+
+// The counts of the lapse test of the fit: 145 ... 175 by 5, 20 answers each, of which
+// 1, 0, 3, 10, 17, 20, 19 "comparison longer".
+std::vector<Trial> constantTrials(const char* participant)
+{
+    const int longer[] = {1, 0, 3, 10, 17, 20, 19};
+    std::vector<Trial> out;
+    for (int i = 0; i < 7; ++i)
+        for (int k = 0; k < 20; ++k)
+            out.push_back(choice(participant, Method::Constant, 145 + 5 * i, k < longer[i]));
+    return out;
+}
+
+std::vector<Trial> participantTrials(const char* participant)
+{
+    std::vector<Trial> trials = constantTrials(participant);
+    // Two staircases, the one from above not yet at its last K reversals at first.
+    Trial below = choice(participant, Method::Staircase, 160, true), above = below;
+    below.staircase = "below";
+    below.staircaseEstimate = 163;
+    above.staircase = "above";
+    above.staircaseEstimate = std::nullopt;
+    trials.push_back(above);
+    above.staircaseEstimate = 158;
+    trials.push_back(below);
+    trials.push_back(above);
+    Trial quest = choice(participant, Method::Quest, 157, false);
+    quest.questMean = 157.25;
+    trials.push_back(quest);
+    // Adjusted, on the same condition.
+    trials.push_back(four_participants::trial(participant, condition(fkInward, 30), csSmaller, 140));
+    return trials;
+}
+
+TEST(ForcedChoiceSummary, EachMethodsCellTakesItsEstimateAsThePse)
+{
+    const auto rows = summarizeParticipants(participantTrials("P1"), 0);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].method, Method::Adjustment);
+    EXPECT_DOUBLE_EQ(rows[0].pse.mean, 140);
+    // The fit's test (R's optim on the same likelihood) gives mu 160.000000108.
+    EXPECT_EQ(rows[1].method, Method::Constant);
+    EXPECT_EQ(rows[1].pse.n, 140);
+    ASSERT_TRUE(rows[1].fit && !rows[1].fit->notFitted);
+    EXPECT_NEAR(rows[1].pse.mean, 160.000000108, 1e-4);
+    EXPECT_NEAR(*rows[1].constantErrorPercent, 10.0 / 150 * 100, 1e-4);
+    EXPECT_FALSE(rows[1].pse.sd);
+    // The staircases' estimates: the last of each track, (163 + 158) / 2.
+    EXPECT_EQ(rows[2].method, Method::Staircase);
+    EXPECT_EQ(rows[2].trackEstimates.size(), 2u);
+    EXPECT_DOUBLE_EQ(rows[2].pse.mean, 160.5);
+    EXPECT_EQ(rows[3].method, Method::Quest);
+    EXPECT_DOUBLE_EQ(rows[3].pse.mean, 157.25);
+    // The pooled adjustment summary leaves the forced choices out.
+    const auto pooled = summarize(participantTrials("P1"));
+    ASSERT_EQ(pooled.size(), 1u);
+    EXPECT_EQ(pooled[0].n, 1);
+}
+
+TEST(ForcedChoiceSummary, ACellTooPoorToFitSaysSoAndCountsInNoGroupTable)
+{
+    std::vector<Trial> trials{choice("P1", Method::Constant, 150, true), choice("P1", Method::Constant, 160, true)};
+    const auto rows = summarizeParticipants(trials, 0);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_FALSE(rows[0].estimated);
+    EXPECT_FALSE(rows[0].constantErrorPercent);
+    EXPECT_TRUE(summarizeGroup(rows).empty());
+    EXPECT_NE(participantsCsv(rows).find("fewer than three comparison lengths: not fitted"), std::string::npos)
+        << participantsCsv(rows);
+}
+
+TEST(ForcedChoiceSummary, TheGroupAndTheAnovaKeepTheMethodsApart)
+{
+    std::vector<Trial> trials = participantTrials("P1");
+    const auto second = participantTrials("P2");
+    trials.insert(trials.end(), second.begin(), second.end());
+    const auto rows = summarizeParticipants(trials, 0);
+    const auto group = summarizeGroup(rows);
+    ASSERT_EQ(group.size(), 4u);
+    EXPECT_EQ(group[0].method, Method::Adjustment);
+    EXPECT_EQ(group[1].method, Method::Constant);
+    EXPECT_EQ(group[1].errorPercent.n, 2);
+    const Anova anova = repeatedMeasuresAnova(rows);
+    ASSERT_EQ(anova.factors.size(), 1u);
+    EXPECT_EQ(factorName(anova.factors[0]), "method");
+    EXPECT_EQ(anova.factors[0].levels.size(), 4u);
+    // The wide table names a forced choice's column by its method.
+    const std::string wide = wideCsv(rows);
+    EXPECT_NE(wide.find("participant,inward,constant_inward,staircase_inward,quest_inward"), std::string::npos) << wide;
+}
+
+// A cell's figures: the answers by level with the row's own fit, and each track's levels in the
+// order shown, the one from below first although the one from above was shown first.
+TEST(ForcedChoiceSummary, ACellsFiguresTakeItsAnswersAndItsTracks)
+{
+    std::vector<Trial> trials = participantTrials("P1");
+    trials.front().reversal = true;  // passed over: not a track's
+    trials[140].reversal = true;     // the first from above
+    const auto other = participantTrials("P2");
+    trials.insert(trials.end(), other.begin(), other.end());
+    const auto rows = summarizeParticipants(trials, 0);
+
+    const PsychometricFigure constant = psychometricFigure(rows[1], trials);
+    ASSERT_EQ(constant.counts.size(), 7u);
+    EXPECT_EQ(constant.counts[3].level, 160);
+    EXPECT_EQ(constant.counts[3].trials, 20);  // P2's are not P1's
+    EXPECT_EQ(constant.counts[3].longer, 10);
+    EXPECT_EQ(constant.fit.pse, rows[1].fit->pse);
+    EXPECT_TRUE(trackFigure(rows[1], trials).tracks.empty());
+
+    const TrackFigure staircase = trackFigure(rows[2], trials);
+    ASSERT_EQ(staircase.tracks.size(), 2u);
+    EXPECT_EQ(staircase.tracks[0].staircase, "below");
+    EXPECT_EQ(staircase.tracks[0].levels, (std::vector<std::int32_t>{160}));
+    EXPECT_EQ(staircase.tracks[0].estimate, 163);
+    EXPECT_EQ(staircase.tracks[1].staircase, "above");
+    EXPECT_EQ(staircase.tracks[1].reversals, (std::vector<bool>{true, false}));
+    EXPECT_EQ(staircase.tracks[1].estimate, 158);
+
+    const TrackFigure quest = trackFigure(rows[3], trials);
+    ASSERT_EQ(quest.tracks.size(), 1u);
+    EXPECT_EQ(quest.tracks[0].staircase, "");
+    EXPECT_EQ(quest.tracks[0].estimate, 157.25);
+}
+
+}  // namespace
+}  // namespace yabane

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "analysis/psychometric.h"
+
+namespace yabane {
+namespace {
+
+// Seven comparison lengths, 20 answers each.
+std::vector<LevelCounts> counts(std::vector<int> longer)
+{
+    std::vector<LevelCounts> out;
+    for (std::size_t i = 0; i < longer.size(); ++i)
+        out.push_back({145.0 + 5.0 * double(i), 20, longer[i]});
+    return out;
+}
+
+// Without a lapse the fit is a binomial GLM. R 4.2:
+//   glm(cbind(k, n - k) ~ x, family = binomial(link = "probit"))  mu = -b0 / b1, sigma = 1 / b1,
+//   JND = qnorm(0.75) / b1, deviance(m); the same with link = "logit" and JND = log(3) / b1.
+TEST(Psychometric, WithoutALapseTheFitIsRsBinomialGlm)
+{
+    const auto data = counts({2, 4, 7, 11, 15, 18, 19});
+    const PsychometricFit probit = fitPsychometric(data, {Sigmoid::CumulativeNormal, 0, 0, 1});
+    ASSERT_FALSE(probit.notFitted);
+    EXPECT_NEAR(probit.pse, 158.353067983, 1e-5);
+    EXPECT_NEAR(probit.sigma, 9.87674188613, 1e-5);
+    EXPECT_NEAR(probit.jnd, 6.66176116752, 1e-5);
+    EXPECT_NEAR(probit.deviance, 0.161037183912, 1e-7);
+    EXPECT_EQ(probit.lapse, 0);
+
+    const PsychometricFit logit = fitPsychometric(data, {Sigmoid::Logistic, 0, 0, 1});
+    EXPECT_NEAR(logit.pse, 158.349114365, 1e-5);
+    EXPECT_NEAR(logit.jnd, 6.35973602619, 1e-5);
+    EXPECT_NEAR(logit.deviance, 0.151669540829, 1e-7);
+}
+
+// With lapses at both ends the lapse is fitted inside its bound. R 4.2: the same likelihood
+// minimised by optim (L-BFGS-B from 27 starts with lapse in [0, 0.06], then Nelder-Mead and BFGS
+// from the best): mu 160.000000108, sigma 4.01820542823, lapse 0.0270500397221.
+TEST(Psychometric, TheLapseIsFittedWithinItsBound)
+{
+    const PsychometricFit fit =
+        fitPsychometric(counts({1, 0, 3, 10, 17, 20, 19}), {Sigmoid::CumulativeNormal, 0.06, 0, 1});
+    ASSERT_FALSE(fit.notFitted);
+    EXPECT_NEAR(fit.pse, 160.000000108, 1e-4);
+    EXPECT_NEAR(fit.sigma, 4.01820542823, 1e-4);
+    EXPECT_NEAR(fit.lapse, 0.0270500397221, 1e-5);
+    EXPECT_NEAR(fit.jnd, 2.71023837552, 1e-4);
+}
+
+TEST(Psychometric, TheBootstrapIsSeededAndBracketsTheFit)
+{
+    const auto data = counts({2, 4, 7, 11, 15, 18, 19});
+    const FitOptions options{Sigmoid::CumulativeNormal, 0.06, 200, 7};
+    const PsychometricFit a = fitPsychometric(data, options), b = fitPsychometric(data, options);
+    ASSERT_TRUE(a.pseInterval && a.jndInterval && a.devianceP);
+    EXPECT_EQ(a.pseInterval->low, b.pseInterval->low);
+    EXPECT_EQ(a.jndInterval->high, b.jndInterval->high);
+    EXPECT_LT(a.pseInterval->low, a.pse);
+    EXPECT_GT(a.pseInterval->high, a.pse);
+    EXPECT_LT(a.jndInterval->low, a.jnd);
+    EXPECT_GT(a.jndInterval->high, a.jnd);
+    // The data lie closer to the curve than most simulated sets: a large p.
+    EXPECT_GT(*a.devianceP, 0.5);
+    EXPECT_LE(*a.devianceP, 1.0);
+}
+
+TEST(Psychometric, DataTooPoorToFitSaySo)
+{
+    const struct {
+        const char* name;
+        std::vector<LevelCounts> counts;
+        const char* english;
+    } rows[] = {
+        {"two levels", {{150, 20, 5}, {160, 20, 15}}, "fewer than three comparison lengths: not fitted"},
+        {"one answer", counts({0, 0, 0, 0, 0, 0, 0}), "every answer is the same: not fitted"},
+        {"the other answer", counts({20, 20, 20, 20, 20, 20, 20}), "every answer is the same: not fitted"},
+        {"levels without trials",
+         {{150, 20, 5}, {160, 0, 0}, {170, 20, 15}},
+         "fewer than three comparison lengths: not fitted"},
+    };
+    for (const auto& r : rows) {
+        const PsychometricFit fit = fitPsychometric(r.counts);
+        ASSERT_TRUE(fit.notFitted) << r.name;
+        EXPECT_EQ(fit.notFitted->english, r.english) << r.name;
+    }
+}
+
+}  // namespace
+}  // namespace yabane

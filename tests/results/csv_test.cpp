@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "results/csv.h"
+
+namespace yabane {
+namespace {
+
+using Cells = std::vector<std::string>;
+
+std::vector<CsvRecord> readAll(const std::string& text, std::size_t limit = CsvReader::kMaxRecordBytes)
+{
+    std::istringstream in(text);
+    CsvReader reader(in, limit);
+    std::vector<CsvRecord> records;
+    CsvRecord r;
+    while (reader.next(r))
+        records.push_back(r);
+    return records;
+}
+
+TEST(Csv, RecordsAndLines)
+{
+    const auto records = readAll("a,b,c\r\n1,,3\n\n\"x,y\",\"say \"\"hi\"\"\",\"two\nlines\"\nlast");
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0].cells, (Cells{"a", "b", "c"}));
+    EXPECT_EQ(records[1].cells, (Cells{"1", "", "3"}));
+    EXPECT_EQ(records[1].line, 2);
+    EXPECT_EQ(records[2].cells, (Cells{"x,y", "say \"hi\"", "two\nlines"}));
+    EXPECT_EQ(records[2].line, 4);
+    EXPECT_EQ(records[3].cells, Cells{"last"});
+    EXPECT_EQ(records[3].line, 6);
+}
+
+TEST(Csv, ByteOrderMarkAndTrailingComma)
+{
+    const auto records = readAll("\xEF\xBB\xBFtest,\n");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].cells, (Cells{"test", ""}));
+}
+
+// As spreadsheet programs and Python's csv module read them.
+TEST(Csv, StrayQuotesAreCharacters)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        Cells cells;
+    } rows[] = {
+        {"text after a closing quote", "\"120\"x,b\n", {"120x", "b"}},
+        {"quote inside an unquoted cell", "12\"3,b\n", {"12\"3", "b"}},
+        {"quote at the end of an unquoted cell", "abc\",b\n", {"abc\"", "b"}},
+        {"empty quoted cell", "\"\",b\n", {"", "b"}},
+    };
+    for (const auto& row : rows) {
+        const auto records = readAll(row.text);
+        ASSERT_EQ(records.size(), 1u) << row.name;
+        EXPECT_EQ(records[0].cells, row.cells) << row.name;
+    }
+}
+
+TEST(Csv, AnUnclosedQuoteNamesItsLineAfterTheRecordsBeforeIt)
+{
+    std::istringstream in("a\nb\n\"open\nmore\n");
+    CsvReader reader(in);
+    CsvRecord r;
+    ASSERT_TRUE(reader.next(r));
+    ASSERT_TRUE(reader.next(r));
+    EXPECT_EQ(r.cells, Cells{"b"});
+    try {
+        reader.next(r);
+        FAIL();
+    } catch (const CsvError& e) {
+        EXPECT_EQ(e.line(), 3);
+        EXPECT_STREQ(e.what(), "3 行目: 引用符で始まるセルが閉じられていません");
+        EXPECT_EQ(e.message().english, "line 3: a quoted cell is never closed");
+    }
+    EXPECT_FALSE(reader.next(r));
+}
+
+TEST(Csv, AnOverlongRecordStopsTheReaderWithoutReadingOn)
+{
+    struct Endless : std::streambuf {
+        int_type underflow() override
+        {
+            static char zero = 'z';
+            setg(&zero, &zero, &zero + 1);
+            return 'z';
+        }
+    } endless;
+    std::istream in(&endless);
+    CsvReader reader(in, 1000);
+    CsvRecord r;
+    EXPECT_THROW(reader.next(r), CsvError);
+    EXPECT_FALSE(reader.next(r));
+}
+
+TEST(Csv, WrittenLinesReadBack)
+{
+    const Cells cells{"P01", "矢羽, \"内向\"", "two\nlines", "", "plain"};
+    EXPECT_EQ(csvLine({"a", "b,c", "say \"x\""}), "a,\"b,c\",\"say \"\"x\"\"\"\r\n");
+    const auto records = readAll(csvLine(cells) + csvLine({"next"}));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].cells, cells);
+    EXPECT_EQ(records[1].cells, Cells{"next"});
+    EXPECT_EQ(records[1].line, 3);
+}
+
+}  // namespace
+}  // namespace yabane

@@ -1,0 +1,362 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "base/write_all.h"
+#include "results/csv.h"
+#include "results/results_columns.h"
+#include "results/results_file.h"
+#include "support/temporary_folder.h"
+
+namespace yabane {
+namespace {
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+Trial sample()
+{
+    Trial t;
+    t.participant = "山田, \"P01\"";
+    t.number = 1;
+    t.recordedAt = "2026-12-16T10:15:30+09:00";
+    t.condition.fields[static_cast<std::size_t>(IntegerField::RegionLength)] = 150;
+    t.condition.fields[static_cast<std::size_t>(IntegerField::FinAngle)] = 30;
+    t.condition.figureKind = fkBrentano;
+    t.comparisonStart = csLarger;
+    t.comparisonLength = 171;
+    t.comparisonHeight = 80;
+    t.startLength = 180;
+    t.startHeight = 80;
+    t.steps = 9;
+    t.seconds = 4.25;
+    t.viewingDistanceMm = 570;
+    t.pixelPitchMm = 0.2745;
+    t.plan = "角度,種類.csv";
+    t.seed = 42;
+    t.sessionIndex = 3;
+    t.shownAtSeconds = 10.5;
+    t.recordedAtSeconds = 14.75;
+    t.screen = "1920x1080 @1.5";
+    t.version = "1.1.0";
+    return t;
+}
+
+class Results : public ::testing::Test {
+protected:
+    std::string path() const { return folder / "r.csv"; }
+    testing::TemporaryFolder folder;
+};
+
+TEST_F(Results, ANewFileHasTheByteOrderMarkAndTheHeader)
+{
+    ResultsFile file(path());
+    EXPECT_EQ(slurp(path()), "\xEF\xBB\xBF" + csvLine(resultsColumns()));
+    EXPECT_EQ(file.nextTrialNumber(), 1);
+}
+
+TEST_F(Results, ATrialWithJapaneseQuotesAndCommasReadsBackWhole)
+{
+    const Trial t = sample();
+    {
+        ResultsFile file(path());
+        file.append(t);
+    }
+    ResultsFile again(path());
+    ASSERT_EQ(again.lines().size(), 1u);
+    const Trial& r = again.lines()[0];
+    EXPECT_EQ(toCells(r), toCells(t));
+    EXPECT_EQ(r.participant, t.participant);
+    EXPECT_EQ(r.plan, t.plan);
+    EXPECT_EQ(r.condition, t.condition);
+    EXPECT_EQ(again.nextTrialNumber(), 2);
+    const std::string text = slurp(path());
+    EXPECT_NE(text.find(",brentano,larger,171,80,180,80,9,4.250,21,14.0000,570.0,0.27450,"), std::string::npos) << text;
+}
+
+TEST_F(Results, ReopeningAppendsAndNeverRewritesEarlierLines)
+{
+    {
+        ResultsFile(path()).append(sample());
+    }
+    const std::string before = slurp(path());
+    {
+        ResultsFile file(path());
+        Trial t = sample();
+        t.number = file.nextTrialNumber();
+        file.append(t);
+    }
+    const std::string after = slurp(path());
+    EXPECT_EQ(after.substr(0, before.size()), before);
+    EXPECT_EQ(readResultsLines(path()).size(), 2u);
+}
+
+TEST_F(Results, AForeignFileIsRefusedAndLeftUntouched)
+{
+    const std::string foreign = "name,score\nA,1\n";
+    {
+        std::ofstream(path()) << foreign;
+    }
+    try {
+        ResultsFile file(path());
+        FAIL();
+    } catch (const ForeignResultsFileError& e) {
+        EXPECT_EQ(std::string(e.what()), "ファイル " + path() + " は測定記録ではありません");
+    }
+    EXPECT_EQ(slurp(path()), foreign);
+}
+
+// The columns of version 1.1.0, as its files have them.
+const char* kVersion110Header =
+    "participant,trial,recorded-at,status,region-length,region-width,region-frame-thickness,"
+    "region-frame-brightness,region-inside-brightness,red,green,blue,fin-brightness,fin-thickness,fin-length,"
+    "fin-angle,stack-gap,figure-kind,comparison-start,comparison-length,comparison-height,start-length,start-height,"
+    "steps,seconds,error-px,error-percent,viewing-distance-mm,pixel-pitch-mm,pse-deg,error-deg,plan,seed,"
+    "session-index,shown-at-s,recorded-at-s,screen,version";
+
+std::vector<std::string> csvCells(const std::string& header)
+{
+    std::vector<std::string> cells(1);
+    for (char c : header) {
+        if (c == ',')
+            cells.emplace_back();
+        else
+            cells.back().push_back(c);
+    }
+    return cells;
+}
+
+TEST(ResultsColumns, ThisVersionWritesTheseColumnsInThisOrder)
+{
+    std::string joined;
+    for (const auto& name : resultsColumns())
+        joined += (joined.empty() ? "" : ",") + name;
+    EXPECT_EQ(joined,
+              std::string(kVersion110Header) +
+                  ",comparison-side,offset-x,offset-y,paused-s,trace,screen-dpr,screen-hz,screen-mm,plan-sha256,"
+                  "session,blank-ms,break-every,surround,method,level,response,rt-ms,staircase,reversal,staircase-"
+                  "estimate,quest-mean,"
+                  "quest-sd,duration-ms,rule");
+}
+
+TEST_F(Results, AFileOfVersion110ReadsAndGrowsInItsOwnColumns)
+{
+    const std::string line =
+        "P01,1,2026-12-01T10:00:00+09:00,recorded,150,50,1,0,255,255,0,0,0,1,50,30,150,inward,smaller,141,"
+        "20,120,20,21,9.500,-9,-6.0000,,,,,plan.csv,7,1,1.0000,10.5000,1920x1080 @1,yabane 1.1.0\r\n";
+    {
+        std::ofstream(path()) << "\xEF\xBB\xBF" << kVersion110Header << "\r\n" << line;
+    }
+    ResultsFile file(path());
+    ASSERT_EQ(file.lines().size(), 1u);
+    const Trial& t = file.lines()[0];
+    EXPECT_EQ(t.participant, "P01");
+    EXPECT_EQ(t.comparisonLength, 141);
+    EXPECT_EQ(t.seed, 7u);
+    EXPECT_EQ(t.version, "yabane 1.1.0");
+    Trial next = sample();
+    next.number = 2;
+    file.append(next);
+    const std::string before = std::string("\xEF\xBB\xBF") + kVersion110Header + "\r\n" + line;
+    const std::string text = slurp(path());
+    ASSERT_EQ(text.substr(0, before.size()), before);
+    // The new line has the file's 38 columns: no column of this version's beyond them.
+    const std::string added = text.substr(before.size());
+    EXPECT_EQ(added, csvLine(ResultsLayout(csvCells(kVersion110Header), path()).cells(next)));
+    EXPECT_EQ(readResultsLines(path()).size(), 2u);
+}
+
+TEST_F(Results, ColumnsOfALaterVersionAreKeptInPlaceAndMissingOptionalOnesReadEmpty)
+{
+    // "trace" is not ours; "seconds", "plan" and everything after "comparison-height" are missing.
+    const std::string header = "trace,participant,trial,recorded-at,status,region-length,region-width,"
+                               "region-frame-thickness,region-frame-brightness,region-inside-brightness,red,green,"
+                               "blue,fin-brightness,fin-thickness,fin-length,fin-angle,stack-gap,figure-kind,"
+                               "comparison-start,comparison-length,comparison-height";
+    {
+        std::ofstream(path()) << header << "\r\n"
+                              << "\"0:120x20 500:121x20\",P02,4,,recorded,150,50,1,0,255,255,0,0,0,1,50,45,150,"
+                                 "outward,larger,175,80\r\n";
+    }
+    ResultsFile file(path());
+    ASSERT_EQ(file.lines().size(), 1u);
+    const Trial& t = file.lines()[0];
+    EXPECT_EQ(t.participant, "P02");
+    EXPECT_EQ(t.number, 4);
+    EXPECT_EQ(t.condition.field(IntegerField::FinAngle), 45);
+    EXPECT_EQ(t.condition.figureKind, fkOutward);
+    EXPECT_EQ(t.comparisonLength, 175);
+    EXPECT_EQ(t.seconds, 0);
+    EXPECT_EQ(t.seed, std::nullopt);
+    EXPECT_TRUE(t.plan.empty());
+    file.append(sample());
+    EXPECT_NE(slurp(path()).find("\r\n,\"山田, \"\"P01\"\"\",1,"), std::string::npos);  // trace left empty
+}
+
+TEST_F(Results, AFileWithoutARequiredColumnIsRefusedNamingIt)
+{
+    const std::string text = "participant,trial,recorded-at,status,region-length\r\nP01,1,,recorded,150\r\n";
+    {
+        std::ofstream(path()) << text;
+    }
+    try {
+        ResultsFile file(path());
+        FAIL();
+    } catch (const MissingColumnError& e) {
+        EXPECT_EQ(std::string(e.what()), "記録ファイル " + path() + " に列 region-width がありません");
+    }
+    EXPECT_EQ(slurp(path()), text);
+}
+
+// One writer a file: a second session is refused, in this process or another, and writes nothing.
+TEST_F(Results, ASecondWriterIsRefusedUntilTheFirstLetsGo)
+{
+    ResultsFile first(path());
+    const std::string before = slurp(path());
+    try {
+        ResultsFile second(path());
+        FAIL();
+    } catch (const ResultsFileInUseError& e) {
+        EXPECT_EQ(std::string(e.what()), "記録ファイル " + path() + " は別の画面で使われています");
+    }
+    EXPECT_EQ(slurp(path()), before);
+    EXPECT_NO_THROW(readResultsLines(path()));  // reading takes nothing
+
+    // Another process holds a file; when it dies, the file is free.
+    const std::string other = folder / "other.csv";
+    int ready[2], release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ResultsFile held(other);
+        char c = 1;
+        (void)!::write(ready[1], &c, 1);
+        (void)!::read(release[0], &c, 1);
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    EXPECT_THROW(ResultsFile{other}, ResultsFileInUseError);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_NO_THROW(ResultsFile{other});
+    for (int fd : {ready[0], ready[1], release[0], release[1]})
+        ::close(fd);
+}
+
+// Damaged lines are skipped one by one, named, and never swallow a good one; numbers go on after
+// the largest in the file.
+TEST_F(Results, DamagedLinesAreSkippedAloneAndNamed)
+{
+    const auto good = [](int number) {
+        Trial t = sample();
+        t.number = number;
+        return csvLine(toCells(t));
+    };
+    const std::string header = std::string("\xEF\xBB\xBF") + csvLine(resultsColumns());
+    const struct {
+        const char* name;
+        std::string body;
+        std::size_t trials;
+        std::vector<int> damaged;
+        int next;
+    } rows[] = {
+        {"a line cut short", good(1) + "P01,2,2026-12-16T10", 1, {3}, 3},
+        {"an open quote before a good line", good(1) + "P01,\"2,x\r\n" + good(3), 2, {3}, 4},
+        {"a line of 2 MiB", good(1) + std::string(2 << 20, 'x') + "\r\n" + good(2), 2, {3}, 3},
+        {"a bad line in the middle", good(1) + "P01,two,,recorded\r\n" + good(3) + good(4), 3, {3}, 5},
+        {"a cut line ending after a quote", good(1) + "P01,\"" + "\r\n" + good(2), 2, {3}, 3},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::ofstream(path(), std::ios::binary | std::ios::trunc) << header << row.body;
+        ResultsFile file(path());
+        EXPECT_EQ(file.lines().size(), row.trials);
+        EXPECT_EQ(file.damagedLines(), row.damaged);
+        EXPECT_EQ(file.nextTrialNumber(), row.next);
+    }
+}
+
+// A void line takes back its own session's trial, though another session's has the same number.
+TEST_F(Results, AVoidNamesItsTrialBySession)
+{
+    std::vector<Trial> lines;
+    for (const char* session : {"aaaaaaaaaaaaaaaa", "bbbbbbbbbbbbbbbb"})
+        for (int n = 1; n <= 3; ++n) {
+            Trial t = sample();
+            t.session = session;
+            t.number = n;
+            t.comparisonLength = 100 + n;
+            lines.push_back(t);
+        }
+    Trial voiding = lines[4];  // the second session's trial 2
+    voiding.status = TrialStatus::Void;
+    lines.push_back(voiding);
+    const auto valid = validTrials(lines);
+    ASSERT_EQ(valid.size(), 5u);
+    EXPECT_EQ(std::count_if(valid.begin(), valid.end(), [](const Trial& t) { return t.number == 2; }), 1);
+    EXPECT_EQ(std::find_if(valid.begin(), valid.end(), [](const Trial& t) { return t.number == 2; })->session,
+              "aaaaaaaaaaaaaaaa");
+}
+
+TEST_F(Results, ALineCutShortByACrashIsSkippedAndTheNextStartsOnItsOwnLine)
+{
+    {
+        ResultsFile(path()).append(sample());
+    }
+    {
+        std::ofstream(path(), std::ios::app) << "P01,2,2026-12-16T10";
+    }
+    {
+        ResultsFile file(path());
+        EXPECT_EQ(file.lines().size(), 1u);
+        EXPECT_EQ(file.damagedLines(), std::vector<int>{3});
+        Trial t = sample();
+        t.number = 3;
+        file.append(t);
+    }
+    const auto lines = readResultsLines(path());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].number, 3);
+}
+
+TEST_F(Results, AFailedWriteLeavesTheFileAsItWas)
+{
+    {
+        ResultsFile created(path());
+    }
+    ResultsFile file(path(), [](int fd, const void* data, std::size_t size) -> ssize_t {
+        if (size > 10) {
+            (void)::write(fd, data, 10);  // part of the line gets out
+            errno = ENOSPC;
+            return -1;
+        }
+        return ::write(fd, data, size);
+    });
+    const std::string before = slurp(path());
+    try {
+        file.append(sample());
+        FAIL();
+    } catch (const StreamWriteError& e) {
+        EXPECT_EQ(e.cause(), path() + ": No space left on device");
+    }
+    EXPECT_EQ(slurp(path()), before);
+    EXPECT_TRUE(file.lines().empty());
+}
+
+}  // namespace
+}  // namespace yabane

@@ -1,0 +1,163 @@
+// A session's trials in its results file: kept when a write fails, voided by session, written later.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "base/write_all.h"
+#include "results/results_file.h"
+#include "study/session.h"
+#include "support/temporary_folder.h"
+
+namespace yabane {
+namespace {
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class Results : public ::testing::Test {
+protected:
+    std::string path() const { return folder / "r.csv"; }
+    testing::TemporaryFolder folder;
+};
+
+class Session : public Results {
+protected:
+    Session() { session.setParticipant("P01"); }
+    void adjust(std::int32_t pse)
+    {
+        Condition c;
+        c.fields[static_cast<std::size_t>(IntegerField::RegionLength)] = 150;
+        session.trialStarted(c, csSmaller, 120, 20, 1.0);
+        session.comparisonChanged(121, 20, 1);
+        session.record(pse, 20, 3.5, "2026-12-16T10:00:00+09:00");
+    }
+    MeasurementSession session;
+};
+
+TEST_F(Session, AFailedWriteKeepsTheTrialAndWritesItLater)
+{
+    {
+        ResultsFile created(path());
+    }
+    bool full = true;
+    session.openResults(path(), [&](int fd, const void* data, std::size_t size) -> ssize_t {
+        if (full && size < 1000) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return ::write(fd, data, size);
+    });
+    EXPECT_THROW(adjust(140), StreamWriteError);
+    ASSERT_EQ(session.trials().size(), 1u);
+    EXPECT_FALSE(session.trials()[0].saved);
+    EXPECT_EQ(session.validTrials().size(), 1u);  // the summary still has it
+
+    full = false;
+    adjust(145);
+    EXPECT_FALSE(session.hasPending());
+    const auto lines = readResultsLines(path());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].comparisonLength, 140);
+    EXPECT_EQ(lines[0].number, 1);
+    EXPECT_EQ(lines[1].number, 2);
+    EXPECT_EQ(lines[1].steps, 1);
+    EXPECT_DOUBLE_EQ(lines[1].seconds, 2.5);
+}
+
+// At the file-size limit the record is an ordinary write error (the signal that would end the
+// process is ignored, as the programs do): the trial is kept and nothing half written stays.
+TEST_F(Session, AFileSizeLimitKeepsTheTrialUnsaved)
+{
+    ignoreWriteSignals();
+    session.openResults(path());
+    const std::string before = slurp(path());
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit limited = old;
+    limited.rlim_cur = before.size() + 100;  // less than a line
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    try {
+        adjust(140);
+        ADD_FAILURE() << "written past the limit";
+    } catch (const StreamWriteError& e) {
+        EXPECT_NE(e.cause().find(std::strerror(EFBIG)), std::string::npos) << e.cause();
+    }
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0);
+    EXPECT_TRUE(session.hasPending());
+    EXPECT_EQ(slurp(path()), before);
+    EXPECT_TRUE(session.writePending());
+    EXPECT_EQ(readResultsLines(path()).size(), 1u);
+}
+
+TEST_F(Session, TrialsRecordedWithoutAFileAreWrittenToTheFileChosenLater)
+{
+    EXPECT_THROW(adjust(140), Error);
+    EXPECT_TRUE(session.hasPending());
+    session.openResults(path());
+    EXPECT_FALSE(session.hasPending());
+    EXPECT_EQ(readResultsLines(path()).size(), 1u);
+}
+
+TEST_F(Session, UndoAppendsAVoidingLineAndTheSummaryLeavesTheTrialOut)
+{
+    session.openResults(path());
+    adjust(140);
+    adjust(150);
+    const std::string before = slurp(path());
+    EXPECT_TRUE(session.undoLast("2026-12-16T10:01:00+09:00"));
+    EXPECT_EQ(slurp(path()).substr(0, before.size()), before);
+    const auto lines = readResultsLines(path());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2].status, TrialStatus::Void);
+    EXPECT_EQ(lines[2].number, 2);
+    const auto valid = validTrials(lines);
+    ASSERT_EQ(valid.size(), 1u);
+    EXPECT_EQ(valid[0].comparisonLength, 140);
+    // A second undo voids the one before.
+    EXPECT_TRUE(session.undoLast("2026-12-16T10:02:00+09:00"));
+    EXPECT_TRUE(session.validTrials().empty());
+    EXPECT_FALSE(session.undoLast("2026-12-16T10:03:00+09:00"));
+}
+
+TEST_F(Session, RecordingNeedsATrialUnderWay)
+{
+    session.openResults(path());
+    EXPECT_THROW(session.record(100, 20, 1, "t"), Error);
+    adjust(140);
+    EXPECT_THROW(session.record(100, 20, 1, "t"), Error);  // the next trial starts with a draw
+}
+
+TEST(LocalTime, IsIso8601WithAnOffset)
+{
+    const std::string t = localTimeIso8601();
+    ASSERT_EQ(t.size(), 25u) << t;
+    EXPECT_EQ(t[10], 'T');
+    EXPECT_TRUE(t[19] == '+' || t[19] == '-') << t;
+    EXPECT_EQ(t[22], ':');
+}
+
+// A session refused a file holds none, and the first keeps its own.
+TEST_F(Session, ASessionRefusedAFileHoldsNone)
+{
+    MeasurementSession second;
+    session.openResults(path());
+    EXPECT_THROW(second.openResults(path()), ResultsFileInUseError);
+    EXPECT_EQ(second.results(), nullptr);
+    EXPECT_NE(session.results(), nullptr);
+}
+
+}  // namespace
+}  // namespace yabane
