@@ -247,8 +247,8 @@ int staircaseTrials(const PlannedCondition& c)
 {
     const std::int64_t first = c.forcedChoice.steps.front();
     const std::int64_t approach = (std::int64_t{c.startOffset} + first - 1) / first;
-    return static_cast<int>(std::min<std::int64_t>(3 * std::int64_t{c.forcedChoice.reversals} + 2 * approach + 10,
-                                                   kMaxPlannedTrials));
+    return static_cast<int>(
+        std::min<std::int64_t>(3 * std::int64_t{c.forcedChoice.reversals} + 2 * approach + 10, kMaxPlannedTrials));
 }
 
 std::int64_t plannedTrialsOf(const PlannedCondition& c)
@@ -274,15 +274,27 @@ std::vector<PlannedTrial> trialOrder(const std::vector<PlannedCondition>& plan, 
     trials.insert(trials.end(), main.begin(), main.end());
 
     // Sides: balanced per condition, start and practice, the odd trial's side and the order of the
-    // sides drawn.
+    // sides drawn. An adaptive track (a staircase from its start, a QUEST of its condition) runs
+    // as many of its places as its rule takes, in order: its places take the sides in pairs, each
+    // pair's order drawn, so that left and right differ by at most one after any of its trials.
     std::map<std::tuple<std::size_t, int, bool, std::int32_t>, std::vector<PlannedTrial*>> groups;
     for (auto& t : trials)
-        groups[{t.condition, t.comparisonStart, t.practice, t.level}].push_back(&t);
+        groups[{t.condition, plan[t.condition].method == Method::Quest ? -1 : t.comparisonStart, t.practice, t.level}]
+            .push_back(&t);
     for (auto& [key, group] : groups) {
         const PlannedCondition& c = plan[std::get<0>(key)];
         if (c.side != ComparisonSide::Balanced) {
             for (auto* t : group)
                 t->comparisonLeft = c.side == ComparisonSide::Left;
+            continue;
+        }
+        if (c.method == Method::Staircase || c.method == Method::Quest) {
+            for (std::size_t i = 0; i < group.size(); i += 2) {
+                const bool leftFirst = random.below(2) == 1;
+                group[i]->comparisonLeft = leftFirst;
+                if (i + 1 < group.size())
+                    group[i + 1]->comparisonLeft = !leftFirst;
+            }
             continue;
         }
         std::vector<bool> left(group.size(), false);

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <sstream>
 
-#include "study/plan.h"
-#include "study/plan_progress.h"
 #include "stimulus/integer_conversion.h"
 #include "stimulus/vocabulary.h"
+#include "study/plan.h"
+#include "study/plan_progress.h"
 
 namespace yabane {
 namespace {
@@ -447,6 +448,31 @@ TEST(PlanMethods, TheOrderHoldsEveryLevelAndEachTracksPlaces)
     for (std::size_t i = 0; i < 20; ++i)
         early.insert(order[i].condition);
     EXPECT_GT(early.size(), 1u);
+}
+
+// An adaptive track runs as many of its places as its rule takes, in order: after any number of its
+// trials its sides differ by at most one, for every seed, the track's starts and QUEST alike.
+TEST(PlanMethods, AnAdaptiveTracksSidesStayBalancedAfterEveryTrial)
+{
+    const auto p = planOf("method,comparison-side,reversals,steps,trials,levels,fin-angle\n"
+                          "staircase,balanced,12,8;4;2;1,,,30\n"
+                          "quest,balanced,,,9,,40\n"
+                          "constant,balanced,,,,140;160,50\n");
+    for (std::uint64_t seed : {1u, 2u, 3u, 20261217u}) {
+        std::map<std::pair<std::size_t, int>, int> difference;  // left minus right, per track
+        std::map<std::pair<std::size_t, int>, int> worst;
+        for (const auto& t : trialOrder(p, seed)) {
+            if (t.condition == 2)
+                continue;
+            const std::pair<std::size_t, int> track{t.condition, t.condition == 1 ? -1 : t.comparisonStart};
+            difference[track] += t.comparisonLeft ? 1 : -1;
+            worst[track] = std::max(worst[track], std::abs(difference[track]));
+        }
+        ASSERT_EQ(worst.size(), 3u) << seed;  // two staircase tracks and the QUEST
+        for (const auto& [track, most] : worst)
+            EXPECT_EQ(most, 1) << seed << " row " << track.first << " start " << track.second;
+        EXPECT_EQ(std::abs(difference[{1, -1}]), 1) << seed;  // QUEST's 9 trials: one side has one more
+    }
 }
 
 }  // namespace
