@@ -239,6 +239,7 @@ int main(int argc, char** argv)
             measurement.present();
     }
     const int status = application.exec();
-    measurement.saveSettings(settings);
+    for (const QString& refused : measurement.saveSettings(settings))
+        std::fprintf(stderr, "yabane: %s\n", refused.toLocal8Bit().constData());
     return status;
 }

@@ -28,6 +28,12 @@
 #include <fstream>
 #include <iterator>
 
+#include "analysis/analysis_tables.h"
+#include "analysis/figure_data.h"
+#include "analysis/group_summary.h"
+#include "analysis/methods_text.h"
+#include "analysis/participant_summary.h"
+#include "analysis/summary.h"
 #include "app/event_boundary.h"
 #include "app/form_rows.h"
 #include "app/participant_view.h"
@@ -38,13 +44,8 @@
 #include "app/summary_table.h"
 #include "app/trial_table.h"
 #include "export/save.h"
-#include "analysis/analysis_tables.h"
 #include "results/decimal.h"
-#include "analysis/figure_data.h"
-#include "analysis/group_summary.h"
-#include "analysis/methods_text.h"
-#include "analysis/participant_summary.h"
-#include "analysis/summary.h"
+#include "study/instructions.h"
 
 namespace {
 
@@ -77,11 +78,36 @@ double now()
 
 }  // namespace
 
+// What the participant's session asks of the window: the trials, run through the main window and
+// the measuring run.
+class MeasurementWindow::EngineHost : public yabane::StudyHost {
+public:
+    explicit EngineHost(MeasurementWindow& window) : window_(window) {}
+    std::optional<yabane::TrialLayout> presentNext() override
+    {
+        if (window_.planRunning())
+            return window_.presentPlanned();
+        window_.stimulus_.drawTest();
+        return yabane::TrialLayout{};
+    }
+    bool planned() const override { return window_.planRunning(); }
+    yabane::PlanCount progress() const override { return window_.run_.count(); }
+    void step(int lengthSteps, int heightSteps) override { window_.stimulus_.stepComparison(lengthSteps, heightSteps); }
+    bool record() override { return window_.recordTrial(); }
+    bool answer(bool comparisonLonger) override { return window_.answerTrial(comparisonLonger); }
+    void shown(double at) override { window_.run_.frameShown(at); }
+    void paused(double seconds) override { window_.run_.paused(seconds); }
+
+private:
+    MeasurementWindow& window_;
+};
+
 MeasurementWindow::MeasurementWindow(StimulusPort& stimulus, QWidget* parent)
     : QWidget(parent, Qt::Window), stimulus_(stimulus), participant_(new QLineEdit), path_(new QLineEdit),
       distance_(new QLineEdit), pitch_(new QLineEdit), state_(new QLabel), trials_(new TrialTable),
       summary_(new SummaryTable), summaryChoice_(new QComboBox), barsChoice_(new QComboBox), plot_(new ResultsPlot),
-      planBox_(new PlanBox), retry_(new QTimer(this)), tabs_(new QTabWidget)
+      planBox_(new PlanBox), retry_(new QTimer(this)), tabs_(new QTabWidget),
+      host_(std::make_unique<EngineHost>(*this)), engine_(*host_, now)
 {
     setWindowTitle(tr("測定記録"));
     setFont(stimulus_.window().font());
@@ -370,23 +396,19 @@ yabane::ScreenInfo MeasurementWindow::screenInfo() const
     return info;
 }
 
-void MeasurementWindow::record()
+// Records the trial under way with the comparison as the main window holds it; true when one was
+// under way (recorded, or kept unsaved when its write failed), so that the next is due.
+bool MeasurementWindow::recordTrial()
 {
-    // A trial under way is recorded (or kept, when it cannot be written) whatever happens next.
     bool due = run_.session().trialUnderWay();
     guarded([&] {
         const auto& p = stimulus_.parameters();
         due = run_.record(p.ComparisonLength(), p.ComparisonHeight(), screenInfo(), now(), yabane::localTimeIso8601());
     });
-    // The next trial starts from the preset, as every trial does.
-    if (!due)
-        return;
-    if (viewShown())
-        ++recordedInView_;
-    showNextTrial();
+    return due;
 }
 
-void MeasurementWindow::answer(bool comparisonLonger)
+bool MeasurementWindow::answerTrial(bool comparisonLonger)
 {
     bool due = run_.session().choiceUnderWay();
     guarded([&] {
@@ -394,10 +416,35 @@ void MeasurementWindow::answer(bool comparisonLonger)
         due = run_.answer(comparisonLonger, p.ComparisonLength(), p.ComparisonHeight(), screenInfo(), now(),
                           yabane::localTimeIso8601());
     });
-    if (!due)
+    return due;
+}
+
+void MeasurementWindow::record()
+{
+    if (recordTrial())
+        followRecord();
+}
+
+void MeasurementWindow::answer(bool comparisonLonger)
+{
+    if (answerTrial(comparisonLonger))
+        followRecord();
+}
+
+// After a trial recorded from this window: in the participant's view as after a record there (it
+// counts for the breaks); else the plan's next trial, or outside a plan a test draw: the next
+// trial starts from the preset, as every trial does.
+void MeasurementWindow::followRecord()
+{
+    if (viewShown()) {
+        engine_.recordedOutside();
         return;
-    ++recordedInView_;
-    showNextTrial();
+    }
+    if (planRunning()) {
+        presentNextTrial();
+        return;
+    }
+    stimulus_.drawTest();
 }
 
 void MeasurementWindow::undoLast()
@@ -580,42 +627,51 @@ void MeasurementWindow::startPlan(const QString& path, std::optional<std::uint64
         planBox_->setPlanPath(QString::fromStdString(running->path));  // the plan that goes on
 }
 
-// Shows the first trial of the plan not yet recorded: the window's fields as the trial gives them,
-// one test draw, and in the participant's view the blank interval first. After the last, the end
-// screen in the view, and the summary here, never raised over the view.
-void MeasurementWindow::presentNextTrial()
+// The first trial of the plan not yet recorded, in the main window: the window's fields as the
+// trial gives them, one test draw; its layout for the participant's view. After the last, none,
+// and the summary here, never raised over the view.
+std::optional<yabane::TrialLayout> MeasurementWindow::presentPlanned()
 {
     const auto next = run_.nextPresentation();
     if (!next) {
         showSession();
         tabs_->setCurrentIndex(1);
-        if (viewShown()) {
-            view_->showEnd();
-            return;
+        if (!viewShown()) {
+            show();
+            raise();
         }
-        show();
-        raise();
-        return;
+        return std::nullopt;
     }
     run_.showing(*next);
     stimulus_.presentCondition(*next);
-    blankThenShowInView(&*next);
     showSession();
+    const auto& placement = next->placement;
+    return yabane::TrialLayout{placement.comparisonLeft,
+                               placement.offsetX,
+                               placement.offsetY,
+                               next->adjustHeight,
+                               placement.method != yabane::Method::Adjustment,
+                               next->durationMs};
+}
+
+// The plan's next trial from outside the participant's course (a plan started, a trial voided):
+// in the view behind the blank, or the end screen.
+void MeasurementWindow::presentNextTrial()
+{
+    const auto layout = presentPlanned();
+    if (!viewShown())
+        return;
+    if (layout)
+        engine_.showTrial(*layout);
+    else
+        engine_.showEnd();
 }
 
 QString MeasurementWindow::planProgress() const
 {
-    const auto* plan = run_.plan();
-    if (!plan)
+    if (!run_.plan())
         return {};
-    const std::size_t total = run_.plannedTrials();
-    const std::size_t left = run_.plannedTrialsLeft();
-    const std::size_t practice = run_.trialsLeft().size() - left;
-    if (practice > 0)
-        return tr("練習 残り %1　本試行 %2（シード %3）").arg(practice).arg(total).arg(plan->seed);
-    if (left == 0)
-        return tr("計画の %1 試行をすべて記録しました（シード %2）").arg(total).arg(plan->seed);
-    return tr("試行 %1 / %2　残り %3（シード %4）").arg(total - left + 1).arg(total).arg(left).arg(plan->seed);
+    return QString::fromStdString(yabane::progressWords(run_.count()).in(interfaceLanguage()));
 }
 
 void MeasurementWindow::setBlankMilliseconds(int ms)
@@ -651,51 +707,10 @@ void MeasurementWindow::setInstructionsFile(const QString& path)
 
 QString MeasurementWindow::instructionsText() const
 {
-    QString path = instructionsFile_;
-    if (path.isEmpty() && run_.plan()) {
-        const std::filesystem::path plan(run_.plan()->path);
-        const auto named = plan.parent_path() / (plan.stem().string() + ".instructions.txt");
-        if (std::filesystem::exists(named))
-            path = QString::fromStdString(named.string());
-    }
-    bool adjusting = true, choosing = false;
-    if (const auto* plan = run_.plan()) {
-        adjusting = std::any_of(plan->conditions.begin(), plan->conditions.end(),
-                                [](const auto& c) { return c.method == yabane::Method::Adjustment; });
-        choosing = std::any_of(plan->conditions.begin(), plan->conditions.end(),
-                               [](const auto& c) { return c.method != yabane::Method::Adjustment; });
-    }
-    if (path.isEmpty() && choosing && !adjusting)
-        return tr("これから、2つの図形が左右に並んで表示されます。\n"
-                  "矢羽のある図形の主線と、矢羽のない図形（比較刺激）の、どちらが長く見えるかを答えてください。"
-                  "迷っても、どちらかを選んでください。\n\n"
-                  "←　左の図形が長く見える\n"
-                  "→　右の図形が長く見える\n"
-                  "Esc　中断\n\n"
-                  "Space キーを押すと始まります。");
-    if (path.isEmpty() && choosing)
-        return tr("これから、2つの図形が左右に並んで表示されます。試行は 2 種類あります。\n"
-                  "調整: 矢羽のない図形（比較刺激）の横の長さを、矢羽のある図形の主線と同じ長さに見えるまで ← → "
-                  "で調整し（↑ ↓ で高さ）、Enter または Space で決定します。\n"
-                  "選択: 画面の下に「どちらが長く見えますか？」と出る試行では、長く見える方を ← （左）か → "
-                  "（右）で答えます。\n\n"
-                  "Esc　中断\n\n"
-                  "Space キーを押すと始まります。");
-    if (path.isEmpty())
-        return tr(
-            "これから、2つの図形が左右に並んで表示されます。\n"
-            "矢羽のない図形（比較刺激）の横の長さを、矢羽のある図形の主線と同じ長さに見えるまで調整してください。\n\n"
-            "← →　比較刺激を短く・長くする（Shift を押しながらで 5 ピクセルずつ）\n"
-            "↑ ↓　比較刺激の高さを変える\n"
-            "Enter または Space　決定して次へ\n"
-            "Esc　中断\n\n"
-            "Space キーを押すと始まります。");
-    std::ifstream in(path.toStdString(), std::ios::binary);
-    if (!in)
-        throw yabane::Error({"説明のファイル " + path.toStdString() + " を開けません",
-                             "cannot open the instructions file " + path.toStdString()},
-                            std::strerror(errno));
-    return QString::fromUtf8(std::string{std::istreambuf_iterator<char>(in), {}}).trimmed();
+    const auto* plan = run_.plan();
+    const auto words = yabane::instructionsFor(instructionsFile_.toStdString(), plan ? plan->path : std::string(),
+                                               plan ? yabane::keysUsed(plan->conditions) : yabane::KeysUsed{});
+    return QString::fromStdString(words.in(interfaceLanguage()));
 }
 
 void MeasurementWindow::restoreSettings(const QSettings& settings)
@@ -710,19 +725,27 @@ void MeasurementWindow::restoreSettings(const QSettings& settings)
         planBox_->setScreenIndex(settings.value("screen").toInt());
 }
 
-// Only what reads as valid is kept.
-void MeasurementWindow::saveSettings(QSettings& settings) const
+// Only what reads as valid is kept; each value that does not read is said, the one remembered kept.
+QStringList MeasurementWindow::saveSettings(QSettings& settings) const
 {
+    QStringList refused;
+    const auto keep = [&](const char* key, const std::function<QVariant()>& value) {
+        try {
+            settings.setValue(key, value());
+        } catch (const yabane::Error& e) {
+            refused << QString::fromStdString(e.message(interfaceLanguage()));
+        }
+    };
     settings.setValue("viewing-distance-mm", distance_->text().trimmed());
     settings.setValue("pixel-pitch-mm", pitch_->text().trimmed());
-    try {
-        settings.setValue("blank-ms", planBox_->blankMilliseconds());
+    keep("blank-ms", [&] { return QVariant(planBox_->blankMilliseconds()); });
+    keep("surround", [&] {
         const auto grey = planBox_->backgroundGrey();
-        settings.setValue("surround", grey ? QString::number(*grey) : QString());
-        settings.setValue("break-every", planBox_->breakEvery());
-    } catch (const yabane::Error&) {
-    }
+        return QVariant(grey ? QString::number(*grey) : QString());
+    });
+    keep("break-every", [&] { return QVariant(planBox_->breakEvery()); });
     settings.setValue("screen", planBox_->screenIndex());
+    return refused;
 }
 
 void MeasurementWindow::present()
@@ -735,19 +758,9 @@ void MeasurementWindow::present()
         viewProtocol_.breakEvery = planBox_->breakEvery();
         viewProtocol_.surroundGrey = grey.value_or(255);
         instructions = instructionsText();
-        if (!view_) {
-            view_ = std::make_unique<ParticipantView>(
-                stimulus_.testImage(), stimulus_.comparisonImage(),
-                ParticipantViewActions{
-                    .step = [this](int length, int height) { stimulus_.stepComparison(length, height); },
-                    .record = [this] { record(); },
-                    .shown = [this] { run_.frameShown(now()); },
-                    .begin = [this] { begin(); },
-                    .paused = [this](double seconds) { run_.paused(seconds); },
-                    .left = [this] { showSession(); },
-                    .choose = [this](bool comparisonLonger) { answer(comparisonLonger); },
-                });
-        }
+        if (!view_)
+            view_ = std::make_unique<ParticipantView>(stimulus_.testImage(), stimulus_.comparisonImage(), engine_,
+                                                      [this] { showSession(); });
         // White, the canvases' own background, unless a grey is chosen.
         view_->setSurround(grey ? QColor(*grey, *grey, *grey) : QColor(255, 255, 255));
         QScreen* screen = planBox_->participantScreen();
@@ -755,60 +768,6 @@ void MeasurementWindow::present()
     });
     if (!viewShown())
         return;
-    recordedInView_ = 0;
-    view_->showInstructions(instructions);
-}
-
-// Space on the instructions or a break: the next trial.
-void MeasurementWindow::begin()
-{
-    if (planRunning()) {
-        presentNextTrial();
-        return;
-    }
-    stimulus_.drawTest();
-    blankThenShowInView();
-}
-
-// After a record: a break when one is due, else the plan's next trial, or outside a plan a test
-// draw, shown after the blank in the view.
-void MeasurementWindow::showNextTrial()
-{
-    if (planRunning() && viewShown() && run_.nextPresentation()) {
-        int every = 0;
-        guarded([&] { every = planBox_->breakEvery(); });
-        viewProtocol_.breakEvery = every;
-        if (every > 0 && recordedInView_ % every == 0) {
-            const std::size_t total = run_.plannedTrials();
-            view_->showBreak(tr("休憩\n\n%1 / %2 試行が終わりました。\n\nSpace キーで続けます。")
-                                 .arg(total - run_.plannedTrialsLeft())
-                                 .arg(total));
-            return;
-        }
-    }
-    if (planRunning()) {
-        presentNextTrial();
-        return;
-    }
-    stimulus_.drawTest();
-    blankThenShowInView();
-}
-
-void MeasurementWindow::blankThenShowInView(const yabane::Presentation* presentation)
-{
-    if (!viewShown())
-        return;
-    TrialLayout layout;
-    if (presentation)
-        layout = {presentation->placement.comparisonLeft,
-                  presentation->placement.offsetX,
-                  presentation->placement.offsetY,
-                  presentation->adjustHeight,
-                  presentation->placement.method != yabane::Method::Adjustment,
-                  presentation->durationMs};
-    guarded([&] {
-        const int blank = planBox_->blankMilliseconds();
-        viewProtocol_.blankMs = blank;
-        view_->blankThenShow(blank, layout);
-    });
+    const std::string text = instructions.toStdString();
+    engine_.open({text, text}, viewProtocol_.blankMs.value_or(0), viewProtocol_.breakEvery.value_or(0));
 }

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "app/stimulus_port.h"
+#include "study/engine.h"
 #include "study/run.h"
 
 class ParticipantView;
@@ -64,9 +65,10 @@ public:
     // <plan>.instructions.txt, else the built-in text.
     void setInstructionsFile(const QString& path);
     QString instructionsText() const;
-    // The session's settings, kept between runs.
+    // The session's settings, kept between runs. A value whose field does not read is not saved
+    // (the one remembered stays): its message is returned.
     void restoreSettings(const QSettings& settings);
-    void saveSettings(QSettings& settings) const;
+    QStringList saveSettings(QSettings& settings) const;
     // Asks whether to go on; a question box unless replaced (tests answer themselves).
     void setConfirm(std::function<bool(const QString& question)> confirm) { confirm_ = std::move(confirm); }
     // Closing either window with trials not yet saved asks first: another file (its path, empty for
@@ -102,16 +104,20 @@ private:
     void frameShown() override;
     void imagesChanged() override;
 
+    class EngineHost;
+    friend class EngineHost;
+
     void guarded(const std::function<void()>& action);
+    bool recordTrial();
+    bool answerTrial(bool comparisonLonger);
+    std::optional<yabane::TrialLayout> presentPlanned();
+    void followRecord();
     void readViewing();
     void showSession();
     void showSummary();
     void showPitchCheck();
-    void showNextTrial();
     void presentNextTrial();
-    void blankThenShowInView(const yabane::Presentation* presentation = nullptr);
     bool viewShown() const;
-    void begin();
     yabane::ScreenInfo screenInfo() const;
 
     StimulusPort& stimulus_;
@@ -130,10 +136,11 @@ private:
     PlanBox* planBox_;
     QTimer* retry_;
     QTabWidget* tabs_;
+    std::unique_ptr<EngineHost> host_;
+    yabane::StudyEngine engine_;
     std::unique_ptr<ParticipantView> view_;
     // The view's blank, breaks and surround as they are in effect, recorded with each trial.
     yabane::ScreenInfo viewProtocol_;
-    int recordedInView_ = 0;  // trials recorded since the view opened, for the breaks
     QString instructionsFile_;
     std::function<bool(const QString&)> confirm_;
     std::function<UnsavedAnswer(int)> askUnsaved_;

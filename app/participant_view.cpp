@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <cmath>
 
+#include "app/qt_translations.h"
 #include "app/spin_edit.h"
 #include "stimulus/canvas.h"
 
@@ -21,9 +22,9 @@ QImage canvasImage(const yabane::Canvas& canvas, qreal ratio)
 }  // namespace
 
 ParticipantView::ParticipantView(const yabane::Canvas& test, const yabane::Canvas& comparison,
-                                 ParticipantViewActions actions)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), test_(test), comparison_(comparison),
-      actions_(std::move(actions))
+                                 yabane::StudyEngine& engine, std::function<void()> closed)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), test_(test), comparison_(comparison), engine_(engine),
+      closed_(std::move(closed))
 {
     nameScreen();
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -31,21 +32,21 @@ ParticipantView::ParticipantView(const yabane::Canvas& test, const yabane::Canva
     setFocusPolicy(Qt::StrongFocus);
     blankTimer_.setSingleShot(true);
     blankTimer_.setTimerType(Qt::PreciseTimer);  // a coarse timer may end the blank up to 5 % early
-    connect(&blankTimer_, &QTimer::timeout, this, [this] {
-        screen_ = Screen::Trial;
-        awaitingFrame_ = true;
-        update();
-    });
+    connect(&blankTimer_, &QTimer::timeout, this, [this] { engine_.blankElapsed(); });
     durationTimer_.setSingleShot(true);
     durationTimer_.setTimerType(Qt::PreciseTimer);
-    connect(&durationTimer_, &QTimer::timeout, this, [this] {
-        hidden_ = true;
-        update();
-    });
+    connect(&durationTimer_, &QTimer::timeout, this, [this] { engine_.durationElapsed(); });
     connect(&repeat_, &QTimer::timeout, this, [this] {
         repeat_.setInterval(SpinEdit::kRepeatIntervalMs);
-        step();
+        if (!held_ || !engine_.repeat(*held_))
+            stopHolding();
     });
+    engine_.attach(this);
+}
+
+ParticipantView::~ParticipantView()
+{
+    engine_.attach(nullptr);
 }
 
 void ParticipantView::setSurround(QColor colour)
@@ -66,70 +67,60 @@ void ParticipantView::present(QScreen* screen)
     setFocus();
 }
 
-void ParticipantView::showInstructions(const QString& text)
+void ParticipantView::changed()
 {
-    showText(Screen::Instructions, text);
-}
-
-void ParticipantView::blankThenShow(int milliseconds, const TrialLayout& layout)
-{
-    stopHolding();
-    durationTimer_.stop();
-    hidden_ = false;
-    screen_ = Screen::Blank;
-    layout_ = layout;
-    blankMs_ = std::max(0, milliseconds);
-    awaitingFrame_ = false;
-    text_.clear();
+    if (engine_.screen() != Screen::Trial)
+        stopHolding();
     nameScreen();
     update();
-    blankTimer_.start(blankMs_);
 }
 
-void ParticipantView::showBreak(const QString& text)
+void ParticipantView::startBlank(int milliseconds)
 {
-    showText(Screen::Break, text);
+    blankTimer_.start(milliseconds);
 }
 
-void ParticipantView::showEnd()
+void ParticipantView::startDuration(int milliseconds)
 {
-    showText(Screen::End, tr("終了しました。ありがとうございました。"));
+    durationTimer_.start(milliseconds);
 }
 
-void ParticipantView::showText(Screen screen, const QString& text)
+void ParticipantView::stopTimers()
 {
     stopHolding();
     blankTimer_.stop();
     durationTimer_.stop();
-    screen_ = screen;
-    text_ = text;
-    nameScreen();
-    update();
+}
+
+void ParticipantView::leave()
+{
+    close();
 }
 
 QString ParticipantView::text() const
 {
-    return screen_ == Screen::Blank || screen_ == Screen::Trial ? QString() : text_;
+    return QString::fromStdString(engine_.text().in(interfaceLanguage()));
 }
 
 QPoint ParticipantView::pairOffset() const
 {
     const qreal ratio = devicePixelRatioF();
     const int w = int(std::lround(width() * ratio)), h = int(std::lround(height() * ratio));
-    return {(w - 2 * yabane::Canvas::kWidth - kGap) / 2 + layout_.offsetX,
-            (h - yabane::Canvas::kHeight) / 2 + layout_.offsetY};
+    const auto& layout = engine_.layout();
+    return {(w - 2 * yabane::Canvas::kWidth - kGap) / 2 + layout.offsetX,
+            (h - yabane::Canvas::kHeight) / 2 + layout.offsetY};
 }
 
 QPoint ParticipantView::pictureOffset() const
 {
     const QPoint at = pairOffset();
-    return layout_.comparisonLeft ? at + QPoint(yabane::Canvas::kWidth + kGap, 0) : at;
+    return engine_.layout().comparisonLeft ? at + QPoint(yabane::Canvas::kWidth + kGap, 0) : at;
 }
 
 QPoint ParticipantView::comparisonOffset() const
 {
     const QPoint at = pairOffset();
-    return layout_.comparisonLeft ? at : at + QPoint(yabane::Canvas::kWidth + kGap, 0);
+    return engine_.layout().comparisonLeft ? at : at + QPoint(yabane::Canvas::kWidth + kGap, 0);
 }
 
 void ParticipantView::paintEvent(QPaintEvent*)
@@ -137,7 +128,8 @@ void ParticipantView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.fillRect(rect(), surround_);
-    if (screen_ == Screen::Trial && layout_.choice) {
+    const Screen screen = engine_.screen();
+    if (screen == Screen::Trial && engine_.layout().choice) {
         // The question sits in the bottom eighth, clear of the pair.
         QFont small = font();
         small.setPixelSize(std::max(14, height() / 45));
@@ -145,10 +137,10 @@ void ParticipantView::paintEvent(QPaintEvent*)
         painter.setPen(surround_.lightness() > 128 ? Qt::black : Qt::white);
         painter.drawText(rect().adjusted(0, height() * 7 / 8, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
                          tr("どちらが長く見えますか？　← 左　　→ 右"));
-        if (hidden_)
+        if (engine_.pairHidden())
             return;
     }
-    if (screen_ == Screen::Trial) {
+    if (screen == Screen::Trial) {
         // Each image carries the device's ratio, so Qt puts one image pixel on one device pixel;
         // the offsets are whole device pixels.
         const qreal ratio = devicePixelRatioF();
@@ -157,14 +149,15 @@ void ParticipantView::paintEvent(QPaintEvent*)
         painter.drawImage(QPointF(comparison.x() / ratio, comparison.y() / ratio), canvasImage(comparison_, ratio));
         return;
     }
-    if (text_.isEmpty() || screen_ == Screen::Blank)
+    const QString words = text();
+    if (words.isEmpty() || screen == Screen::Blank)
         return;
     QFont big = font();
     big.setPixelSize(std::max(16, height() / 30));
     painter.setFont(big);
     painter.setPen(surround_.lightness() > 128 ? Qt::black : Qt::white);
     const QRect area = rect().adjusted(width() / 8, height() / 8, -width() / 8, -height() / 8);
-    painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, text_);
+    painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, words);
 }
 
 // The trial's first frame counts from its paint: the window system takes the frame as the paint
@@ -174,15 +167,8 @@ bool ParticipantView::event(QEvent* event)
 {
     const bool paint = event->type() == QEvent::Paint;
     const bool result = QWidget::event(event);
-    if (paint && awaitingFrame_ && screen_ == Screen::Trial) {
-        awaitingFrame_ = false;
-        ++trialsShown_;
-        nameScreen();
-        if (layout_.choice && layout_.durationMs > 0)
-            durationTimer_.start(layout_.durationMs);
-        if (actions_.shown)
-            actions_.shown();
-    }
+    if (paint && engine_.awaitingFrame())
+        engine_.frameShown();
     if (event->type() == QEvent::ScreenChangeInternal)
         QWidget::update();
     return result;
@@ -191,7 +177,7 @@ bool ParticipantView::event(QEvent* event)
 void ParticipantView::nameScreen()
 {
     QString screen;
-    switch (screen_) {
+    switch (engine_.screen()) {
     case Screen::Instructions:
         screen = tr("説明");
         break;
@@ -199,7 +185,7 @@ void ParticipantView::nameScreen()
         screen = tr("空白");
         break;
     case Screen::Trial:
-        screen = awaitingFrame_ ? tr("空白") : tr("試行 %1").arg(trialsShown_);
+        screen = engine_.awaitingFrame() ? tr("空白") : tr("試行 %1").arg(engine_.trialsShown());
         break;
     case Screen::Break:
         screen = tr("休憩");
@@ -217,117 +203,46 @@ void ParticipantView::nameScreen()
 void ParticipantView::stopHolding()
 {
     repeat_.stop();
-    heldLength_ = heldHeight_ = 0;
-}
-
-void ParticipantView::step()
-{
-    if ((heldLength_ || heldHeight_) && actions_.step)
-        for (int i = 0; i < heldTimes_; ++i)
-            actions_.step(heldLength_, heldHeight_);
-    update();
-}
-
-void ParticipantView::pause()
-{
-    stopHolding();
-    beforePause_ = screen_;
-    if (screen_ == Screen::Blank)
-        blankTimer_.stop();
-    durationTimer_.stop();
-    screen_ = Screen::Pause;
-    text_ = tr("中断しますか？ Esc: 中断 / Space: 続ける");
-    pausedFor_.start();
-    nameScreen();
-    update();
-}
-
-// Back to the screen as it was; a blank starts again, a trial's time away is handed on.
-void ParticipantView::resume()
-{
-    screen_ = beforePause_;
-    const double seconds = pausedFor_.nsecsElapsed() / 1e9;
-    if (screen_ == Screen::Trial && actions_.paused)
-        actions_.paused(seconds);
-    // A forced choice is shown again from the blank: its duration and answer time start anew.
-    if (screen_ == Screen::Blank || (screen_ == Screen::Trial && layout_.choice))
-        blankThenShow(blankMs_, layout_);
-    else if (screen_ == Screen::Break || screen_ == Screen::Instructions)
-        text_ = beforePauseText_;
-    nameScreen();
-    update();
+    held_.reset();
 }
 
 void ParticipantView::keyPressEvent(QKeyEvent* event)
 {
-    const int key = event->key();
     if (event->isAutoRepeat())
         return;  // the view repeats a held key itself, at the spin buttons' pace
-    if (screen_ == Screen::Pause) {
-        if (key == Qt::Key_Escape)
-            close();
-        else if (key == Qt::Key_Space)
-            resume();
-        return;
-    }
-    if (key == Qt::Key_Escape) {
-        if (screen_ == Screen::End) {
-            close();
-            return;
-        }
-        beforePauseText_ = text_;
-        pause();
-        return;
-    }
-    if (screen_ == Screen::Instructions || screen_ == Screen::Break) {
-        if (key == Qt::Key_Space && actions_.begin)
-            actions_.begin();
-        return;
-    }
-    if (screen_ != Screen::Trial)
-        return;
-    if (layout_.choice) {
-        choose(key);
-        return;
-    }
-    const int by = event->modifiers() & Qt::ShiftModifier ? 5 : 1;
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        stopHolding();
-        if (actions_.record)
-            actions_.record();
-        return;
+    using yabane::StudyKey;
+    std::optional<StudyKey> key;
+    switch (event->key()) {
     case Qt::Key_Left:
+        key = StudyKey::Left;
+        break;
     case Qt::Key_Right:
-        heldLength_ = key == Qt::Key_Right ? 1 : -1;
-        heldHeight_ = 0;
-        heldTimes_ = by;  // with Shift five steps of one, each through the change path
+        key = StudyKey::Right;
         break;
     case Qt::Key_Up:
+        key = StudyKey::Up;
+        break;
     case Qt::Key_Down:
-        if (!layout_.adjustHeight)
-            return;
-        heldLength_ = 0;
-        heldHeight_ = key == Qt::Key_Up ? 1 : -1;
-        heldTimes_ = 1;
+        key = StudyKey::Down;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        key = StudyKey::Enter;
+        break;
+    case Qt::Key_Space:
+        key = StudyKey::Space;
+        break;
+    case Qt::Key_Escape:
+        key = StudyKey::Escape;
         break;
     default:
         QWidget::keyPressEvent(event);
         return;
     }
-    step();
-    repeat_.start(SpinEdit::kRepeatDelayMs);
-}
-
-// Left or Right: which side's figure looks longer, once the pair's first frame is out.
-void ParticipantView::choose(int key)
-{
-    if ((key != Qt::Key_Left && key != Qt::Key_Right) || awaitingFrame_ || !actions_.choose)
-        return;
-    durationTimer_.stop();
-    actions_.choose((key == Qt::Key_Left) == layout_.comparisonLeft);
+    stopHolding();
+    held_ = engine_.press(*key, event->modifiers() & Qt::ShiftModifier);
+    if (held_)
+        repeat_.start(SpinEdit::kRepeatDelayMs);
 }
 
 void ParticipantView::keyReleaseEvent(QKeyEvent* event)
@@ -339,10 +254,8 @@ void ParticipantView::keyReleaseEvent(QKeyEvent* event)
 
 void ParticipantView::closeEvent(QCloseEvent* event)
 {
-    stopHolding();
-    blankTimer_.stop();
-    durationTimer_.stop();
+    stopTimers();
     QWidget::closeEvent(event);
-    if (actions_.left)
-        actions_.left();
+    if (closed_)
+        closed_();
 }

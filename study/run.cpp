@@ -11,10 +11,21 @@
 #include <sstream>
 
 #include "base/sha256.h"
-#include "study/plan_progress.h"
 #include "stimulus/vocabulary.h"
+#include "study/plan_progress.h"
 
 namespace yabane {
+namespace {
+
+// A staircase or QUEST row runs as many trials as its rule takes.
+bool adaptive(const std::vector<PlannedCondition>& conditions)
+{
+    return std::any_of(conditions.begin(), conditions.end(), [](const PlannedCondition& c) {
+        return !c.practice && (c.method == Method::Staircase || c.method == Method::Quest);
+    });
+}
+
+}  // namespace
 
 PlanChangedError::PlanChangedError(const std::string& name, const std::string& recorded, const std::string& now)
     : Error({"計画 " + name + " の内容が、記録ファイルにあるこの参加者の試行のときと違います（記録 " + recorded +
@@ -128,10 +139,17 @@ void MeasuringRun::startPlan(const std::string& path, std::optional<std::uint64_
     plan.order = trialOrder(plan.conditions, plan.seed);
     const auto left = yabane::trialsLeft(plan.conditions, plan.order, session_.validTrials(), practice,
                                          {session_.participant(), plan.name, plan.sha256, plan.seed});
-    if (left.empty())
-        throw Error({"計画の " + std::to_string(plan.order.size()) + " 試行はすべて記録済みです",
-                     "all " + std::to_string(plan.order.size()) + " trials of the plan are recorded"},
+    if (left.empty()) {
+        // A plan of fixed trials ran all its places; an adaptive one as many as its tracks took.
+        const PlanRun run{session_.participant(), plan.name, plan.sha256, plan.seed};
+        const std::size_t recorded = adaptive(plan.conditions)
+                                         ? std::size_t(std::count_if(earlier.begin(), earlier.end(),
+                                                                     [&](const Trial& t) { return run.holds(t); }))
+                                         : plan.order.size();
+        throw Error({"計画の " + std::to_string(recorded) + " 試行はすべて記録済みです",
+                     "all " + std::to_string(recorded) + " trials of the plan are recorded"},
                     plan.name + ", seed " + std::to_string(plan.seed) + ", participant " + session_.participant());
+    }
     session_.setPlan(plan.name, plan.seed, plan.sha256);
     plan_ = std::move(plan);
 }
@@ -150,6 +168,26 @@ std::size_t MeasuringRun::plannedTrials() const
         return 0;
     return std::size_t(
         std::count_if(plan_->order.begin(), plan_->order.end(), [](const auto& t) { return !t.practice; }));
+}
+
+PlanCount MeasuringRun::count() const
+{
+    PlanCount c;
+    if (!plan_)
+        return c;
+    c.seed = plan_->seed;
+    c.total = plannedTrials();
+    for (std::size_t i : trialsLeft())
+        ++(plan_->order[i].practice ? c.practiceLeft : c.left);
+    c.adaptive = adaptive(plan_->conditions);
+    if (!c.adaptive) {
+        c.done = c.total - c.left;
+        return c;
+    }
+    const PlanRun run{session_.participant(), plan_->name, plan_->sha256, plan_->seed};
+    const auto valid = session_.validTrials();
+    c.done = std::size_t(std::count_if(valid.begin(), valid.end(), [&](const Trial& t) { return run.holds(t); }));
+    return c;
 }
 
 std::size_t MeasuringRun::plannedTrialsLeft() const

@@ -20,10 +20,11 @@
 #include <string>
 #include <vector>
 
+#include "stimulus/parameters.h"
 #include "study/forced_choice.h"
 #include "study/plan.h"
+#include "study/progress.h"
 #include "study/session.h"
-#include "stimulus/parameters.h"
 
 namespace yabane {
 
@@ -81,6 +82,9 @@ public:
     // The plan's trials that are not practice, and how many of them are still to run.
     std::size_t plannedTrials() const;
     std::size_t plannedTrialsLeft() const;
+    // How far the plan has come: its trials recorded, what is left (a most where a staircase or
+    // QUEST row runs), practice apart. All zero without a plan.
+    PlanCount count() const;
     // The plan's next trial; none without a plan or when every planned trial is recorded.
     std::optional<Presentation> nextPresentation() const;
     // The presentation on screen from now on: its placement is recorded with the trial.

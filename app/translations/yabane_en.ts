@@ -169,98 +169,12 @@
 
 Start it as a new plan?</translation>
     </message>
-    <message>
-        <source>練習 残り %1&#x3000;本試行 %2（シード %3）</source>
-        <translation>Practice: %1 left  Trials: %2 (seed %3)</translation>
-    </message>
-    <message>
-        <source>計画の %1 試行をすべて記録しました（シード %2）</source>
-        <translation>All %1 trials of the plan are recorded (seed %2)</translation>
-    </message>
-    <message>
-        <source>試行 %1 / %2&#x3000;残り %3（シード %4）</source>
-        <translation>Trial %1 / %2  %3 left (seed %4)</translation>
-    </message>
-    <message>
-        <source>これから、2つの図形が左右に並んで表示されます。
-矢羽のない図形（比較刺激）の横の長さを、矢羽のある図形の主線と同じ長さに見えるまで調整してください。
-
-← →&#x3000;比較刺激を短く・長くする（Shift を押しながらで 5 ピクセルずつ）
-↑ ↓&#x3000;比較刺激の高さを変える
-Enter または Space&#x3000;決定して次へ
-Esc&#x3000;中断
-
-Space キーを押すと始まります。</source>
-        <translation>Two figures will be shown side by side.
-Adjust the length of the figure without fins (the comparison) until it looks as long as the main line of the figure with fins.
-
-← →  shorten or lengthen the comparison (with Shift, 5 pixels at a time)
-↑ ↓  change the comparison&apos;s height
-Enter or Space  confirm and go on
-Esc  pause
-
-Press Space to begin.</translation>
-    </message>
-    <message>
-        <source>休憩
-
-%1 / %2 試行が終わりました。
-
-Space キーで続けます。</source>
-        <translation>Break
-
-%1 of %2 trials are done.
-
-Press Space to go on.</translation>
-    </message>
-    <message>
-        <source>これから、2つの図形が左右に並んで表示されます。
-矢羽のある図形の主線と、矢羽のない図形（比較刺激）の、どちらが長く見えるかを答えてください。迷っても、どちらかを選んでください。
-
-←&#x3000;左の図形が長く見える
-→&#x3000;右の図形が長く見える
-Esc&#x3000;中断
-
-Space キーを押すと始まります。</source>
-        <translation>Two figures will appear side by side.
-Say which looks longer: the main line of the figure with fins, or the figure without fins (the comparison). If unsure, choose one anyway.
-
-Left arrow&#x3000;the left figure looks longer
-Right arrow&#x3000;the right figure looks longer
-Esc&#x3000;stop
-
-Press Space to begin.</translation>
-    </message>
-    <message>
-        <source>これから、2つの図形が左右に並んで表示されます。試行は 2 種類あります。
-調整: 矢羽のない図形（比較刺激）の横の長さを、矢羽のある図形の主線と同じ長さに見えるまで ← → で調整し（↑ ↓ で高さ）、Enter または Space で決定します。
-選択: 画面の下に「どちらが長く見えますか？」と出る試行では、長く見える方を ← （左）か → （右）で答えます。
-
-Esc&#x3000;中断
-
-Space キーを押すと始まります。</source>
-        <translation>Two figures will appear side by side. There are two kinds of trial.
-Adjust: with Left and Right make the figure without fins (the comparison) as long as the main line of the figure with fins looks (Up and Down change its height), then press Enter or Space.
-Choose: when &quot;Which looks longer?&quot; appears below, answer with Left (the left figure) or Right (the right figure).
-
-Esc&#x3000;stop
-
-Press Space to begin.</translation>
-    </message>
 </context>
 <context>
     <name>ParticipantView</name>
     <message>
         <source>参加者画面</source>
         <translation>Participant&apos;s view</translation>
-    </message>
-    <message>
-        <source>終了しました。ありがとうございました。</source>
-        <translation>Finished. Thank you.</translation>
-    </message>
-    <message>
-        <source>中断しますか？ Esc: 中断 / Space: 続ける</source>
-        <translation>Stop here? Esc: stop / Space: go on</translation>
     </message>
     <message>
         <source>どちらが長く見えますか？&#x3000;← 左&#x3000;&#x3000;→ 右</source>

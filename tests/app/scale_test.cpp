@@ -81,6 +81,26 @@ int wrongPixels(const QImage& grab, const TForm1& form, const QRect& test, const
     return wrong;
 }
 
+// A host of one trial of the given layout, shown after the instructions, with nothing recorded.
+struct OneTrial : yabane::StudyHost {
+    explicit OneTrial(yabane::TrialLayout l = {}) : layout(l) {}
+    std::optional<yabane::TrialLayout> presentNext() override { return layout; }
+    bool planned() const override { return false; }
+    yabane::PlanCount progress() const override { return {}; }
+    void step(int, int) override {}
+    bool record() override { return false; }
+    bool answer(bool) override { return false; }
+    void shown(double) override {}
+    void paused(double) override {}
+    yabane::TrialLayout layout;
+};
+
+void showTheTrial(yabane::StudyEngine& engine)
+{
+    engine.open({}, 0, 0);
+    engine.press(yabane::StudyKey::Space, false);
+}
+
 // The participant's view: both canvases at their places, byte for byte, 24 device pixels apart,
 // centred; every other pixel the chosen grey.
 TEST(Scale, TheParticipantsViewShowsTheCanvasesPixelForPixel)
@@ -89,11 +109,13 @@ TEST(Scale, TheParticipantsViewShowsTheCanvasesPixelForPixel)
     TForm1 form(reporter);
     form.create();
     designed<SpinEdit>(form, "SpinEdit1")->stepBy(7);
-    ParticipantView view(form.testImage(), form.comparisonImage(), {});
+    OneTrial host;
+    yabane::StudyEngine engine(host, [] { return 0.0; });
+    ParticipantView view(form.testImage(), form.comparisonImage(), engine);
     view.setSurround(QColor(128, 128, 128));
     view.present(QGuiApplication::primaryScreen());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    view.blankThenShow(0);
+    showTheTrial(engine);
     QTRY_VERIFY(!view.blank());
 
     const QImage grab = view.grab().toImage().convertToFormat(QImage::Format_RGB888);
@@ -114,10 +136,12 @@ TEST(Scale, TheDefaultSurroundHidesTheCanvasesEdges)
     Reporter reporter;
     TForm1 form(reporter);
     form.create();
-    ParticipantView view(form.testImage(), form.comparisonImage(), {});
+    OneTrial host({.comparisonLeft = true, .offsetX = -17, .offsetY = 9, .adjustHeight = true});
+    yabane::StudyEngine engine(host, [] { return 0.0; });
+    ParticipantView view(form.testImage(), form.comparisonImage(), engine);
     view.present(QGuiApplication::primaryScreen());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    view.blankThenShow(0, {.comparisonLeft = true, .offsetX = -17, .offsetY = 9, .adjustHeight = true});
+    showTheTrial(engine);
     QTRY_VERIFY(!view.blank());
 
     const QImage grab = view.grab().toImage().convertToFormat(QImage::Format_RGB888);

@@ -295,6 +295,42 @@ TEST_F(ForcedChoiceRun, StaircasesAndQuestGoOnFromTheFileAfterABreak)
     }
 }
 
+// With staircases the progress counts the trials run and gives what is left as a most; the end
+// says how many were recorded, not how many places the tracks could have taken.
+TEST_F(ForcedChoiceRun, ProgressCountsTheTrialsRunAndTheMostLeft)
+{
+    std::ofstream(folder / "fc.csv") << "fin-angle,method,steps,reversals,average-last,trials,prior-sd\n"
+                                        "30,staircase,8;4,3,2,,\n"
+                                        "15,quest,,,,6,10\n";
+    auto run = open();
+    run->startPlan(folder / "fc.csv", 4);
+    // Each track may take 3 x 3 + 2 x 4 + 10 = 27 places; QUEST its 6.
+    PlanCount count = run->count();
+    EXPECT_TRUE(count.adaptive);
+    EXPECT_EQ(count.total, 60u);
+    EXPECT_EQ(count.left, 60u);
+    EXPECT_EQ(count.done, 0u);
+    std::size_t answered = 0, jumps = 0;
+    while (answerNext(*run)) {
+        ++answered;
+        const PlanCount now = run->count();
+        EXPECT_EQ(now.done, answered);
+        EXPECT_EQ(now.left, run->trialsLeft().size());
+        jumps += count.left - now.left > 1;  // a track ended: its places left are passed over
+        count = now;
+    }
+    // The two tracks (10 and 7 trials, as above) and QUEST's 6.
+    EXPECT_EQ(answered, 23u);
+    EXPECT_EQ(jumps, 2u);
+    EXPECT_EQ(progressWords(count).japanese, "計画の 23 試行をすべて記録しました（シード 4）");
+    try {
+        run->startPlan(folder / "fc.csv", 4);
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "計画の 23 試行はすべて記録済みです");
+    }
+}
+
 TEST_F(ForcedChoiceRun, AResultsFileWithoutTheAnswersColumnsIsRefusedForAForcedChoicePlan)
 {
     std::string header;

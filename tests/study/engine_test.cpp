@@ -1,0 +1,320 @@
+// The participant's session without a window: screens, keys, breaks, the pause and its time, the
+// progress and the instructions, on injected time.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <fstream>
+#include <sstream>
+
+#include "study/engine.h"
+#include "study/instructions.h"
+#include "study/progress.h"
+#include "support/temporary_folder.h"
+
+namespace yabane {
+namespace {
+
+// Runs a queue of trials and writes down what the engine asked.
+struct Host : StudyHost {
+    std::optional<TrialLayout> presentNext() override
+    {
+        log += "present ";
+        if (trials.empty())
+            return std::nullopt;
+        TrialLayout next = trials.front();
+        trials.pop_front();
+        return next;
+    }
+    bool planned() const override { return plan; }
+    PlanCount progress() const override { return count; }
+    void step(int length, int height) override
+    {
+        log += "step " + std::to_string(length) + "," + std::to_string(height) + " ";
+    }
+    bool record() override
+    {
+        log += "record ";
+        return due;
+    }
+    bool answer(bool comparisonLonger) override
+    {
+        log += comparisonLonger ? "answer comparison " : "answer test ";
+        return due;
+    }
+    void shown(double now) override { log += "shown " + std::to_string(int(now * 1000)) + " "; }
+    void paused(double seconds) override { log += "paused " + std::to_string(int(seconds * 1000)) + " "; }
+
+    std::deque<TrialLayout> trials;
+    bool plan = true, due = true;
+    PlanCount count;
+    std::string log;
+};
+
+struct Display : StudyDisplay {
+    void changed() override {}
+    void startBlank(int ms) override { log += "blank " + std::to_string(ms) + " "; }
+    void startDuration(int ms) override { log += "duration " + std::to_string(ms) + " "; }
+    void stopTimers() override {}
+    void leave() override { log += "leave "; }
+    std::string log;
+};
+
+class Engine : public ::testing::Test {
+protected:
+    Engine() { engine.attach(&display); }
+    // Opens the view and begins: the first trial behind its blank, then shown.
+    void beginAndShow()
+    {
+        engine.open({"説明", "instructions"}, 300, breakEvery);
+        engine.press(StudyKey::Space, false);
+        showTrial();
+    }
+    void showTrial()
+    {
+        ASSERT_EQ(engine.screen(), StudyScreen::Blank);
+        engine.blankElapsed();
+        ASSERT_TRUE(engine.awaitingFrame());
+        engine.frameShown();
+    }
+    std::string take()
+    {
+        std::string all = host.log + "| " + display.log;
+        host.log.clear();
+        display.log.clear();
+        return all;
+    }
+
+    Host host;
+    Display display;
+    double now = 10;
+    int breakEvery = 0;
+    StudyEngine engine{host, [this] { return now; }};
+};
+
+const TrialLayout kAdjust{.adjustHeight = false};
+const TrialLayout kChoice{.comparisonLeft = true, .choice = true, .durationMs = 200};
+
+TEST_F(Engine, AnAdjustmentTrialsKeysStepRecordAndGoOn)
+{
+    host.trials = {kAdjust, kAdjust};
+    beginAndShow();
+    EXPECT_EQ(take(), "present shown 10000 | blank 300 ");
+    const struct {
+        StudyKey key;
+        bool shift;
+        bool held;  // a step the view repeats while the key is held
+        const char* log;
+    } rows[] = {
+        {StudyKey::Left, false, true, "step -1,0 | "},
+        {StudyKey::Right, true, true, "step 1,0 step 1,0 step 1,0 step 1,0 step 1,0 | "},
+        {StudyKey::Up, false, false, "| "},  // the height is fixed in this trial
+        {StudyKey::Down, true, false, "| "},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(engine.press(row.key, row.shift).has_value(), row.held) << row.log;
+        EXPECT_EQ(take(), row.log);
+    }
+    EXPECT_TRUE(engine.repeat({-1, 0, 1}));
+    EXPECT_FALSE(engine.repeat({0, 1, 1}));
+    EXPECT_EQ(take(), "step -1,0 | ");
+    engine.press(StudyKey::Enter, false);
+    EXPECT_EQ(take(), "record present | blank 300 ");
+    EXPECT_EQ(engine.screen(), StudyScreen::Blank);
+    EXPECT_FALSE(engine.repeat({1, 0, 1}));  // no step while the screen is blank
+    showTrial();
+    engine.press(StudyKey::Space, false);
+    EXPECT_EQ(engine.screen(), StudyScreen::End);
+    EXPECT_EQ(engine.text().japanese, "終了しました。ありがとうございました。");
+    EXPECT_EQ(engine.trialsDone(), 2);
+    engine.press(StudyKey::Escape, false);
+    EXPECT_EQ(take(), "shown 10000 record present | leave ");
+}
+
+// A record that found no trial under way is not followed by another.
+TEST_F(Engine, ARecordWithNoTrialUnderWayStaysOnTheTrial)
+{
+    host.trials = {kAdjust, kAdjust};
+    beginAndShow();
+    host.due = false;
+    engine.press(StudyKey::Enter, false);
+    EXPECT_EQ(engine.screen(), StudyScreen::Trial);
+    EXPECT_EQ(engine.trialsDone(), 0);
+}
+
+TEST_F(Engine, AForcedChoiceIsAnsweredOnlyOnceItsPairIsOut)
+{
+    host.trials = {kChoice, kChoice, kChoice};
+    engine.open({}, 0, 0);
+    engine.press(StudyKey::Space, false);
+    engine.blankElapsed();
+    // Before the first frame: keys do nothing.
+    for (StudyKey key : {StudyKey::Left, StudyKey::Right, StudyKey::Enter, StudyKey::Up})
+        EXPECT_FALSE(engine.press(key, false));
+    EXPECT_FALSE(engine.awaitingAnswer());
+    now = 11.5;
+    engine.frameShown();
+    EXPECT_TRUE(engine.awaitingAnswer());
+    EXPECT_EQ(take(), "present shown 11500 | blank 0 duration 200 ");
+    // The pair leaves after its duration; the question stays and is answered.
+    engine.durationElapsed();
+    EXPECT_TRUE(engine.pairHidden());
+    EXPECT_TRUE(engine.blank());
+    for (StudyKey key : {StudyKey::Enter, StudyKey::Space, StudyKey::Up, StudyKey::Down})
+        engine.press(key, false);
+    EXPECT_EQ(take(), "| ");
+    // The comparison is on the left: Left says it looks longer.
+    engine.press(StudyKey::Left, false);
+    EXPECT_FALSE(engine.pairHidden());
+    showTrial();
+    engine.press(StudyKey::Right, false);
+    EXPECT_EQ(take(), "answer comparison present shown 11500 answer test present | blank 0 duration 200 blank 0 ");
+}
+
+// Breaks come after every N trials run in the view, whatever their method, while the plan has more;
+// an outside record counts as one run in the view.
+TEST_F(Engine, BreaksComeEveryNTrialsWhileThePlanHasMore)
+{
+    breakEvery = 2;
+    host.trials = {kAdjust, kChoice, kAdjust, kChoice};
+    host.count = {.done = 2, .left = 53, .total = 139, .adaptive = true, .seed = 3};
+    beginAndShow();
+    engine.press(StudyKey::Enter, false);
+    showTrial();
+    engine.press(StudyKey::Left, false);
+    ASSERT_EQ(engine.screen(), StudyScreen::Break);
+    EXPECT_EQ(engine.text().japanese, "休憩\n\n2 試行が終わりました（残り 最大 53）。\n\nSpace キーで続けます。");
+    engine.press(StudyKey::Enter, false);  // only Space goes on
+    EXPECT_EQ(engine.screen(), StudyScreen::Break);
+    engine.press(StudyKey::Space, false);
+    showTrial();
+    engine.recordedOutside();  // the measuring window's record button
+    showTrial();
+    host.count = {.done = 4, .left = 0, .total = 139, .adaptive = true};
+    engine.press(StudyKey::Right, false);  // the fourth and last: the end, no break
+    EXPECT_EQ(engine.screen(), StudyScreen::End);
+    // Outside a plan there are no breaks.
+    host.plan = false;
+    host.trials = {kAdjust, kAdjust, kAdjust};
+    beginAndShow();
+    for (int i = 0; i < 2; ++i) {
+        engine.press(StudyKey::Enter, false);
+        EXPECT_EQ(engine.screen(), StudyScreen::Blank);
+        showTrial();
+    }
+}
+
+TEST_F(Engine, APauseKeepsItsTimeAndGoesBackToTheScreenAsItWas)
+{
+    host.trials = {kAdjust, kChoice};
+    beginAndShow();
+    take();
+    engine.press(StudyKey::Escape, false);
+    EXPECT_EQ(engine.screen(), StudyScreen::Pause);
+    EXPECT_EQ(engine.text().english, "Stop here? Esc: stop / Space: go on");
+    for (StudyKey key : {StudyKey::Left, StudyKey::Enter, StudyKey::Up})
+        EXPECT_FALSE(engine.press(key, false));
+    now += 2.5;
+    engine.press(StudyKey::Space, false);
+    EXPECT_EQ(engine.screen(), StudyScreen::Trial);  // the adjustment as it was
+    EXPECT_FALSE(engine.awaitingFrame());
+    EXPECT_EQ(take(), "paused 2500 | ");
+    engine.press(StudyKey::Enter, false);
+    showTrial();
+    // A forced choice is shown again from the blank, its first frame anew.
+    engine.press(StudyKey::Escape, false);
+    now += 1;
+    engine.press(StudyKey::Space, false);
+    EXPECT_EQ(engine.screen(), StudyScreen::Blank);
+    EXPECT_EQ(engine.trialsShown(), 2);
+    showTrial();
+    EXPECT_EQ(engine.trialsShown(), 3);
+    // A pause in the blank starts the blank again; on the instructions it keeps their text.
+    engine.open({"説明", "instructions"}, 300, 0);
+    engine.press(StudyKey::Escape, false);
+    engine.press(StudyKey::Space, false);
+    EXPECT_EQ(engine.screen(), StudyScreen::Instructions);
+    EXPECT_EQ(engine.text().japanese, "説明");
+    // A second Escape leaves.
+    engine.press(StudyKey::Escape, false);
+    take();
+    engine.press(StudyKey::Escape, false);
+    EXPECT_EQ(take(), "| leave ");
+}
+
+TEST(PlanProgressWords, TrueForFixedAndAdaptivePlans)
+{
+    const struct {
+        PlanCount count;
+        const char* progress;
+        const char* breakText;
+    } rows[] = {
+        {{.done = 6, .left = 34, .total = 40, .seed = 3},
+         "試行 7 / 40\u3000残り 34（シード 3）",
+         "休憩\n\n6 / 40 試行が終わりました。\n\nSpace キーで続けます。"},
+        {{.done = 28, .left = 53, .total = 139, .adaptive = true, .seed = 3},
+         "試行 29\u3000残り 最大 53（シード 3）",
+         "休憩\n\n28 試行が終わりました（残り 最大 53）。\n\nSpace キーで続けます。"},
+        {{.practiceLeft = 2, .left = 16, .total = 16, .seed = 11}, "練習 残り 2\u3000本試行 16（シード 11）", nullptr},
+        {{.done = 87, .left = 0, .total = 139, .adaptive = true, .seed = 3},
+         "計画の 87 試行をすべて記録しました（シード 3）",
+         nullptr},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(progressWords(row.count).japanese, row.progress);
+        if (row.breakText) {
+            EXPECT_EQ(breakWords(row.count).japanese, row.breakText);
+        }
+    }
+    EXPECT_EQ(progressWords(rows[1].count).english, "Trial 29  at most 53 left (seed 3)");
+}
+
+// The built-in text names only the keys the plan's rows use.
+TEST(Instructions, TheBuiltInTextNamesTheKeysThePlanUses)
+{
+    const std::string heightKeys = "↑ ↓", chooseKeys = "←\u3000左の図形が長く見える", adjust = "← →";
+    const struct {
+        KeysUsed keys;
+        bool height, choose, adjusting;
+    } rows[] = {
+        {{true, true, false}, true, false, true},   {{true, false, false}, false, false, true},
+        {{false, false, true}, false, true, false}, {{true, false, true}, false, false, true},
+        {{true, true, true}, true, false, true},
+    };
+    for (const auto& row : rows) {
+        const std::string text = builtInInstructions(row.keys).japanese;
+        EXPECT_EQ(text.find(heightKeys) != std::string::npos, row.height) << text;
+        EXPECT_EQ(text.find(chooseKeys) != std::string::npos, row.choose) << text;
+        EXPECT_EQ(text.find(adjust) != std::string::npos, row.adjusting) << text;
+        EXPECT_NE(text.find("Space キーを押すと始まります。"), std::string::npos);
+    }
+    PlannedCondition fixedHeight, choice;
+    fixedHeight.adjustHeight = false;
+    choice.method = Method::Staircase;
+    EXPECT_EQ(keysUsed({fixedHeight}).height, false);
+    EXPECT_EQ(keysUsed({fixedHeight, choice}).choose, true);
+    EXPECT_EQ(keysUsed({fixedHeight, choice}).adjust, true);
+    EXPECT_EQ(keysUsed({choice}).adjust, false);
+}
+
+TEST(Instructions, TheFileGivenElseThePlansOwnElseTheBuiltIn)
+{
+    testing::TemporaryFolder folder;
+    const std::string plan = folder / "p.csv", own = folder / "p.instructions.txt", given = folder / "mine.txt";
+    const KeysUsed keys;
+    EXPECT_EQ(instructionsFor("", plan, keys).japanese, builtInInstructions(keys).japanese);
+    std::ofstream(own) << "\n  計画の説明  \n";
+    EXPECT_EQ(instructionsFor("", plan, keys).english, "計画の説明");
+    std::ofstream(given) << "渡された説明";
+    EXPECT_EQ(instructionsFor(given, plan, keys).japanese, "渡された説明");
+    try {
+        instructionsFor(folder / "missing.txt", plan, keys);
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "説明のファイル " + (folder / "missing.txt") + " を開けません");
+        EXPECT_EQ(e.cause(), "No such file or directory");
+    }
+}
+
+}  // namespace
+}  // namespace yabane
