@@ -19,8 +19,8 @@
 #include "app/plan_box.h"
 #include "app/spin_edit.h"
 #include "designed_controls.h"
-#include "study/plan.h"
 #include "results/results_file.h"
+#include "study/plan.h"
 #include "support/temporary_folder.h"
 
 namespace {
@@ -559,22 +559,26 @@ TEST_F(PlannedSession, AMixedPlanRunsAdjustmentConstantStimuliAndTwoStaircasesWi
     // Each staircase starts 30 off the region (150), steps by 8 until its first reversal, then 4,
     // and ends at its third reversal; its estimate is the mean of its last two reversals.
     ASSERT_EQ(staircases.size(), 2u);
-    const std::map<std::string, std::vector<int>> expected{
-        {"below", {120, 128, 136, 144, 152, 160, 168, 164, 160, 164}},  // reversals at 168, 160, 164
-        {"above", {180, 172, 164, 156, 160, 164, 160}},                 // reversals at 156, 164, 160
+    struct Track {
+        std::vector<int> levels, reversals;
+        double estimate;  // the mean of the last two reversals' levels, by hand
+    };
+    const std::map<std::string, Track> expected{
+        {"below", {{120, 128, 136, 144, 152, 160, 168, 164, 160, 164}, {168, 160, 164}, 162.0}},
+        {"above", {{180, 172, 164, 156, 160, 164, 160}, {156, 164, 160}, 162.0}},
     };
     for (const auto& [id, track] : staircases) {
         SCOPED_TRACE(id);
-        std::vector<int> shown;
-        int reversals = 0;
+        std::vector<int> shown, reversals;
         for (const auto* t : track) {
             shown.push_back(*t->level);
-            reversals += t->reversal.value_or(false);
+            if (t->reversal.value_or(false))
+                reversals.push_back(*t->level);
         }
-        EXPECT_EQ(shown, expected.at(id));
-        EXPECT_EQ(reversals, 3);
+        EXPECT_EQ(shown, expected.at(id).levels);
+        EXPECT_EQ(reversals, expected.at(id).reversals);
         ASSERT_TRUE(track.back()->staircaseEstimate);
-        EXPECT_DOUBLE_EQ(*track.back()->staircaseEstimate, id == "below" ? 162.0 : 162.0);
+        EXPECT_DOUBLE_EQ(*track.back()->staircaseEstimate, expected.at(id).estimate);
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include "export/bmp.h"
 #include "export/save.h"
+#include "support/error_message.h"
 #include "support/session.h"
 #include "support/temporary_folder.h"
 
@@ -208,13 +209,8 @@ TEST_F(Save, ACauseGoesWithEachMessage)
         errno = ENOSPC;
         return -1;
     };
-    try {
-        save(path("s.bmp"), full);
-        FAIL();
-    } catch (const StreamWriteError& e) {
-        EXPECT_STREQ(e.what(), "ストリームへの書き込みエラー");
-        EXPECT_EQ(e.cause(), path("s.bmp") + ": No space left on device");
-    }
+    EXPECT_ERROR_MESSAGE(save(path("s.bmp"), full), StreamWriteError, .japanese = "ストリームへの書き込みエラー",
+                         .cause = path("s.bmp") + ": No space left on device");
 }
 
 TEST_F(Save, AFileWithoutWritePermissionIsRefusedLikeAPlainCreate)
@@ -255,13 +251,9 @@ TEST_F(Save, ADanglingLinkCreatesTheFileItPointsTo)
 TEST_F(Save, APipeWithoutAReaderIsAnErrorNotAWait)
 {
     ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
-    try {
-        save(path("pipe"));
-        FAIL();
-    } catch (const FileCreateError& e) {
-        EXPECT_EQ(std::string(e.what()), "ファイル " + path("pipe") + " を作成できません");
-        EXPECT_EQ(e.cause(), "no process is reading the pipe");
-    }
+    EXPECT_ERROR_MESSAGE(save(path("pipe")), FileCreateError,
+                         .japanese = "ファイル " + path("pipe") + " を作成できません",
+                         .cause = "no process is reading the pipe");
 }
 
 TEST_F(Save, NamesOfTheLongestLegalLength)
@@ -443,12 +435,7 @@ TEST_F(Group, ATargetThatBecameAFolderFailsItsRenameAndLeavesNoTemporary)
     group.stage(path("b"), bytes);
     std::filesystem::create_directory(path("b"));
     std::filesystem::create_directory(path("b") + "/keep");  // a folder that is not empty
-    try {
-        group.commit();
-        FAIL();
-    } catch (const FileCreateError& e) {
-        EXPECT_EQ(std::string(e.what()), "ファイル " + path("b") + " を作成できません");
-    }
+    EXPECT_ERROR_MESSAGE(group.commit(), FileCreateError, "ファイル " + path("b") + " を作成できません");
     group.discard();
     EXPECT_TRUE(std::filesystem::is_regular_file(path("a")));
     EXPECT_EQ(entries(), 2u);

@@ -15,6 +15,7 @@
 #include "results/csv.h"
 #include "results/results_columns.h"
 #include "results/results_file.h"
+#include "support/error_message.h"
 #include "support/temporary_folder.h"
 
 namespace yabane {
@@ -109,12 +110,8 @@ TEST_F(Results, AForeignFileIsRefusedAndLeftUntouched)
     {
         std::ofstream(path()) << foreign;
     }
-    try {
-        ResultsFile file(path());
-        FAIL();
-    } catch (const ForeignResultsFileError& e) {
-        EXPECT_EQ(std::string(e.what()), "ファイル " + path() + " は測定記録ではありません");
-    }
+    EXPECT_ERROR_MESSAGE(ResultsFile file(path()), ForeignResultsFileError,
+                         "ファイル " + path() + " は測定記録ではありません");
     EXPECT_EQ(slurp(path()), foreign);
 }
 
@@ -211,12 +208,8 @@ TEST_F(Results, AFileWithoutARequiredColumnIsRefusedNamingIt)
     {
         std::ofstream(path()) << text;
     }
-    try {
-        ResultsFile file(path());
-        FAIL();
-    } catch (const MissingColumnError& e) {
-        EXPECT_EQ(std::string(e.what()), "記録ファイル " + path() + " に列 region-width がありません");
-    }
+    EXPECT_ERROR_MESSAGE(ResultsFile file(path()), MissingColumnError,
+                         "記録ファイル " + path() + " に列 region-width がありません");
     EXPECT_EQ(slurp(path()), text);
 }
 
@@ -225,12 +218,8 @@ TEST_F(Results, ASecondWriterIsRefusedUntilTheFirstLetsGo)
 {
     ResultsFile first(path());
     const std::string before = slurp(path());
-    try {
-        ResultsFile second(path());
-        FAIL();
-    } catch (const ResultsFileInUseError& e) {
-        EXPECT_EQ(std::string(e.what()), "記録ファイル " + path() + " は別の画面で使われています");
-    }
+    EXPECT_ERROR_MESSAGE(ResultsFile second(path()), ResultsFileInUseError,
+                         "記録ファイル " + path() + " は別の画面で使われています");
     EXPECT_EQ(slurp(path()), before);
     EXPECT_NO_THROW(readResultsLines(path()));  // reading takes nothing
 
@@ -348,12 +337,7 @@ TEST_F(Results, AFailedWriteLeavesTheFileAsItWas)
         return ::write(fd, data, size);
     });
     const std::string before = slurp(path());
-    try {
-        file.append(sample());
-        FAIL();
-    } catch (const StreamWriteError& e) {
-        EXPECT_EQ(e.cause(), path() + ": No space left on device");
-    }
+    EXPECT_ERROR_MESSAGE(file.append(sample()), StreamWriteError, .cause = path() + ": No space left on device");
     EXPECT_EQ(slurp(path()), before);
     EXPECT_TRUE(file.lines().empty());
 }

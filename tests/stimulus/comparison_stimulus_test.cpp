@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "stimulus/comparison_stimulus.h"
+#include "support/error_message.h"
 #include "support/pixels.h"
 
 namespace yabane {
@@ -111,12 +112,7 @@ TEST(ComparisonStimulus, EachReadFieldStopsTheDrawWithTheImageWhite)
         c.setBrushColour(0);
         c.rectangle(0, 0, 400, 400);
         p.setText(field, "x");
-        try {
-            drawComparisonStimulus(p, c);
-            ADD_FAILURE() << "no failure for field " << static_cast<int>(field);
-        } catch (const ConversionError& e) {
-            EXPECT_STREQ(e.what(), "'x' は整数ではありません");
-        }
+        EXPECT_ERROR_MESSAGE(drawComparisonStimulus(p, c), ConversionError, "'x' は整数ではありません");
         EXPECT_TRUE(testing::allWhite(c)) << static_cast<int>(field);
         EXPECT_FALSE(c.is24Bit());
     }

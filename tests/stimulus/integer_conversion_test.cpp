@@ -4,6 +4,7 @@
 
 #include "base/error.h"
 #include "stimulus/integer_conversion.h"
+#include "support/error_message.h"
 
 namespace yabane {
 namespace {
@@ -56,12 +57,7 @@ class Fails : public ::testing::TestWithParam<Invalid> {};
 TEST_P(Fails, WithMessage)
 {
     const std::string text = GetParam().text;
-    try {
-        parseInteger(text);
-        FAIL() << "parsed: " << text;
-    } catch (const ConversionError& e) {
-        EXPECT_EQ(std::string(e.what()), "'" + text + "' は整数ではありません");
-    }
+    EXPECT_ERROR_MESSAGE(parseInteger(text), ConversionError, "'" + text + "' は整数ではありません");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -79,12 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ConversionMessage, KeepsLeadingBlanksOfTheWholeText)
 {
-    try {
-        parseInteger("  x");
-        FAIL();
-    } catch (const ConversionError& e) {
-        EXPECT_STREQ(e.what(), "'  x' は整数ではありません");
-    }
+    EXPECT_ERROR_MESSAGE(parseInteger("  x"), ConversionError, "'  x' は整数ではありません");
 }
 
 TEST(SpinEditValue, NonIntegerTextReadsZero)

@@ -10,6 +10,7 @@
 #include "study/engine.h"
 #include "study/instructions.h"
 #include "study/progress.h"
+#include "support/error_message.h"
 #include "support/temporary_folder.h"
 
 namespace yabane {
@@ -307,13 +308,9 @@ TEST(Instructions, TheFileGivenElseThePlansOwnElseTheBuiltIn)
     EXPECT_EQ(instructionsFor("", plan, keys).english, "計画の説明");
     std::ofstream(given) << "渡された説明";
     EXPECT_EQ(instructionsFor(given, plan, keys).japanese, "渡された説明");
-    try {
-        instructionsFor(folder / "missing.txt", plan, keys);
-        FAIL();
-    } catch (const Error& e) {
-        EXPECT_EQ(std::string(e.what()), "説明のファイル " + (folder / "missing.txt") + " を開けません");
-        EXPECT_EQ(e.cause(), "No such file or directory");
-    }
+    EXPECT_ERROR_MESSAGE(instructionsFor(folder / "missing.txt", plan, keys), Error,
+                         .japanese = "説明のファイル " + (folder / "missing.txt") + " を開けません",
+                         .cause = "No such file or directory");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "stimulus/vocabulary.h"
 #include "study/plan.h"
 #include "study/plan_progress.h"
+#include "support/error_message.h"
 
 namespace yabane {
 namespace {
@@ -116,13 +117,7 @@ TEST(Plan, ARowThatDoesNotParseIsReportedWithItsLine)
         {"fin-angle\n", "計画ファイル plan.csv に条件がありません", "plan.csv: the plan has no conditions"},
     };
     for (const auto& row : rows) {
-        try {
-            plan(row.text);
-            ADD_FAILURE() << row.text;
-        } catch (const PlanError& e) {
-            EXPECT_STREQ(e.what(), row.japanese);
-            EXPECT_EQ(e.message(Language::English), row.english);
-        }
+        EXPECT_ERROR_MESSAGE(plan(row.text), PlanError, .japanese = row.japanese, .english = row.english);
     }
 }
 
@@ -292,14 +287,9 @@ TEST(PlanOrder, PracticeTrialsComeFirstInAnOrderOfTheirOwn)
 TEST(Plan, AnEchoedCellIsCut)
 {
     std::istringstream in("fin-angle\n" + std::string(900000, '7') + "x\n");
-    try {
-        readPlan(in);
-        FAIL();
-    } catch (const PlanError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "計画ファイル plan 2 行目: '" + std::string(80, '7') + "…' は整数ではありません");
-        EXPECT_EQ(e.message(Language::English), "plan line 2: '" + std::string(80, '7') + "…' is not an integer");
-    }
+    EXPECT_ERROR_MESSAGE(readPlan(in), PlanError,
+                         .japanese = "計画ファイル plan 2 行目: '" + std::string(80, '7') + "…' は整数ではありません",
+                         .english = "plan line 2: '" + std::string(80, '7') + "…' is not an integer");
 }
 
 TEST(Plan, EveryProtocolColumnIsCheckedWithItsLine)
@@ -318,12 +308,7 @@ TEST(Plan, EveryProtocolColumnIsCheckedWithItsLine)
     };
     for (const auto& row : rows) {
         std::istringstream in(row.text);
-        try {
-            readPlan(in, "p.csv");
-            ADD_FAILURE() << row.text;
-        } catch (const PlanError& e) {
-            EXPECT_STREQ(e.what(), row.message);
-        }
+        EXPECT_ERROR_MESSAGE(readPlan(in, "p.csv"), PlanError, row.message);
     }
     const auto p = plan("start-offset,start-jitter,adjust-height,comparison-side,position-jitter,practice\n"
                         "40,5,no,left,12,yes\n,,,,,\n");
@@ -407,12 +392,7 @@ TEST(PlanMethods, BadForcedChoiceRowsAreRefusedWithLineAndColumn)
          "fc.csv line 2: repetitions is not used by method staircase (leave it empty)"},
     };
     for (const auto& row : rows) {
-        try {
-            planOf(row.text);
-            ADD_FAILURE() << row.text;
-        } catch (const PlanError& e) {
-            EXPECT_EQ(e.message(Language::English), row.english);
-        }
+        EXPECT_ERROR_MESSAGE(planOf(row.text), PlanError, .english = row.english);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "stimulus/vocabulary.h"
+#include "support/error_message.h"
 #include "support/session.h"
 #include "support/temporary_folder.h"
 
@@ -154,13 +155,9 @@ TEST_F(Run, AFailedPlanStartLeavesThePlanAndTheTrialUnderWayUntouched)
     EXPECT_THROW(run->startPlan(folder / "missing.csv", std::nullopt), Error);
     // Two staircase rows of one condition would run one pair of staircases twice.
     std::ofstream(folder / "twice.csv") << "fin-angle,method\n30,staircase\n15,staircase\n30,staircase\n";
-    try {
-        run->startPlan(folder / "twice.csv", std::nullopt);
-        ADD_FAILURE();
-    } catch (const PlanError& e) {
-        EXPECT_EQ(e.message(Language::English),
-                  "twice.csv line 4: the same condition's staircase as line 2 (one row per condition)");
-    }
+    EXPECT_ERROR_MESSAGE(run->startPlan(folder / "twice.csv", std::nullopt), PlanError,
+                         .english =
+                             "twice.csv line 4: the same condition's staircase as line 2 (one row per condition)");
     EXPECT_EQ(run->plan()->name, "plan.csv");
     EXPECT_EQ(run->nextPresentation(), next);
     ASSERT_TRUE(run->session().trialUnderWay());
@@ -173,19 +170,11 @@ TEST_F(Run, AFailedPlanStartLeavesThePlanAndTheTrialUnderWayUntouched)
 TEST_F(Run, APlanNeedsAResultsFileAndAParticipant)
 {
     MeasuringRun bare;
-    try {
-        bare.startPlan(folder / "plan.csv", std::nullopt);
-        FAIL();
-    } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "計画を始める前に記録ファイルを選んでください");
-    }
+    EXPECT_ERROR_MESSAGE(bare.startPlan(folder / "plan.csv", std::nullopt), Error,
+                         "計画を始める前に記録ファイルを選んでください");
     bare.session().openResults(folder / "r.csv");
-    try {
-        bare.startPlan(folder / "plan.csv", std::nullopt);
-        FAIL();
-    } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "計画を始める前に参加者IDを入力してください");
-    }
+    EXPECT_ERROR_MESSAGE(bare.startPlan(folder / "plan.csv", std::nullopt), Error,
+                         "計画を始める前に参加者IDを入力してください");
     EXPECT_EQ(bare.plan(), nullptr);
     EXPECT_EQ(bare.nextPresentation(), std::nullopt);
 }
@@ -203,12 +192,7 @@ TEST_F(Run, AFinishedPlanIsNotStartedAgainAndWhatFollowsItIsNoTrialOfIt)
     run->record(1, 1, {}, clock += 1, "now");
     EXPECT_TRUE(run->session().trials().back().trial.plan.empty());
     EXPECT_EQ(run->session().trials().back().trial.seed, std::nullopt);
-    try {
-        run->startPlan(folder / "plan.csv", std::nullopt);
-        FAIL();
-    } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "計画の 4 試行はすべて記録済みです");
-    }
+    EXPECT_ERROR_MESSAGE(run->startPlan(folder / "plan.csv", std::nullopt), Error, "計画の 4 試行はすべて記録済みです");
     // Undone, its last trial is the plan's again.
     ASSERT_TRUE(run->undoLast("now"));  // the unplanned trial
     ASSERT_TRUE(run->undoLast("now"));  // the plan's last
@@ -323,12 +307,7 @@ TEST_F(ForcedChoiceRun, ProgressCountsTheTrialsRunAndTheMostLeft)
     EXPECT_EQ(answered, 23u);
     EXPECT_EQ(jumps, 2u);
     EXPECT_EQ(progressWords(count).japanese, "計画の 23 試行をすべて記録しました（シード 4）");
-    try {
-        run->startPlan(folder / "fc.csv", 4);
-        FAIL();
-    } catch (const Error& e) {
-        EXPECT_EQ(std::string(e.what()), "計画の 23 試行はすべて記録済みです");
-    }
+    EXPECT_ERROR_MESSAGE(run->startPlan(folder / "fc.csv", 4), Error, "計画の 23 試行はすべて記録済みです");
 }
 
 TEST_F(ForcedChoiceRun, AResultsFileWithoutTheAnswersColumnsIsRefusedForAForcedChoicePlan)
@@ -344,15 +323,11 @@ TEST_F(ForcedChoiceRun, AResultsFileWithoutTheAnswersColumnsIsRefusedForAForcedC
     MeasuringRun run;
     run.session().openResults(folder / "old.csv");
     run.session().setParticipant("P01");
-    try {
-        run.startPlan(folder / "fc.csv", 1);
-        ADD_FAILURE();
-    } catch (const Error& e) {
-        EXPECT_EQ(e.message(Language::English),
-                  "fc.csv line 2: the results file " + std::string(folder / "old.csv") +
-                      " is of an earlier version and has no method column for forced-choice answers; choose a new "
-                      "results file");
-    }
+    EXPECT_ERROR_MESSAGE(
+        run.startPlan(folder / "fc.csv", 1), Error,
+        .english = "fc.csv line 2: the results file " + std::string(folder / "old.csv") +
+                   " is of an earlier version and has no method column for forced-choice answers; choose a new "
+                   "results file");
     EXPECT_EQ(run.plan(), nullptr);
 }
 
