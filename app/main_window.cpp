@@ -192,7 +192,7 @@ void TForm1::testDraw(const yabane::Presentation* presentation)
             parameters_.setComparisonHeight(*presentation->startHeight);
     }
     if (listener_)
-        listener_->testDrawn();
+        listener_->testDrawn(presentation);
 }
 
 void TForm1::Button2Click()

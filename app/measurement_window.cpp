@@ -254,7 +254,7 @@ MeasurementWindow::MeasurementWindow(StimulusPort& stimulus, QWidget* parent)
     };
     stimulus_.window().installEventFilter(this);
     stimulus_.setListener(this);
-    testDrawn();  // the start-up draw has shown the first trial's figure
+    testDrawn(nullptr);  // the start-up draw has shown the first trial's figure
     showSession();
 }
 
@@ -325,9 +325,9 @@ void MeasurementWindow::guarded(const std::function<void()>& action)
     stimulus_.boundary().run(this, action, [this](bool) { showSession(); });
 }
 
-void MeasurementWindow::testDrawn()
+void MeasurementWindow::testDrawn(const yabane::Presentation* presentation)
 {
-    run_.testDrawn(stimulus_.parameters(), now());
+    run_.testDrawn(stimulus_.parameters(), now(), presentation);
 }
 
 void MeasurementWindow::comparisonStepped()
@@ -642,7 +642,6 @@ std::optional<yabane::TrialLayout> MeasurementWindow::presentPlanned()
         }
         return std::nullopt;
     }
-    run_.showing(*next);
     stimulus_.presentCondition(*next);
     showSession();
     const auto& placement = next->placement;

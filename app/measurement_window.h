@@ -99,7 +99,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void testDrawn() override;
+    void testDrawn(const yabane::Presentation* presentation) override;
     void comparisonStepped() override;
     void frameShown() override;
     void imagesChanged() override;

@@ -4,7 +4,8 @@
 // controls stay its own: a planned trial is shown, the comparison stepped and a test draw run only
 // through this port, each through the main window's own change path and event boundary.
 
-#include "study/run.h"
+#include "app/stimulus_listener.h"
+#include "study/presentation.h"
 
 class EventBoundary;
 class QWidget;
@@ -12,21 +13,6 @@ namespace yabane {
 class Canvas;
 class StimulusParameters;
 }  // namespace yabane
-
-// Told of the draws that make a trial.
-class StimulusListener {
-public:
-    virtual ~StimulusListener() = default;
-    // A test draw ran to its end: a trial starts.
-    virtual void testDrawn() = 0;
-    // The comparison's size changed outside a test draw's preset: a step of the adjustment.
-    virtual void comparisonStepped() = 0;
-    // A repaint of the main window reached the window system.
-    virtual void frameShown() = 0;
-    // A handler of the main window has ended and its images may have changed (a draw, a step, a
-    // draw that failed half way).
-    virtual void imagesChanged() = 0;
-};
 
 class StimulusPort {
 public:

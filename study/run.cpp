@@ -257,18 +257,16 @@ std::optional<Presentation> MeasuringRun::nextPresentation() const
     return p;
 }
 
-void MeasuringRun::showing(const Presentation& presentation)
+void MeasuringRun::testDrawn(const StimulusParameters& parameters, double now, const Presentation* presentation)
 {
-    placement_ = presentation.placement;
-    shownPosition_.reset();
-    if (presentation.placement.method != Method::Adjustment)
-        shownPosition_ = presentation.position;
-    if (plan_)
-        session_.setPlan(plan_->name, plan_->seed, plan_->sha256);
-}
-
-void MeasuringRun::testDrawn(const StimulusParameters& parameters, double now)
-{
+    if (presentation) {
+        placement_ = presentation->placement;
+        shownPosition_.reset();
+        if (presentation->placement.method != Method::Adjustment)
+            shownPosition_ = presentation->position;
+        if (plan_)
+            session_.setPlan(plan_->name, plan_->seed, plan_->sha256);
+    }
     Condition c;
     try {
         for (auto field : kIntegerFields)

@@ -23,29 +23,11 @@
 #include "stimulus/parameters.h"
 #include "study/forced_choice.h"
 #include "study/plan.h"
+#include "study/presentation.h"
 #include "study/progress.h"
 #include "study/session.h"
 
 namespace yabane {
-
-// A planned trial as the windows show it: every field's text (the default where the plan leaves
-// the cell empty), the figure kind and the comparison's start; where the plan says so, the
-// comparison's start size instead of the window's preset; and in the participant's view the
-// comparison's side and the pair's move.
-struct Presentation {
-    std::array<std::string, kIntegerFields.size()> texts;
-    int figureKind = fkInward;
-    int comparisonStart = csSmaller;
-    std::optional<std::int32_t> startLength, startHeight;  // none: as the preset puts it
-    bool adjustHeight = true;
-    TrialPlacement placement;
-    // A forced choice (placement.method): the two figures for this long (0: until the answer),
-    // the comparison at placement.level, its height the region's width; position is its place in
-    // the plan's order.
-    int durationMs = 0;
-    std::size_t position = 0;
-    friend bool operator==(const Presentation&, const Presentation&) = default;
-};
 
 // The plan's file holds other content than the trials recorded under its name were run with.
 class PlanChangedError : public Error {
@@ -87,13 +69,12 @@ public:
     PlanCount count() const;
     // The plan's next trial; none without a plan or when every planned trial is recorded.
     std::optional<Presentation> nextPresentation() const;
-    // The presentation on screen from now on: its placement is recorded with the trial.
-    void showing(const Presentation& presentation);
-
     // A test draw ran to its end on these parameters at the time now (seconds, monotonic clock):
-    // a trial starts with the fields as parsed and the comparison at its start size. A draw whose
+    // a trial starts with the fields as parsed and the comparison at its start size, and with the
+    // placement of the planned trial drawn (its side, offsets and method, recorded with it); a draw
+    // of the experimenter's own (none) keeps the placement of the trial on screen. A draw whose
     // fields do not parse starts none.
-    void testDrawn(const StimulusParameters& parameters, double now);
+    void testDrawn(const StimulusParameters& parameters, double now, const Presentation* presentation = nullptr);
     void frameShown(double now) { session_.trialShown(now); }
     void comparisonStepped(std::int32_t length, std::int32_t height, double now)
     {

@@ -16,22 +16,9 @@
 
 #include "results/results_file.h"
 #include "results/trial.h"
+#include "study/presentation.h"
 
 namespace yabane {
-
-// Where and how a trial is shown, as its plan gives it.
-struct TrialPlacement {
-    bool practice = false;
-    bool comparisonLeft = false;
-    std::int32_t offsetX = 0, offsetY = 0;
-    // A forced-choice trial: its method, the comparison's length shown, and the staircase's id.
-    Method method = Method::Adjustment;
-    std::optional<std::int32_t> level;
-    std::string staircase;
-    int durationMs = 0;
-    std::string rule;  // as Trial::rule
-    friend bool operator==(const TrialPlacement&, const TrialPlacement&) = default;
-};
 
 // What a forced-choice answer makes of its track, recorded with it.
 struct ChoiceOutcome {
@@ -114,9 +101,8 @@ public:
 
 private:
     // Records the trial under way; outcome and comparisonLonger for a forced choice's answer.
-    const SessionTrial& recordTrial(std::int32_t length, std::int32_t height, double now,
-                                    const std::string& recordedAt, const ChoiceOutcome* outcome,
-                                    bool comparisonLonger = false);
+    const SessionTrial& recordTrial(std::int32_t length, std::int32_t height, double now, const std::string& recordedAt,
+                                    const ChoiceOutcome* outcome, bool comparisonLonger = false);
     int nextNumber() const;
     void keep(Trial trial);
 

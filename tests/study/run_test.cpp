@@ -42,7 +42,7 @@ protected:
         window.parameters.setFigureKind(p.figureKind);
         window.parameters.setComparisonStart(p.comparisonStart);
         window.clickDraw();
-        run.testDrawn(window.parameters, clock += 1);
+        run.testDrawn(window.parameters, clock += 1, &p);
         return window.parameters.ComparisonLength();
     }
 
@@ -198,7 +198,6 @@ TEST_F(Run, AFinishedPlanIsNotStartedAgainAndWhatFollowsItIsNoTrialOfIt)
     ASSERT_TRUE(run->undoLast("now"));  // the plan's last
     const auto again = run->nextPresentation();
     ASSERT_TRUE(again);
-    run->showing(*again);
     show(*run, *again);
     run->record(1, 1, {}, clock += 1, "now");
     EXPECT_EQ(run->session().trials().back().trial.plan, "plan.csv");
@@ -230,7 +229,6 @@ protected:
         const auto p = run.nextPresentation();
         if (!p)
             return false;
-        run.showing(*p);
         show(run, *p);
         EXPECT_TRUE(p->placement.level);
         const std::int32_t level = p->placement.level.value_or(0);

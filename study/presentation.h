@@ -1,0 +1,49 @@
+#pragma once
+
+// A planned trial as the windows draw and show it, and where and how it is shown.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "results/trial.h"
+#include "stimulus/parameters.h"
+#include "stimulus/vocabulary.h"
+
+namespace yabane {
+
+// Where and how a trial is shown, as its plan gives it.
+struct TrialPlacement {
+    bool practice = false;
+    bool comparisonLeft = false;
+    std::int32_t offsetX = 0, offsetY = 0;
+    // A forced-choice trial: its method, the comparison's length shown, and the staircase's id.
+    Method method = Method::Adjustment;
+    std::optional<std::int32_t> level;
+    std::string staircase;
+    int durationMs = 0;
+    std::string rule;  // as Trial::rule
+    friend bool operator==(const TrialPlacement&, const TrialPlacement&) = default;
+};
+
+// A planned trial as the windows show it: every field's text (the default where the plan leaves
+// the cell empty), the figure kind and the comparison's start; where the plan says so, the
+// comparison's start size instead of the window's preset; and in the participant's view the
+// comparison's side and the pair's move.
+struct Presentation {
+    std::array<std::string, kIntegerFields.size()> texts;
+    int figureKind = fkInward;
+    int comparisonStart = csSmaller;
+    std::optional<std::int32_t> startLength, startHeight;  // none: as the preset puts it
+    bool adjustHeight = true;
+    TrialPlacement placement;
+    // A forced choice (placement.method): the two figures for this long (0: until the answer),
+    // the comparison at placement.level, its height the region's width; position is its place in
+    // the plan's order.
+    int durationMs = 0;
+    std::size_t position = 0;
+    friend bool operator==(const Presentation&, const Presentation&) = default;
+};
+
+}  // namespace yabane
