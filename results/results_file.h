@@ -18,6 +18,7 @@
 #include "base/write_all.h"
 #include "results/results_columns.h"
 #include "results/trial.h"
+#include "results/trial_sink.h"
 
 namespace yabane {
 
@@ -27,32 +28,32 @@ public:
     explicit ResultsFileInUseError(std::string_view path);
 };
 
-class ResultsFile {
+class ResultsFile : public TrialSink {
 public:
     // Opens the file for appending, creating it with its header if it does not exist or is empty.
     // An existing file is read by its header's column names (results_columns.h) and later lines
     // follow its header. Throws FileCreateError, ForeignResultsFileError, MissingColumnError, or
     // StreamWriteError.
     explicit ResultsFile(std::string path, WriteFunction write = {});
-    ~ResultsFile();
+    ~ResultsFile() override;
     ResultsFile(const ResultsFile&) = delete;
     ResultsFile& operator=(const ResultsFile&) = delete;
 
-    const std::string& path() const { return path_; }
+    const std::string& path() const override { return path_; }
     // The file's own header: an earlier version's lacks the later columns, which its lines then
     // cannot hold.
-    const std::vector<std::string>& header() const { return layout_.header(); }
+    const std::vector<std::string>& header() const override { return layout_.header(); }
     // Every line read or appended, void lines included, in file order.
-    const std::vector<Trial>& lines() const { return lines_; }
+    const std::vector<Trial>& lines() const override { return lines_; }
     // The lines of the file that could not be read (from 1, the header being line 1).
-    const std::vector<int>& damagedLines() const { return damaged_; }
+    const std::vector<int>& damagedLines() const override { return damaged_; }
     // One more than the largest trial number in the file, damaged lines' included where readable;
     // kept as lines are read and appended, so a record costs the same however long the file is.
-    int nextTrialNumber() const;
+    int nextTrialNumber() const override;
 
     // Writes the line and flushes it to disk. On failure throws StreamWriteError and the file is as
     // it was before (a part written is cut off again where the system allows).
-    void append(const Trial& trial);
+    void append(const Trial& trial) override;
 
     // Reads a file's lines after its header, each line on its own.
     static void read(std::istream& in, const std::string& path, ResultsLayout& layout, std::vector<Trial>& lines,

@@ -39,7 +39,7 @@ namespace {
 
 // A file of an earlier version has no columns for a forced choice's answer: its trials would be
 // written without them. Two rows of one condition, method and kind would run one track twice.
-void checkForcedChoice(const RunningPlan& plan, const ResultsFile& file)
+void checkForcedChoice(const RunningPlan& plan, const TrialSink& file)
 {
     std::map<ProgressKey, int> tracks;
     for (const auto& c : plan.conditions) {

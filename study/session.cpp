@@ -30,7 +30,12 @@ MeasurementSession::MeasurementSession()
 
 void MeasurementSession::openResults(const std::string& path, WriteFunction write)
 {
-    file_ = std::make_unique<ResultsFile>(path, std::move(write));
+    openResults(std::make_unique<ResultsFile>(path, std::move(write)));
+}
+
+void MeasurementSession::openResults(std::unique_ptr<TrialSink> sink)
+{
+    file_ = std::move(sink);
     // Numbers of trials kept unsaved follow the new file's.
     int next = file_->nextTrialNumber();
     for (auto& t : trials_)
@@ -133,9 +138,8 @@ const SessionTrial& MeasurementSession::record(std::int32_t length, std::int32_t
     return recordTrial(length, height, now, recordedAt, nullptr);
 }
 
-const SessionTrial& MeasurementSession::answer(bool comparisonLonger, const ChoiceOutcome& outcome,
-                                               std::int32_t length, std::int32_t height, double now,
-                                               const std::string& recordedAt)
+const SessionTrial& MeasurementSession::answer(bool comparisonLonger, const ChoiceOutcome& outcome, std::int32_t length,
+                                               std::int32_t height, double now, const std::string& recordedAt)
 {
     if (!choiceUnderWay())
         throw Error({"答えを待っている強制選択の試行がありません", "no forced-choice trial is waiting for an answer"});

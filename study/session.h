@@ -50,7 +50,9 @@ public:
     // ResultsFile does, and StreamWriteError when the trials kept cannot be written; the file
     // stays chosen then.
     void openResults(const std::string& path, WriteFunction write = {});
-    const ResultsFile* results() const { return file_.get(); }
+    // The same with a sink of another kind (a browser's storage).
+    void openResults(std::unique_ptr<TrialSink> sink);
+    const TrialSink* results() const { return file_.get(); }
 
     void setParticipant(std::string id) { participant_ = std::move(id); }
     const std::string& participant() const { return participant_; }
@@ -106,7 +108,7 @@ private:
     int nextNumber() const;
     void keep(Trial trial);
 
-    std::unique_ptr<ResultsFile> file_;
+    std::unique_ptr<TrialSink> file_;
     std::string participant_;
     std::optional<double> distanceMm_, pitchMm_;
     std::vector<Trial> lines() const;

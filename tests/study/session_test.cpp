@@ -159,5 +159,60 @@ TEST_F(Session, ASessionRefusedAFileHoldsNone)
     EXPECT_NE(session.results(), nullptr);
 }
 
+// A sink that keeps its lines in memory, as a browser's storage would, and refuses on demand.
+class MemorySink : public TrialSink {
+public:
+    explicit MemorySink(std::vector<Trial> held = {}) : lines_(std::move(held)) {}
+    const std::string& path() const override { return name_; }
+    const std::vector<std::string>& header() const override { return header_; }
+    const std::vector<Trial>& lines() const override { return lines_; }
+    const std::vector<int>& damagedLines() const override { return damaged_; }
+    int nextTrialNumber() const override
+    {
+        int largest = 0;
+        for (const auto& t : lines_)
+            largest = std::max(largest, t.number);
+        return largest + 1;
+    }
+    void append(const Trial& trial) override
+    {
+        if (*full)
+            throw StreamWriteError(name_, ENOSPC);
+        lines_.push_back(trial);
+    }
+    std::shared_ptr<bool> full = std::make_shared<bool>(false);
+
+private:
+    std::string name_ = "memory";
+    std::vector<std::string> header_ = resultsColumns();
+    std::vector<Trial> lines_;
+    std::vector<int> damaged_;
+};
+
+// A session writes to any sink as to a file: numbers go on after the ones it holds, a trial it
+// does not keep waits unsaved and is written when it can be.
+TEST_F(Session, ASinkOfAnotherKindTakesTheTrialsAsAFileDoes)
+{
+    Trial earlier;
+    earlier.participant = "P01";
+    earlier.number = 7;
+    auto sink = std::make_unique<MemorySink>(std::vector<Trial>{earlier});
+    const std::shared_ptr<bool> full = sink->full;
+    const MemorySink* held = sink.get();
+    session.openResults(std::move(sink));
+    EXPECT_EQ(session.validTrials().size(), 1u);
+    *full = true;
+    EXPECT_THROW(adjust(140), StreamWriteError);
+    EXPECT_TRUE(session.hasPending());
+    *full = false;
+    EXPECT_TRUE(session.writePending());
+    adjust(145);
+    ASSERT_EQ(held->lines().size(), 3u);
+    EXPECT_EQ(held->lines()[1].number, 8);
+    EXPECT_EQ(held->lines()[1].comparisonLength, 140);
+    EXPECT_EQ(held->lines()[2].number, 9);
+    EXPECT_FALSE(session.hasPending());
+}
+
 }  // namespace
 }  // namespace yabane

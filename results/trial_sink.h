@@ -1,0 +1,33 @@
+#pragma once
+
+// Where a session's trials go, line by line: a results file on disk (results_file.h), or in a
+// browser its own storage. A sink holds the lines it already has, read by their header's names, so
+// that a session resumes from it alone, and keeps each new trial durably or says that it did not.
+
+#include <string>
+#include <vector>
+
+#include "results/trial.h"
+
+namespace yabane {
+
+class TrialSink {
+public:
+    virtual ~TrialSink() = default;
+
+    // The sink's name as messages give it (a file's path).
+    virtual const std::string& path() const = 0;
+    // The columns its lines have: an earlier version's lack the later ones.
+    virtual const std::vector<std::string>& header() const = 0;
+    // Every line it holds, void lines included, in order.
+    virtual const std::vector<Trial>& lines() const = 0;
+    // The lines that could not be read (from 1, the header being line 1).
+    virtual const std::vector<int>& damagedLines() const = 0;
+    // One more than the largest trial number it holds.
+    virtual int nextTrialNumber() const = 0;
+    // Appends the trial as one line and keeps it durably. Throws StreamWriteError when it is not
+    // kept; then nothing of it is.
+    virtual void append(const Trial& trial) = 0;
+};
+
+}  // namespace yabane
