@@ -34,6 +34,7 @@
 #include "analysis/methods_text.h"
 #include "analysis/participant_summary.h"
 #include "analysis/summary.h"
+#include "analysis/summary_choice.h"
 #include "app/event_boundary.h"
 #include "app/form_rows.h"
 #include "app/participant_view.h"
@@ -54,21 +55,6 @@ std::optional<double> positiveNumber(const QString& text)
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
     return ok && v > 0 ? std::optional(v) : std::nullopt;
-}
-
-// The 表示 choice of one participant: a key apart from "group" and "pooled", whatever the name.
-const QString kParticipantPrefix = QStringLiteral("participant:");
-
-QString participantKey(const std::string& name)
-{
-    return kParticipantPrefix + QString::fromStdString(name);
-}
-
-std::optional<std::string> participantOfKey(const QString& key)
-{
-    if (!key.startsWith(kParticipantPrefix))
-        return std::nullopt;
-    return key.mid(kParticipantPrefix.size()).toStdString();
 }
 
 double now()
@@ -460,15 +446,9 @@ void MeasurementWindow::exportSummary(const QString& path)
     // What the 集計 tab shows: the group, one participant or the pool.
     guarded([&] {
         const auto valid = run_.session().validTrials();
-        const QString key = summaryChoice_->currentData().toString();
-        std::string csv;
-        if (key == "group") {
-            csv = yabane::groupCsv(yabane::summarizeGroup(yabane::summarizeParticipants(valid)));
-        } else if (const auto name = participantOfKey(key)) {
-            csv = yabane::participantsCsv(yabane::rowsOf(yabane::summarizeParticipants(valid), *name));
-        } else {
-            csv = yabane::summaryCsv(yabane::summarize(valid));
-        }
+        const auto choice = yabane::SummaryChoice::fromKey(summaryChoice_->currentData().toString().toStdString());
+        const std::string csv = yabane::summaryChoiceCsv(choice.value_or(yabane::SummaryChoice{}),
+                                                         yabane::summarizeParticipants(valid), valid);
         yabane::saveFile(path.toStdString(), std::span(reinterpret_cast<const std::uint8_t*>(csv.data()), csv.size()));
     });
 }
@@ -534,40 +514,43 @@ void MeasurementWindow::showSummary()
     // off the path of every answer.
     const auto participants = yabane::summarizeParticipants(valid, 0);
     const auto names = yabane::participantsOf(valid);
+    const auto choices = yabane::summaryChoices(names);
     QStringList keys;
-    if (names.size() > 1)
-        keys << QStringLiteral("group");
-    for (const auto& name : names)
-        keys << participantKey(name);
-    keys << QStringLiteral("pooled");
+    for (const auto& choice : choices)
+        keys << QString::fromStdString(choice.key());
     QStringList present;
     for (int i = 0; i < summaryChoice_->count(); ++i)
         present << summaryChoice_->itemData(i).toString();
     if (present != keys) {
         summaryChoice_->clear();
-        for (const auto& key : keys) {
-            QString caption = key == "group" ? tr("群（参加者 %1 名、各自の平均を 1 つと数える）").arg(names.size())
-                              : key == "pooled" ? tr("全試行をまとめて（参加者を区別しない）")
-                                                : tr("参加者 ") + QString::fromStdString(*participantOfKey(key));
-            summaryChoice_->addItem(caption, key);
-        }
+        for (const auto& choice : choices)
+            summaryChoice_->addItem(QString::fromStdString(choice.caption(names.size()).in(interfaceLanguage())),
+                                    QString::fromStdString(choice.key()));
         summaryChoice_->setCurrentIndex(std::max(0, int(keys.indexOf(summaryChosen_))));
     }
-    const QString key = summaryChoice_->currentData().toString();
+    const auto choice = yabane::SummaryChoice::fromKey(summaryChoice_->currentData().toString().toStdString())
+                            .value_or(yabane::SummaryChoice{});
     const auto bars =
         barsChoice_->currentIndex() == 1 ? yabane::ErrorBars::Interval95 : yabane::ErrorBars::StandardError;
-    if (key == "group") {
+    switch (choice.kind) {
+    case yabane::SummaryChoice::Kind::Group: {
         const auto group = yabane::summarizeGroup(participants);
         summary_->showGroup(group);
         plot_->setFigure(yabane::groupFigure(group, participants, bars));
-    } else if (key == "pooled") {
+        break;
+    }
+    case yabane::SummaryChoice::Kind::Pooled: {
         const auto pooled = yabane::summarize(valid);
         summary_->showPooled(pooled);
         plot_->setFigure(yabane::pooledFigure(pooled, bars));
-    } else {
-        const auto own = yabane::rowsOf(participants, *participantOfKey(key));
+        break;
+    }
+    case yabane::SummaryChoice::Kind::Participant: {
+        const auto own = yabane::rowsOf(participants, choice.participant);
         summary_->showParticipant(own);
         plot_->setFigure(yabane::participantFigure(own, bars));
+        break;
+    }
     }
 }
 

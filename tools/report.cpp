@@ -4,14 +4,15 @@
 #include <cerrno>
 #include <sys/stat.h>
 
-#include "base/error.h"
-#include "export/save.h"
 #include "analysis/analysis_tables.h"
 #include "analysis/anova.h"
-#include "results/decimal.h"
 #include "analysis/group_summary.h"
 #include "analysis/methods_text.h"
 #include "analysis/participant_summary.h"
+#include "analysis/summary_choice.h"
+#include "base/error.h"
+#include "export/save.h"
+#include "results/decimal.h"
 #include "results/results_file.h"
 #include "stimulus/vocabulary.h"
 
@@ -178,7 +179,7 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
     const MethodsText methods = methodsText(input.trials, input.practice, input.voided);
     std::vector<OutputFile> files{
         {"participants.csv", participantsCsv(participants)},
-        {"group.csv", groupCsv(group)},
+        {"group.csv", summaryChoiceCsv({SummaryChoice::Kind::Group, {}}, participants, input.trials)},
         {"anova.csv", anovaCsv(anova)},
         {"long.csv", longCsv(input.trials)},
         {"wide.csv", wideCsv(participants)},

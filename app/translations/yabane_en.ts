@@ -134,18 +134,6 @@
         <translation>Methods text</translation>
     </message>
     <message>
-        <source>群（参加者 %1 名、各自の平均を 1 つと数える）</source>
-        <translation>Group (%1 participants, each one&apos;s mean counted once)</translation>
-    </message>
-    <message>
-        <source>全試行をまとめて（参加者を区別しない）</source>
-        <translation>All trials pooled (participants not told apart)</translation>
-    </message>
-    <message>
-        <source>参加者 </source>
-        <translation>Participant </translation>
-    </message>
-    <message>
         <source>記録ファイル未選択</source>
         <translation>No results file chosen</translation>
     </message>
