@@ -18,7 +18,6 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cerrno>
@@ -92,8 +91,8 @@ MeasurementWindow::MeasurementWindow(StimulusPort& stimulus, QWidget* parent)
     : QWidget(parent, Qt::Window), stimulus_(stimulus), participant_(new QLineEdit), path_(new QLineEdit),
       distance_(new QLineEdit), pitch_(new QLineEdit), state_(new QLabel), trials_(new TrialTable),
       summary_(new SummaryTable), summaryChoice_(new QComboBox), barsChoice_(new QComboBox), plot_(new ResultsPlot),
-      planBox_(new PlanBox), retry_(new QTimer(this)), tabs_(new QTabWidget),
-      host_(std::make_unique<EngineHost>(*this)), engine_(*host_, now)
+      planBox_(new PlanBox), unsaved_(nullptr), tabs_(new QTabWidget), host_(std::make_unique<EngineHost>(*this)),
+      engine_(*host_, now)
 {
     setWindowTitle(tr("測定記録"));
     setFont(stimulus_.window().font());
@@ -197,17 +196,6 @@ MeasurementWindow::MeasurementWindow(StimulusPort& stimulus, QWidget* parent)
     connect(methods, &QPushButton::clicked, this, [this] { saveMethods(); });
     connect(planBox_, &PlanBox::startRequested, this, [this] { startPlan(planBox_->planPath(), planBox_->seed()); });
     connect(planBox_, &PlanBox::presentRequested, this, [this] { present(); });
-    // Unsaved trials are tried again every few seconds, quietly; the table shows what is waiting.
-    retry_->setInterval(5000);
-    connect(retry_, &QTimer::timeout, this, [this] {
-        try {
-            run_.session().writePending();
-        } catch (const std::exception&) {
-            return;
-        }
-        showSession();
-    });
-
     for (QWidget* window : {&stimulus_.window(), static_cast<QWidget*>(this)}) {
         auto* recordKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), window);
         connect(recordKey, &QShortcut::activated, this, [this] { record(); });
@@ -221,24 +209,32 @@ MeasurementWindow::MeasurementWindow(StimulusPort& stimulus, QWidget* parent)
     confirm_ = [this](const QString& question) {
         return QMessageBox::question(this, windowTitle(), question) == QMessageBox::Yes;
     };
-    askUnsaved_ = [this](int unsaved) {
-        QMessageBox box(QMessageBox::Warning, windowTitle(),
-                        tr("保存されていない試行が %1 件あります。このまま閉じると失われます。").arg(unsaved),
-                        QMessageBox::NoButton, this);
-        QPushButton* other = box.addButton(tr("別のファイルに保存…"), QMessageBox::AcceptRole);
-        QPushButton* retry = box.addButton(tr("保存を再試行"), QMessageBox::RejectRole);
-        QPushButton* discard = box.addButton(tr("破棄して閉じる"), QMessageBox::DestructiveRole);
-        box.setDefaultButton(retry);
-        box.exec();
-        if (box.clickedButton() == discard)
-            return UnsavedAnswer{Unsaved::Discard, {}};
-        if (box.clickedButton() == other)
-            return UnsavedAnswer{Unsaved::OtherFile, QFileDialog::getSaveFileName(
-                                                         this, tr("記録ファイル"), path_->text(), tr("CSV (*.csv)"),
-                                                         nullptr, QFileDialog::DontConfirmOverwrite)};
-        return UnsavedAnswer{Unsaved::KeepTrying, {}};
-    };
-    stimulus_.window().installEventFilter(this);
+    unsaved_ = new UnsavedGuard(
+        run_.session(),
+        {.ask =
+             [this](int unsaved) {
+                 QMessageBox box(QMessageBox::Warning, windowTitle(),
+                                 tr("保存されていない試行が %1 件あります。このまま閉じると失われます。").arg(unsaved),
+                                 QMessageBox::NoButton, this);
+                 QPushButton* other = box.addButton(tr("別のファイルに保存…"), QMessageBox::AcceptRole);
+                 QPushButton* retry = box.addButton(tr("保存を再試行"), QMessageBox::RejectRole);
+                 QPushButton* discard = box.addButton(tr("破棄して閉じる"), QMessageBox::DestructiveRole);
+                 box.setDefaultButton(retry);
+                 box.exec();
+                 if (box.clickedButton() == discard)
+                     return UnsavedAnswer{Unsaved::Discard, {}};
+                 if (box.clickedButton() == other)
+                     return UnsavedAnswer{Unsaved::OtherFile,
+                                          QFileDialog::getSaveFileName(this, tr("記録ファイル"), path_->text(),
+                                                                       tr("CSV (*.csv)"), nullptr,
+                                                                       QFileDialog::DontConfirmOverwrite)};
+                 return UnsavedAnswer{Unsaved::KeepTrying, {}};
+             },
+         .openOther = [this](const QString& path) { openResults(path); },
+         .guarded = [this](const std::function<void()>& action) { guarded(action); },
+         .retried = [this] { showSession(); }},
+        this);
+    unsaved_->watch(stimulus_.window());
     stimulus_.setListener(this);
     testDrawn(nullptr);  // the start-up draw has shown the first trial's figure
     showSession();
@@ -247,43 +243,8 @@ MeasurementWindow::MeasurementWindow(StimulusPort& stimulus, QWidget* parent)
 MeasurementWindow::~MeasurementWindow()
 {
     view_.reset();
-    stimulus_.window().removeEventFilter(this);
+    unsaved_->unwatch(stimulus_.window());
     stimulus_.setListener(nullptr);
-}
-
-bool MeasurementWindow::mayClose()
-{
-    auto& session = run_.session();
-    while (session.hasPending()) {
-        const auto& trials = session.trials();
-        const int unsaved = int(std::count_if(trials.begin(), trials.end(), [](const auto& t) { return !t.saved; }));
-        const UnsavedAnswer answer = askUnsaved_(unsaved);
-        switch (answer.choice) {
-        case Unsaved::Discard:
-            return true;
-        case Unsaved::OtherFile:
-            if (answer.path.isEmpty())
-                return false;
-            openResults(answer.path);
-            break;
-        case Unsaved::KeepTrying:
-            guarded([&] { session.writePending(); });
-            if (session.hasPending())
-                return false;
-            break;
-        }
-    }
-    return true;
-}
-
-// Either window's close asks first when trials would be lost with the program.
-bool MeasurementWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == &stimulus_.window() && event->type() == QEvent::Close && !mayClose()) {
-        event->ignore();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void MeasurementWindow::closeEvent(QCloseEvent* event)
@@ -461,12 +422,7 @@ void MeasurementWindow::exportPlot(const QString& path)
 QString MeasurementWindow::methodsText() const
 {
     const auto& session = run_.session();
-    int voided = 0;
-    if (const auto* file = session.results())
-        voided = int(std::count_if(file->lines().begin(), file->lines().end(),
-                                   [](const auto& t) { return t.status == yabane::TrialStatus::Void; }));
-    for (const auto& t : session.trials())
-        voided += !t.saved && t.trial.status == yabane::TrialStatus::Void;
+    const int voided = int(session.voidedTrials());
     const auto m = yabane::methodsText(session.validTrials(), int(session.practiceTrials().size()), voided);
     // Both for a Japanese thesis (its English abstract needs the English one); English alone in English.
     if (interfaceLanguage() == yabane::Language::English)
@@ -561,16 +517,13 @@ void MeasurementWindow::showSession()
     const auto& session = run_.session();
     trials_->setTrials(session.trials());
     const bool pending = session.hasPending();
-    pending ? retry_->start() : retry_->stop();
+    unsaved_->follow();
 
     showSummary();
 
     QString text = session.results() ? QString::fromStdString(session.results()->path()) : tr("記録ファイル未選択");
-    if (pending) {
-        const auto& trials = session.trials();
-        const auto count = std::count_if(trials.begin(), trials.end(), [](const auto& t) { return !t.saved; });
-        text += tr("　未保存 %1 件").arg(count);
-    }
+    if (pending)
+        text += tr("　未保存 %1 件").arg(session.unsavedTrials());
     if (const auto* file = session.results(); file && !file->damagedLines().empty()) {
         QStringList where;
         for (int line : file->damagedLines())

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "app/stimulus_port.h"
+#include "app/unsaved_guard.h"
 #include "study/engine.h"
 #include "study/run.h"
 
@@ -25,7 +26,6 @@ class QSettings;
 class QLineEdit;
 class QTabWidget;
 class QTableWidget;
-class QTimer;
 class ResultsPlot;
 class SummaryTable;
 class TrialTable;
@@ -73,14 +73,11 @@ public:
     void setConfirm(std::function<bool(const QString& question)> confirm) { confirm_ = std::move(confirm); }
     // Closing either window with trials not yet saved asks first: another file (its path, empty for
     // none), keep trying, or discard. A box unless replaced.
-    enum class Unsaved { OtherFile, KeepTrying, Discard };
-    struct UnsavedAnswer {
-        Unsaved choice = Unsaved::KeepTrying;
-        QString path;  // for OtherFile
-    };
-    void setUnsavedQuestion(std::function<UnsavedAnswer(int unsaved)> ask) { askUnsaved_ = std::move(ask); }
+    using Unsaved = UnsavedGuard::Unsaved;
+    using UnsavedAnswer = UnsavedGuard::Answer;
+    void setUnsavedQuestion(std::function<UnsavedAnswer(int unsaved)> ask) { unsaved_->setQuestion(std::move(ask)); }
     // Whether the program may close now; asks when trials would be lost.
-    bool mayClose();
+    bool mayClose() { return unsaved_->mayClose(); }
 
     const yabane::MeasurementSession& session() const { return run_.session(); }
     QTableWidget* trialTable() const;
@@ -95,7 +92,6 @@ public:
     QTabWidget* tabs() const { return tabs_; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -134,7 +130,7 @@ private:
     QString summaryChosen_;  // the key of the user's choice of summary, empty for the default
     ResultsPlot* plot_;
     PlanBox* planBox_;
-    QTimer* retry_;
+    UnsavedGuard* unsaved_;
     QTabWidget* tabs_;
     std::unique_ptr<EngineHost> host_;
     yabane::StudyEngine engine_;
@@ -143,5 +139,4 @@ private:
     yabane::ScreenInfo viewProtocol_;
     QString instructionsFile_;
     std::function<bool(const QString&)> confirm_;
-    std::function<UnsavedAnswer(int)> askUnsaved_;
 };

@@ -110,6 +110,22 @@ bool MeasurementSession::hasPending() const
     return std::any_of(trials_.begin(), trials_.end(), [](const SessionTrial& t) { return !t.saved; });
 }
 
+std::size_t MeasurementSession::unsavedTrials() const
+{
+    return std::size_t(std::count_if(trials_.begin(), trials_.end(), [](const SessionTrial& t) { return !t.saved; }));
+}
+
+std::size_t MeasurementSession::voidedTrials() const
+{
+    std::size_t voided = 0;
+    if (file_)
+        for (const Trial& t : file_->lines())
+            voided += t.status == TrialStatus::Void;
+    for (const SessionTrial& t : trials_)
+        voided += !t.saved && t.trial.status == TrialStatus::Void;
+    return voided;
+}
+
 // The trials that count follow each kept line as it comes, so that no record goes through them all.
 void MeasurementSession::keep(Trial trial)
 {

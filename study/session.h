@@ -94,6 +94,10 @@ public:
     // Writes what is kept; true when nothing is left unsaved. Throws StreamWriteError.
     bool writePending();
     bool hasPending() const;
+    // The trials recorded here that wait unsaved.
+    std::size_t unsavedTrials() const;
+    // The void lines: the file's, and this session's still unsaved.
+    std::size_t voidedTrials() const;
 
     const std::vector<SessionTrial>& trials() const { return trials_; }
     // Every trial that counts: the file's and this session's not yet saved.

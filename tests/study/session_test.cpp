@@ -204,13 +204,19 @@ TEST_F(Session, ASinkOfAnotherKindTakesTheTrialsAsAFileDoes)
     *full = true;
     EXPECT_THROW(adjust(140), StreamWriteError);
     EXPECT_TRUE(session.hasPending());
+    EXPECT_EQ(session.unsavedTrials(), 1u);
+    EXPECT_THROW(session.undoLast("t"), StreamWriteError);  // the void waits too
+    EXPECT_EQ(session.unsavedTrials(), 2u);
+    EXPECT_EQ(session.voidedTrials(), 1u);
     *full = false;
     EXPECT_TRUE(session.writePending());
+    EXPECT_EQ(session.voidedTrials(), 1u);  // now the sink's
     adjust(145);
-    ASSERT_EQ(held->lines().size(), 3u);
+    ASSERT_EQ(held->lines().size(), 4u);
     EXPECT_EQ(held->lines()[1].number, 8);
     EXPECT_EQ(held->lines()[1].comparisonLength, 140);
-    EXPECT_EQ(held->lines()[2].number, 9);
+    EXPECT_EQ(held->lines()[2].status, TrialStatus::Void);
+    EXPECT_EQ(held->lines()[3].comparisonLength, 145);
     EXPECT_FALSE(session.hasPending());
 }
 

@@ -1,0 +1,69 @@
+#include "app/unsaved_guard.h"
+
+#include <QEvent>
+#include <QWidget>
+
+#include "study/session.h"
+
+UnsavedGuard::UnsavedGuard(yabane::MeasurementSession& session, Actions actions, QObject* parent)
+    : QObject(parent), session_(session), actions_(std::move(actions))
+{
+    retry_.setInterval(5000);
+    connect(&retry_, &QTimer::timeout, this, [this] {
+        // A retry that fails again leaves the trials waiting, as the window shows; it says nothing
+        // more until one succeeds or the experimenter acts.
+        try {
+            session_.writePending();
+        } catch (const std::exception&) {
+            return;
+        }
+        if (actions_.retried)
+            actions_.retried();
+    });
+}
+
+void UnsavedGuard::watch(QWidget& window)
+{
+    window.installEventFilter(this);
+}
+
+void UnsavedGuard::unwatch(QWidget& window)
+{
+    window.removeEventFilter(this);
+}
+
+void UnsavedGuard::follow()
+{
+    session_.hasPending() ? retry_.start() : retry_.stop();
+}
+
+bool UnsavedGuard::mayClose()
+{
+    while (session_.hasPending()) {
+        const Answer answer = actions_.ask(int(session_.unsavedTrials()));
+        switch (answer.choice) {
+        case Unsaved::Discard:
+            return true;
+        case Unsaved::OtherFile:
+            if (answer.path.isEmpty())
+                return false;
+            actions_.openOther(answer.path);
+            break;
+        case Unsaved::KeepTrying:
+            actions_.guarded([&] { session_.writePending(); });
+            if (session_.hasPending())
+                return false;
+            break;
+        }
+    }
+    return true;
+}
+
+bool UnsavedGuard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Close && !mayClose()) {
+        event->ignore();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+// Nothing recorded is lost with the program: while trials wait unsaved (a full disk, the file-size
+// limit) they are tried again every few seconds, quietly (the measuring window shows how many wait),
+// and closing a watched window asks first: another file, keep trying, or discard, with how many
+// would be lost.
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <functional>
+
+namespace yabane {
+class MeasurementSession;
+}
+
+class UnsavedGuard : public QObject {
+    Q_OBJECT
+public:
+    enum class Unsaved { OtherFile, KeepTrying, Discard };
+    struct Answer {
+        Unsaved choice = Unsaved::KeepTrying;
+        QString path;  // for OtherFile; empty: none chosen
+    };
+    struct Actions {
+        std::function<Answer(int unsaved)> ask;                     // the question (a box unless replaced)
+        std::function<void(const QString& path)> openOther;         // open another results file
+        std::function<void(const std::function<void()>&)> guarded;  // through the event boundary
+        std::function<void()> retried;                              // a quiet retry wrote what waited
+    };
+    UnsavedGuard(yabane::MeasurementSession& session, Actions actions, QObject* parent = nullptr);
+
+    void setQuestion(std::function<Answer(int unsaved)> ask) { actions_.ask = std::move(ask); }
+    // The window's close asks first when trials would be lost.
+    void watch(QWidget& window);
+    void unwatch(QWidget& window);
+    // Whether the program may close now; asks while trials wait.
+    bool mayClose();
+    // The retries run while trials wait, and stop when none does.
+    void follow();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    yabane::MeasurementSession& session_;
+    Actions actions_;
+    QTimer retry_;
+};
