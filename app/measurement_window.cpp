@@ -56,7 +56,7 @@ std::optional<double> positiveNumber(const QString& text)
     return ok && v > 0 ? std::optional(v) : std::nullopt;
 }
 
-double now()
+double monotonicNow()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -91,8 +91,8 @@ MeasurementWindow::MeasurementWindow(StimulusPort& stimulus, QWidget* parent)
     : QWidget(parent, Qt::Window), stimulus_(stimulus), participant_(new QLineEdit), path_(new QLineEdit),
       distance_(new QLineEdit), pitch_(new QLineEdit), state_(new QLabel), trials_(new TrialTable),
       summary_(new SummaryTable), summaryChoice_(new QComboBox), barsChoice_(new QComboBox), plot_(new ResultsPlot),
-      planBox_(new PlanBox), unsaved_(nullptr), tabs_(new QTabWidget), host_(std::make_unique<EngineHost>(*this)),
-      engine_(*host_, now)
+      planBox_(new PlanBox), unsaved_(nullptr), tabs_(new QTabWidget), clock_(monotonicNow),
+      host_(std::make_unique<EngineHost>(*this)), engine_(*host_, [this] { return clock_(); })
 {
     setWindowTitle(tr("測定記録"));
     setFont(stimulus_.window().font());
@@ -274,13 +274,13 @@ void MeasurementWindow::guarded(const std::function<void()>& action)
 
 void MeasurementWindow::testDrawn(const yabane::Presentation* presentation)
 {
-    run_.testDrawn(stimulus_.parameters(), now(), presentation);
+    run_.testDrawn(stimulus_.parameters(), clock_(), presentation);
 }
 
 void MeasurementWindow::comparisonStepped()
 {
     const auto& p = stimulus_.parameters();
-    run_.comparisonStepped(p.ComparisonLength(), p.ComparisonHeight(), now());
+    run_.comparisonStepped(p.ComparisonLength(), p.ComparisonHeight(), clock_());
 }
 
 // In the main window a trial's first frame is the first repaint after its test draw; in the
@@ -288,7 +288,7 @@ void MeasurementWindow::comparisonStepped()
 void MeasurementWindow::frameShown()
 {
     if (!viewShown())
-        run_.frameShown(now());
+        run_.frameShown(clock_());
 }
 
 // What the experimenter changes in the main window is shown to the participant at once.
@@ -350,7 +350,8 @@ bool MeasurementWindow::recordTrial()
     bool due = run_.session().trialUnderWay();
     guarded([&] {
         const auto& p = stimulus_.parameters();
-        due = run_.record(p.ComparisonLength(), p.ComparisonHeight(), screenInfo(), now(), yabane::localTimeIso8601());
+        due =
+            run_.record(p.ComparisonLength(), p.ComparisonHeight(), screenInfo(), clock_(), yabane::localTimeIso8601());
     });
     return due;
 }
@@ -360,7 +361,7 @@ bool MeasurementWindow::answerTrial(bool comparisonLonger)
     bool due = run_.session().choiceUnderWay();
     guarded([&] {
         const auto& p = stimulus_.parameters();
-        due = run_.answer(comparisonLonger, p.ComparisonLength(), p.ComparisonHeight(), screenInfo(), now(),
+        due = run_.answer(comparisonLonger, p.ComparisonLength(), p.ComparisonHeight(), screenInfo(), clock_(),
                           yabane::localTimeIso8601());
     });
     return due;

@@ -69,6 +69,8 @@ public:
     // (the one remembered stays): its message is returned.
     void restoreSettings(const QSettings& settings);
     QStringList saveSettings(QSettings& settings) const;
+    // The monotonic clock every time of a trial is read from (seconds); tests give their own.
+    void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
     // Asks whether to go on; a question box unless replaced (tests answer themselves).
     void setConfirm(std::function<bool(const QString& question)> confirm) { confirm_ = std::move(confirm); }
     // Closing either window with trials not yet saved asks first: another file (its path, empty for
@@ -132,6 +134,7 @@ private:
     PlanBox* planBox_;
     UnsavedGuard* unsaved_;
     QTabWidget* tabs_;
+    std::function<double()> clock_;
     std::unique_ptr<EngineHost> host_;
     yabane::StudyEngine engine_;
     std::unique_ptr<ParticipantView> view_;

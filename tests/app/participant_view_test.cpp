@@ -401,18 +401,22 @@ TEST_F(PlannedSession, AFullProtocolRunsFromTheInstructionsToTheEndScreen)
 TEST_F(PlannedSession, TheTimeATrialSpendsPausedIsRecorded)
 {
     auto window = openWindow();
+    double now = 100;
+    window->setClock([&] { return now; });
     window->startPlan(QString::fromStdString(plan().string()), 1);
     presentAndBegin(*window);
     ParticipantView* view = window->participantView();
     QTRY_VERIFY(!view->blank());
+    now += 1;
     QTest::keyClick(view, Qt::Key_Escape);
-    QTest::qWait(250);
+    now += 2.5;
     QTest::keyClick(view, Qt::Key_Space);
+    now += 0.5;
     QTest::keyClick(view, Qt::Key_Return);
     const auto lines = yabane::readResultsLines(results().string());
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_GE(lines[0].pausedSeconds, 0.25);
-    EXPECT_LE(lines[0].pausedSeconds, lines[0].seconds);  // within the file's milliseconds
+    EXPECT_DOUBLE_EQ(lines[0].pausedSeconds, 2.5);
+    EXPECT_DOUBLE_EQ(lines[0].seconds, 4);  // from the first frame, the pause included
 }
 
 // A plan whose content changed under the same name is not resumed silently.
