@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/event_boundary.h"
 #include "app/font.h"
 #include "app/main_window.h"
 #include "app/measurement_window.h"
@@ -204,11 +205,12 @@ int main(int argc, char** argv)
     yabane::ignoreWriteSignals();
     registerFontSubstitutes();
     MessageBoxReporter reporter;
-    TForm1 Form1(reporter);
+    EventBoundary boundary(reporter);
+    TForm1 Form1(boundary);
     Form1.create();
     Form1.show();
     // The measuring window, opened with Ctrl+M, or at once for a results file.
-    MeasurementWindow measurement(Form1);
+    MeasurementWindow measurement(Form1, boundary);
     measurement.restoreSettings(settings);
     if (!options.viewingDistance.isEmpty() || !options.pixelPitch.isEmpty())
         measurement.setViewing(options.viewingDistance.isEmpty() ? settings.value("viewing-distance-mm").toString()

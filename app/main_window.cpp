@@ -16,8 +16,8 @@
 
 using yabane::IntegerField;
 
-TForm1::TForm1(ErrorReporter& reporter, QWidget* parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::TForm1>()), boundary_(reporter), parameters_(setUpForm())
+TForm1::TForm1(EventBoundary& boundary, QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::TForm1>()), boundary_(boundary), parameters_(setUpForm())
 {
     fitLabelsToCaptions();
     move(6, 10);

@@ -24,7 +24,8 @@ class TForm1;
 class TForm1 : public QWidget, public StimulusPort {
     Q_OBJECT
 public:
-    explicit TForm1(ErrorReporter& reporter, QWidget* parent = nullptr);
+    // boundary: the one every window's handlers run through, made by the program's entry.
+    explicit TForm1(EventBoundary& boundary, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // The create event: runs FormCreate through the event boundary. Call once all controls exist
@@ -47,7 +48,6 @@ public:
     const yabane::Canvas& testImage() const override { return test_; }
     const yabane::Canvas& comparisonImage() const override { return comparison_; }
     const yabane::StimulusParameters& parameters() const override { return parameters_; }
-    EventBoundary& boundary() override { return boundary_; }
     QWidget& window() override { return *this; }
     void setListener(StimulusListener* listener) override { listener_ = listener; }
 
@@ -66,7 +66,7 @@ private:
     WindowControls controls();
 
     std::unique_ptr<Ui::TForm1> ui_;
-    EventBoundary boundary_;
+    EventBoundary& boundary_;
     yabane::Canvas test_;
     yabane::Canvas comparison_;
     WindowParameters parameters_;

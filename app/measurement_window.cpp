@@ -87,11 +87,11 @@ private:
     MeasurementWindow& window_;
 };
 
-MeasurementWindow::MeasurementWindow(StimulusPort& stimulus, QWidget* parent)
-    : QWidget(parent, Qt::Window), stimulus_(stimulus), participant_(new QLineEdit), path_(new QLineEdit),
-      distance_(new QLineEdit), pitch_(new QLineEdit), state_(new QLabel), trials_(new TrialTable),
-      summary_(new SummaryTable), summaryChoice_(new QComboBox), barsChoice_(new QComboBox), plot_(new ResultsPlot),
-      planBox_(new PlanBox), unsaved_(nullptr), tabs_(new QTabWidget), clock_(monotonicNow),
+MeasurementWindow::MeasurementWindow(StimulusPort& stimulus, EventBoundary& boundary, QWidget* parent)
+    : QWidget(parent, Qt::Window), stimulus_(stimulus), boundary_(boundary), participant_(new QLineEdit),
+      path_(new QLineEdit), distance_(new QLineEdit), pitch_(new QLineEdit), state_(new QLabel),
+      trials_(new TrialTable), summary_(new SummaryTable), summaryChoice_(new QComboBox), barsChoice_(new QComboBox),
+      plot_(new ResultsPlot), planBox_(new PlanBox), unsaved_(nullptr), tabs_(new QTabWidget), clock_(monotonicNow),
       host_(std::make_unique<EngineHost>(*this)), engine_(*host_, [this] { return clock_(); })
 {
     setWindowTitle(tr("測定記録"));
@@ -269,7 +269,7 @@ QTableWidget* MeasurementWindow::summaryTable() const
 // Every action ends with the window showing the session as it stands, whether it failed or not.
 void MeasurementWindow::guarded(const std::function<void()>& action)
 {
-    stimulus_.boundary().run(this, action, [this](bool) { showSession(); });
+    boundary_.run(this, action, [this](bool) { showSession(); });
 }
 
 void MeasurementWindow::testDrawn(const yabane::Presentation* presentation)

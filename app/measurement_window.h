@@ -18,6 +18,7 @@
 #include "study/engine.h"
 #include "study/run.h"
 
+class EventBoundary;
 class ParticipantView;
 class PlanBox;
 class QComboBox;
@@ -33,7 +34,8 @@ class TrialTable;
 class MeasurementWindow : public QWidget, private StimulusListener {
     Q_OBJECT
 public:
-    explicit MeasurementWindow(StimulusPort& stimulus, QWidget* parent = nullptr);
+    // boundary: the one every window's handlers run through.
+    MeasurementWindow(StimulusPort& stimulus, EventBoundary& boundary, QWidget* parent = nullptr);
     ~MeasurementWindow() override;
 
     // The actions of the buttons, each through the event boundary.
@@ -119,6 +121,7 @@ private:
     yabane::ScreenInfo screenInfo() const;
 
     StimulusPort& stimulus_;
+    EventBoundary& boundary_;
     yabane::MeasuringRun run_;
     QLineEdit* participant_;
     QLineEdit* path_;

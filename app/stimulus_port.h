@@ -7,7 +7,6 @@
 #include "app/stimulus_listener.h"
 #include "study/presentation.h"
 
-class EventBoundary;
 class QWidget;
 namespace yabane {
 class Canvas;
@@ -31,8 +30,6 @@ public:
     virtual const yabane::Canvas& comparisonImage() const = 0;
     // The fields as the draws read them.
     virtual const yabane::StimulusParameters& parameters() const = 0;
-    // The boundary every window's handlers run through.
-    virtual EventBoundary& boundary() = 0;
     // The main window itself: its screen, font and palette, and the place of shortcuts that act in it.
     virtual QWidget& window() = 0;
 

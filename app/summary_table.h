@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "app/form_rows.h"
 #include "analysis/group_summary.h"
 #include "analysis/participant_summary.h"
 #include "analysis/summary.h"
+#include "app/form_rows.h"
 
 class SummaryTable : public DataTable {
     Q_OBJECT

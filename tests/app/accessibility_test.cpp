@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "app/event_boundary.h"
 #include "app/main_window.h"
 #include "app/spin_edit.h"
 #include "designed_controls.h"
@@ -28,7 +29,8 @@ protected:
     }
     static QString read(QWidget* w, QAccessible::Text t) { return QAccessible::queryAccessibleInterface(w)->text(t); }
     Reporter reporter;
-    TForm1 form{reporter};
+    EventBoundary boundary{reporter};
+    TForm1 form{boundary};
 };
 
 TEST_F(Accessibility, EveryFieldIsNamedByItsCaptionAndDescribedByItsUnit)

@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "app/event_boundary.h"
 #include "app/font.h"
 #include "app/main_window.h"
 #include "app/measurement_window.h"
@@ -63,7 +64,8 @@ std::vector<Caption> captionsOf(QWidget& window)
 TEST(English, TheMainWindowSpeaksEnglishWithNoCaptionCut)
 {
     Reporter reporter;
-    TForm1 form(reporter);
+    EventBoundary boundary(reporter);
+    TForm1 form(boundary);
     form.create();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -79,9 +81,10 @@ TEST(English, TheMainWindowSpeaksEnglishWithNoCaptionCut)
 TEST(English, TheMeasuringWindowAndItsTablesSpeakEnglish)
 {
     Reporter reporter;
-    TForm1 form(reporter);
+    EventBoundary boundary(reporter);
+    TForm1 form(boundary);
     form.create();
-    MeasurementWindow window(form);
+    MeasurementWindow window(form, boundary);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Measurement"));

@@ -52,7 +52,10 @@ TEST(EventBoundary, ShowsEachFailureOnceWithItsCauseAndNothingBare)
     EXPECT_TRUE(boundary.run(
         nullptr, [] {}, [&](bool failed) { settled += failed ? 10 : 1; }));
     EXPECT_FALSE(boundary.run(
-        nullptr, [] { throw yabane::Error({"書けません", "cannot write"}, "disk full"); },
+        nullptr,
+        [] {
+            throw yabane::Error({"書けません", "cannot write"}, "disk full");
+        },
         [&](bool failed) { settled += failed ? 10 : 1; }));
     EXPECT_EQ(settled, 11);
     EXPECT_FALSE(boundary.run(nullptr, [] { throw std::bad_alloc(); }));

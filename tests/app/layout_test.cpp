@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "app/event_boundary.h"
 #include "app/main_window.h"
 #include "app/measurement_window.h"
 #include "designed_controls.h"
@@ -43,10 +44,11 @@ TEST(Layout, TheMeasuringWindowFitsTheScreenWithEveryColumnWhole)
 {
     yabane::testing::TemporaryFolder folder;
     Reporter reporter;
-    TForm1 form(reporter);
+    EventBoundary boundary(reporter);
+    TForm1 form(boundary);
     form.create();
     form.show();
-    MeasurementWindow window(form);
+    MeasurementWindow window(form, boundary);
     window.setParticipant("P01");
     window.openResults(QString::fromStdString(folder / "r.csv"));
     // The widest words: the Brentano kind, the larger start, negative errors with decimals.

@@ -11,6 +11,7 @@
 
 #include <fstream>
 
+#include "app/event_boundary.h"
 #include "app/font.h"
 #include "app/main_window.h"
 #include "designed_controls.h"
@@ -67,7 +68,8 @@ protected:
     }
 
     RecordingReporter reporter;
-    TForm1 form{reporter};
+    EventBoundary boundary{reporter};
+    TForm1 form{boundary};
 };
 
 TEST_F(Window, StartUpShowsTheDefaultStimuli)
@@ -340,8 +342,8 @@ TEST_F(WindowSave, FailingSaveShowsTheMessageAndKeepsTheFocus)
     QTest::keyClick(designed<QPushButton>(form, "Button3"), Qt::Key_Return);
     EXPECT_EQ(reporter.messages,
               QStringList{QString::fromUtf8("ファイル ") + path + QString::fromUtf8(" を作成できません.")});
-    EXPECT_EQ(reporter.details, QStringList{"the folder " + QString::fromStdString((folder / "missing").string()) +
-                                            " does not exist"});
+    EXPECT_EQ(reporter.details,
+              QStringList{"the folder " + QString::fromStdString((folder / "missing").string()) + " does not exist"});
     EXPECT_EQ(QApplication::focusWidget(), designed<QPushButton>(form, "Button3"));
 }
 

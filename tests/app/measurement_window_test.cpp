@@ -13,14 +13,15 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/event_boundary.h"
 #include "app/main_window.h"
 #include "app/measurement_window.h"
 #include "app/pitch_check.h"
 #include "app/results_plot.h"
 #include "app/spin_edit.h"
 #include "designed_controls.h"
-#include "support/four_participants.h"
 #include "results/results_file.h"
+#include "support/four_participants.h"
 #include "support/temporary_folder.h"
 
 namespace {
@@ -55,14 +56,15 @@ protected:
 
     yabane::testing::TemporaryFolder folder;
     Reporter reporter;
-    TForm1 form{reporter};
+    EventBoundary boundary{reporter};
+    TForm1 form{boundary};
 };
 
 TEST_F(Measuring, RecordsTheSpinEditorsValuesAndTheFieldsAsParsed)
 {
     designed<QLineEdit>(form, "Edit11")->setText(" 0x2D");      // 45 degrees, as the field's conversion reads it
     designed<QRadioButton>(form, "RadioGroup1Item1")->click();  // outward: a test draw starts the trial
-    MeasurementWindow window(form);
+    MeasurementWindow window(form, boundary);
     window.setParticipant("P01");
     window.openResults(QString::fromStdString(results().string()));
     designed<QRadioButton>(form, "RadioGroup3Item1")->click();  // larger start: 180 x 80, a new trial
@@ -95,7 +97,7 @@ TEST_F(Measuring, RecordsTheSpinEditorsValuesAndTheFieldsAsParsed)
 TEST_F(Measuring, CtrlRRecordsFromTheMainWindowAndAReopenedFileShowsEveryTrial)
 {
     {
-        MeasurementWindow window(form);
+        MeasurementWindow window(form, boundary);
         window.openResults(QString::fromStdString(results().string()));
         for (int i = 0; i < 3; ++i) {
             click(designed<SpinEdit>(form, "SpinEdit1")->upButton(), i + 1);
@@ -103,7 +105,7 @@ TEST_F(Measuring, CtrlRRecordsFromTheMainWindowAndAReopenedFileShowsEveryTrial)
         }
         EXPECT_EQ(window.session().trials().size(), 3u);
     }
-    MeasurementWindow again(form);
+    MeasurementWindow again(form, boundary);
     again.openResults(QString::fromStdString(results().string()));
     ASSERT_EQ(again.summaryTable()->rowCount(), 1);
     EXPECT_EQ(again.summaryTable()->item(0, 3)->text(), "3");
@@ -137,7 +139,7 @@ TEST_F(Measuring, TheSummaryShowsTheGroupFirstAndEachParticipantOnRequest)
                 file.append(t);
             }
     }
-    MeasurementWindow window(form);
+    MeasurementWindow window(form, boundary);
     window.openResults(QString::fromStdString(results().string()));
     QComboBox* choice = window.summaryChoice();
     ASSERT_EQ(choice->count(), 4);
@@ -176,7 +178,7 @@ TEST_F(Measuring, TheSummaryShowsTheGroupFirstAndEachParticipantOnRequest)
 
 TEST_F(Measuring, UndoVoidsTheLastTrialAndAForeignFileIsRefused)
 {
-    MeasurementWindow window(form);
+    MeasurementWindow window(form, boundary);
     window.openResults(QString::fromStdString(results().string()));
     window.record();
     window.undoLast();
@@ -193,7 +195,7 @@ TEST_F(Measuring, UndoVoidsTheLastTrialAndAForeignFileIsRefused)
 
 TEST_F(Measuring, RecordingWithoutAFileKeepsTheTrialUntilOneIsChosen)
 {
-    MeasurementWindow window(form);
+    MeasurementWindow window(form, boundary);
     window.record();
     EXPECT_EQ(reporter.messages.size(), 1);
     EXPECT_TRUE(window.session().hasPending());
@@ -206,14 +208,14 @@ TEST_F(Measuring, RecordingWithoutAFileKeepsTheTrialUntilOneIsChosen)
 TEST_F(Measuring, DamagedLinesOfTheFileAreNamedAndASecondWindowOnItIsRefused)
 {
     {
-        MeasurementWindow window(form);
+        MeasurementWindow window(form, boundary);
         window.openResults(QString::fromStdString(results().string()));
         window.record();
         window.record();
     }
     std::ofstream(results(), std::ios::app) << "P01,3,cut\r\n";
     std::ofstream(results(), std::ios::app) << "P01,\"4\r\n";
-    MeasurementWindow window(form);
+    MeasurementWindow window(form, boundary);
     window.openResults(QString::fromStdString(results().string()));
     ASSERT_TRUE(reporter.messages.isEmpty()) << reporter.messages.join("\n").toStdString();
     EXPECT_EQ(window.summaryTable()->item(0, 3)->text(), "2");
@@ -221,7 +223,7 @@ TEST_F(Measuring, DamagedLinesOfTheFileAreNamedAndASecondWindowOnItIsRefused)
     for (const QLabel* label : window.findChildren<QLabel*>())
         named = named || label->text().contains(QString::fromUtf8("r.csv: 2 行を読めませんでした（4, 5 行目）"));
     EXPECT_TRUE(named);
-    MeasurementWindow second(form);
+    MeasurementWindow second(form, boundary);
     second.openResults(QString::fromStdString(results().string()));
     ASSERT_EQ(reporter.messages.size(), 1);
     EXPECT_TRUE(reporter.messages[0].contains(QString::fromUtf8("は別の画面で使われています")));
@@ -230,7 +232,7 @@ TEST_F(Measuring, DamagedLinesOfTheFileAreNamedAndASecondWindowOnItIsRefused)
 // Closing with trials that could not be saved asks first, and loses nothing unless told to.
 TEST_F(Measuring, ClosingWithUnsavedTrialsAsksFirst)
 {
-    MeasurementWindow window(form);
+    MeasurementWindow window(form, boundary);
     std::vector<int> asked;
     std::vector<MeasurementWindow::UnsavedAnswer> answers;
     window.setUnsavedQuestion([&](int unsaved) {
@@ -269,7 +271,7 @@ TEST(PitchCheck, ThePitchIsTheMeasuredLengthOverTheBarsPixels)
 // must still fit, its content scrolling, and open no taller than the screen.
 TEST_F(Measuring, FitsAScreenSmallerThanItsContent)
 {
-    MeasurementWindow window(form);
+    MeasurementWindow window(form, boundary);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const int available = window.screen()->availableGeometry().height();

@@ -13,6 +13,7 @@
 #include <map>
 #include <sstream>
 
+#include "app/event_boundary.h"
 #include "app/main_window.h"
 #include "app/measurement_window.h"
 #include "app/participant_view.h"
@@ -54,7 +55,7 @@ protected:
 
     std::unique_ptr<MeasurementWindow> openWindow()
     {
-        auto window = std::make_unique<MeasurementWindow>(form);
+        auto window = std::make_unique<MeasurementWindow>(form, boundary);
         window->setParticipant("P01");
         window->setBlankMilliseconds(0);
         window->openResults(QString::fromStdString(results().string()));
@@ -89,7 +90,8 @@ protected:
 
     yabane::testing::TemporaryFolder folder;
     Reporter reporter;
-    TForm1 form{reporter};
+    EventBoundary boundary{reporter};
+    TForm1 form{boundary};
 };
 
 int angleOf(std::size_t condition)
@@ -307,7 +309,7 @@ TEST_F(PlannedSession, APlanIsCheckedBeforeAnythingStarts)
         << reporter.messages[0].toStdString();
     EXPECT_FALSE(window->planRunning());
 
-    MeasurementWindow noFile(form);
+    MeasurementWindow noFile(form, boundary);
     noFile.setParticipant("P01");
     noFile.startPlan(QString::fromStdString(plan().string()), 1);
     ASSERT_EQ(reporter.messages.size(), 2);

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "app/error_reporter.h"
+#include "app/event_boundary.h"
 #include "app/main_window.h"
 #include "app/spin_edit.h"
 #include "base/error.h"
@@ -37,7 +38,8 @@ using Fields = std::map<IntegerField, std::string>;
 Outcome throughWindow(const Fields& fields, int kind, int start)
 {
     Reporter reporter;
-    TForm1 form(reporter);
+    EventBoundary boundary(reporter);
+    TForm1 form(boundary);
     form.create();  // the start-up draw
     Outcome out;
     // Each change of a spin editor's text inside the click runs one comparison draw.

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include "app/event_boundary.h"
 #include "app/image_view.h"
 #include "app/main_window.h"
 #include "app/participant_view.h"
@@ -40,7 +41,8 @@ void expectShownExactly(TForm1& form, ImageView* view, const yabane::Canvas& can
 TEST(Scale, TheImagesOnScreenAreTheCanvasesPixelForPixel)
 {
     Reporter reporter;
-    TForm1 form(reporter);
+    EventBoundary boundary(reporter);
+    TForm1 form(boundary);
     form.create();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -106,7 +108,8 @@ void showTheTrial(yabane::StudyEngine& engine)
 TEST(Scale, TheParticipantsViewShowsTheCanvasesPixelForPixel)
 {
     Reporter reporter;
-    TForm1 form(reporter);
+    EventBoundary boundary(reporter);
+    TForm1 form(boundary);
     form.create();
     designed<SpinEdit>(form, "SpinEdit1")->stepBy(7);
     OneTrial host;
@@ -134,7 +137,8 @@ TEST(Scale, TheParticipantsViewShowsTheCanvasesPixelForPixel)
 TEST(Scale, TheDefaultSurroundHidesTheCanvasesEdges)
 {
     Reporter reporter;
-    TForm1 form(reporter);
+    EventBoundary boundary(reporter);
+    TForm1 form(boundary);
     form.create();
     OneTrial host({.comparisonLeft = true, .offsetX = -17, .offsetY = 9, .adjustHeight = true});
     yabane::StudyEngine engine(host, [] { return 0.0; });
