@@ -695,8 +695,9 @@ void MeasurementWindow::present()
         viewProtocol_.surroundGrey = grey.value_or(255);
         instructions = instructionsText();
         if (!view_)
-            view_ = std::make_unique<ParticipantView>(stimulus_.testImage(), stimulus_.comparisonImage(), engine_,
-                                                      [this] { showSession(); });
+            view_ = std::make_unique<ParticipantView>(
+                stimulus_.testImage(), stimulus_.comparisonImage(), engine_, [this] { showSession(); },
+                viewTimers_ ? viewTimers_() : nullptr);
         // White, the canvases' own background, unless a grey is chosen.
         view_->setSurround(grey ? QColor(*grey, *grey, *grey) : QColor(255, 255, 255));
         QScreen* screen = planBox_->participantScreen();

@@ -22,24 +22,30 @@ QImage canvasImage(const yabane::Canvas& canvas, qreal ratio)
 }  // namespace
 
 ParticipantView::ParticipantView(const yabane::Canvas& test, const yabane::Canvas& comparison,
-                                 yabane::StudyEngine& engine, std::function<void()> closed)
+                                 yabane::StudyEngine& engine, std::function<void()> closed,
+                                 std::unique_ptr<ViewTimers> timers)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), test_(test), comparison_(comparison), engine_(engine),
-      closed_(std::move(closed))
+      closed_(std::move(closed)), timers_(timers ? std::move(timers) : std::make_unique<QtViewTimers>())
 {
     nameScreen();
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::BlankCursor);
     setFocusPolicy(Qt::StrongFocus);
-    blankTimer_.setSingleShot(true);
-    blankTimer_.setTimerType(Qt::PreciseTimer);  // a coarse timer may end the blank up to 5 % early
-    connect(&blankTimer_, &QTimer::timeout, this, [this] { engine_.blankElapsed(); });
-    durationTimer_.setSingleShot(true);
-    durationTimer_.setTimerType(Qt::PreciseTimer);
-    connect(&durationTimer_, &QTimer::timeout, this, [this] { engine_.durationElapsed(); });
-    connect(&repeat_, &QTimer::timeout, this, [this] {
-        repeat_.setInterval(SpinEdit::kRepeatIntervalMs);
-        if (!held_ || !engine_.repeat(*held_))
-            stopHolding();
+    timers_->setTimeout([this](ViewTimers::Kind kind) {
+        switch (kind) {
+        case ViewTimers::Kind::Blank:
+            engine_.blankElapsed();
+            return;
+        case ViewTimers::Kind::Duration:
+            engine_.durationElapsed();
+            return;
+        case ViewTimers::Kind::Repeat:
+            if (held_ && engine_.repeat(*held_))
+                timers_->start(ViewTimers::Kind::Repeat, SpinEdit::kRepeatIntervalMs);
+            else
+                stopHolding();
+            return;
+        }
     });
     engine_.attach(this);
 }
@@ -77,19 +83,19 @@ void ParticipantView::changed()
 
 void ParticipantView::startBlank(int milliseconds)
 {
-    blankTimer_.start(milliseconds);
+    timers_->start(ViewTimers::Kind::Blank, milliseconds);
 }
 
 void ParticipantView::startDuration(int milliseconds)
 {
-    durationTimer_.start(milliseconds);
+    timers_->start(ViewTimers::Kind::Duration, milliseconds);
 }
 
 void ParticipantView::stopTimers()
 {
     stopHolding();
-    blankTimer_.stop();
-    durationTimer_.stop();
+    timers_->stop(ViewTimers::Kind::Blank);
+    timers_->stop(ViewTimers::Kind::Duration);
 }
 
 void ParticipantView::leave()
@@ -202,7 +208,7 @@ void ParticipantView::nameScreen()
 
 void ParticipantView::stopHolding()
 {
-    repeat_.stop();
+    timers_->stop(ViewTimers::Kind::Repeat);
     held_.reset();
 }
 
@@ -242,7 +248,7 @@ void ParticipantView::keyPressEvent(QKeyEvent* event)
     stopHolding();
     held_ = engine_.press(*key, event->modifiers() & Qt::ShiftModifier);
     if (held_)
-        repeat_.start(SpinEdit::kRepeatDelayMs);
+        timers_->start(ViewTimers::Kind::Repeat, SpinEdit::kRepeatDelayMs);
 }
 
 void ParticipantView::keyReleaseEvent(QKeyEvent* event)

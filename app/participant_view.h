@@ -15,10 +15,11 @@
 // on (a trial before it is "空白"), else "説明", "空白", "休憩", "終了" or "中断".
 
 #include <QColor>
-#include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
+#include "app/view_timers.h"
 #include "study/engine.h"
 
 namespace yabane {
@@ -31,9 +32,10 @@ public:
     static constexpr int kGap = 24;
     using Screen = yabane::StudyScreen;
 
-    // closed: the view was closed (left with Escape, or by the window system).
+    // closed: the view was closed (left with Escape, or by the window system); timers: Qt's unless
+    // given.
     ParticipantView(const yabane::Canvas& test, const yabane::Canvas& comparison, yabane::StudyEngine& engine,
-                    std::function<void()> closed = {});
+                    std::function<void()> closed = {}, std::unique_ptr<ViewTimers> timers = {});
     ~ParticipantView() override;
 
     // The colour around the stimuli; the view repaints with it.
@@ -73,8 +75,6 @@ private:
     yabane::StudyEngine& engine_;
     std::function<void()> closed_;
     QColor surround_{255, 255, 255};
-    QTimer blankTimer_;
-    QTimer durationTimer_;
-    QTimer repeat_;
+    std::unique_ptr<ViewTimers> timers_;
     std::optional<yabane::HeldStep> held_;  // the step of the key held, none when none is
 };

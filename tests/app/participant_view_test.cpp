@@ -19,6 +19,7 @@
 #include "app/participant_view.h"
 #include "app/plan_box.h"
 #include "app/spin_edit.h"
+#include "app/view_timers.h"
 #include "designed_controls.h"
 #include "results/results_file.h"
 #include "study/plan.h"
@@ -36,13 +37,36 @@ struct Reporter : ErrorReporter {
 // Two fin angles in two kinds, two trials each: 8 trials, split between the starts.
 const char* kPlan = "fin-angle,figure-kind\n15,inward\n30,inward\n15,outward\n30,outward\n";
 
-double monotonicNow()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+// The view's timers as a test holds them: each runs until the test ends it.
+struct FakeTimers : ViewTimers {
+    void start(Kind kind, int milliseconds) override { running[kind] = milliseconds; }
+    void stop(Kind kind) override { running.erase(kind); }
+    // Ends the timer of that kind as if its time had passed; false when none runs.
+    bool elapse(Kind kind)
+    {
+        if (!running.erase(kind))
+            return false;
+        timedOut(kind);
+        return true;
+    }
+    std::map<Kind, int> running;  // each kind's milliseconds
+};
 
 class PlannedSession : public ::testing::Test {
 protected:
+    // The window's view runs on timers the test ends, and its clock is the test's.
+    void fakeTime(MeasurementWindow& window)
+    {
+        window.setClock([this] { return now; });
+        window.setViewTimers([this] {
+            auto made = std::make_unique<FakeTimers>();
+            timers = made.get();
+            return made;
+        });
+    }
+    FakeTimers* timers = nullptr;
+    double now = 100;
+
     void SetUp() override
     {
         std::ofstream(plan()) << kPlan;
@@ -206,22 +230,27 @@ TEST_F(PlannedSession, EscapePausesSpaceGoesOnAndASecondEscapeLeavesWithoutRecor
 TEST_F(PlannedSession, KeysDoNothingWhileTheScreenIsBlankAndTheFirstFrameCountsAfterIt)
 {
     auto window = openWindow();
+    fakeTime(*window);
     window->setBlankMilliseconds(300);
     window->startPlan(QString::fromStdString(plan().string()), 1);
-    const double presented = monotonicNow();
     presentAndBegin(*window);
     ParticipantView* view = window->participantView();
     ASSERT_TRUE(view->blank());
+    EXPECT_EQ(timers->running.at(ViewTimers::Kind::Blank), 300);
     const std::int32_t before = designed<SpinEdit>(form, "SpinEdit1")->value();
     QTest::keyClick(view, Qt::Key_Right);
     QTest::keyClick(view, Qt::Key_Return);
     EXPECT_EQ(designed<SpinEdit>(form, "SpinEdit1")->value(), before);
-    QTRY_VERIFY(!view->blank());
+    now += 0.3;
+    ASSERT_TRUE(timers->elapse(ViewTimers::Kind::Blank));
+    QTRY_VERIFY(!view->blank());  // the first frame, from the view's paint
+    now += 1.25;
     QTest::keyClick(view, Qt::Key_Return);
     const auto lines = yabane::readResultsLines(results().string());
     ASSERT_EQ(lines.size(), 1u);
     ASSERT_TRUE(lines[0].shownAtSeconds);
-    EXPECT_GE(*lines[0].shownAtSeconds - presented, 0.3);  // not before the blank interval ended
+    EXPECT_DOUBLE_EQ(*lines[0].shownAtSeconds, 100.3);  // when the blank had ended
+    EXPECT_DOUBLE_EQ(lines[0].seconds, 1.25);
     // The view's protocol is recorded with the trial.
     EXPECT_EQ(lines[0].blankMs, 300);
     EXPECT_EQ(lines[0].breakEvery, 0);
@@ -231,18 +260,29 @@ TEST_F(PlannedSession, KeysDoNothingWhileTheScreenIsBlankAndTheFirstFrameCountsA
 TEST_F(PlannedSession, AHeldKeyRepeatsAsTheSpinButtonsDoAndStopsOnRelease)
 {
     auto window = openWindow();
+    fakeTime(*window);
     presentAndBegin(*window);
     ParticipantView* view = window->participantView();
+    ASSERT_TRUE(timers->elapse(ViewTimers::Kind::Blank));
     QTRY_VERIFY(!view->blank());
     const std::int32_t before = designed<SpinEdit>(form, "SpinEdit1")->value();
     QTest::keyPress(view, Qt::Key_Left);
     EXPECT_EQ(designed<SpinEdit>(form, "SpinEdit1")->value(), before - 1);
-    QTRY_VERIFY_WITH_TIMEOUT(designed<SpinEdit>(form, "SpinEdit1")->value() <= before - 3,
-                             2000);  // 400 ms, then every 100 ms
+    EXPECT_EQ(timers->running.at(ViewTimers::Kind::Repeat), SpinEdit::kRepeatDelayMs);  // 400 ms
+    ASSERT_TRUE(timers->elapse(ViewTimers::Kind::Repeat));
+    EXPECT_EQ(timers->running.at(ViewTimers::Kind::Repeat), SpinEdit::kRepeatIntervalMs);  // then every 100 ms
+    ASSERT_TRUE(timers->elapse(ViewTimers::Kind::Repeat));
+    EXPECT_EQ(designed<SpinEdit>(form, "SpinEdit1")->value(), before - 3);
     QTest::keyRelease(view, Qt::Key_Left);
-    const std::int32_t released = designed<SpinEdit>(form, "SpinEdit1")->value();
-    QTest::qWait(3 * SpinEdit::kRepeatIntervalMs);
-    EXPECT_EQ(designed<SpinEdit>(form, "SpinEdit1")->value(), released);
+    EXPECT_FALSE(timers->running.count(ViewTimers::Kind::Repeat));
+    EXPECT_EQ(designed<SpinEdit>(form, "SpinEdit1")->value(), before - 3);
+    // Held with Shift: five steps a repeat.
+    QTest::keyPress(view, Qt::Key_Right, Qt::ShiftModifier);
+    ASSERT_TRUE(timers->elapse(ViewTimers::Kind::Repeat));
+    EXPECT_EQ(designed<SpinEdit>(form, "SpinEdit1")->value(), before + 7);
+    // A record ends the hold.
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_FALSE(timers->running.count(ViewTimers::Kind::Repeat));
 }
 
 // A plan that fails to start leaves the one under way as it was: the trial on screen is not
@@ -293,8 +333,7 @@ TEST_F(PlannedSession, AChangeInTheMainWindowRepaintsTheView)
     } counter;
     view->installEventFilter(&counter);
     QTest::mouseClick(designed<SpinEdit>(form, "SpinEdit1")->upButton(), Qt::LeftButton);
-    QTest::qWait(200);
-    EXPECT_GT(counter.paints, 0);
+    QTRY_VERIFY(counter.paints > 0);
     view->removeEventFilter(&counter);
 }
 
@@ -592,19 +631,30 @@ TEST_F(PlannedSession, AForcedChoicesPairLeavesAfterItsDurationAndIsShownAgainAf
 {
     std::ofstream(folder.path() / "brief.csv") << "method,levels,repetitions,duration\nconstant,150;170,1,60\n";
     auto window = openWindow();
+    fakeTime(*window);
     window->startPlan(QString::fromStdString((folder.path() / "brief.csv").string()), 2);
     presentAndBegin(*window);
     ParticipantView* view = window->participantView();
+    ASSERT_TRUE(timers->elapse(ViewTimers::Kind::Blank));
     QTRY_VERIFY(view->awaitingAnswer());
-    QTRY_VERIFY(view->blank());  // the pair has gone: the surround and the question remain
+    EXPECT_FALSE(view->blank());
+    EXPECT_EQ(timers->running.at(ViewTimers::Kind::Duration), 60);
+    ASSERT_TRUE(timers->elapse(ViewTimers::Kind::Duration));
+    EXPECT_TRUE(view->blank());  // the pair has gone: the surround and the question remain
+    EXPECT_TRUE(view->awaitingAnswer());
     EXPECT_EQ(view->current(), ParticipantView::Screen::Trial);
     QTest::keyClick(view, Qt::Key_Escape);
     EXPECT_EQ(view->current(), ParticipantView::Screen::Pause);
-    QTest::qWait(30);
+    now += 0.75;
     QTest::keyClick(view, Qt::Key_Space);
     EXPECT_FALSE(view->awaitingAnswer());  // shown again after the blank
+    EXPECT_TRUE(timers->running.count(ViewTimers::Kind::Blank));
+    QTest::keyClick(view, Qt::Key_Left);  // nothing while the screen is blank
+    ASSERT_TRUE(timers->elapse(ViewTimers::Kind::Blank));
     QTRY_VERIFY(view->awaitingAnswer());
+    EXPECT_EQ(timers->running.at(ViewTimers::Kind::Duration), 60);  // its duration anew
     QTest::keyClick(view, Qt::Key_Left);
+    ASSERT_TRUE(timers->elapse(ViewTimers::Kind::Blank));
     QTRY_VERIFY(view->awaitingAnswer());
     QTest::keyClick(view, Qt::Key_Right);
     ASSERT_TRUE(reporter.messages.isEmpty()) << reporter.messages.join("\n").toStdString();
@@ -614,7 +664,7 @@ TEST_F(PlannedSession, AForcedChoicesPairLeavesAfterItsDurationAndIsShownAgainAf
     // Right of the test figure (the default side), Left says the test looked longer.
     EXPECT_EQ(lines[0].comparisonLonger, false);
     EXPECT_EQ(lines[1].comparisonLonger, true);
-    EXPECT_GT(lines[0].pausedSeconds, 0);
+    EXPECT_DOUBLE_EQ(lines[0].pausedSeconds, 0.75);
 }
 
 TEST_F(PlannedSession, AForcedChoiceIsNotRecordedFromTheMeasuringWindow)

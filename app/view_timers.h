@@ -1,0 +1,45 @@
+#pragma once
+
+// The participant's view's timers: the blank before a trial, a forced choice's duration, and a held
+// key's repeat. Qt's precise timers in the program; a test's own, which it ends itself, so that no
+// test waits for real time.
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+class ViewTimers {
+public:
+    enum class Kind { Blank, Duration, Repeat };
+    virtual ~ViewTimers() = default;
+    // Starts the timer of that kind (single shot), replacing one of that kind that runs.
+    virtual void start(Kind kind, int milliseconds) = 0;
+    virtual void stop(Kind kind) = 0;
+    // What a timer's end does; set by the view.
+    void setTimeout(std::function<void(Kind)> timeout) { timeout_ = std::move(timeout); }
+
+protected:
+    void timedOut(Kind kind)
+    {
+        if (timeout_)
+            timeout_(kind);
+    }
+
+private:
+    std::function<void(Kind)> timeout_;
+};
+
+class QtViewTimers : public QObject, public ViewTimers {
+public:
+    QtViewTimers();
+    void start(Kind kind, int milliseconds) override;
+    void stop(Kind kind) override;
+
+private:
+    QTimer& timer(Kind kind);
+    QTimer blank_, duration_, repeat_;
+};
+
+// Makes the timers of a view as it opens.
+using ViewTimersFactory = std::function<std::unique_ptr<ViewTimers>()>;
