@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "study/plan_progress.h"
 #include "stimulus/vocabulary.h"
+#include "study/plan_progress.h"
 
 namespace yabane {
 
@@ -29,17 +29,24 @@ Track trackAfter(const PlannedCondition& row, int comparisonStart, const std::ve
 {
     const std::int32_t region = plannedCondition(row).field(IntegerField::RegionLength);
     Track track;
-    if (row.method == Method::Staircase) {
+    switch (row.method) {
+    case Method::Staircase:
         track.staircase.emplace(staircaseRule(row, region, comparisonStart));
         for (const Trial& t : answered)
             if (t.comparisonLonger)
                 track.staircase->answer(*t.comparisonLonger);
-    } else if (row.method == Method::Quest) {
+        break;
+    case Method::Quest: {
         const ForcedChoice& f = row.forcedChoice;
         track.quest.emplace(QuestRule{double(region), f.priorSd, f.slopeSd, f.lapse, f.trials});
         for (const Trial& t : answered)
             if (t.comparisonLonger && t.level)
                 track.quest->answer(*t.level, *t.comparisonLonger);
+        break;
+    }
+    case Method::Adjustment:
+    case Method::Constant:
+        break;  // no track: the plan gives every level
     }
     return track;
 }

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "base/error.h"
+#include "study/method_kind.h"
 
 namespace yabane {
 namespace {
@@ -36,7 +37,7 @@ KeysUsed keysUsed(const std::vector<PlannedCondition>& conditions)
 {
     KeysUsed keys{false, false, false};
     for (const auto& c : conditions) {
-        const bool adjusting = c.method == Method::Adjustment;
+        const bool adjusting = !kindOf(c.method).choice;
         keys.adjust = keys.adjust || adjusting;
         keys.height = keys.height || (adjusting && c.adjustHeight);
         keys.choose = keys.choose || !adjusting;

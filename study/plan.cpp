@@ -1,4 +1,5 @@
 #include "study/plan.h"
+#include "study/method_kind.h"
 #include "study/plan_methods.h"
 
 #include <algorithm>
@@ -193,23 +194,24 @@ std::vector<PlannedTrial> shuffled(const std::vector<PlannedCondition>& plan, bo
         const PlannedCondition& c = plan[i];
         if (c.practice != practice)
             continue;
-        if (c.method == Method::Constant) {
+        switch (c.method) {
+        case Method::Constant:
             for (const std::int32_t level : c.forcedChoice.levels)
                 for (int r = 0; r < c.repetitions; ++r)
                     trials.push_back({.condition = i, .level = level});
             continue;
-        }
-        if (c.method == Method::Staircase) {
+        case Method::Staircase:
             // A slot for each trial a staircase may take; those after it ends are passed over.
             for (const int start : {csSmaller, csLarger})
                 for (int r = 0; r < staircaseTrials(c); ++r)
                     trials.push_back({i, start});
             continue;
-        }
-        if (c.method == Method::Quest) {
+        case Method::Quest:
             for (int r = 0; r < c.forcedChoice.trials; ++r)
                 trials.push_back({i, csSmaller});
             continue;
+        case Method::Adjustment:
+            break;
         }
         if (c.comparisonStart) {
             for (int r = 0; r < c.repetitions; ++r)
@@ -278,9 +280,12 @@ std::vector<PlannedTrial> trialOrder(const std::vector<PlannedCondition>& plan, 
     // as many of its places as its rule takes, in order: its places take the sides in pairs, each
     // pair's order drawn, so that left and right differ by at most one after any of its trials.
     std::map<std::tuple<std::size_t, int, bool, std::int32_t>, std::vector<PlannedTrial*>> groups;
-    for (auto& t : trials)
-        groups[{t.condition, plan[t.condition].method == Method::Quest ? -1 : t.comparisonStart, t.practice, t.level}]
-            .push_back(&t);
+    for (auto& t : trials) {
+        // An adaptive method's track is its condition, or its condition and start.
+        const MethodKind kind = kindOf(plan[t.condition].method);
+        groups[{t.condition, kind.adaptive && !kind.byStart ? -1 : t.comparisonStart, t.practice, t.level}].push_back(
+            &t);
+    }
     for (auto& [key, group] : groups) {
         const PlannedCondition& c = plan[std::get<0>(key)];
         if (c.side != ComparisonSide::Balanced) {
@@ -288,7 +293,7 @@ std::vector<PlannedTrial> trialOrder(const std::vector<PlannedCondition>& plan, 
                 t->comparisonLeft = c.side == ComparisonSide::Left;
             continue;
         }
-        if (c.method == Method::Staircase || c.method == Method::Quest) {
+        if (kindOf(c.method).adaptive) {
             for (std::size_t i = 0; i < group.size(); i += 2) {
                 const bool leftFirst = random.below(2) == 1;
                 group[i]->comparisonLeft = leftFirst;

@@ -1,12 +1,13 @@
 #include "study/plan_progress.h"
+#include "study/method_kind.h"
 
 #include <map>
 #include <tuple>
 #include <utility>
 
-#include "study/forced_choice.h"
 #include "stimulus/integer_conversion.h"
 #include "stimulus/vocabulary.h"
+#include "study/forced_choice.h"
 
 namespace yabane {
 
@@ -49,16 +50,15 @@ std::string changedContent(const std::vector<Trial>& valid, const std::string& p
 
 ProgressKey progressKey(const Trial& t, bool practice)
 {
-    const bool started = t.method == Method::Adjustment || t.method == Method::Staircase;
-    return {t.condition, t.method, started ? t.comparisonStart : -1,
-            t.method == Method::Constant ? t.level.value_or(0) : 0, practice};
+    const MethodKind kind = kindOf(t.method);
+    return {t.condition, t.method, kind.byStart ? t.comparisonStart : -1, kind.byLevel ? t.level.value_or(0) : 0,
+            practice};
 }
 
 ProgressKey progressKey(const PlannedTrial& t, const PlannedCondition& row, const Condition& parsed)
 {
-    const bool started = row.method == Method::Adjustment || row.method == Method::Staircase;
-    return {parsed, row.method, started ? t.comparisonStart : -1, row.method == Method::Constant ? t.level : 0,
-            t.practice};
+    const MethodKind kind = kindOf(row.method);
+    return {parsed, row.method, kind.byStart ? t.comparisonStart : -1, kind.byLevel ? t.level : 0, t.practice};
 }
 
 std::vector<Trial> trialsOf(const ProgressKey& key, const std::vector<Trial>& valid, const std::vector<Trial>& practice,

@@ -1,4 +1,5 @@
 #include "study/run.h"
+#include "study/method_kind.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -20,9 +21,8 @@ namespace {
 // A staircase or QUEST row runs as many trials as its rule takes.
 bool adaptive(const std::vector<PlannedCondition>& conditions)
 {
-    return std::any_of(conditions.begin(), conditions.end(), [](const PlannedCondition& c) {
-        return !c.practice && (c.method == Method::Staircase || c.method == Method::Quest);
-    });
+    return std::any_of(conditions.begin(), conditions.end(),
+                       [](const PlannedCondition& c) { return !c.practice && kindOf(c.method).adaptive; });
 }
 
 }  // namespace
@@ -43,7 +43,7 @@ void checkForcedChoice(const RunningPlan& plan, const TrialSink& file)
 {
     std::map<ProgressKey, int> tracks;
     for (const auto& c : plan.conditions) {
-        if (c.method == Method::Adjustment)
+        if (!kindOf(c.method).choice)
             continue;
         for (const char* column : {"method", "level", "response", "staircase-estimate", "rule"})
             if (std::find(file.header().begin(), file.header().end(), column) == file.header().end())
@@ -52,7 +52,7 @@ void checkForcedChoice(const RunningPlan& plan, const TrialSink& file)
                                       "）がありません。新しい記録ファイルを選んでください",
                                   "the results file " + file.path() + " is of an earlier version and has no " + column +
                                       " column for forced-choice answers; choose a new results file"});
-        if (c.method == Method::Constant)
+        if (!kindOf(c.method).adaptive)
             continue;
         const ProgressKey key{plannedCondition(c), c.method, 0, 0, c.practice};
         if (const auto [at, added] = tracks.try_emplace(key, c.line); !added)
@@ -223,7 +223,7 @@ std::optional<Presentation> MeasuringRun::nextPresentation() const
     p.placement.comparisonLeft = trial.comparisonLeft;
     p.placement.offsetX = trial.offsetX;
     p.placement.offsetY = trial.offsetY;
-    if (c.method != Method::Adjustment) {
+    if (kindOf(c.method).choice) {
         const Condition parsed = plannedCondition(c);
         const std::int32_t region = parsed.field(IntegerField::RegionLength);
         const Track track = trackOf(trial);
@@ -262,7 +262,7 @@ void MeasuringRun::testDrawn(const StimulusParameters& parameters, double now, c
     if (presentation) {
         placement_ = presentation->placement;
         shownPosition_.reset();
-        if (presentation->placement.method != Method::Adjustment)
+        if (kindOf(presentation->placement.method).choice)
             shownPosition_ = presentation->position;
         if (plan_)
             session_.setPlan(plan_->name, plan_->seed, plan_->sha256);
