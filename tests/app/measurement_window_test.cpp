@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSettings>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -59,6 +61,28 @@ protected:
     EventBoundary boundary{reporter};
     TForm1 form{boundary};
 };
+
+// A setting whose field does not read is not saved: the one remembered stays, and its message is
+// given back for the program to say; the others are saved.
+TEST_F(Measuring, ASettingThatDoesNotReadIsSaidAndNotSaved)
+{
+    QSettings settings(QString::fromStdString(folder / "settings.ini"), QSettings::IniFormat);
+    settings.setValue("blank-ms", 800);
+    MeasurementWindow window(form, boundary);
+    window.restoreSettings(settings);
+    window.setBreakEvery(12);
+    QLineEdit* blank = nullptr;
+    for (auto* field : window.findChildren<QLineEdit*>())
+        if (field->accessibleName() == QString::fromUtf8("空白 (ms)"))
+            blank = field;
+    ASSERT_TRUE(blank);
+    EXPECT_EQ(blank->text(), "800");
+    blank->setText("8OO");
+    const QStringList refused = window.saveSettings(settings);
+    EXPECT_EQ(refused, QStringList{QString::fromUtf8("空白の長さ (ms) は 0 以上の整数で入力してください")});
+    EXPECT_EQ(settings.value("blank-ms").toInt(), 800);
+    EXPECT_EQ(settings.value("break-every").toInt(), 12);
+}
 
 TEST_F(Measuring, RecordsTheSpinEditorsValuesAndTheFieldsAsParsed)
 {
