@@ -10,15 +10,16 @@
 #include <filesystem>
 #include <fstream>
 
+#include "analysis/psychometric.h"
 #include "app/error_reporter.h"
+#include "app/event_boundary.h"
 #include "app/main_window.h"
 #include "app/measurement_window.h"
 #include "app/trial_table.h"
 #include "bench_folder.h"
 #include "results/csv.h"
-#include "analysis/psychometric.h"
-#include "study/quest.h"
 #include "results/results_columns.h"
+#include "study/quest.h"
 #include "tools/report.h"
 
 namespace {
@@ -56,9 +57,10 @@ void OpenLargeFileInWindow(benchmark::State& state)
 {
     const std::string path = resultsFile("large.csv", 20, 5000);
     Reporter reporter;
-    TForm1 form(reporter);
+    EventBoundary boundary(reporter);
+    TForm1 form(boundary);
     for (auto _ : state) {
-        MeasurementWindow window(form);
+        MeasurementWindow window(form, boundary);
         window.openResults(QString::fromStdString(path));
         benchmark::DoNotOptimize(window.summaryTable());
     }
