@@ -148,8 +148,14 @@ PsychometricFigure psychometricFigure(const ParticipantCondition& row, const std
 TrackFigure trackFigure(const ParticipantCondition& row, const std::vector<Trial>& trials)
 {
     TrackFigure figure;
-    if (row.method != Method::Staircase && row.method != Method::Quest)
-        return figure;
+    switch (row.method) {
+    case Method::Staircase:
+    case Method::Quest:
+        break;
+    case Method::Adjustment:
+    case Method::Constant:
+        return figure;  // no tracks
+    }
     for (const auto& t : trialsOf(row, trials)) {
         if (!t.level)
             continue;

@@ -50,7 +50,8 @@ struct Cell {
 // The staircase's or QUEST's estimate: each track's last recorded one.
 void estimateTracks(ParticipantCondition& p, const std::vector<Trial>& choices)
 {
-    if (p.method == Method::Staircase) {
+    switch (p.method) {
+    case Method::Staircase: {
         std::map<std::string, std::optional<double>> last;
         for (const auto& t : choices)
             last[t.staircase] = t.staircaseEstimate;
@@ -60,12 +61,17 @@ void estimateTracks(ParticipantCondition& p, const std::vector<Trial>& choices)
         p.estimated = !p.trackEstimates.empty();
         if (p.estimated)
             p.pse.mean = describe(p.trackEstimates).mean;
-    } else if (p.method == Method::Quest) {
+        return;
+    }
+    case Method::Quest:
         p.estimated = choices.back().questMean.has_value();
         p.pse.mean = choices.back().questMean.value_or(0);
-    } else {
+        return;
+    case Method::Constant:
+    case Method::Adjustment:  // a forced choice's cell only: its fit
         p.estimated = !p.fit->notFitted;
         p.pse.mean = p.fit->pse;
+        return;
     }
 }
 
@@ -117,8 +123,8 @@ std::vector<ParticipantCondition> summarizeParticipants(const std::vector<Trial>
     for (std::size_t i = 0; i < participants.size(); ++i)
         index[participants[i]] = i;
     using Key = ConditionMethod;
-    std::vector<std::map<Key, Cell, decltype(&cellBefore)>> cells(participants.size(),
-                                                             std::map<Key, Cell, decltype(&cellBefore)>(&cellBefore));
+    std::vector<std::map<Key, Cell, decltype(&cellBefore)>> cells(
+        participants.size(), std::map<Key, Cell, decltype(&cellBefore)>(&cellBefore));
     for (const auto& t : trials) {
         Cell& c = cells[index[t.participant]][{t.condition, t.method}];
         if (t.method != Method::Adjustment) {
