@@ -41,6 +41,7 @@
 #include "app/plan_box.h"
 #include "app/qt_translations.h"
 #include "app/results_plot.h"
+#include "app/screen_info.h"
 #include "app/summary_table.h"
 #include "app/trial_table.h"
 #include "export/save.h"
@@ -326,15 +327,7 @@ yabane::ScreenInfo MeasurementWindow::screenInfo() const
     const QScreen* screen = viewShown() ? view_->screen() : stimulus_.window().screen();
     if (!screen)
         return {};
-    const QSize size = screen->geometry().size() * screen->devicePixelRatio();
-    yabane::ScreenInfo info;
-    info.description = QString("%1 %2x%3").arg(screen->name()).arg(size.width()).arg(size.height()).toStdString();
-    info.devicePixelRatio = screen->devicePixelRatio();
-    if (screen->refreshRate() > 0)
-        info.refreshHz = screen->refreshRate();
-    const QSizeF mm = screen->physicalSize();
-    if (mm.width() > 0 && mm.height() > 0)
-        info.millimetres = QString("%1x%2").arg(qRound(mm.width())).arg(qRound(mm.height())).toStdString();
+    yabane::ScreenInfo info = screenInfoOf(*screen);
     if (viewShown()) {
         info.blankMs = viewProtocol_.blankMs;
         info.breakEvery = viewProtocol_.breakEvery;
