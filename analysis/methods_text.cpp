@@ -7,8 +7,8 @@
 #include <set>
 #include <sstream>
 
-#include "results/decimal.h"
 #include "analysis/participant_summary.h"
+#include "results/decimal.h"
 #include "stimulus/canvas.h"
 #include "stimulus/vocabulary.h"
 
@@ -347,6 +347,22 @@ Both adjustment(const Facts& f)
     return out;
 }
 
+// The items a method's rule carries, as the study writes them.
+std::vector<const char*> ruleItemNames(Method method)
+{
+    switch (method) {
+    case Method::Constant:
+        return {"levels", "repetitions"};
+    case Method::Staircase:
+        return {"start-offset", "steps", "reversals", "most-trials", "average-last"};
+    case Method::Quest:
+        return {"prior-sd", "slope-sd", "lapse", "trials"};
+    case Method::Adjustment:
+        break;
+    }
+    return {};
+}
+
 // The rule recorded with a trial, item by item.
 std::map<std::string, std::string> ruleItems(const std::string& rule)
 {
@@ -399,23 +415,22 @@ Both forcedChoice(const std::vector<Trial>& choices)
             auto r = ruleItems(rule);
             // A file written by hand or by an older version may lack a rule's items; the text then
             // says so rather than leave gaps.
-            static const std::map<Method, std::vector<const char*>> kItems{
-                {Method::Constant, {"levels", "repetitions"}},
-                {Method::Staircase, {"start-offset", "steps", "reversals", "most-trials", "average-last"}},
-                {Method::Quest, {"prior-sd", "slope-sd", "lapse", "trials"}},
-            };
-            const auto& items = kItems.at(method);
+            const std::vector<const char*> items = ruleItemNames(method);
             if (std::any_of(items.begin(), items.end(), [&](const char* item) { return !r.count(item); })) {
                 out.japanese += methodWords(method).japanese + (method == Method::Quest ? " " : "") +
                                 "の規則は記録ファイルにない。";
                 out.english +=
                     " The rule of the " + methodWords(method).english + " trials is not in the results file.";
-            } else if (method == Method::Constant) {
+                continue;
+            }
+            switch (method) {
+            case Method::Constant:
                 out.japanese += "恒常法では比較刺激の長さを " + listed(r["levels"], "、") + " px とし、各 " +
                                 r["repetitions"] + " 回を無作為な順に示した。";
                 out.english += " With constant stimuli the comparison was " + listed(r["levels"], ", ") +
                                " px long, each " + r["repetitions"] + " times in random order.";
-            } else if (method == Method::Staircase) {
+                break;
+            case Method::Staircase:
                 out.japanese +=
                     "階段法（1 上 1 下）では、条件ごとに主線より " + r["start-offset"] +
                     " px 短い長さと長い長さから始まる 2 系列を交互に無作為に挟み、比較刺激が長く見えたら短く、"
@@ -431,7 +446,8 @@ Both forcedChoice(const std::vector<Trial>& choices)
                     r["reversals"] + " reversals (or " + r["most-trials"] +
                     " trials); its estimate was the mean level at its last " + r["average-last"] +
                     " reversals, and the PSE the mean of the two tracks' estimates.";
-            } else if (method == Method::Quest) {
+                break;
+            case Method::Quest:
                 out.japanese += "QUEST（Watson & Pelli, 1983）では、PSE の事前分布を主線の長さを平均、SD " +
                                 r["prior-sd"] + " px の正規分布とし、心理測定関数を SD " + r["slope-sd"] +
                                 " px の累積正規分布（誤答率 " + r["lapse"] +
@@ -446,6 +462,9 @@ Both forcedChoice(const std::vector<Trial>& choices)
                                r["slope-sd"] + " px with lapse " + r["lapse"] +
                                ", and showed each trial at the posterior mean rounded to a pixel, for " + r["trials"] +
                                " trials per condition; the PSE was the final posterior mean.";
+                break;
+            case Method::Adjustment:
+                break;  // no rule
             }
         }
     out.japanese +=
