@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "base/error.h"
 #include "stimulus/integer_conversion.h"
@@ -53,22 +54,26 @@ std::optional<std::vector<std::int32_t>> levelsOf(const std::string& text)
     return range;
 }
 
-// The methods that use each column.
+// The columns only some methods use, as each method uses them.
+std::vector<std::string_view> columnsOf(Method m)
+{
+    switch (m) {
+    case Method::Adjustment:
+        return {"comparison-start", "adjust-height", "start-jitter", "start-offset", "repetitions"};
+    case Method::Constant:
+        return {"repetitions", "levels", "duration"};
+    case Method::Staircase:
+        return {"start-offset", "duration", "steps", "reversals", "average-last"};
+    case Method::Quest:
+        return {"duration", "prior-sd", "slope-sd", "lapse", "trials"};
+    }
+    return {};
+}
+
 bool usedBy(const std::string& column, Method m)
 {
-    if (column == "comparison-start" || column == "adjust-height" || column == "start-jitter")
-        return m == Method::Adjustment;
-    if (column == "start-offset")
-        return m == Method::Adjustment || m == Method::Staircase;
-    if (column == "repetitions")
-        return m == Method::Adjustment || m == Method::Constant;
-    if (column == "levels")
-        return m == Method::Constant;
-    if (column == "duration")
-        return m != Method::Adjustment;
-    if (column == "steps" || column == "reversals" || column == "average-last")
-        return m == Method::Staircase;
-    return m == Method::Quest;  // prior-sd, slope-sd, lapse, trials
+    const auto columns = columnsOf(m);
+    return std::find(columns.begin(), columns.end(), column) != columns.end();
 }
 
 constexpr const char* kForcedChoiceColumns[] = {"method",       "levels",   "duration", "steps", "reversals",
@@ -80,8 +85,8 @@ bool isMethodColumn(const std::string& column)
 {
     return column == "comparison-start" || column == "adjust-height" || column == "start-jitter" ||
            column == "start-offset" || column == "repetitions" ||
-           (column != "method" && std::find(std::begin(kForcedChoiceColumns), std::end(kForcedChoiceColumns),
-                                            column) != std::end(kForcedChoiceColumns));
+           (column != "method" && std::find(std::begin(kForcedChoiceColumns), std::end(kForcedChoiceColumns), column) !=
+                                      std::end(kForcedChoiceColumns));
 }
 
 bool readMethodColumn(const std::string& column, const std::string& cell, PlannedCondition& row,
@@ -146,9 +151,11 @@ void checkMethodRow(PlannedCondition& row, bool repetitionsGiven, const std::str
     const ForcedChoice& f = row.forcedChoice;
     for (const auto& column : f.given)
         if (!usedBy(column, row.method))
-            throw PlanError(planLine(plan, row.line) +
-                            Words{column + " は method " + std::string(methodName(row.method)) + " の行では使いません（空にします）",
-                                  column + " is not used by method " + std::string(methodName(row.method)) + " (leave it empty)"});
+            throw PlanError(
+                planLine(plan, row.line) +
+                Words{column + " は method " + std::string(methodName(row.method)) +
+                          " の行では使いません（空にします）",
+                      column + " is not used by method " + std::string(methodName(row.method)) + " (leave it empty)"});
     if (row.method == Method::Constant && f.levels.empty())
         throw PlanError(planLine(plan, row.line) +
                         Words{"method constant には levels が要ります", "method constant needs levels"});
