@@ -14,8 +14,8 @@
 #include <memory>
 
 #include "app/stimulus_port.h"
+#include "app/timers.h"
 #include "app/unsaved_guard.h"
-#include "app/view_timers.h"
 #include "study/engine.h"
 #include "study/run.h"
 
@@ -75,7 +75,7 @@ public:
     // The monotonic clock every time of a trial is read from (seconds), and the participant's view's
     // timers; tests give their own.
     void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
-    void setViewTimers(ViewTimersFactory timers) { viewTimers_ = std::move(timers); }
+    void setTimers(TimersFactory timers) { viewTimers_ = std::move(timers); }
     // Asks whether to go on; a question box unless replaced (tests answer themselves).
     void setConfirm(std::function<bool(const QString& question)> confirm) { confirm_ = std::move(confirm); }
     // Closing either window with trials not yet saved asks first: another file (its path, empty for
@@ -141,7 +141,7 @@ private:
     UnsavedGuard* unsaved_;
     QTabWidget* tabs_;
     std::function<double()> clock_;
-    ViewTimersFactory viewTimers_;
+    TimersFactory viewTimers_;
     std::unique_ptr<EngineHost> host_;
     yabane::StudyEngine engine_;
     std::unique_ptr<ParticipantView> view_;

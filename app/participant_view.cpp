@@ -23,25 +23,25 @@ QImage canvasImage(const yabane::Canvas& canvas, qreal ratio)
 
 ParticipantView::ParticipantView(const yabane::Canvas& test, const yabane::Canvas& comparison,
                                  yabane::StudyEngine& engine, std::function<void()> closed,
-                                 std::unique_ptr<ViewTimers> timers)
+                                 std::unique_ptr<Timers> timers)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), test_(test), comparison_(comparison), engine_(engine),
-      closed_(std::move(closed)), timers_(timers ? std::move(timers) : std::make_unique<QtViewTimers>())
+      closed_(std::move(closed)), timers_(timers ? std::move(timers) : std::make_unique<QtTimers>())
 {
     nameScreen();
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::BlankCursor);
     setFocusPolicy(Qt::StrongFocus);
-    timers_->setTimeout([this](ViewTimers::Kind kind) {
+    timers_->setTimeout([this](Timers::Kind kind) {
         switch (kind) {
-        case ViewTimers::Kind::Blank:
+        case Timers::Kind::Blank:
             engine_.blankElapsed();
             return;
-        case ViewTimers::Kind::Duration:
+        case Timers::Kind::Duration:
             engine_.durationElapsed();
             return;
-        case ViewTimers::Kind::Repeat:
+        case Timers::Kind::Repeat:
             if (held_ && engine_.repeat(*held_))
-                timers_->start(ViewTimers::Kind::Repeat, SpinEdit::kRepeatIntervalMs);
+                timers_->start(Timers::Kind::Repeat, SpinEdit::kRepeatIntervalMs);
             else
                 stopHolding();
             return;
@@ -83,19 +83,19 @@ void ParticipantView::changed()
 
 void ParticipantView::startBlank(int milliseconds)
 {
-    timers_->start(ViewTimers::Kind::Blank, milliseconds);
+    timers_->start(Timers::Kind::Blank, milliseconds);
 }
 
 void ParticipantView::startDuration(int milliseconds)
 {
-    timers_->start(ViewTimers::Kind::Duration, milliseconds);
+    timers_->start(Timers::Kind::Duration, milliseconds);
 }
 
 void ParticipantView::stopTimers()
 {
     stopHolding();
-    timers_->stop(ViewTimers::Kind::Blank);
-    timers_->stop(ViewTimers::Kind::Duration);
+    timers_->stop(Timers::Kind::Blank);
+    timers_->stop(Timers::Kind::Duration);
 }
 
 void ParticipantView::leave()
@@ -208,7 +208,7 @@ void ParticipantView::nameScreen()
 
 void ParticipantView::stopHolding()
 {
-    timers_->stop(ViewTimers::Kind::Repeat);
+    timers_->stop(Timers::Kind::Repeat);
     held_.reset();
 }
 
@@ -248,7 +248,7 @@ void ParticipantView::keyPressEvent(QKeyEvent* event)
     stopHolding();
     held_ = engine_.press(*key, event->modifiers() & Qt::ShiftModifier);
     if (held_)
-        timers_->start(ViewTimers::Kind::Repeat, SpinEdit::kRepeatDelayMs);
+        timers_->start(Timers::Kind::Repeat, SpinEdit::kRepeatDelayMs);
 }
 
 void ParticipantView::keyReleaseEvent(QKeyEvent* event)

@@ -19,7 +19,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/view_timers.h"
+#include "app/timers.h"
 #include "study/engine.h"
 
 namespace yabane {
@@ -35,7 +35,7 @@ public:
     // closed: the view was closed (left with Escape, or by the window system); timers: Qt's unless
     // given.
     ParticipantView(const yabane::Canvas& test, const yabane::Canvas& comparison, yabane::StudyEngine& engine,
-                    std::function<void()> closed = {}, std::unique_ptr<ViewTimers> timers = {});
+                    std::function<void()> closed = {}, std::unique_ptr<Timers> timers = {});
     ~ParticipantView() override;
 
     // The colour around the stimuli; the view repaints with it.
@@ -75,6 +75,6 @@ private:
     yabane::StudyEngine& engine_;
     std::function<void()> closed_;
     QColor surround_{255, 255, 255};
-    std::unique_ptr<ViewTimers> timers_;
+    std::unique_ptr<Timers> timers_;
     std::optional<yabane::HeldStep> held_;  // the step of the key held, none when none is
 };

@@ -81,12 +81,21 @@ SpinEdit::SpinEdit(QWidget* parent)
     down_->setObjectName("down");
     up_->setAccessibleName(tr("増やす"));
     down_->setAccessibleName(tr("減らす"));
+    // A held button repeats on the spin editor's own timer, as the platform's auto-repeat does: the
+    // first step after the delay, then one every interval while it is down, and the release over
+    // the button counts as the click it is.
     for (QToolButton* button : {up_, down_}) {
-        button->setAutoRepeat(true);
-        button->setAutoRepeatDelay(kRepeatDelayMs);
-        button->setAutoRepeatInterval(kRepeatIntervalMs);
         button->setFocusPolicy(Qt::NoFocus);
+        connect(button, &QToolButton::pressed, this, [this, button] {
+            held_ = button;
+            timers_->start(Timers::Kind::Repeat, kRepeatDelayMs);
+        });
+        connect(button, &QToolButton::released, this, [this] {
+            held_ = nullptr;
+            timers_->stop(Timers::Kind::Repeat);
+        });
     }
+    setTimers(nullptr);
     up_->setArrowType(Qt::UpArrow);
     down_->setArrowType(Qt::DownArrow);
     setFocusProxy(edit_);
@@ -134,8 +143,30 @@ void SpinEdit::stepBy(std::int32_t steps)
     setText(QString::number(yabane::wrapAdd(value(), steps)));
 }
 
+void SpinEdit::setTimers(std::unique_ptr<Timers> timers)
+{
+    timers_ = timers ? std::move(timers) : std::make_unique<QtTimers>();
+    timers_->setTimeout([this](Timers::Kind kind) {
+        if (kind == Timers::Kind::Repeat)
+            repeat();
+    });
+}
+
+void SpinEdit::repeat()
+{
+    if (!held_ || !held_->isDown())
+        return;
+    QToolButton* button = held_;
+    stepBy(button == up_ ? 1 : -1);
+    // A step that failed has ended the repeat (endRepeat) before anything else runs.
+    if (held_ == button && button->isDown())
+        timers_->start(Timers::Kind::Repeat, kRepeatIntervalMs);
+}
+
 void SpinEdit::endRepeat()
 {
+    timers_->stop(Timers::Kind::Repeat);
+    held_ = nullptr;
     for (QToolButton* button : {up_, down_})
         if (button->isDown())
             button->setDown(false);

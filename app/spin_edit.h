@@ -14,6 +14,9 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
+
+#include "app/timers.h"
 
 class QLineEdit;
 class QToolButton;
@@ -43,6 +46,8 @@ public:
 
     // What a refused key does; a beep unless replaced (tests count it).
     void setBeep(std::function<void()> beep) { beep_ = std::move(beep); }
+    // The buttons' repeat timer (its Repeat kind); Qt's unless replaced (tests end it themselves).
+    void setTimers(std::unique_ptr<Timers> timers);
 
 signals:
     void changed();
@@ -53,10 +58,13 @@ protected:
 
 private:
     bool acceptsCharacter(QChar c) const;
+    void repeat();
 
     QLineEdit* edit_;
     QToolButton* up_;
     QToolButton* down_;
     bool silent_ = false;
     std::function<void()> beep_;
+    std::unique_ptr<Timers> timers_;
+    QToolButton* held_ = nullptr;  // the button held down, whose repeat runs
 };

@@ -16,6 +16,7 @@
 #include "app/main_window.h"
 #include "designed_controls.h"
 #include "export/bmp.h"
+#include "fake_timers.h"
 #include "stimulus/vocabulary.h"
 #include "support/pixels.h"
 #include "support/session.h"
@@ -300,13 +301,20 @@ TEST_F(Window, ErrorInsideThePresetsComparisonDrawEndsTheTestDrawAndShowsOnce)
 TEST_F(Window, AHeldSpinButtonWithABadFieldShowsOneBoxAndStepsNoFurther)
 {
     designed<QLineEdit>(form, "Edit10")->setText("x");  // the comparison draw reads the fin fields
-    // The box's own event loop runs while it is open, as a modal box's does.
-    reporter.whileOpen = [] { QTest::qWait(600); };
-    QToolButton* up = designed<SpinEdit>(form, "SpinEdit1")->upButton();
+    auto* spin = designed<SpinEdit>(form, "SpinEdit1");
+    auto owned = std::make_unique<FakeTimers>();
+    FakeTimers* timers = owned.get();
+    spin->setTimers(std::move(owned));
+    // While the box is open its own event loop runs, as a modal box's does: a repeat still due
+    // would reach it.
+    bool repeatDueWhileOpen = true;
+    reporter.whileOpen = [&] { repeatDueWhileOpen = timers->elapse(Timers::Kind::Repeat); };
+    QToolButton* up = spin->upButton();
     QTest::mousePress(up, Qt::LeftButton);
-    QTest::qWait(1000);  // the first repeat comes after 400 ms, then one every 100 ms
+    ASSERT_TRUE(timers->elapse(Timers::Kind::Repeat));  // the first repeat, after 400 ms
+    EXPECT_FALSE(repeatDueWhileOpen);
+    EXPECT_FALSE(timers->running.count(Timers::Kind::Repeat));
     QTest::mouseRelease(up, Qt::LeftButton);
-    QTest::qWait(300);
     EXPECT_EQ(reporter.messages, QStringList{QString::fromUtf8("'x' は整数ではありません.")});
     EXPECT_EQ(designed<SpinEdit>(form, "SpinEdit1")->text(), "121");
     EXPECT_FALSE(up->isDown());

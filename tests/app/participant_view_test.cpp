@@ -19,8 +19,9 @@
 #include "app/participant_view.h"
 #include "app/plan_box.h"
 #include "app/spin_edit.h"
-#include "app/view_timers.h"
+#include "app/timers.h"
 #include "designed_controls.h"
+#include "fake_timers.h"
 #include "results/results_file.h"
 #include "study/plan.h"
 #include "support/temporary_folder.h"
@@ -37,28 +38,13 @@ struct Reporter : ErrorReporter {
 // Two fin angles in two kinds, two trials each: 8 trials, split between the starts.
 const char* kPlan = "fin-angle,figure-kind\n15,inward\n30,inward\n15,outward\n30,outward\n";
 
-// The view's timers as a test holds them: each runs until the test ends it.
-struct FakeTimers : ViewTimers {
-    void start(Kind kind, int milliseconds) override { running[kind] = milliseconds; }
-    void stop(Kind kind) override { running.erase(kind); }
-    // Ends the timer of that kind as if its time had passed; false when none runs.
-    bool elapse(Kind kind)
-    {
-        if (!running.erase(kind))
-            return false;
-        timedOut(kind);
-        return true;
-    }
-    std::map<Kind, int> running;  // each kind's milliseconds
-};
-
 class PlannedSession : public ::testing::Test {
 protected:
     // The window's view runs on timers the test ends, and its clock is the test's.
     void fakeTime(MeasurementWindow& window)
     {
         window.setClock([this] { return now; });
-        window.setViewTimers([this] {
+        window.setTimers([this] {
             auto made = std::make_unique<FakeTimers>();
             timers = made.get();
             return made;
@@ -236,13 +222,13 @@ TEST_F(PlannedSession, KeysDoNothingWhileTheScreenIsBlankAndTheFirstFrameCountsA
     presentAndBegin(*window);
     ParticipantView* view = window->participantView();
     ASSERT_TRUE(view->blank());
-    EXPECT_EQ(timers->running.at(ViewTimers::Kind::Blank), 300);
+    EXPECT_EQ(timers->running.at(Timers::Kind::Blank), 300);
     const std::int32_t before = designed<SpinEdit>(form, "SpinEdit1")->value();
     QTest::keyClick(view, Qt::Key_Right);
     QTest::keyClick(view, Qt::Key_Return);
     EXPECT_EQ(designed<SpinEdit>(form, "SpinEdit1")->value(), before);
     now += 0.3;
-    ASSERT_TRUE(timers->elapse(ViewTimers::Kind::Blank));
+    ASSERT_TRUE(timers->elapse(Timers::Kind::Blank));
     QTRY_VERIFY(!view->blank());  // the first frame, from the view's paint
     now += 1.25;
     QTest::keyClick(view, Qt::Key_Return);
@@ -263,26 +249,26 @@ TEST_F(PlannedSession, AHeldKeyRepeatsAsTheSpinButtonsDoAndStopsOnRelease)
     fakeTime(*window);
     presentAndBegin(*window);
     ParticipantView* view = window->participantView();
-    ASSERT_TRUE(timers->elapse(ViewTimers::Kind::Blank));
+    ASSERT_TRUE(timers->elapse(Timers::Kind::Blank));
     QTRY_VERIFY(!view->blank());
     const std::int32_t before = designed<SpinEdit>(form, "SpinEdit1")->value();
     QTest::keyPress(view, Qt::Key_Left);
     EXPECT_EQ(designed<SpinEdit>(form, "SpinEdit1")->value(), before - 1);
-    EXPECT_EQ(timers->running.at(ViewTimers::Kind::Repeat), SpinEdit::kRepeatDelayMs);  // 400 ms
-    ASSERT_TRUE(timers->elapse(ViewTimers::Kind::Repeat));
-    EXPECT_EQ(timers->running.at(ViewTimers::Kind::Repeat), SpinEdit::kRepeatIntervalMs);  // then every 100 ms
-    ASSERT_TRUE(timers->elapse(ViewTimers::Kind::Repeat));
+    EXPECT_EQ(timers->running.at(Timers::Kind::Repeat), SpinEdit::kRepeatDelayMs);  // 400 ms
+    ASSERT_TRUE(timers->elapse(Timers::Kind::Repeat));
+    EXPECT_EQ(timers->running.at(Timers::Kind::Repeat), SpinEdit::kRepeatIntervalMs);  // then every 100 ms
+    ASSERT_TRUE(timers->elapse(Timers::Kind::Repeat));
     EXPECT_EQ(designed<SpinEdit>(form, "SpinEdit1")->value(), before - 3);
     QTest::keyRelease(view, Qt::Key_Left);
-    EXPECT_FALSE(timers->running.count(ViewTimers::Kind::Repeat));
+    EXPECT_FALSE(timers->running.count(Timers::Kind::Repeat));
     EXPECT_EQ(designed<SpinEdit>(form, "SpinEdit1")->value(), before - 3);
     // Held with Shift: five steps a repeat.
     QTest::keyPress(view, Qt::Key_Right, Qt::ShiftModifier);
-    ASSERT_TRUE(timers->elapse(ViewTimers::Kind::Repeat));
+    ASSERT_TRUE(timers->elapse(Timers::Kind::Repeat));
     EXPECT_EQ(designed<SpinEdit>(form, "SpinEdit1")->value(), before + 7);
     // A record ends the hold.
     QTest::keyClick(view, Qt::Key_Return);
-    EXPECT_FALSE(timers->running.count(ViewTimers::Kind::Repeat));
+    EXPECT_FALSE(timers->running.count(Timers::Kind::Repeat));
 }
 
 // A plan that fails to start leaves the one under way as it was: the trial on screen is not
@@ -635,11 +621,11 @@ TEST_F(PlannedSession, AForcedChoicesPairLeavesAfterItsDurationAndIsShownAgainAf
     window->startPlan(QString::fromStdString((folder.path() / "brief.csv").string()), 2);
     presentAndBegin(*window);
     ParticipantView* view = window->participantView();
-    ASSERT_TRUE(timers->elapse(ViewTimers::Kind::Blank));
+    ASSERT_TRUE(timers->elapse(Timers::Kind::Blank));
     QTRY_VERIFY(view->awaitingAnswer());
     EXPECT_FALSE(view->blank());
-    EXPECT_EQ(timers->running.at(ViewTimers::Kind::Duration), 60);
-    ASSERT_TRUE(timers->elapse(ViewTimers::Kind::Duration));
+    EXPECT_EQ(timers->running.at(Timers::Kind::Duration), 60);
+    ASSERT_TRUE(timers->elapse(Timers::Kind::Duration));
     EXPECT_TRUE(view->blank());  // the pair has gone: the surround and the question remain
     EXPECT_TRUE(view->awaitingAnswer());
     EXPECT_EQ(view->current(), ParticipantView::Screen::Trial);
@@ -648,13 +634,13 @@ TEST_F(PlannedSession, AForcedChoicesPairLeavesAfterItsDurationAndIsShownAgainAf
     now += 0.75;
     QTest::keyClick(view, Qt::Key_Space);
     EXPECT_FALSE(view->awaitingAnswer());  // shown again after the blank
-    EXPECT_TRUE(timers->running.count(ViewTimers::Kind::Blank));
+    EXPECT_TRUE(timers->running.count(Timers::Kind::Blank));
     QTest::keyClick(view, Qt::Key_Left);  // nothing while the screen is blank
-    ASSERT_TRUE(timers->elapse(ViewTimers::Kind::Blank));
+    ASSERT_TRUE(timers->elapse(Timers::Kind::Blank));
     QTRY_VERIFY(view->awaitingAnswer());
-    EXPECT_EQ(timers->running.at(ViewTimers::Kind::Duration), 60);  // its duration anew
+    EXPECT_EQ(timers->running.at(Timers::Kind::Duration), 60);  // its duration anew
     QTest::keyClick(view, Qt::Key_Left);
-    ASSERT_TRUE(timers->elapse(ViewTimers::Kind::Blank));
+    ASSERT_TRUE(timers->elapse(Timers::Kind::Blank));
     QTRY_VERIFY(view->awaitingAnswer());
     QTest::keyClick(view, Qt::Key_Right);
     ASSERT_TRUE(reporter.messages.isEmpty()) << reporter.messages.join("\n").toStdString();

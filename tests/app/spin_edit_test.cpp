@@ -3,8 +3,10 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
+#include <memory>
 
 #include "app/spin_edit.h"
+#include "fake_timers.h"
 
 namespace {
 
@@ -35,14 +37,31 @@ TEST(SpinEdit, ButtonsStepByOneAndFireOnce)
     EXPECT_EQ(s.changes, 3);
 }
 
+// Held down, a button steps after 400 ms, then every 100 ms, and its release counts as a click;
+// the other button's release stops nothing of its own.
 TEST(SpinEdit, ButtonsRepeatAfter400ThenEvery100Milliseconds)
 {
     Spin s;
-    for (QToolButton* b : {s.spin.upButton(), s.spin.downButton()}) {
-        EXPECT_TRUE(b->autoRepeat());
-        EXPECT_EQ(b->autoRepeatDelay(), 400);
-        EXPECT_EQ(b->autoRepeatInterval(), 100);
-    }
+    auto owned = std::make_unique<FakeTimers>();
+    FakeTimers* timers = owned.get();
+    s.spin.setTimers(std::move(owned));
+    QTest::mousePress(s.spin.upButton(), Qt::LeftButton);
+    EXPECT_EQ(s.spin.text(), "120");  // a press alone steps nothing
+    EXPECT_EQ(timers->running.at(Timers::Kind::Repeat), 400);
+    ASSERT_TRUE(timers->elapse(Timers::Kind::Repeat));
+    EXPECT_EQ(s.spin.text(), "121");
+    EXPECT_EQ(timers->running.at(Timers::Kind::Repeat), 100);
+    ASSERT_TRUE(timers->elapse(Timers::Kind::Repeat));
+    ASSERT_TRUE(timers->elapse(Timers::Kind::Repeat));
+    EXPECT_EQ(s.spin.text(), "123");
+    QTest::mouseRelease(s.spin.upButton(), Qt::LeftButton);
+    EXPECT_EQ(s.spin.text(), "124");  // the release over the button is its click
+    EXPECT_EQ(s.changes, 4);
+    EXPECT_FALSE(timers->running.count(Timers::Kind::Repeat));
+    QTest::mousePress(s.spin.downButton(), Qt::LeftButton);
+    ASSERT_TRUE(timers->elapse(Timers::Kind::Repeat));
+    QTest::mouseRelease(s.spin.downButton(), Qt::LeftButton);
+    EXPECT_EQ(s.spin.text(), "122");
 }
 
 TEST(SpinEdit, ArrowKeysStep)

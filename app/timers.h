@@ -1,22 +1,22 @@
 #pragma once
 
-// The participant's view's timers: the blank before a trial, a forced choice's duration, and a held
-// key's repeat. Qt's precise timers in the program; a test's own, which it ends itself, so that no
-// test waits for real time.
+// The windows' own timers: the participant's view's blank before a trial and a forced choice's
+// duration, and a held key's or spin button's repeat. Qt's precise timers in the program; a test's
+// own, which it ends itself, so that no test waits for real time.
 
 #include <QObject>
 #include <QTimer>
 #include <functional>
 #include <memory>
 
-class ViewTimers {
+class Timers {
 public:
     enum class Kind { Blank, Duration, Repeat };
-    virtual ~ViewTimers() = default;
+    virtual ~Timers() = default;
     // Starts the timer of that kind (single shot), replacing one of that kind that runs.
     virtual void start(Kind kind, int milliseconds) = 0;
     virtual void stop(Kind kind) = 0;
-    // What a timer's end does; set by the view.
+    // What a timer's end does; set by its owner.
     void setTimeout(std::function<void(Kind)> timeout) { timeout_ = std::move(timeout); }
 
 protected:
@@ -30,9 +30,9 @@ private:
     std::function<void(Kind)> timeout_;
 };
 
-class QtViewTimers : public QObject, public ViewTimers {
+class QtTimers : public QObject, public Timers {
 public:
-    QtViewTimers();
+    QtTimers();
     void start(Kind kind, int milliseconds) override;
     void stop(Kind kind) override;
 
@@ -41,5 +41,5 @@ private:
     QTimer blank_, duration_, repeat_;
 };
 
-// Makes the timers of a view as it opens.
-using ViewTimersFactory = std::function<std::unique_ptr<ViewTimers>()>;
+// Makes the timers of a participant's view as it opens.
+using TimersFactory = std::function<std::unique_ptr<Timers>()>;

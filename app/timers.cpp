@@ -1,6 +1,6 @@
-#include "app/view_timers.h"
+#include "app/timers.h"
 
-QtViewTimers::QtViewTimers()
+QtTimers::QtTimers()
 {
     for (Kind kind : {Kind::Blank, Kind::Duration, Kind::Repeat}) {
         QTimer& t = timer(kind);
@@ -11,7 +11,7 @@ QtViewTimers::QtViewTimers()
     }
 }
 
-QTimer& QtViewTimers::timer(Kind kind)
+QTimer& QtTimers::timer(Kind kind)
 {
     switch (kind) {
     case Kind::Blank:
@@ -24,12 +24,12 @@ QTimer& QtViewTimers::timer(Kind kind)
     return repeat_;
 }
 
-void QtViewTimers::start(Kind kind, int milliseconds)
+void QtTimers::start(Kind kind, int milliseconds)
 {
     timer(kind).start(milliseconds);
 }
 
-void QtViewTimers::stop(Kind kind)
+void QtTimers::stop(Kind kind)
 {
     timer(kind).stop();
 }
