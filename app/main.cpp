@@ -74,28 +74,23 @@ std::string quoted(const QString& value)
     return "'" + yabane::echoed(value.toStdString()) + "'";
 }
 
-// The language a mistake on the command line is told in: --lang as given, else the one remembered,
-// else Japanese.
-yabane::Language usageLanguage(const QStringList& arguments)
-{
-    QString chosen;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        if (arguments[i].startsWith("--lang="))
-            chosen = arguments[i].mid(7);
-        else if (arguments[i] == "--lang" && i + 1 < arguments.size())
-            chosen = arguments[i + 1];
-    }
-    if (chosen.isEmpty())
-        chosen = QSettings(QStringLiteral("yabane"), QStringLiteral("yabane")).value("language").toString();
-    return chosen == "en" ? yabane::Language::English : yabane::Language::Japanese;
-}
-
 std::vector<std::string> names(const QStringList& list)
 {
     std::vector<std::string> out;
     for (const auto& n : list)
         out.push_back(n.toStdString());
     return out;
+}
+
+// The language a mistake on the command line is told in: --lang as given, else the one remembered,
+// else Japanese.
+yabane::Language usageLanguage(const QStringList& arguments)
+{
+    if (const auto asked = yabane::usage::languageAsked(names(arguments)))
+        return *asked;
+    return QSettings(QStringLiteral("yabane"), QStringLiteral("yabane")).value("language").toString() == "en"
+               ? yabane::Language::English
+               : yabane::Language::Japanese;
 }
 
 // Returns false, having said why in one line, for anything the options do not name or a bad value.

@@ -5,22 +5,24 @@
 namespace yabane {
 namespace {
 
-Words createMessage(std::string_view path)
+// "ファイル <path> を…ません" / "cannot … the file <path>".
+Words fileMessage(std::string_view path, const char* japaneseEnd, const char* englishStart)
 {
-    Words message{"ファイル ", "cannot create the file "};
+    Words message{"ファイル ", englishStart};
     message.japanese += path;
-    message.japanese += " を作成できません";
+    message.japanese += japaneseEnd;
     message.english += path;
     return message;
 }
 
+Words createMessage(std::string_view path)
+{
+    return fileMessage(path, " を作成できません", "cannot create the file ");
+}
+
 Words readMessage(std::string_view path)
 {
-    Words message{"ファイル ", "cannot read the file "};
-    message.japanese += path;
-    message.japanese += " を読めません";
-    message.english += path;
-    return message;
+    return fileMessage(path, " を読めません", "cannot read the file ");
 }
 
 std::string systemText(int error)

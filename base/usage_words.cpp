@@ -69,6 +69,21 @@ Words parserFailure(const std::vector<std::string>& unknownNames, std::string_vi
     return {std::string(parserText), std::string(parserText)};
 }
 
+std::optional<Language> languageAsked(const std::vector<std::string>& arguments)
+{
+    std::optional<Language> asked;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        std::string_view value;
+        if (arguments[i].rfind("--lang=", 0) == 0)
+            value = std::string_view(arguments[i]).substr(7);
+        else if (arguments[i] == "--lang" && i + 1 < arguments.size())
+            value = arguments[i + 1];
+        if (value == "ja" || value == "en")
+            asked = value == "en" ? Language::English : Language::Japanese;
+    }
+    return asked;
+}
+
 std::string line(std::string_view program, std::string_view message, Language language)
 {
     std::string text(program);

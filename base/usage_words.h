@@ -3,6 +3,7 @@
 // The words of a usage error, one table for the three programs' command lines, so that each says
 // a mistake the same way and in the interface's language.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,11 @@ Words unexpectedArgument(std::string_view argument);
 // know (without dashes), parserText its own English text, kept where it names no failure of the
 // kinds above.
 Words parserFailure(const std::vector<std::string>& unknownNames, std::string_view parserText);
+
+// The language the last valid --lang of the line asks for ("--lang en", "--lang=ja"), looked for
+// before anything else is read, so that even a mistake on the line is told in it; none when the
+// line asks for none. arguments: the program's, its name first.
+std::optional<Language> languageAsked(const std::vector<std::string>& arguments);
 
 // The line a usage error is told in: "program: message（--help を参照）".
 std::string line(std::string_view program, std::string_view message, Language language);

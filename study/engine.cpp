@@ -37,14 +37,10 @@ void StudyEngine::showText(StudyScreen screen, Words text)
 
 void StudyEngine::blankThenShow(const TrialLayout& layout)
 {
-    if (display_)
-        display_->stopTimers();
     hidden_ = false;
     awaitingFrame_ = false;
-    screen_ = StudyScreen::Blank;
     layout_ = layout;
-    text_ = {};
-    changed();
+    showText(StudyScreen::Blank, {});
     if (display_)
         display_->startBlank(blankMs_);
 }
@@ -181,14 +177,10 @@ void StudyEngine::frameShown()
 
 void StudyEngine::pause()
 {
-    if (display_)
-        display_->stopTimers();
     beforePause_ = screen_;
     beforePauseText_ = text_;
-    screen_ = StudyScreen::Pause;
-    text_ = kPause;
     pausedSince_ = clock_();
-    changed();
+    showText(StudyScreen::Pause, kPause);
 }
 
 // Back to the screen as it was; a blank starts again, a forced choice is shown again from the

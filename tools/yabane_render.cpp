@@ -57,16 +57,10 @@ struct CommandLine {
     bool version = false;
 };
 
-// The language of every message of the run: --lang, looked for before anything else is read, so
-// that even a mistake on the command line is told in it.
+// The language of every message of the run, a mistake on the command line included.
 Language messageLanguage(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--lang=en" || (arg == "--lang" && i + 1 < argc && std::string_view(argv[i + 1]) == "en"))
-            return Language::English;
-    }
-    return Language::Japanese;
+    return yabane::usage::languageAsked({argv, argv + argc}).value_or(Language::Japanese);
 }
 
 // Throws UsageError. An option's value is never another option: "--test --png" lacks a value.

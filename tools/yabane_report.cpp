@@ -30,17 +30,6 @@ bool fail(const Words& what, Language language)
     return false;
 }
 
-// The language of every message of the run, a mistake on the command line included: --lang,
-// looked for before anything else is read.
-Language messageLanguage(const QStringList& arguments)
-{
-    for (qsizetype i = 1; i < arguments.size(); ++i)
-        if (arguments[i] == "--lang=en" ||
-            (arguments[i] == "--lang" && i + 1 < arguments.size() && arguments[i + 1] == "en"))
-            return Language::English;
-    return Language::Japanese;
-}
-
 std::vector<std::string> names(const QStringList& list)
 {
     std::vector<std::string> out;
@@ -52,7 +41,8 @@ std::vector<std::string> names(const QStringList& list)
 // Returns false, having said why in one line, for a mistake; --help and --version print and set done.
 bool parseOptions(const QStringList& arguments, Options& options, bool& done)
 {
-    const Language language = messageLanguage(arguments);
+    // The language of every message of the run, a mistake on the command line included.
+    const Language language = usage::languageAsked(names(arguments)).value_or(Language::Japanese);
     const auto failed = [&](const Words& what) { return fail(what, language); };
     QCommandLineParser parser;
     parser.setApplicationDescription(

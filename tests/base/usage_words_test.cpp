@@ -34,6 +34,26 @@ TEST(UsageWords, AParsersFailureInOurWords)
     }
 }
 
+TEST(UsageWords, TheLanguageAskedIsTheLastValidLang)
+{
+    using yabane::Language;
+    using yabane::usage::languageAsked;
+    const struct {
+        std::vector<std::string> arguments;
+        std::optional<Language> asked;
+    } rows[] = {
+        {{"p"}, std::nullopt},
+        {{"p", "--bogus", "--lang", "en"}, Language::English},
+        {{"p", "--lang=en"}, Language::English},
+        {{"p", "--lang", "en", "--lang=ja"}, Language::Japanese},
+        {{"p", "--lang", "fr"}, std::nullopt},
+        {{"p", "--lang"}, std::nullopt},
+        {{"--lang", "en"}, std::nullopt},  // the program's name is not an option
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(languageAsked(row.arguments), row.asked) << row.arguments.size();
+}
+
 TEST(UsageWords, TheLineEndsPointingToHelpInItsLanguage)
 {
     EXPECT_EQ(yabane::usage::line("yabane", "x", yabane::Language::Japanese), "yabane: x（--help を参照）");

@@ -223,6 +223,13 @@ namespace {
 // resumed from the file alone half way.
 class ForcedChoiceRun : public Run {
 protected:
+    // fc.csv: a staircase of steps 8, 4 to 3 reversals and a QUEST of 6 trials.
+    void writeTracksPlan()
+    {
+        std::ofstream(folder / "fc.csv") << "fin-angle,method,steps,reversals,average-last,trials,prior-sd\n"
+                                            "30,staircase,8;4,3,2,,\n"
+                                            "15,quest,,,,6,10\n";
+    }
     // Shows the next trial and answers it; false at the plan's end.
     bool answerNext(MeasuringRun& run)
     {
@@ -239,9 +246,7 @@ protected:
 
 TEST_F(ForcedChoiceRun, StaircasesAndQuestGoOnFromTheFileAfterABreak)
 {
-    std::ofstream(folder / "fc.csv") << "fin-angle,method,steps,reversals,average-last,trials,prior-sd\n"
-                                        "30,staircase,8;4,3,2,,\n"
-                                        "15,quest,,,,6,10\n";
+    writeTracksPlan();
     {
         auto run = open();
         run->startPlan(folder / "fc.csv", 4);
@@ -281,9 +286,7 @@ TEST_F(ForcedChoiceRun, StaircasesAndQuestGoOnFromTheFileAfterABreak)
 // says how many were recorded, not how many places the tracks could have taken.
 TEST_F(ForcedChoiceRun, ProgressCountsTheTrialsRunAndTheMostLeft)
 {
-    std::ofstream(folder / "fc.csv") << "fin-angle,method,steps,reversals,average-last,trials,prior-sd\n"
-                                        "30,staircase,8;4,3,2,,\n"
-                                        "15,quest,,,,6,10\n";
+    writeTracksPlan();
     auto run = open();
     run->startPlan(folder / "fc.csv", 4);
     // Each track may take 3 x 3 + 2 x 4 + 10 = 27 places; QUEST its 6.
