@@ -325,9 +325,9 @@ yabane::ScreenInfo MeasurementWindow::screenInfo() const
         return {};
     yabane::ScreenInfo info = screenInfoOf(*screen);
     if (viewShown()) {
-        info.blankMs = viewProtocol_.blankMs;
-        info.breakEvery = viewProtocol_.breakEvery;
-        info.surroundGrey = viewProtocol_.surroundGrey;
+        info.blankMs = engine_.blankMs();
+        info.breakEvery = engine_.breakEvery();
+        info.surroundGrey = surroundGrey_;
     }
     return info;
 }
@@ -630,12 +630,16 @@ void MeasurementWindow::setInstructionsFile(const QString& path)
     instructionsFile_ = path;
 }
 
-QString MeasurementWindow::instructionsText() const
+yabane::Words MeasurementWindow::instructions() const
 {
     const auto* plan = run_.plan();
-    const auto words = yabane::instructionsFor(instructionsFile_.toStdString(), plan ? plan->path : std::string(),
-                                               plan ? yabane::keysUsed(plan->conditions) : yabane::KeysUsed{});
-    return QString::fromStdString(words.in(interfaceLanguage()));
+    return yabane::instructionsFor(instructionsFile_.toStdString(), plan ? plan->path : std::string(),
+                                   plan ? yabane::keysUsed(plan->conditions) : yabane::KeysUsed{});
+}
+
+QString MeasurementWindow::instructionsText() const
+{
+    return QString::fromStdString(instructions().in(interfaceLanguage()));
 }
 
 void MeasurementWindow::restoreSettings(const QSettings& settings)
@@ -675,25 +679,24 @@ QStringList MeasurementWindow::saveSettings(QSettings& settings) const
 
 void MeasurementWindow::present()
 {
-    QString instructions;
+    yabane::Words words;
+    int blank = 0, every = 0;
     guarded([&] {
-        const auto grey = planBox_->backgroundGrey();
         // Bad settings are refused before the view opens.
-        viewProtocol_.blankMs = planBox_->blankMilliseconds();
-        viewProtocol_.breakEvery = planBox_->breakEvery();
-        viewProtocol_.surroundGrey = grey.value_or(255);
-        instructions = instructionsText();
+        const auto grey = planBox_->backgroundGrey();
+        blank = planBox_->blankMilliseconds();
+        every = planBox_->breakEvery();
+        words = instructions();
         if (!view_)
             view_ = std::make_unique<ParticipantView>(
                 stimulus_.testImage(), stimulus_.comparisonImage(), engine_, [this] { showSession(); },
                 viewTimers_ ? viewTimers_() : nullptr);
         // White, the canvases' own background, unless a grey is chosen.
+        surroundGrey_ = grey.value_or(255);
         view_->setSurround(grey ? QColor(*grey, *grey, *grey) : QColor(255, 255, 255));
         QScreen* screen = planBox_->participantScreen();
         view_->present(screen ? screen : stimulus_.window().screen());
     });
-    if (!viewShown())
-        return;
-    const std::string text = instructions.toStdString();
-    engine_.open({text, text}, viewProtocol_.blankMs.value_or(0), viewProtocol_.breakEvery.value_or(0));
+    if (viewShown())
+        engine_.open(words, blank, every);
 }

@@ -68,6 +68,7 @@ public:
     // <plan>.instructions.txt, else the built-in text.
     void setInstructionsFile(const QString& path);
     QString instructionsText() const;
+    yabane::Words instructions() const;
     // The session's settings, kept between runs. A value whose field does not read is not saved
     // (the one remembered stays): its message is returned.
     void restoreSettings(const QSettings& settings);
@@ -108,7 +109,6 @@ private:
     void imagesChanged() override;
 
     class EngineHost;
-    friend class EngineHost;
 
     void guarded(const std::function<void()>& action);
     bool recordTrial();
@@ -145,8 +145,9 @@ private:
     std::unique_ptr<EngineHost> host_;
     yabane::StudyEngine engine_;
     std::unique_ptr<ParticipantView> view_;
-    // The view's blank, breaks and surround as they are in effect, recorded with each trial.
-    yabane::ScreenInfo viewProtocol_;
+    // The view's surround as it is in effect, recorded with each trial (its blank and breaks are
+    // the engine's).
+    int surroundGrey_ = 255;
     QString instructionsFile_;
     std::function<bool(const QString&)> confirm_;
 };

@@ -120,6 +120,9 @@ public:
     bool awaitingFrame() const { return screen_ == StudyScreen::Trial && awaitingFrame_; }
     bool awaitingAnswer() const { return screen_ == StudyScreen::Trial && layout_.choice && !awaitingFrame_; }
     bool pairHidden() const { return hidden_; }
+    // The blank and the break interval the view opened with.
+    int blankMs() const { return blankMs_; }
+    int breakEvery() const { return breakEvery_; }
     // Trials whose first frame was out since the view opened, this one included.
     int trialsShown() const { return trialsShown_; }
     // Trials recorded or answered in the view since it opened: the break count.
