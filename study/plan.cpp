@@ -1,5 +1,4 @@
 #include "study/plan.h"
-#include "study/method_kind.h"
 #include "study/plan_methods.h"
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include "results/csv.h"
 #include "stimulus/integer_conversion.h"
 #include "stimulus/vocabulary.h"
+#include "study/method_kind.h"
 
 namespace yabane {
 

@@ -1,5 +1,4 @@
 #include "study/plan_progress.h"
-#include "study/method_kind.h"
 
 #include <map>
 #include <tuple>
@@ -8,6 +7,7 @@
 #include "stimulus/integer_conversion.h"
 #include "stimulus/vocabulary.h"
 #include "study/forced_choice.h"
+#include "study/method_kind.h"
 
 namespace yabane {
 

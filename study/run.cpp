@@ -1,5 +1,4 @@
 #include "study/run.h"
-#include "study/method_kind.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,6 +12,7 @@
 
 #include "base/sha256.h"
 #include "stimulus/vocabulary.h"
+#include "study/method_kind.h"
 #include "study/plan_progress.h"
 
 namespace yabane {
