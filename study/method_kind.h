@@ -1,7 +1,7 @@
 #pragma once
 
-// What kind of procedure each method is, in one switch, so that a method added to the vocabulary
-// is a compiler warning (-Wswitch) here, and nowhere else needs a list of methods for these.
+// What kind of procedure a method is. Each forced-choice method's unit gives its own
+// (study/methods/); adjustment's is here.
 
 #include "results/trial.h"
 
@@ -14,19 +14,8 @@ struct MethodKind {
     bool byLevel = false;   // by the level shown (constant stimuli)
 };
 
-constexpr MethodKind kindOf(Method method)
-{
-    switch (method) {
-    case Method::Adjustment:
-        return {.choice = false, .adaptive = false, .byStart = true, .byLevel = false};
-    case Method::Constant:
-        return {.choice = true, .adaptive = false, .byStart = false, .byLevel = true};
-    case Method::Staircase:
-        return {.choice = true, .adaptive = true, .byStart = true, .byLevel = false};
-    case Method::Quest:
-        return {.choice = true, .adaptive = true, .byStart = false, .byLevel = false};
-    }
-    return {};
-}
+inline constexpr MethodKind kAdjustmentKind{.choice = false, .adaptive = false, .byStart = true, .byLevel = false};
+
+MethodKind kindOf(Method method);
 
 }  // namespace yabane

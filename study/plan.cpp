@@ -10,6 +10,7 @@
 #include "stimulus/integer_conversion.h"
 #include "stimulus/vocabulary.h"
 #include "study/method_kind.h"
+#include "study/methods/choice_method.h"
 
 namespace yabane {
 
@@ -194,24 +195,10 @@ std::vector<PlannedTrial> shuffled(const std::vector<PlannedCondition>& plan, bo
         const PlannedCondition& c = plan[i];
         if (c.practice != practice)
             continue;
-        switch (c.method) {
-        case Method::Constant:
-            for (const std::int32_t level : c.forcedChoice.levels)
-                for (int r = 0; r < c.repetitions; ++r)
-                    trials.push_back({.condition = i, .level = level});
+        if (const ChoiceMethod* unit = choiceMethod(c.method)) {
+            const auto places = unit->places(i, c);
+            trials.insert(trials.end(), places.begin(), places.end());
             continue;
-        case Method::Staircase:
-            // A slot for each trial a staircase may take; those after it ends are passed over.
-            for (const int start : {csSmaller, csLarger})
-                for (int r = 0; r < staircaseTrials(c); ++r)
-                    trials.push_back({i, start});
-            continue;
-        case Method::Quest:
-            for (int r = 0; r < c.forcedChoice.trials; ++r)
-                trials.push_back({i, csSmaller});
-            continue;
-        case Method::Adjustment:
-            break;
         }
         if (c.comparisonStart) {
             for (int r = 0; r < c.repetitions; ++r)
@@ -245,26 +232,10 @@ std::int32_t around(std::int32_t centre, std::int32_t spread, PlanRandom& random
 
 }  // namespace
 
-int staircaseTrials(const PlannedCondition& c)
-{
-    const std::int64_t first = c.forcedChoice.steps.front();
-    const std::int64_t approach = (std::int64_t{c.startOffset} + first - 1) / first;
-    return static_cast<int>(
-        std::min<std::int64_t>(3 * std::int64_t{c.forcedChoice.reversals} + 2 * approach + 10, kMaxPlannedTrials));
-}
-
 std::int64_t plannedTrialsOf(const PlannedCondition& c)
 {
-    switch (c.method) {
-    case Method::Constant:
-        return std::int64_t(c.repetitions) * std::int64_t(c.forcedChoice.levels.size());
-    case Method::Staircase:
-        return 2 * std::int64_t{staircaseTrials(c)};
-    case Method::Quest:
-        return c.forcedChoice.trials;
-    case Method::Adjustment:
-        break;
-    }
+    if (const ChoiceMethod* unit = choiceMethod(c.method))
+        return unit->mostTrials(c);
     return c.repetitions;
 }
 

@@ -97,9 +97,6 @@ PlanError columnError(const std::string& name, int line, const std::string& colu
 // file name, for the messages of the protocol's columns.
 std::vector<PlannedCondition> readPlan(std::istream& in, const std::string& name = "plan");
 
-// The most trials a staircase runs: it ends there if its reversals have not come by then.
-// 3 reversals + 2 (start-offset / first step, rounded up) + 10.
-int staircaseTrials(const PlannedCondition& condition);
 // The places a row takes in the order.
 std::int64_t plannedTrialsOf(const PlannedCondition& condition);
 

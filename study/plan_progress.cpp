@@ -6,8 +6,8 @@
 
 #include "stimulus/integer_conversion.h"
 #include "stimulus/vocabulary.h"
-#include "study/forced_choice.h"
 #include "study/method_kind.h"
+#include "study/methods/choice_method.h"
 
 namespace yabane {
 
@@ -75,16 +75,16 @@ std::vector<std::size_t> trialsLeft(const std::vector<PlannedCondition>& plan, c
                                     const std::vector<Trial>& valid, const std::vector<Trial>& practice,
                                     const PlanRun& run)
 {
-    // How many trials of each key the file holds for this run, and the staircases it ends.
+    // How many trials of each key the file holds for this run, and the adaptive tracks it ends.
     std::map<ProgressKey, int> recorded;
-    std::map<ProgressKey, std::vector<Trial>> staircases;
+    std::map<ProgressKey, std::vector<Trial>> tracks;
     for (const auto* trials : {&valid, &practice})
         for (const Trial& t : *trials)
             if (run.holds(t)) {
                 const ProgressKey key = progressKey(t, trials == &practice);
                 ++recorded[key];
-                if (t.method == Method::Staircase)
-                    staircases[key].push_back(t);
+                if (kindOf(t.method).adaptive)
+                    tracks[key].push_back(t);
             }
 
     std::vector<Condition> conditions;
@@ -103,10 +103,10 @@ std::vector<std::size_t> trialsLeft(const std::vector<PlannedCondition>& plan, c
             --done;
             continue;
         }
-        if (row.method == Method::Staircase) {
+        if (const ChoiceMethod* unit = choiceMethod(row.method); unit && unit->kind().adaptive) {
             const auto [at, added] = ended.try_emplace(key, false);
             if (added)
-                at->second = trackAfter(row, order[i].comparisonStart, staircases[key]).staircase->done();
+                at->second = unit->track(row, order[i], tracks[key])->done();
             if (at->second)
                 continue;
         }

@@ -12,8 +12,8 @@
 // for the plan of its name.
 //
 // Forced-choice trials count by their method too: constant stimuli's by level, a staircase's by
-// its start (below: smaller, above: larger), QUEST's by condition alone. A staircase's places
-// after it has ended (its reversals reached, replayed from the file) are passed over.
+// its start (below: smaller, above: larger), QUEST's by condition alone. An adaptive track's places
+// after it has ended (its rule replayed from the file) are passed over.
 
 #include <cstdint>
 #include <optional>

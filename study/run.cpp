@@ -43,16 +43,20 @@ void checkForcedChoice(const RunningPlan& plan, const TrialSink& file)
 {
     std::map<ProgressKey, int> tracks;
     for (const auto& c : plan.conditions) {
-        if (!kindOf(c.method).choice)
+        const ChoiceMethod* unit = choiceMethod(c.method);
+        if (!unit)
             continue;
-        for (const char* column : {"method", "level", "response", "staircase-estimate", "rule"})
+        std::vector<std::string> columns{"method", "level", "response", "rule"};
+        for (const auto column : unit->outcomeColumns())
+            columns.emplace_back(column);
+        for (const auto& column : columns)
             if (std::find(file.header().begin(), file.header().end(), column) == file.header().end())
                 throw Error(planLine(plan.name, c.line) +
                             Words{"記録ファイル " + file.path() + " は以前の版の形式で、強制選択の答えの列（" + column +
                                       "）がありません。新しい記録ファイルを選んでください",
                                   "the results file " + file.path() + " is of an earlier version and has no " + column +
                                       " column for forced-choice answers; choose a new results file"});
-        if (!kindOf(c.method).adaptive)
+        if (!unit->kind().adaptive)
             continue;
         const ProgressKey key{plannedCondition(c), c.method, 0, 0, c.practice};
         if (const auto [at, added] = tracks.try_emplace(key, c.line); !added)
@@ -62,39 +66,6 @@ void checkForcedChoice(const RunningPlan& plan, const TrialSink& file)
                                   "the same condition's " + std::string(methodName(c.method)) + " as line " +
                                       std::to_string(at->second) + " (one row per condition)"});
     }
-}
-
-std::string joinedLevels(const std::vector<std::int32_t>& values)
-{
-    std::string out;
-    for (auto v : values) {
-        if (!out.empty())
-            out += ';';
-        out += std::to_string(v);
-    }
-    return out;
-}
-
-// The row's rule, recorded with each of its trials for the methods text.
-std::string ruleOf(const PlannedCondition& c)
-{
-    const ForcedChoice& f = c.forcedChoice;
-    std::ostringstream out;
-    switch (c.method) {
-    case Method::Constant:
-        out << "levels=" << joinedLevels(f.levels) << " repetitions=" << c.repetitions;
-        break;
-    case Method::Staircase:
-        out << "steps=" << joinedLevels(f.steps) << " reversals=" << f.reversals << " average-last=" << f.averageLast
-            << " start-offset=" << c.startOffset << " most-trials=" << staircaseTrials(c);
-        break;
-    case Method::Quest:
-        out << "prior-sd=" << f.priorSd << " slope-sd=" << f.slopeSd << " lapse=" << f.lapse << " trials=" << f.trials;
-        break;
-    case Method::Adjustment:
-        break;
-    }
-    return out.str();
 }
 
 }  // namespace
@@ -197,13 +168,13 @@ std::size_t MeasuringRun::plannedTrialsLeft() const
         std::count_if(left.begin(), left.end(), [this](std::size_t i) { return !plan_->order[i].practice; }));
 }
 
-Track MeasuringRun::trackOf(const PlannedTrial& trial) const
+std::unique_ptr<ChoiceTrack> MeasuringRun::trackOf(const PlannedTrial& trial) const
 {
     const PlannedCondition& c = plan_->conditions[trial.condition];
     const auto answered =
         trialsOf(progressKey(trial, c, plannedCondition(c)), session_.validTrials(), session_.practiceTrials(),
                  {session_.participant(), plan_->name, plan_->sha256, plan_->seed});
-    return trackAfter(c, trial.comparisonStart, answered);
+    return choiceMethod(c.method)->track(c, trial, answered);
 }
 
 std::optional<Presentation> MeasuringRun::nextPresentation() const
@@ -223,16 +194,13 @@ std::optional<Presentation> MeasuringRun::nextPresentation() const
     p.placement.comparisonLeft = trial.comparisonLeft;
     p.placement.offsetX = trial.offsetX;
     p.placement.offsetY = trial.offsetY;
-    if (kindOf(c.method).choice) {
+    if (const ChoiceMethod* unit = choiceMethod(c.method)) {
         const Condition parsed = plannedCondition(c);
         const std::int32_t region = parsed.field(IntegerField::RegionLength);
-        const Track track = trackOf(trial);
-        const std::int32_t level = track.staircase ? track.staircase->level()
-                                   : track.quest   ? track.quest->level()
-                                                   : trial.level;
-        if (track.staircase)
-            p.placement.staircase = trial.comparisonStart == csLarger ? kStaircaseAbove : kStaircaseBelow;
-        else
+        const std::int32_t level = trackOf(trial)->level();
+        p.placement.staircase = unit->trackName(trial);
+        // A track told apart by its start keeps it; otherwise the start is the level's side.
+        if (!unit->kind().byStart)
             p.comparisonStart = level > region ? csLarger : csSmaller;
         p.placement.method = c.method;
         p.placement.level = level;
@@ -241,7 +209,7 @@ std::optional<Presentation> MeasuringRun::nextPresentation() const
         p.startHeight = parsed.field(IntegerField::RegionWidth);
         p.durationMs = c.forcedChoice.durationMs;
         p.placement.durationMs = c.forcedChoice.durationMs;
-        p.placement.rule = ruleOf(c);
+        p.placement.rule = unit->rule(c);
         p.position = left.front();
         return p;
     }
@@ -298,15 +266,8 @@ bool MeasuringRun::answer(bool comparisonLonger, std::int32_t length, std::int32
     const bool underWay = session_.choiceUnderWay();
     ChoiceOutcome outcome;
     if (underWay && plan_ && shownPosition_) {
-        Track track = trackOf(plan_->order[*shownPosition_]);
-        if (auto& staircase = track.staircase) {
-            outcome.reversal = staircase->answer(comparisonLonger);
-            outcome.staircaseEstimate = staircase->estimate();
-        } else if (auto& quest = track.quest) {
-            quest->answer(placement_.level.value_or(quest->level()), comparisonLonger);
-            outcome.questMean = quest->mean();
-            outcome.questSd = quest->sd();
-        }
+        const auto track = trackOf(plan_->order[*shownPosition_]);
+        outcome = track->answer(placement_.level.value_or(track->level()), comparisonLonger);
     }
     session_.setScreen(screen);
     session_.answer(comparisonLonger, outcome, length, height, now, recordedAt);

@@ -16,12 +16,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "stimulus/parameters.h"
-#include "study/forced_choice.h"
+#include "study/methods/choice_method.h"
 #include "study/plan.h"
 #include "study/presentation.h"
 #include "study/progress.h"
@@ -97,8 +98,8 @@ public:
     bool undoLast(const std::string& recordedAt) { return session_.undoLast(recordedAt); }
 
 private:
-    // The planned trial's track (its staircase or QUEST) after the answers the file holds.
-    Track trackOf(const PlannedTrial& trial) const;
+    // A forced-choice trial's track after the answers the file holds.
+    std::unique_ptr<ChoiceTrack> trackOf(const PlannedTrial& trial) const;
 
     SeedSource newSeed_;
     MeasurementSession session_;

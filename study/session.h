@@ -16,15 +16,10 @@
 
 #include "results/results_file.h"
 #include "results/trial.h"
+#include "study/choice_outcome.h"
 #include "study/presentation.h"
 
 namespace yabane {
-
-// What a forced-choice answer makes of its track, recorded with it.
-struct ChoiceOutcome {
-    std::optional<bool> reversal;
-    std::optional<double> staircaseEstimate, questMean, questSd;
-};
 
 // The screen a trial is seen on, as the window system reports it.
 struct ScreenInfo {

@@ -404,7 +404,7 @@ TEST(PlanMethods, TheOrderHoldsEveryLevelAndEachTracksPlaces)
                           "constant,140;150;160,4,balanced,,,,\n"
                           "staircase,,,,30,12,8;4;2;1,\n"
                           "quest,,,,,,,7\n");
-    EXPECT_EQ(staircaseTrials(p[1]), 3 * 12 + 2 * 4 + 10);
+    EXPECT_EQ(plannedTrialsOf(p[1]), 2 * (3 * 12 + 2 * 4 + 10));  // 3 reversals + 2 (30 / 8, up) + 10 per track
     const auto order = trialOrder(p, 9);
     std::map<std::int32_t, int> levels, lefts;
     std::map<int, int> starts;

@@ -1,0 +1,80 @@
+#include "study/methods/cells.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "stimulus/integer_conversion.h"
+#include "study/plan.h"
+
+namespace yabane {
+
+std::optional<std::int32_t> wholeCell(const std::string& text)
+{
+    if (text.empty() || text.find_first_not_of("-0123456789") != std::string::npos)
+        return std::nullopt;
+    return tryParseInteger(text);
+}
+
+std::optional<double> numberCell(const std::string& text)
+{
+    double v = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+std::optional<std::vector<std::int32_t>> levelsCell(const std::string& text)
+{
+    std::vector<std::string> parts;
+    const char separator = text.find(':') != std::string::npos ? ':' : ';';
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find(separator, from)) != std::string::npos; from = at + 1)
+        parts.push_back(text.substr(from, at - from));
+    parts.push_back(text.substr(from));
+    std::vector<std::int32_t> values;
+    for (const auto& p : parts) {
+        const auto v = wholeCell(p);
+        if (!v)
+            return std::nullopt;
+        values.push_back(*v);
+    }
+    if (separator == ';')
+        return values;
+    if (values.size() != 3 || values[2] <= 0 || values[1] < values[0] ||
+        (std::int64_t(values[1]) - values[0]) / values[2] >= kMaxPlannedTrials)
+        return std::nullopt;
+    std::vector<std::int32_t> range;
+    for (std::int64_t v = values[0]; v <= values[1]; v += values[2])
+        range.push_back(static_cast<std::int32_t>(v));
+    return range;
+}
+
+int countCell(const std::string& column, const std::string& cell, const std::string& plan, int line)
+{
+    const auto v = wholeCell(cell);
+    if (!v || *v < 1)
+        throw columnError(plan, line, column, {" 1 以上の整数です", "is a whole number of at least 1"});
+    return *v;
+}
+
+double pixelsCell(const std::string& column, const std::string& cell, const std::string& plan, int line)
+{
+    const auto v = numberCell(cell);
+    if (!v || *v <= 0)
+        throw columnError(plan, line, column, {" 0 より大きい数（px）です", "is a number of pixels above 0"});
+    return *v;
+}
+
+std::string joinedCell(const std::vector<std::int32_t>& values)
+{
+    std::string out;
+    for (auto v : values) {
+        if (!out.empty())
+            out += ';';
+        out += std::to_string(v);
+    }
+    return out;
+}
+
+}  // namespace yabane

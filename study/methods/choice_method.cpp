@@ -1,0 +1,26 @@
+#include "study/methods/choice_method.h"
+
+namespace yabane {
+
+const ChoiceMethod* choiceMethod(Method method)
+{
+    switch (method) {
+    case Method::Adjustment:
+        return nullptr;
+    case Method::Constant:
+        return &constantStimuli();
+    case Method::Staircase:
+        return &staircaseMethod();
+    case Method::Quest:
+        return &questMethod();
+    }
+    return nullptr;
+}
+
+MethodKind kindOf(Method method)
+{
+    const ChoiceMethod* unit = choiceMethod(method);
+    return unit ? unit->kind() : kAdjustmentKind;
+}
+
+}  // namespace yabane
