@@ -231,9 +231,8 @@ std::string wideCsv(const std::vector<ParticipantCondition>& participants)
     std::vector<std::string> header{"participant"};
     for (const auto& [c, method] : conditions) {
         // A forced choice's column names its method first: "constant_inward_fin_angle_30".
-        std::string name = method == Method::Adjustment
-                               ? kindName(c.figureKind)
-                               : std::string(methodName(method)) + "_" + kindName(c.figureKind);
+        std::string name = isForcedChoice(method) ? std::string(methodName(method)) + "_" + kindName(c.figureKind)
+                                                  : kindName(c.figureKind);
         for (auto field : varying) {
             std::string f(fieldName(field));
             std::replace(f.begin(), f.end(), '-', '_');

@@ -18,7 +18,9 @@ struct Cell {
 
 std::int32_t levelOf(const Cell& c, const AnovaFactor& f)
 {
-    return f.method ? static_cast<std::int32_t>(c.method) : f.field ? c.condition.field(*f.field) : c.condition.figureKind;
+    return f.method  ? static_cast<std::int32_t>(c.method)
+           : f.field ? c.condition.field(*f.field)
+                     : c.condition.figureKind;
 }
 
 void setLevel(Cell& cell, const AnovaFactor& f, std::int32_t level)

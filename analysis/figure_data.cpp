@@ -4,6 +4,7 @@
 #include <map>
 
 #include "analysis/analysis_tables.h"
+#include "analysis/methods/choice_analysis.h"
 #include "stimulus/vocabulary.h"
 
 namespace yabane {
@@ -148,18 +149,13 @@ PsychometricFigure psychometricFigure(const ParticipantCondition& row, const std
 TrackFigure trackFigure(const ParticipantCondition& row, const std::vector<Trial>& trials)
 {
     TrackFigure figure;
-    switch (row.method) {
-    case Method::Staircase:
-    case Method::Quest:
-        break;
-    case Method::Adjustment:
-    case Method::Constant:
-        return figure;  // no tracks
-    }
+    const ChoiceAnalysis* unit = choiceAnalysis(row.method);
+    if (!unit || !unit->tracked())
+        return figure;
     for (const auto& t : trialsOf(row, trials)) {
         if (!t.level)
             continue;
-        const std::string id = row.method == Method::Staircase ? t.staircase : std::string();
+        const std::string id = unit->trackOf(t);
         auto track = std::find_if(figure.tracks.begin(), figure.tracks.end(),
                                   [&](const StaircaseTrack& s) { return s.staircase == id; });
         if (track == figure.tracks.end()) {
@@ -169,7 +165,7 @@ TrackFigure trackFigure(const ParticipantCondition& row, const std::vector<Trial
         }
         track->levels.push_back(*t.level);
         track->reversals.push_back(t.reversal.value_or(false));
-        track->estimate = row.method == Method::Staircase ? t.staircaseEstimate : t.questMean;
+        track->estimate = unit->trackEstimate(t);
     }
     // From below first, whichever was shown first.
     std::stable_sort(figure.tracks.begin(), figure.tracks.end(), [](const auto& a, const auto& b) {

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "analysis/methods/choice_analysis.h"
 #include "analysis/participant_summary.h"
 #include "results/decimal.h"
 #include "stimulus/canvas.h"
@@ -347,41 +348,6 @@ Both adjustment(const Facts& f)
     return out;
 }
 
-// The items a method's rule carries, as the study writes them.
-std::vector<const char*> ruleItemNames(Method method)
-{
-    switch (method) {
-    case Method::Constant:
-        return {"levels", "repetitions"};
-    case Method::Staircase:
-        return {"start-offset", "steps", "reversals", "most-trials", "average-last"};
-    case Method::Quest:
-        return {"prior-sd", "slope-sd", "lapse", "trials"};
-    case Method::Adjustment:
-        break;
-    }
-    return {};
-}
-
-// The rule recorded with a trial, item by item.
-std::map<std::string, std::string> ruleItems(const std::string& rule)
-{
-    std::map<std::string, std::string> out;
-    std::istringstream in(rule);
-    for (std::string item; in >> item;)
-        if (const auto at = item.find('='); at != std::string::npos)
-            out[item.substr(0, at)] = item.substr(at + 1);
-    return out;
-}
-
-std::string listed(const std::string& items, const std::string& separator)
-{
-    std::string out = items;
-    for (std::size_t at; (at = out.find(';')) != std::string::npos;)
-        out.replace(at, 1, separator);
-    return out;
-}
-
 // The forced choices: each method's rule, the answer keys, the duration and the fit.
 Both forcedChoice(const std::vector<Trial>& choices)
 {
@@ -412,60 +378,22 @@ Both forcedChoice(const std::vector<Trial>& choices)
     }
     for (const auto& [method, set] : rules)
         for (const auto& rule : set) {
-            auto r = ruleItems(rule);
+            const RuleItems r = ruleItems(rule);
+            const ChoiceAnalysis& unit = *choiceAnalysis(method);
             // A file written by hand or by an older version may lack a rule's items; the text then
             // says so rather than leave gaps.
-            const std::vector<const char*> items = ruleItemNames(method);
-            if (std::any_of(items.begin(), items.end(), [&](const char* item) { return !r.count(item); })) {
-                out.japanese += methodWords(method).japanese + (method == Method::Quest ? " " : "") +
-                                "の規則は記録ファイルにない。";
+            const auto items = unit.ruleItemNames();
+            if (std::any_of(items.begin(), items.end(), [&](const std::string& item) { return !r.count(item); })) {
+                const std::string word = methodWords(method).japanese;
+                const bool latin = !word.empty() && static_cast<unsigned char>(word.back()) < 0x80;
+                out.japanese += word + (latin ? " " : "") + "の規則は記録ファイルにない。";
                 out.english +=
                     " The rule of the " + methodWords(method).english + " trials is not in the results file.";
                 continue;
             }
-            switch (method) {
-            case Method::Constant:
-                out.japanese += "恒常法では比較刺激の長さを " + listed(r["levels"], "、") + " px とし、各 " +
-                                r["repetitions"] + " 回を無作為な順に示した。";
-                out.english += " With constant stimuli the comparison was " + listed(r["levels"], ", ") +
-                               " px long, each " + r["repetitions"] + " times in random order.";
-                break;
-            case Method::Staircase:
-                out.japanese +=
-                    "階段法（1 上 1 下）では、条件ごとに主線より " + r["start-offset"] +
-                    " px 短い長さと長い長さから始まる 2 系列を交互に無作為に挟み、比較刺激が長く見えたら短く、"
-                    "そうでなければ長くした。刻みは " +
-                    listed(r["steps"], "、") + " px を反転ごとに順に用い、" + r["reversals"] + " 回の反転（または " +
-                    r["most-trials"] + " 試行）で終え、最後の " + r["average-last"] +
-                    " 回の反転の長さの平均を系列の推定値とし、2 系列の平均を PSE とした。";
-                out.english +=
-                    " In the 1-up/1-down staircases two tracks per condition, starting " + r["start-offset"] +
-                    " px shorter and longer than the main line, were interleaved at random; the comparison "
-                    "was shortened after \"comparison longer\" and lengthened otherwise, in steps of " +
-                    listed(r["steps"], ", ") + " px taken in turn after each reversal. A track ended after " +
-                    r["reversals"] + " reversals (or " + r["most-trials"] +
-                    " trials); its estimate was the mean level at its last " + r["average-last"] +
-                    " reversals, and the PSE the mean of the two tracks' estimates.";
-                break;
-            case Method::Quest:
-                out.japanese += "QUEST（Watson & Pelli, 1983）では、PSE の事前分布を主線の長さを平均、SD " +
-                                r["prior-sd"] + " px の正規分布とし、心理測定関数を SD " + r["slope-sd"] +
-                                " px の累積正規分布（誤答率 " + r["lapse"] +
-                                "）として、事後分布の平均を 1 px "
-                                "に丸めた長さを次の試行に示した。条件ごとに " +
-                                r["trials"] + " 試行を行い、最後の事後平均を PSE とした。";
-                out.english += " QUEST (Watson & Pelli, 1983) placed a normal prior on the PSE (mean the main line's "
-                               "length, SD " +
-                               r["prior-sd"] +
-                               " px), took a cumulative-normal psychometric function "
-                               "of SD " +
-                               r["slope-sd"] + " px with lapse " + r["lapse"] +
-                               ", and showed each trial at the posterior mean rounded to a pixel, for " + r["trials"] +
-                               " trials per condition; the PSE was the final posterior mean.";
-                break;
-            case Method::Adjustment:
-                break;  // no rule
-            }
+            const Words sentence = unit.prose(r);
+            out.japanese += sentence.japanese;
+            out.english += " " + sentence.english;
         }
     out.japanese +=
         "「比較刺激が長く見えた」割合を比較刺激の長さに対して、参加者・条件ごとに累積正規分布の心理測定関数で"
@@ -485,7 +413,7 @@ Both procedure(const Facts& all, int practice)
 {
     std::vector<Trial> adjusted, chosen;
     for (const auto& t : all.trials)
-        (t.method == Method::Adjustment ? adjusted : chosen).push_back(t);
+        (isForcedChoice(t.method) ? chosen : adjusted).push_back(t);
     Both out;
     if (!adjusted.empty())
         out = adjustment(Facts(adjusted));
@@ -570,9 +498,9 @@ MethodsText methodsText(const std::vector<Trial>& trials, int practiceTrials, in
         data.english += " (" + leftE + " left out)";
     }
     const bool chosen =
-        std::any_of(trials.begin(), trials.end(), [](const Trial& t) { return t.method != Method::Adjustment; });
+        std::any_of(trials.begin(), trials.end(), [](const Trial& t) { return isForcedChoice(t.method); });
     const bool adjusted =
-        std::any_of(trials.begin(), trials.end(), [](const Trial& t) { return t.method == Method::Adjustment; });
+        std::any_of(trials.begin(), trials.end(), [](const Trial& t) { return !isForcedChoice(t.method); });
     if (chosen) {
         data.japanese +=
             std::string("。従属変数は錯視量で、主観的等価点（PSE。") +

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "analysis/methods/choice_analysis.h"
 #include "stimulus/vocabulary.h"
 
 namespace yabane {
@@ -46,34 +47,6 @@ struct Cell {
     bool heightMoved = false;
     std::vector<Trial> choices;  // forced choice
 };
-
-// The staircase's or QUEST's estimate: each track's last recorded one.
-void estimateTracks(ParticipantCondition& p, const std::vector<Trial>& choices)
-{
-    switch (p.method) {
-    case Method::Staircase: {
-        std::map<std::string, std::optional<double>> last;
-        for (const auto& t : choices)
-            last[t.staircase] = t.staircaseEstimate;
-        for (const auto& [id, estimate] : last)
-            if (estimate)
-                p.trackEstimates.push_back(*estimate);
-        p.estimated = !p.trackEstimates.empty();
-        if (p.estimated)
-            p.pse.mean = describe(p.trackEstimates).mean;
-        return;
-    }
-    case Method::Quest:
-        p.estimated = choices.back().questMean.has_value();
-        p.pse.mean = choices.back().questMean.value_or(0);
-        return;
-    case Method::Constant:
-    case Method::Adjustment:  // a forced choice's cell only: its fit
-        p.estimated = !p.fit->notFitted;
-        p.pse.mean = p.fit->pse;
-        return;
-    }
-}
 
 // A seed of the cell's own: the participant, condition and method, FNV-1a.
 std::uint64_t cellSeed(const std::string& participant, const Condition& c, Method m)
@@ -127,7 +100,7 @@ std::vector<ParticipantCondition> summarizeParticipants(const std::vector<Trial>
         participants.size(), std::map<Key, Cell, decltype(&cellBefore)>(&cellBefore));
     for (const auto& t : trials) {
         Cell& c = cells[index[t.participant]][{t.condition, t.method}];
-        if (t.method != Method::Adjustment) {
+        if (isForcedChoice(t.method)) {
             c.choices.push_back(t);
             continue;
         }
@@ -146,11 +119,11 @@ std::vector<ParticipantCondition> summarizeParticipants(const std::vector<Trial>
             p.condition = condition;
             p.method = key.second;
             const double length = condition.field(IntegerField::RegionLength);
-            if (p.method != Method::Adjustment) {
+            if (isForcedChoice(p.method)) {
                 p.fit = fitPsychometric(levelCounts(c.choices),
                                         {.bootstrap = bootstrap, .seed = cellSeed(p.participant, condition, p.method)});
                 p.pse.n = static_cast<int>(c.choices.size());
-                estimateTracks(p, c.choices);
+                choiceAnalysis(p.method)->estimate(p, c.choices);
                 p.constantErrorPixels = p.pse.mean - length;
                 if (length != 0 && p.estimated)
                     p.constantErrorPercent = p.constantErrorPixels / length * 100;

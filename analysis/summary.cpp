@@ -44,7 +44,7 @@ std::vector<ConditionSummary> summarize(const std::vector<Trial>& trials)
 {
     std::vector<ConditionSummary> out;
     for (const Trial& first : trials) {
-        if (first.method != Method::Adjustment)
+        if (isForcedChoice(first.method))
             continue;
         bool seen = false;
         for (const auto& s : out)
@@ -54,7 +54,7 @@ std::vector<ConditionSummary> summarize(const std::vector<Trial>& trials)
         Moments pse, errorPx, errorPercent, up, down, pseDeg, errorDeg;
         bool percentForAll = true, degreesForAll = true;
         for (const Trial& t : trials) {
-            if (t.condition != first.condition || t.method != Method::Adjustment)
+            if (t.condition != first.condition || isForcedChoice(t.method))
                 continue;
             pse.add(t.comparisonLength);
             errorPx.add(static_cast<double>(t.errorPixels()));

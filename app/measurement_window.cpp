@@ -575,7 +575,7 @@ std::optional<yabane::TrialLayout> MeasurementWindow::presentPlanned()
                                placement.offsetX,
                                placement.offsetY,
                                next->adjustHeight,
-                               placement.method != yabane::Method::Adjustment,
+                               yabane::isForcedChoice(placement.method),
                                next->durationMs};
 }
 

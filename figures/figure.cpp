@@ -62,7 +62,7 @@ QString kindName(int kind, Language language)
 QString seriesName(const FigureSeries& s, Language language)
 {
     QString name = kindName(s.kind, language);
-    if (s.method != Method::Adjustment) {
+    if (isForcedChoice(s.method)) {
         const std::string words = methodWords(s.method).in(language);
         name += language == Language::Japanese ? QStringLiteral("（%1）").arg(q(words))
                                                : QStringLiteral(" (%1)").arg(q(words));

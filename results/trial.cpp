@@ -26,6 +26,19 @@ std::string_view methodName(Method method)
     return {};
 }
 
+bool isForcedChoice(Method method)
+{
+    switch (method) {
+    case Method::Adjustment:
+        return false;
+    case Method::Constant:
+    case Method::Staircase:
+    case Method::Quest:
+        return true;
+    }
+    return false;
+}
+
 Words methodWords(Method method)
 {
     switch (method) {

@@ -41,6 +41,8 @@ inline constexpr std::array<std::pair<Method, std::string_view>, 4> kMethodNames
     {Method::Quest, "quest"},
 }};
 std::string_view methodName(Method method);
+// Whether the method's trials are answered (which looks longer) rather than adjusted.
+bool isForcedChoice(Method method);
 std::optional<Method> methodNamed(std::string_view name);
 // The method's name in a report's prose and tables: "恒常法", "constant stimuli".
 Words methodWords(Method method);

@@ -80,7 +80,7 @@ public:
     const SessionTrial& answer(bool comparisonLonger, const ChoiceOutcome& outcome, std::int32_t length,
                                std::int32_t height, double now, const std::string& recordedAt);
     // The trial under way is a forced choice.
-    bool choiceUnderWay() const { return started_ && placement_.method != Method::Adjustment; }
+    bool choiceUnderWay() const { return started_ && isForcedChoice(placement_.method); }
 
     // Voids the last trial of this session that counts (practice included), with a line of its
     // own. Returns false when there is none. Throws as record() does.

@@ -7,6 +7,7 @@
 #include "analysis/analysis_tables.h"
 #include "analysis/anova.h"
 #include "analysis/group_summary.h"
+#include "analysis/methods/choice_analysis.h"
 #include "analysis/methods_text.h"
 #include "analysis/participant_summary.h"
 #include "analysis/summary_choice.h"
@@ -127,7 +128,7 @@ public:
         std::string out = kindName(c.figureKind, language_);
         for (auto f : fields_)
             out += ", " + std::string(fieldName(f)) + " " + std::to_string(c.field(f));
-        if (method != Method::Adjustment)
+        if (isForcedChoice(method))
             out += language_ == Language::Japanese ? "（" + methodWords(method).japanese + "）"
                                                    : " (" + methodWords(method).english + ")";
         return escaped(out);
@@ -205,7 +206,7 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
             // participant's order of cells.
             int cell = 0;
             for (const auto& p : own) {
-                if (p.method == Method::Adjustment)
+                if (!isForcedChoice(p.method))
                     continue;
                 const std::string stem = "figure-participant-" + std::to_string(i + 1) + "-";
                 const std::string number = std::to_string(++cell);
@@ -214,7 +215,7 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
                     {stem + "psychometric-" + number,
                      title + label(p.condition, p.method) + say(lang, {"、心理測定関数", ", psychometric function"}),
                      psychometricFigure(p, input.trials)});
-                if (p.method != Method::Constant)
+                if (choiceAnalysis(p.method)->tracked())
                     figures.push_back({stem + "tracks-" + number,
                                        title + label(p.condition, p.method) + say(lang, {"、系列", ", tracks"}),
                                        trackFigure(p, input.trials)});
@@ -300,8 +301,8 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
                      rounded(p.ascendingMean), rounded(p.descendingMean), rounded(p.ascendingMinusDescending)});
     page += "</table>\n";
 
-    const bool forcedChoice = std::any_of(participants.begin(), participants.end(),
-                                          [](const auto& p) { return p.method != Method::Adjustment; });
+    const bool forcedChoice =
+        std::any_of(participants.begin(), participants.end(), [](const auto& p) { return isForcedChoice(p.method); });
     if (forcedChoice) {
         page += "<h2>" + say(lang, {"強制選択法の当てはめ", "Forced-choice fits"}) +
                 "</h2>\n<table class=\"by-participant\">\n" +
@@ -311,7 +312,7 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
                      say(lang, {"逸脱度", "Deviance"}), "p", say(lang, {"系列ごとの推定", "Track estimates"})},
                     "th");
         for (const auto& p : participants) {
-            if (p.method == Method::Adjustment)
+            if (!isForcedChoice(p.method))
                 continue;
             std::vector<std::string> cells{escaped(p.participant), label(p.condition, p.method),
                                            std::to_string(p.pse.n), p.estimated ? rounded(p.pse.mean) : "–"};

@@ -1,0 +1,20 @@
+#include "analysis/methods/choice_analysis.h"
+
+namespace yabane {
+
+const ChoiceAnalysis* choiceAnalysis(Method method)
+{
+    switch (method) {
+    case Method::Adjustment:
+        return nullptr;
+    case Method::Constant:
+        return &constantStimuliAnalysis();
+    case Method::Staircase:
+        return &staircaseAnalysis();
+    case Method::Quest:
+        return &questAnalysis();
+    }
+    return nullptr;
+}
+
+}  // namespace yabane
