@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "study/methods/choice_method.h"
+#include "study/plan.h"
+
+namespace yabane {
+namespace {
+
+std::vector<PlannedCondition> planOf(const std::string& text)
+{
+    std::istringstream in(text);
+    return readPlan(in, "methods.csv");
+}
+
+// One row of each forced-choice method, with odd counts so that a place too many or too few shows.
+const char* const kPlan = "method,levels,repetitions,steps,reversals,average-last,start-offset,trials\n"
+                          "constant,140;150;160,3,,,,,\n"
+                          "staircase,,,5;2,3,2,17,\n"
+                          "quest,,,,,,,7\n";
+
+TEST(ChoiceMethods, EachForcedChoiceHasItsUnitAndAdjustmentNone)
+{
+    for (const auto& [method, name] : kMethodNames) {
+        SCOPED_TRACE(std::string(name));
+        const ChoiceMethod* unit = choiceMethod(method);
+        EXPECT_EQ(unit != nullptr, isForcedChoice(method));
+        EXPECT_EQ(kindOf(method).choice, isForcedChoice(method));
+        if (unit) {
+            const auto columns = unit->columns();
+            EXPECT_NE(std::find(columns.begin(), columns.end(), "duration"), columns.end());
+        }
+    }
+}
+
+// The places a row takes are its most trials: the plan's limit counts what the order holds.
+TEST(ChoiceMethods, PlacesAreTheMostTrials)
+{
+    const auto plan = planOf(kPlan);
+    const struct {
+        Method method;
+        std::int64_t most;  // by hand from the row
+    } rows[] = {
+        {Method::Constant, 3 * 3},
+        {Method::Staircase, 2 * (3 * 3 + 2 * 4 + 10)},  // per track 3 reversals + 2 ceil(17 / 5) + 10
+        {Method::Quest, 7},
+    };
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        SCOPED_TRACE(std::string(methodName(rows[i].method)));
+        ASSERT_EQ(plan[i].method, rows[i].method);
+        const ChoiceMethod& unit = *choiceMethod(plan[i].method);
+        EXPECT_EQ(unit.mostTrials(plan[i]), rows[i].most);
+        const auto places = unit.places(i, plan[i]);
+        EXPECT_EQ(std::int64_t(places.size()), rows[i].most);
+        EXPECT_TRUE(std::all_of(places.begin(), places.end(), [&](const PlannedTrial& t) { return t.condition == i; }));
+    }
+}
+
+// A track replayed from answers goes where the rule takes it: a staircase from below steps down
+// after "comparison longer"; constant stimuli keep the place's level whatever the answers.
+TEST(ChoiceMethods, TracksReplayTheirAnswers)
+{
+    const auto plan = planOf(kPlan);
+    std::vector<Trial> answered(2);
+    for (auto& t : answered) {
+        t.comparisonLonger = true;
+        t.level = 0;
+    }
+    PlannedTrial below{.condition = 1, .comparisonStart = csSmaller};
+    // The default region is 150 long: from below it starts at 150 - 17 = 133, then 128, 123.
+    EXPECT_EQ(choiceMethod(Method::Staircase)->track(plan[1], below, {})->level(), 133);
+    EXPECT_EQ(choiceMethod(Method::Staircase)->track(plan[1], below, answered)->level(), 123);
+    EXPECT_EQ(choiceMethod(Method::Staircase)->trackName(below), "below");
+
+    PlannedTrial place{.condition = 0, .level = 160};
+    EXPECT_EQ(choiceMethod(Method::Constant)->track(plan[0], place, answered)->level(), 160);
+    EXPECT_FALSE(choiceMethod(Method::Constant)->track(plan[0], place, answered)->done());
+}
+
+}  // namespace
+}  // namespace yabane
