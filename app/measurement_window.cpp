@@ -1,16 +1,12 @@
 #include "app/measurement_window.h"
 
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -21,28 +17,22 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 
-#include "analysis/analysis_tables.h"
-#include "analysis/figure_data.h"
-#include "analysis/group_summary.h"
-#include "analysis/methods_text.h"
-#include "analysis/participant_summary.h"
-#include "analysis/summary.h"
-#include "analysis/summary_choice.h"
 #include "app/event_boundary.h"
 #include "app/form_rows.h"
+#include "app/methods_dialog.h"
 #include "app/participant_view.h"
 #include "app/pitch_check.h"
 #include "app/plan_box.h"
 #include "app/qt_translations.h"
-#include "app/results_plot.h"
+#include "app/results_pages.h"
 #include "app/screen_info.h"
 #include "app/summary_table.h"
 #include "app/trial_table.h"
 #include "export/save.h"
 #include "results/decimal.h"
 #include "study/instructions.h"
+#include "study/session_state.h"
 
 namespace {
 
@@ -87,9 +77,9 @@ private:
 MeasurementWindow::MeasurementWindow(StimulusPort& stimulus, EventBoundary& boundary, QWidget* parent)
     : QWidget(parent, Qt::Window), stimulus_(stimulus), boundary_(boundary), participant_(new QLineEdit),
       path_(new QLineEdit), distance_(new QLineEdit), pitch_(new QLineEdit), state_(new QLabel),
-      trials_(new TrialTable), summary_(new SummaryTable), summaryChoice_(new QComboBox), barsChoice_(new QComboBox),
-      plot_(new ResultsPlot), planBox_(new PlanBox), unsaved_(nullptr), tabs_(new QTabWidget), clock_(monotonicNow),
-      host_(std::make_unique<EngineHost>(*this)), engine_(*host_, [this] { return clock_(); })
+      trials_(new TrialTable), pages_(new ResultsPages(boundary, this)), planBox_(new PlanBox), unsaved_(nullptr),
+      tabs_(new QTabWidget), clock_(monotonicNow), host_(std::make_unique<EngineHost>(*this)),
+      engine_(*host_, [this] { return clock_(); })
 {
     setWindowTitle(tr("測定記録"));
     setFont(stimulus_.window().font());
@@ -100,8 +90,6 @@ MeasurementWindow::MeasurementWindow(StimulusPort& stimulus, EventBoundary& boun
     auto* check = new QPushButton(tr("ピッチ確認…"));
     auto* recordButton = new QPushButton(tr("記録"));
     auto* undo = new QPushButton(tr("直前の試行を取り消す"));
-    auto* exportSummaryButton = new QPushButton(tr("集計をCSVで保存…"));
-    auto* exportPlotButton = new QPushButton(tr("グラフを保存…"));
     auto* methods = new QPushButton(tr("方法の記述…"));
 
     auto* form = new QFormLayout;
@@ -116,25 +104,9 @@ MeasurementWindow::MeasurementWindow(StimulusPort& stimulus, EventBoundary& boun
     actions->addWidget(undo);
     actions->addWidget(state_, 1);
 
-    auto* summaryPage = new QWidget;
-    auto* summaryLayout = new QVBoxLayout(summaryPage);
-    auto* summaryForm = new QFormLayout;
-    addCaptionedRow(summaryForm, tr("表示"), {summaryChoice_});
-    summaryLayout->addLayout(summaryForm);
-    summaryLayout->addWidget(summary_);
-    summaryLayout->addWidget(exportSummaryButton, 0, Qt::AlignRight);
-    auto* plotPage = new QWidget;
-    auto* plotLayout = new QVBoxLayout(plotPage);
-    auto* plotForm = new QFormLayout;
-    barsChoice_->addItem(tr("± 1 SE"));
-    barsChoice_->addItem(tr("95% 信頼区間"));
-    addCaptionedRow(plotForm, tr("誤差棒"), {barsChoice_});
-    plotLayout->addLayout(plotForm);
-    plotLayout->addWidget(plot_);
-    plotLayout->addWidget(exportPlotButton, 0, Qt::AlignRight);
     tabs_->addTab(trials_, tr("試行"));
-    tabs_->addTab(summaryPage, tr("集計"));
-    tabs_->addTab(plotPage, tr("グラフ"));
+    tabs_->addTab(pages_->summaryPage(), tr("集計"));
+    tabs_->addTab(pages_->plotPage(), tr("グラフ"));
 
     // Everything scrolls, so that the window fits a small screen (1080 rows at 150 % leave 720):
     // it asks for more height than that.
@@ -154,16 +126,10 @@ MeasurementWindow::MeasurementWindow(StimulusPort& stimulus, EventBoundary& boun
     outer->addWidget(scroll);
     // Wide enough for every column of the summary, as far as the screen allows.
     const QRect available = screen()->availableGeometry();
-    const int wanted = std::max(760, summary_->typicalWidth() + 2 * layout->contentsMargins().left() +
-                                         2 * summaryLayout->contentsMargins().left() +
+    const int wanted = std::max(760, pages_->typicalWidth() + 2 * layout->contentsMargins().left() +
                                          2 * tabs_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 4);
     resize(std::min(wanted, available.width() - 20), std::min(760, available.height() - 40));
 
-    connect(summaryChoice_, &QComboBox::activated, this, [this] {
-        summaryChosen_ = summaryChoice_->currentData().toString();
-        showSummary();
-    });
-    connect(barsChoice_, &QComboBox::activated, this, [this] { showSummary(); });
     connect(recordButton, &QPushButton::clicked, this, [this] { record(); });
     connect(undo, &QPushButton::clicked, this, [this] { undoLast(); });
     connect(open, &QPushButton::clicked, this, [this] { openResults(path_->text()); });
@@ -179,20 +145,10 @@ MeasurementWindow::MeasurementWindow(StimulusPort& stimulus, EventBoundary& boun
     connect(distance_, &QLineEdit::textChanged, this, [this] { readViewing(); });
     connect(pitch_, &QLineEdit::textChanged, this, [this] { readViewing(); });
     connect(check, &QPushButton::clicked, this, [this] { showPitchCheck(); });
-    connect(exportSummaryButton, &QPushButton::clicked, this, [this] {
-        const QString p = QFileDialog::getSaveFileName(this, tr("集計"), QString(), tr("CSV (*.csv)"));
-        if (!p.isEmpty())
-            exportSummary(p);
-    });
-    connect(exportPlotButton, &QPushButton::clicked, this, [this] {
-        const QString p =
-            QFileDialog::getSaveFileName(this, tr("グラフ"), QString(), tr("PNG (*.png);;SVG (*.svg);;PDF (*.pdf)"));
-        if (!p.isEmpty())
-            exportPlot(p);
-    });
     connect(methods, &QPushButton::clicked, this, [this] { saveMethods(); });
     connect(planBox_, &PlanBox::startRequested, this, [this] { startPlan(planBox_->planPath(), planBox_->seed()); });
     connect(planBox_, &PlanBox::presentRequested, this, [this] { present(); });
+    connect(planBox_, &PlanBox::settingsEdited, this, [this] { showState(); });
     for (QWidget* window : {&stimulus_.window(), static_cast<QWidget*>(this)}) {
         auto* recordKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), window);
         connect(recordKey, &QShortcut::activated, this, [this] { record(); });
@@ -206,31 +162,12 @@ MeasurementWindow::MeasurementWindow(StimulusPort& stimulus, EventBoundary& boun
     confirm_ = [this](const QString& question) {
         return QMessageBox::question(this, windowTitle(), question) == QMessageBox::Yes;
     };
-    unsaved_ = new UnsavedGuard(
-        run_.session(),
-        {.ask =
-             [this](int unsaved) {
-                 QMessageBox box(QMessageBox::Warning, windowTitle(),
-                                 tr("保存されていない試行が %1 件あります。このまま閉じると失われます。").arg(unsaved),
-                                 QMessageBox::NoButton, this);
-                 QPushButton* other = box.addButton(tr("別のファイルに保存…"), QMessageBox::AcceptRole);
-                 QPushButton* retry = box.addButton(tr("保存を再試行"), QMessageBox::RejectRole);
-                 QPushButton* discard = box.addButton(tr("破棄して閉じる"), QMessageBox::DestructiveRole);
-                 box.setDefaultButton(retry);
-                 box.exec();
-                 if (box.clickedButton() == discard)
-                     return UnsavedAnswer{Unsaved::Discard, {}};
-                 if (box.clickedButton() == other)
-                     return UnsavedAnswer{Unsaved::OtherFile,
-                                          QFileDialog::getSaveFileName(this, tr("記録ファイル"), path_->text(),
-                                                                       tr("CSV (*.csv)"), nullptr,
-                                                                       QFileDialog::DontConfirmOverwrite)};
-                 return UnsavedAnswer{Unsaved::KeepTrying, {}};
-             },
-         .openOther = [this](const QString& path) { openResults(path); },
-         .guarded = [this](const std::function<void()>& action) { guarded(action); },
-         .retried = [this] { showSession(); }},
-        this);
+    unsaved_ = new UnsavedGuard(run_.session(),
+                                {.ask = UnsavedGuard::boxQuestion(this, [this] { return path_->text(); }),
+                                 .openOther = [this](const QString& path) { openResults(path); },
+                                 .guarded = [this](const std::function<void()>& action) { guarded(action); },
+                                 .retried = [this] { showSession(); }},
+                                this);
     unsaved_->watch(stimulus_.window());
     stimulus_.setListener(this);
     testDrawn(nullptr);  // the start-up draw has shown the first trial's figure
@@ -260,7 +197,7 @@ QTableWidget* MeasurementWindow::trialTable() const
 
 QTableWidget* MeasurementWindow::summaryTable() const
 {
-    return summary_;
+    return pages_->table();
 }
 
 // Every action ends with the window showing the session as it stands, whether it failed or not.
@@ -392,38 +329,10 @@ void MeasurementWindow::undoLast()
         presentNextTrial();  // a voided trial of the plan is run again
 }
 
-void MeasurementWindow::exportSummary(const QString& path)
-{
-    // What the 集計 tab shows: the group, one participant or the pool.
-    guarded([&] {
-        const auto valid = run_.session().validTrials();
-        const auto choice = yabane::SummaryChoice::fromKey(summaryChoice_->currentData().toString().toStdString());
-        const std::string csv = yabane::summaryChoiceCsv(choice.value_or(yabane::SummaryChoice{}),
-                                                         yabane::summarizeParticipants(valid), valid);
-        yabane::saveFile(path.toStdString(), std::span(reinterpret_cast<const std::uint8_t*>(csv.data()), csv.size()));
-    });
-}
-
-void MeasurementWindow::exportPlot(const QString& path)
-{
-    guarded([&] { plot_->save(path); });
-}
-
-QString MeasurementWindow::methodsText() const
-{
-    const auto& session = run_.session();
-    const int voided = int(session.voidedTrials());
-    const auto m = yabane::methodsText(session.validTrials(), int(session.practiceTrials().size()), voided);
-    // Both for a Japanese thesis (its English abstract needs the English one); English alone in English.
-    if (interfaceLanguage() == yabane::Language::English)
-        return QString::fromStdString(m.english) + "\n";
-    return QString::fromStdString(m.japanese) + "\n\n" + QString::fromStdString(m.english) + "\n";
-}
-
 // Shown to copy from, and saved beside the results file as <results>.methods.txt.
 void MeasurementWindow::saveMethods()
 {
-    const QString text = methodsText();
+    const QString text = methodsTextOf(run_.session());
     guarded([&] {
         if (const auto* file = run_.session().results()) {
             const QByteArray bytes = text.toUtf8();
@@ -432,17 +341,7 @@ void MeasurementWindow::saveMethods()
                 std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
         }
     });
-    QDialog dialog(this);
-    dialog.setWindowTitle(tr("方法の記述"));
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* view = new QPlainTextEdit(text);
-    view->setReadOnly(true);
-    layout->addWidget(view);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
-    dialog.resize(640, 360);
-    dialog.exec();
+    showMethodsDialog(this, text);
 }
 
 void MeasurementWindow::showPitchCheck()
@@ -451,83 +350,26 @@ void MeasurementWindow::showPitchCheck()
         pitch_->setText(QString::fromStdString(yabane::fixedDecimal(*pitch, 5)));
 }
 
-// The chosen summary of the file's trials that count, in the table and the plot. The choices
-// follow the participants in the file; what the user chose is kept while it is there.
-void MeasurementWindow::showSummary()
-{
-    const auto valid = run_.session().validTrials();
-    // The table shows no fit intervals: the bootstrap is left to the saved summary and the report,
-    // off the path of every answer.
-    const auto participants = yabane::summarizeParticipants(valid, 0);
-    const auto names = yabane::participantsOf(valid);
-    const auto choices = yabane::summaryChoices(names);
-    QStringList keys;
-    for (const auto& choice : choices)
-        keys << QString::fromStdString(choice.key());
-    QStringList present;
-    for (int i = 0; i < summaryChoice_->count(); ++i)
-        present << summaryChoice_->itemData(i).toString();
-    if (present != keys) {
-        summaryChoice_->clear();
-        for (const auto& choice : choices)
-            summaryChoice_->addItem(QString::fromStdString(choice.caption(names.size()).in(interfaceLanguage())),
-                                    QString::fromStdString(choice.key()));
-        summaryChoice_->setCurrentIndex(std::max(0, int(keys.indexOf(summaryChosen_))));
-    }
-    const auto choice = yabane::SummaryChoice::fromKey(summaryChoice_->currentData().toString().toStdString())
-                            .value_or(yabane::SummaryChoice{});
-    const auto bars =
-        barsChoice_->currentIndex() == 1 ? yabane::ErrorBars::Interval95 : yabane::ErrorBars::StandardError;
-    switch (choice.kind) {
-    case yabane::SummaryChoice::Kind::Group: {
-        const auto group = yabane::summarizeGroup(participants);
-        summary_->showGroup(group);
-        plot_->setFigure(yabane::groupFigure(group, participants, bars));
-        break;
-    }
-    case yabane::SummaryChoice::Kind::Pooled: {
-        const auto pooled = yabane::summarize(valid);
-        summary_->showPooled(pooled);
-        plot_->setFigure(yabane::pooledFigure(pooled, bars));
-        break;
-    }
-    case yabane::SummaryChoice::Kind::Participant: {
-        const auto own = yabane::rowsOf(participants, choice.participant);
-        summary_->showParticipant(own);
-        plot_->setFigure(yabane::participantFigure(own, bars));
-        break;
-    }
-    }
-}
-
 // The session as it stands: its trials, the summary and plot of the file, what waits unsaved, and
 // the plan's progress.
 void MeasurementWindow::showSession()
 {
     const auto& session = run_.session();
     trials_->setTrials(session.trials());
-    const bool pending = session.hasPending();
     unsaved_->follow();
 
-    showSummary();
-
-    QString text = session.results() ? QString::fromStdString(session.results()->path()) : tr("記録ファイル未選択");
-    if (pending)
-        text += tr("　未保存 %1 件").arg(session.unsavedTrials());
-    if (const auto* file = session.results(); file && !file->damagedLines().empty()) {
-        QStringList where;
-        for (int line : file->damagedLines())
-            if (where.size() < 10)
-                where << QString::number(line);
-        if (file->damagedLines().size() > 10)
-            where << tr("…");
-        text += tr("　%1: %2 行を読めませんでした（%3 行目）")
-                    .arg(QString::fromStdString(std::filesystem::path(file->path()).filename().string()))
-                    .arg(file->damagedLines().size())
-                    .arg(where.join(", "));
-    }
-    state_->setText(text);
+    pages_->show(session.validTrials());
+    showState();
     planBox_->setProgress(planProgress());
+}
+
+// The session's file and what waits unsaved, and each setting that will not be kept as it stands.
+void MeasurementWindow::showState()
+{
+    QString text = QString::fromStdString(yabane::sessionStateWords(run_.session()).in(interfaceLanguage()));
+    for (const QString& refused : planBox_->refusedSettings())
+        text += tr("　保存しない設定: %1").arg(refused);
+    state_->setText(text);
 }
 
 void MeasurementWindow::startPlan(const QString& path, std::optional<std::uint64_t> seed)
@@ -645,36 +487,16 @@ QString MeasurementWindow::instructionsText() const
 void MeasurementWindow::restoreSettings(const QSettings& settings)
 {
     setViewing(settings.value("viewing-distance-mm").toString(), settings.value("pixel-pitch-mm").toString());
-    planBox_->setBlankMilliseconds(settings.value("blank-ms", 500).toInt());
-    const QVariant grey = settings.value("surround");
-    planBox_->setBackgroundGrey(grey.isValid() && !grey.toString().isEmpty() ? std::optional(grey.toInt())
-                                                                             : std::nullopt);
-    planBox_->setBreakEvery(settings.value("break-every", 0).toInt());
-    if (settings.contains("screen"))
-        planBox_->setScreenIndex(settings.value("screen").toInt());
+    planBox_->restoreSettings(settings);
 }
 
-// Only what reads as valid is kept; each value that does not read is said, the one remembered kept.
+// Only what reads as valid is kept; each value that does not read is said (and shown in the
+// window as it is typed), the one remembered kept.
 QStringList MeasurementWindow::saveSettings(QSettings& settings) const
 {
-    QStringList refused;
-    const auto keep = [&](const char* key, const std::function<QVariant()>& value) {
-        try {
-            settings.setValue(key, value());
-        } catch (const yabane::Error& e) {
-            refused << QString::fromStdString(e.message(interfaceLanguage()));
-        }
-    };
     settings.setValue("viewing-distance-mm", distance_->text().trimmed());
     settings.setValue("pixel-pitch-mm", pitch_->text().trimmed());
-    keep("blank-ms", [&] { return QVariant(planBox_->blankMilliseconds()); });
-    keep("surround", [&] {
-        const auto grey = planBox_->backgroundGrey();
-        return QVariant(grey ? QString::number(*grey) : QString());
-    });
-    keep("break-every", [&] { return QVariant(planBox_->breakEvery()); });
-    settings.setValue("screen", planBox_->screenIndex());
-    return refused;
+    return planBox_->saveSettings(settings);
 }
 
 void MeasurementWindow::present()

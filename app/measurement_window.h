@@ -12,7 +12,10 @@
 
 #include <QWidget>
 #include <memory>
+#include <vector>
 
+#include "app/methods_dialog.h"
+#include "app/results_pages.h"
 #include "app/stimulus_port.h"
 #include "app/timers.h"
 #include "app/unsaved_guard.h"
@@ -29,7 +32,6 @@ class QLineEdit;
 class QTabWidget;
 class QTableWidget;
 class ResultsPlot;
-class SummaryTable;
 class TrialTable;
 
 class MeasurementWindow : public QWidget, private StimulusListener {
@@ -46,8 +48,8 @@ public:
     // A forced choice's answer in the participant's view: the comparison looked longer, or not.
     void answer(bool comparisonLonger);
     void undoLast();
-    void exportSummary(const QString& path);
-    void exportPlot(const QString& path);  // PNG, SVG or PDF by the name's ending
+    void exportSummary(const QString& path) { pages_->exportSummary(path); }
+    void exportPlot(const QString& path) { pages_->exportPlot(path); }  // PNG, SVG or PDF by the name's ending
     void saveMethods();
 
     // Planned sessions. startPlan reads and checks the plan and chooses its seed (shown in the seed
@@ -70,7 +72,8 @@ public:
     QString instructionsText() const;
     yabane::Words instructions() const;
     // The session's settings, kept between runs. A value whose field does not read is not saved
-    // (the one remembered stays): its message is returned.
+    // (the one remembered stays): its message is returned, and the window's line on the session
+    // says it from the moment it is typed.
     void restoreSettings(const QSettings& settings);
     QStringList saveSettings(QSettings& settings) const;
     // The monotonic clock every time of a trial is read from (seconds), and the participant's view's
@@ -90,13 +93,13 @@ public:
     const yabane::MeasurementSession& session() const { return run_.session(); }
     QTableWidget* trialTable() const;
     QTableWidget* summaryTable() const;
-    ResultsPlot* plot() const { return plot_; }
+    ResultsPlot* plot() const { return pages_->plot(); }
     // 表示: which summary the 集計 and グラフ tabs show: the group (the default from two
     // participants on), one participant (the default for one), or every trial pooled.
-    QComboBox* summaryChoice() const { return summaryChoice_; }
+    QComboBox* summaryChoice() const { return pages_->summaryChoice(); }
     // 誤差棒: ± 1 SE (the default) or the 95 % interval.
-    QComboBox* barsChoice() const { return barsChoice_; }
-    QString methodsText() const;
+    QComboBox* barsChoice() const { return pages_->barsChoice(); }
+    QString methodsText() const { return methodsTextOf(run_.session()); }
     QTabWidget* tabs() const { return tabs_; }
 
 protected:
@@ -117,7 +120,7 @@ private:
     void followRecord();
     void readViewing();
     void showSession();
-    void showSummary();
+    void showState();
     void showPitchCheck();
     void presentNextTrial();
     bool viewShown() const;
@@ -132,11 +135,7 @@ private:
     QLineEdit* pitch_;
     QLabel* state_;
     TrialTable* trials_;
-    SummaryTable* summary_;
-    QComboBox* summaryChoice_;
-    QComboBox* barsChoice_;
-    QString summaryChosen_;  // the key of the user's choice of summary, empty for the default
-    ResultsPlot* plot_;
+    ResultsPages* pages_;
     PlanBox* planBox_;
     UnsavedGuard* unsaved_;
     QTabWidget* tabs_;

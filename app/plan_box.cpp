@@ -8,8 +8,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 
 #include "app/form_rows.h"
+#include "app/qt_translations.h"
 #include "base/error.h"
 
 namespace {
@@ -50,6 +52,8 @@ PlanBox::PlanBox(QWidget* parent)
     edges_->setVisible(false);
     connect(grey_, &QLineEdit::textChanged, this,
             [this](const QString& text) { edges_->setVisible(!text.trimmed().isEmpty()); });
+    for (QLineEdit* field : {blank_, grey_, breakEvery_})
+        connect(field, &QLineEdit::textChanged, this, &PlanBox::settingsEdited);
     const auto screens = QGuiApplication::screens();
     for (const QScreen* s : screens) {
         const QSize size = s->geometry().size() * s->devicePixelRatio();
@@ -149,4 +153,55 @@ void PlanBox::setScreenIndex(int index)
 void PlanBox::setProgress(const QString& text)
 {
     progress_->setText(text);
+}
+
+void PlanBox::restoreSettings(const QSettings& settings)
+{
+    setBlankMilliseconds(settings.value("blank-ms", 500).toInt());
+    const QVariant grey = settings.value("surround");
+    setBackgroundGrey(grey.isValid() && !grey.toString().isEmpty() ? std::optional(grey.toInt()) : std::nullopt);
+    setBreakEvery(settings.value("break-every", 0).toInt());
+    if (settings.contains("screen"))
+        setScreenIndex(settings.value("screen").toInt());
+}
+
+// The settings read from fields, each kept when it reads.
+std::vector<PlanBox::Setting> PlanBox::settingValues() const
+{
+    return {
+        {"blank-ms", [this] { return QVariant(blankMilliseconds()); }},
+        {"surround",
+         [this] {
+             const auto grey = backgroundGrey();
+             return QVariant(grey ? QString::number(*grey) : QString());
+         }},
+        {"break-every", [this] { return QVariant(breakEvery()); }},
+    };
+}
+
+QStringList PlanBox::refusedSettings() const
+{
+    QStringList refused;
+    for (const auto& setting : settingValues()) {
+        try {
+            setting.value();
+        } catch (const yabane::Error& e) {
+            refused << QString::fromStdString(e.message(interfaceLanguage()));
+        }
+    }
+    return refused;
+}
+
+QStringList PlanBox::saveSettings(QSettings& settings) const
+{
+    settings.setValue("screen", screenIndex());
+    QStringList refused;
+    for (const auto& setting : settingValues()) {
+        try {
+            settings.setValue(setting.key, setting.value());
+        } catch (const yabane::Error& e) {
+            refused << QString::fromStdString(e.message(interfaceLanguage()));
+        }
+    }
+    return refused;
 }

@@ -5,13 +5,17 @@
 // plan's progress.
 
 #include <QGroupBox>
+#include <QVariant>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <vector>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QScreen;
+class QSettings;
 
 class PlanBox : public QGroupBox {
     Q_OBJECT
@@ -36,11 +40,26 @@ public:
     int screenIndex() const;
     void setProgress(const QString& text);
 
+    // The blank, grey, break interval and screen, kept between runs. A value whose field does not
+    // read is not saved (the one remembered stays): its message is returned, and refusedSettings()
+    // gives the same at any time.
+    void restoreSettings(const QSettings& settings);
+    QStringList saveSettings(QSettings& settings) const;
+    QStringList refusedSettings() const;
+
 signals:
     void startRequested();
     void presentRequested();
+    // The blank, the grey or the break interval was edited.
+    void settingsEdited();
 
 private:
+    struct Setting {
+        const char* key;
+        std::function<QVariant()> value;  // throws yabane::Error for a field that does not read
+    };
+    std::vector<Setting> settingValues() const;
+
     QLineEdit* path_;
     QLineEdit* seed_;
     QComboBox* screens_;

@@ -1,6 +1,9 @@
 #include "app/unsaved_guard.h"
 
 #include <QEvent>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QWidget>
 
 #include "study/session.h"
@@ -66,4 +69,26 @@ bool UnsavedGuard::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QObject::eventFilter(watched, event);
+}
+
+std::function<UnsavedGuard::Answer(int unsaved)> UnsavedGuard::boxQuestion(QWidget* parent,
+                                                                           std::function<QString()> startPath)
+{
+    return [parent, startPath = std::move(startPath)](int unsaved) {
+        QMessageBox box(QMessageBox::Warning, parent->windowTitle(),
+                        tr("保存されていない試行が %1 件あります。このまま閉じると失われます。").arg(unsaved),
+                        QMessageBox::NoButton, parent);
+        QPushButton* other = box.addButton(tr("別のファイルに保存…"), QMessageBox::AcceptRole);
+        QPushButton* retry = box.addButton(tr("保存を再試行"), QMessageBox::RejectRole);
+        QPushButton* discard = box.addButton(tr("破棄して閉じる"), QMessageBox::DestructiveRole);
+        box.setDefaultButton(retry);
+        box.exec();
+        if (box.clickedButton() == discard)
+            return Answer{Unsaved::Discard, {}};
+        if (box.clickedButton() == other)
+            return Answer{Unsaved::OtherFile,
+                          QFileDialog::getSaveFileName(parent, tr("記録ファイル"), startPath(), tr("CSV (*.csv)"),
+                                                       nullptr, QFileDialog::DontConfirmOverwrite)};
+        return Answer{Unsaved::KeepTrying, {}};
+    };
 }

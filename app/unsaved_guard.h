@@ -30,6 +30,10 @@ public:
     };
     UnsavedGuard(yabane::MeasurementSession& session, Actions actions, QObject* parent = nullptr);
 
+    // The question as a box over the parent: 別のファイルに保存… (then a file dialog that starts at
+    // the path given), 保存を再試行 (the default) or 破棄して閉じる.
+    static std::function<Answer(int unsaved)> boxQuestion(QWidget* parent, std::function<QString()> startPath);
+
     void setQuestion(std::function<Answer(int unsaved)> ask) { actions_.ask = std::move(ask); }
     // The window's close asks first when trials would be lost.
     void watch(QWidget& window);

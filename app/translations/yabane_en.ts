@@ -46,14 +46,6 @@
         <translation>Void the last trial</translation>
     </message>
     <message>
-        <source>集計をCSVで保存…</source>
-        <translation>Save summary as CSV…</translation>
-    </message>
-    <message>
-        <source>グラフを保存…</source>
-        <translation>Save plot…</translation>
-    </message>
-    <message>
         <source>方法の記述…</source>
         <translation>Methods text…</translation>
     </message>
@@ -78,22 +70,6 @@
         <translation>Ctrl+R</translation>
     </message>
     <message>
-        <source>表示</source>
-        <translation>Show</translation>
-    </message>
-    <message>
-        <source>± 1 SE</source>
-        <translation>± 1 SE</translation>
-    </message>
-    <message>
-        <source>95% 信頼区間</source>
-        <translation>95% CI</translation>
-    </message>
-    <message>
-        <source>誤差棒</source>
-        <translation>Error bars</translation>
-    </message>
-    <message>
         <source>試行</source>
         <translation>Trials</translation>
     </message>
@@ -110,52 +86,23 @@
         <translation>CSV (*.csv)</translation>
     </message>
     <message>
-        <source>PNG (*.png);;SVG (*.svg);;PDF (*.pdf)</source>
-        <translation>PNG (*.png);;SVG (*.svg);;PDF (*.pdf)</translation>
-    </message>
-    <message>
-        <source>保存されていない試行が %1 件あります。このまま閉じると失われます。</source>
-        <translation>%1 trials are not saved. They are lost if you close now.</translation>
-    </message>
-    <message>
-        <source>別のファイルに保存…</source>
-        <translation>Save to another file…</translation>
-    </message>
-    <message>
-        <source>保存を再試行</source>
-        <translation>Retry saving</translation>
-    </message>
-    <message>
-        <source>破棄して閉じる</source>
-        <translation>Discard and close</translation>
-    </message>
-    <message>
-        <source>方法の記述</source>
-        <translation>Methods text</translation>
-    </message>
-    <message>
-        <source>記録ファイル未選択</source>
-        <translation>No results file chosen</translation>
-    </message>
-    <message>
-        <source>&#x3000;未保存 %1 件</source>
-        <translation>  %1 unsaved</translation>
-    </message>
-    <message>
-        <source>…</source>
-        <translation>…</translation>
-    </message>
-    <message>
-        <source>&#x3000;%1: %2 行を読めませんでした（%3 行目）</source>
-        <translation>  %1: %2 lines could not be read (lines %3)</translation>
-    </message>
-    <message>
         <source>
 
 新しい計画として始めますか？</source>
         <translation>
 
 Start it as a new plan?</translation>
+    </message>
+    <message>
+        <source>&#x3000;保存しない設定: %1</source>
+        <translation>  Setting not kept: %1</translation>
+    </message>
+</context>
+<context>
+    <name>MethodsDialog</name>
+    <message>
+        <source>方法の記述</source>
+        <translation>Methods text</translation>
     </message>
 </context>
 <context>
@@ -269,6 +216,49 @@ Start it as a new plan?</translation>
     <message>
         <source>CSV (*.csv)</source>
         <translation>CSV (*.csv)</translation>
+    </message>
+</context>
+<context>
+    <name>ResultsPages</name>
+    <message>
+        <source>集計をCSVで保存…</source>
+        <translation>Save summary as CSV…</translation>
+    </message>
+    <message>
+        <source>表示</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>グラフを保存…</source>
+        <translation>Save plot…</translation>
+    </message>
+    <message>
+        <source>± 1 SE</source>
+        <translation>± 1 SE</translation>
+    </message>
+    <message>
+        <source>95% 信頼区間</source>
+        <translation>95% CI</translation>
+    </message>
+    <message>
+        <source>誤差棒</source>
+        <translation>Error bars</translation>
+    </message>
+    <message>
+        <source>集計</source>
+        <translation>Summary</translation>
+    </message>
+    <message>
+        <source>CSV (*.csv)</source>
+        <translation>CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>グラフ</source>
+        <translation>Plot</translation>
+    </message>
+    <message>
+        <source>PNG (*.png);;SVG (*.svg);;PDF (*.pdf)</source>
+        <translation>PNG (*.png);;SVG (*.svg);;PDF (*.pdf)</translation>
     </message>
 </context>
 <context>
@@ -636,6 +626,33 @@ Start it as a new plan?</translation>
     <message>
         <source>（未保存）</source>
         <translation> (unsaved)</translation>
+    </message>
+</context>
+<context>
+    <name>UnsavedGuard</name>
+    <message>
+        <source>保存されていない試行が %1 件あります。このまま閉じると失われます。</source>
+        <translation>%1 trials are not saved. They are lost if you close now.</translation>
+    </message>
+    <message>
+        <source>別のファイルに保存…</source>
+        <translation>Save to another file…</translation>
+    </message>
+    <message>
+        <source>保存を再試行</source>
+        <translation>Retry saving</translation>
+    </message>
+    <message>
+        <source>破棄して閉じる</source>
+        <translation>Discard and close</translation>
+    </message>
+    <message>
+        <source>記録ファイル</source>
+        <translation>Results file</translation>
+    </message>
+    <message>
+        <source>CSV (*.csv)</source>
+        <translation>CSV (*.csv)</translation>
     </message>
 </context>
 </TS>

@@ -62,8 +62,8 @@ protected:
     TForm1 form{boundary};
 };
 
-// A setting whose field does not read is not saved: the one remembered stays, and its message is
-// given back for the program to say; the others are saved.
+// A setting whose field does not read is not saved: the one remembered stays, the window says so
+// as it is typed, and its message is given back for the program to say; the others are saved.
 TEST_F(Measuring, ASettingThatDoesNotReadIsSaidAndNotSaved)
 {
     QSettings settings(QString::fromStdString(folder / "settings.ini"), QSettings::IniFormat);
@@ -77,7 +77,14 @@ TEST_F(Measuring, ASettingThatDoesNotReadIsSaidAndNotSaved)
             blank = field;
     ASSERT_TRUE(blank);
     EXPECT_EQ(blank->text(), "800");
+    const auto stateSays = [&](const QString& text) {
+        const auto labels = window.findChildren<QLabel*>();
+        return std::any_of(labels.begin(), labels.end(), [&](QLabel* l) { return l->text().contains(text); });
+    };
+    const QString notKept = QString::fromUtf8("保存しない設定: 空白の長さ (ms) は 0 以上の整数で入力してください");
+    EXPECT_FALSE(stateSays(notKept));
     blank->setText("8OO");
+    EXPECT_TRUE(stateSays(notKept));  // said in the window as it is typed, not only at the end
     const QStringList refused = window.saveSettings(settings);
     EXPECT_EQ(refused, QStringList{QString::fromUtf8("空白の長さ (ms) は 0 以上の整数で入力してください")});
     EXPECT_EQ(settings.value("blank-ms").toInt(), 800);

@@ -16,6 +16,7 @@
 #include "base/write_all.h"
 #include "results/results_file.h"
 #include "study/session.h"
+#include "study/session_state.h"
 #include "support/temporary_folder.h"
 
 namespace yabane {
@@ -162,7 +163,9 @@ TEST_F(Session, ASessionRefusedAFileHoldsNone)
 // A sink that keeps its lines in memory, as a browser's storage would, and refuses on demand.
 class MemorySink : public TrialSink {
 public:
-    explicit MemorySink(std::vector<Trial> held = {}) : lines_(std::move(held)) {}
+    explicit MemorySink(std::vector<Trial> held = {}, std::vector<int> damaged = {})
+        : lines_(std::move(held)), damaged_(std::move(damaged))
+    {}
     const std::string& path() const override { return name_; }
     const std::vector<std::string>& header() const override { return header_; }
     const std::vector<Trial>& lines() const override { return lines_; }
@@ -188,6 +191,27 @@ private:
     std::vector<Trial> lines_;
     std::vector<int> damaged_;
 };
+
+// The window's line on the session: the file, what waits unsaved, and the first ten lines that
+// could not be read.
+TEST_F(Session, ItsStateNamesTheFileTheUnsavedTrialsAndTheFirstTenDamagedLines)
+{
+    EXPECT_EQ(sessionStateWords(session).english, "No results file chosen");
+    EXPECT_THROW(adjust(150), Error);  // no file: kept unsaved
+    EXPECT_EQ(sessionStateWords(session).japanese, "記録ファイル未選択　未保存 1 件");
+
+    std::vector<int> damaged{4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+    auto sink = std::make_unique<MemorySink>(std::vector<Trial>{}, damaged);
+    *sink->full = true;
+    const auto full = sink->full;
+    EXPECT_THROW(session.openResults(std::move(sink)), StreamWriteError);
+    EXPECT_EQ(sessionStateWords(session).english,
+              "memory  1 unsaved  memory: 11 lines could not be read (lines 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, …)");
+    *full = false;
+    session.writePending();
+    EXPECT_EQ(sessionStateWords(session).japanese,
+              "memory　memory: 11 行を読めませんでした（4, 5, 6, 7, 8, 9, 10, 11, 12, 13, … 行目）");
+}
 
 // A session writes to any sink as to a file: numbers go on after the ones it holds, a trial it
 // does not keep waits unsaved and is written when it can be.

@@ -1,0 +1,35 @@
+#include "app/methods_dialog.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include "analysis/methods_text.h"
+#include "app/qt_translations.h"
+#include "study/session.h"
+
+QString methodsTextOf(const yabane::MeasurementSession& session)
+{
+    const auto m =
+        yabane::methodsText(session.validTrials(), int(session.practiceTrials().size()), int(session.voidedTrials()));
+    if (interfaceLanguage() == yabane::Language::English)
+        return QString::fromStdString(m.english) + "\n";
+    return QString::fromStdString(m.japanese) + "\n\n" + QString::fromStdString(m.english) + "\n";
+}
+
+void showMethodsDialog(QWidget* parent, const QString& text)
+{
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QCoreApplication::translate("MethodsDialog", "方法の記述"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* view = new QPlainTextEdit(text);
+    view->setReadOnly(true);
+    layout->addWidget(view);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog.resize(640, 360);
+    dialog.exec();
+}

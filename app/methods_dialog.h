@@ -1,0 +1,16 @@
+#pragma once
+
+// 方法の記述: the methods section of the session's file, to copy from: both languages for a
+// Japanese thesis (its English abstract needs the English one), English alone in English.
+
+#include <QString>
+
+namespace yabane {
+class MeasurementSession;
+}
+class QWidget;
+
+QString methodsTextOf(const yabane::MeasurementSession& session);
+
+// Shows the text read-only in a dialog over the parent, until it is closed.
+void showMethodsDialog(QWidget* parent, const QString& text);
