@@ -265,7 +265,8 @@ Both stimuli(const Facts& f)
             out.english += ", moved in each trial by up to ±" + std::to_string(moveX) + " px horizontally and ±" +
                            std::to_string(moveY) + " px vertically (the largest moves recorded)";
         }
-        out.japanese += "。周囲は灰色 " + joined(surround, "、") + " とした。";
+        out.japanese +=
+            std::string(moveX || moveY ? "。" : "、") + "周囲は灰色 " + joined(surround, "、") + " とした。";
         out.english += "; the surround was grey " + joined(surround, ", ") + ".";
     }
     return out;

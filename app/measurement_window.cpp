@@ -102,6 +102,7 @@ MeasurementWindow::MeasurementWindow(StimulusPort& stimulus, EventBoundary& boun
     recordButton->setToolTip(tr("Ctrl+R"));
     actions->addWidget(recordButton);
     actions->addWidget(undo);
+    state_->setWordWrap(true);  // a long line (a path, a setting not kept) wraps within the window
     actions->addWidget(state_, 1);
 
     tabs_->addTab(trials_, tr("試行"));

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/four_participants.h"
 #include "analysis/methods_text.h"
+#include "support/four_participants.h"
 
 namespace yabane {
 namespace {
@@ -112,6 +112,19 @@ TEST(MethodsText, TheWholeTextOfAFixedSession)
 
 // Trials of the main window, without the viewing geometry, and a file of an earlier version that
 // recorded no screen.
+// Without moves the sentence on the view runs on to the surround in one sentence.
+TEST(MethodsText, AViewWithoutMovesNamesItsSurroundInTheSameSentence)
+{
+    auto trials = fixedSession();
+    for (auto& t : trials) {
+        t.offsetX = t.offsetY = 0;
+        t.surroundGrey = 128;
+    }
+    const MethodsText m = methodsText(trials, 0, 0);
+    EXPECT_NE(m.japanese.find("2 つの領域の対を画面の中央に置き、周囲は灰色 128 とした。"), std::string::npos);
+    EXPECT_NE(m.english.find("stood at the centre of the screen; the surround was grey 128."), std::string::npos);
+}
+
 TEST(MethodsText, WhatWasNotRecordedIsSaidSo)
 {
     struct Row {
