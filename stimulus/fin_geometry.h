@@ -2,8 +2,9 @@
 
 // The horizontal and vertical offset of a fin end from its corner:
 //   cx = Round(cos(theta * pi / 180) * length), sy = Round(sin(theta * pi / 180) * length),
-// every step in extended precision, each intermediate rounded to nearest: theta * pi (pi to 64 bits
-// of mantissa), then / 180, then the cosine or sine, then * length, then Round; the result is
+// every step in 64-bit-mantissa arithmetic (stimulus/extended.h, the same bits on every target),
+// each intermediate rounded to nearest: theta * pi (pi to 64 bits of mantissa), then / 180, then
+// the cosine or sine (correctly rounded), then * length, then Round (ties to even); the result is
 // truncated to 32 bits. The precision decides the halves: length 51 at theta 120 gives cx = -26 and
 // at theta 60 gives cx = 25 (double precision would give -25 and 26).
 

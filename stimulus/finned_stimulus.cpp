@@ -157,7 +157,7 @@ void drawBrentano(FigureDrawer& d, const TestValues& v)
 {
     const auto& g = v.g;
     const std::int32_t F = g.F;
-    const std::int32_t X3 = wrap32(Round(static_cast<long double>(v.finLength) / 2) + 200 - std::int64_t{F});
+    const std::int32_t X3 = wrap32(halfRounded(v.finLength) + 200 - std::int64_t{F});
     const std::int32_t XM = wrapSub(wrapAdd(X3, F), 2);
     const std::int32_t XE = wrapSub(wrapAdd(X3, wrapMul(2, F)), 2);
     d.region(X3, g.Y0, XM, g.YB);
@@ -235,7 +235,7 @@ void drawFinnedStimulus(StimulusParameters& parameters, Canvas& test, Canvas& co
     v.finAngle = parameters.FinAngle();
     const std::int32_t stackGap = parameters.StackGap();
     v.fillColour = regionColour(red, green, blue);
-    v.HG = wrap32(Round(static_cast<long double>(stackGap) / 2));
+    v.HG = wrap32(halfRounded(stackGap));
 
     FigureDrawer drawer(test, v, observer);
     switch (parameters.FigureKind()) {

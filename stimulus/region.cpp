@@ -10,8 +10,8 @@ RegionGeometry regionGeometry(std::int32_t length, std::int32_t width)
     RegionGeometry g{};
     g.F = wrapAdd(length, 1);
     g.H = wrapAdd(width, 1);
-    g.X0 = wrap32(200 - Round(static_cast<long double>(g.F) / 2));
-    g.Y0 = wrap32(200 - Round(static_cast<long double>(g.H) / 2));
+    g.X0 = wrap32(200 - halfRounded(g.F));
+    g.Y0 = wrap32(200 - halfRounded(g.H));
     g.XR = wrapSub(wrapAdd(g.X0, g.F), 2);
     g.YB = wrapSub(wrapAdd(g.Y0, g.H), 2);
     return g;

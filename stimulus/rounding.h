@@ -1,19 +1,19 @@
 #pragma once
 
-// Round to the nearest integer, ties to even, on extended (64-bit mantissa) values:
-// Round(75.5) = 76, Round(74.5) = 74, Round(-25.5) = -26.
+// Half of a whole number rounded to the nearest integer, ties to even, as the extended-precision
+// Round(v / 2) gives it (v / 2 is exact there): 75 → 38 (37.5), 149 → 74 (74.5), -51 → -26 (-25.5),
+// -25 → -12 (-12.5).
 
 #include <cstdint>
-#include <limits>
 
 namespace yabane {
 
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "yabane needs long double with a 64-bit mantissa (x87 extended precision): the fin "
-              "offsets round differently in any other precision. Build for x86 / x86-64 with GCC or Clang.");
-
-// Values beyond the 64-bit range do not occur in the geometry (every argument is below 2^33 in
-// magnitude); for them the result is the processor's "integer indefinite" value.
-std::int64_t Round(long double value);
+constexpr std::int64_t halfRounded(std::int64_t v)
+{
+    const std::int64_t floor = v >> 1;  // arithmetic: rounds towards minus infinity
+    if ((v & 1) == 0)
+        return floor;
+    return (floor & 1) == 0 ? floor : floor + 1;
+}
 
 }  // namespace yabane

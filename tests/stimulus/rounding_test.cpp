@@ -1,41 +1,42 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-
+#include "stimulus/extended.h"
 #include "stimulus/rounding.h"
 
 namespace yabane {
 namespace {
 
+Extended half(std::int64_t v)
+{
+    return Extended::fromInteger(v) / Extended::fromInteger(2);
+}
+
 TEST(Round, TiesGoToEven)
 {
     struct Row {
-        long double value;
+        std::int64_t twice;  // the value × 2
         std::int64_t rounded;
-    } rows[] = {{75.5L, 76},
-                {74.5L, 74},
-                {0.5L, 0},
-                {1.5L, 2},
-                {-0.5L, 0},
-                {-25.5L, -26},
-                {-24.5L, -24},
-                {2.4L, 2},
-                {2.6L, 3},
-                {-2.6L, -3},
-                {1073741824.5L, 1073741824},
-                {-1073741824.5L, -1073741824}};
-    for (const auto& row : rows)
-        EXPECT_EQ(Round(row.value), row.rounded) << static_cast<double>(row.value);
+    } rows[] = {{151, 76},  {149, 74},
+                {1, 0},     {3, 2},
+                {-1, 0},    {-51, -26},
+                {-49, -24}, {2147483649, 1073741824},
+                {0, 0},     {-2147483649, -1073741824},
+                {4, 2},     {-4, -2}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(halfRounded(row.twice), row.rounded) << row.twice;
+        EXPECT_EQ(half(row.twice).roundToInteger(), row.rounded) << row.twice;
+    }
 }
 
-TEST(Round, UsesTheExtendedValueNotADoubleRoundedOne)
+TEST(Round, UsesTheWholeMantissa)
 {
-    // 25.5 minus one unit in the last place of a 64-bit mantissa rounds down; as a double it
-    // would collapse to 25.5 and round to 26.
-    const long double justBelow = std::nextafter(25.5L, 0.0L);
-    ASSERT_EQ(static_cast<double>(justBelow), 25.5);
-    EXPECT_EQ(Round(justBelow), 25);
-    EXPECT_EQ(Round(static_cast<double>(justBelow)), 26);
+    // 25.5 less one unit in the last place of a 64-bit mantissa (25.5 = 0xCC00... × 2^-59) rounds
+    // down; a double would hold it as 25.5 and round it to 26.
+    const Extended justBelow = Extended::fromParts(false, 4, 0xCBFFFFFFFFFFFFFFu);
+    EXPECT_EQ(justBelow.roundToInteger(), 25);
+    EXPECT_EQ(Extended::fromParts(false, 4, 0xCC00000000000000u).roundToInteger(), 26);
+    EXPECT_EQ(Extended::fromParts(true, 4, 0xCC00000000000001u).roundToInteger(), -26);
+    EXPECT_EQ(Extended::fromParts(false, -2, 0xFFFFFFFFFFFFFFFFu).roundToInteger(), 0);  // just below 0.5
 }
 
 }  // namespace
