@@ -12,7 +12,7 @@
 #        run_readme_commands.sh --others README.md   (prints the commands not run here)
 set -uo pipefail
 
-not_run='^(scripts/run|scripts/run-tests|scripts/setup|scripts/fuzz|scripts/screenshot|scripts/observed-session|scripts/check-fresh|bench/|build-bench/|cmake |\(cd build|apt install|sudo apt|xvfb-run|QT_QPA_PLATFORM=offscreen ctest)'
+not_run='^(scripts/run|scripts/run-tests|scripts/build-web|scripts/setup|scripts/fuzz|scripts/screenshot|scripts/observed-session|scripts/check-fresh|bench/|build-bench/|cmake |\(cd build|apt install|sudo apt|xvfb-run|QT_QPA_PLATFORM=offscreen ctest)'
 bare='^(yabane|yabane-render|yabane-report|yabane_bench|yabane_analysis_bench) '
 
 # Every command of the README, one a line: the code blocks' lines, then the inline spans.
