@@ -1,19 +1,51 @@
 #include "results/decimal.h"
 
-#include <charconv>
+#include <cctype>
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <locale.h>
 
 namespace yabane {
+namespace {
+
+locale_t cLocale()
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
+    return c;
+}
+
+}  // namespace
 
 std::string fixedDecimal(double value, int decimals)
 {
     char buffer[400];  // the longest double in fixed notation (309 digits) with its decimals
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    return std::string(buffer, r.ptr);
+    const locale_t previous = uselocale(cLocale());
+    const int length = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    uselocale(previous);
+    return std::string(buffer, std::size_t(length));
 }
 
 std::string fixedDecimal(const std::optional<double>& value, int decimals)
 {
     return value ? fixedDecimal(*value, decimals) : std::string();
+}
+
+std::optional<double> readDecimal(std::string_view text)
+{
+    const std::string_view body = !text.empty() && text.front() == '-' ? text.substr(1) : text;
+    if (body.empty() || body.front() == '+' || body.front() == '-' ||
+        std::isspace(static_cast<unsigned char>(body.front())) ||
+        (body.size() > 1 && body[0] == '0' && (body[1] == 'x' || body[1] == 'X')))
+        return std::nullopt;
+    const std::string whole(text);
+    char* end = nullptr;
+    errno = 0;
+    const double value = strtod_l(whole.c_str(), &end, cLocale());
+    if (end != whole.c_str() + whole.size() || errno == ERANGE)
+        return std::nullopt;
+    return value;
 }
 
 }  // namespace yabane

@@ -16,6 +16,14 @@ bool parse(const std::string& text, T& value)
     return result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
 
+bool parse(const std::string& text, double& value)
+{
+    const auto read = readDecimal(text);
+    if (read)
+        value = *read;
+    return read.has_value();
+}
+
 template <class T>
 bool parseOptional(const std::string& text, std::optional<T>& value)
 {

@@ -6,6 +6,7 @@
 // equality, PSE).
 
 #include <array>
+#include <compare>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,8 +25,19 @@ struct Condition {
     int figureKind = fkInward;
 
     std::int32_t field(IntegerField f) const { return fields[static_cast<std::size_t>(f)]; }
-    friend bool operator==(const Condition&, const Condition&) = default;
-    friend auto operator<=>(const Condition&, const Condition&) = default;
+    // By the fields in their order, then the kind. Written out: not every standard library's
+    // std::array has a three-way comparison (the browser's does not).
+    friend bool operator==(const Condition& a, const Condition& b)
+    {
+        return a.fields == b.fields && a.figureKind == b.figureKind;
+    }
+    friend std::strong_ordering operator<=>(const Condition& a, const Condition& b)
+    {
+        for (std::size_t i = 0; i < a.fields.size(); ++i)
+            if (const auto order = a.fields[i] <=> b.fields[i]; order != 0)
+                return order;
+        return a.figureKind <=> b.figureKind;
+    }
 };
 
 // How a trial measures: the comparison adjusted until it looks equally long, or a forced choice

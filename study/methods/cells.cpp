@@ -1,8 +1,8 @@
 #include "study/methods/cells.h"
 
-#include <charconv>
 #include <cmath>
 
+#include "results/decimal.h"
 #include "stimulus/integer_conversion.h"
 #include "study/plan.h"
 
@@ -17,9 +17,8 @@ std::optional<std::int32_t> wholeCell(const std::string& text)
 
 std::optional<double> numberCell(const std::string& text)
 {
-    double v = 0;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(v))
+    const auto v = readDecimal(text);
+    if (!v || !std::isfinite(*v))
         return std::nullopt;
     return v;
 }
