@@ -4,6 +4,7 @@
 //   comparison redraw  vs. clearing 1 image
 //   worst draws        vs. the start-up draw
 //   save               vs. writing and syncing a file of the same size in the same folder
+//   request draw       the browser's module against it (bench/web)
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -21,6 +23,7 @@
 #include "export/save.h"
 #include "stimulus/comparison_stimulus.h"
 #include "stimulus/finned_stimulus.h"
+#include "tools/drawn.h"
 
 namespace {
 
@@ -175,6 +178,28 @@ void FloorFileWrite(benchmark::State& state)
     }
 }
 BENCHMARK(FloorFileWrite)->UseRealTime();
+
+// What the browser's module does for one stimulus page, natively: a request of the default
+// options drawn, both images read out as RGBA (a pixel a word, as the module writes them).
+// bench/web runs the module against it.
+void RequestDraw(benchmark::State& state)
+{
+    std::vector<std::uint8_t> rgba(std::size_t{Canvas::kWidth} * Canvas::kHeight * 4);
+    for (auto _ : state) {
+        const render::Rendered drawn = render::draw(render::Request{});
+        for (const Canvas* canvas : {&drawn.test, &drawn.comparison}) {
+            const auto bytes = canvas->bytes();
+            std::uint8_t* out = rgba.data();
+            for (std::size_t i = 0; i < bytes.size(); i += 3, out += 4) {
+                const std::uint32_t pixel = std::uint32_t{bytes[i + 2]} | std::uint32_t{bytes[i + 1]} << 8 |
+                                            std::uint32_t{bytes[i]} << 16 | 0xFF000000u;
+                std::memcpy(out, &pixel, sizeof pixel);
+            }
+            benchmark::DoNotOptimize(rgba.data());
+        }
+    }
+}
+BENCHMARK(RequestDraw);
 
 }  // namespace
 

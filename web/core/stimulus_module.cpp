@@ -1,9 +1,12 @@
 // The browser's module: draws a stimulus from yabane-render's option names, as yabane-render draws
-// it, and gives both images as RGBA for a canvas, or the message yabane-render gives.
+// it, or gives the message yabane-render gives. A Stimulus keeps its last drawing's images as RGBA
+// bytes in the module's memory, where the page reads them without a copy (the views stay valid
+// until the next draw).
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -22,68 +25,76 @@ bool writesAFile(const std::string& name)
     return name == "test" || name == "comparison" || name == "describe" || name == "png";
 }
 
-emscripten::val image(const yabane::Canvas& canvas)
+// Blue, green, red bytes to red, green, blue, alpha: a pixel a 32-bit word (little-endian, as
+// WebAssembly is).
+void toRgba(const yabane::Canvas& canvas, std::vector<std::uint8_t>& rgba)
 {
-    std::vector<std::uint8_t> rgba;
-    rgba.reserve(std::size_t(yabane::Canvas::kWidth) * yabane::Canvas::kHeight * 4);
-    const auto bytes = canvas.bytes();  // blue, green, red
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        rgba.push_back(bytes[i + 2]);
-        rgba.push_back(bytes[i + 1]);
-        rgba.push_back(bytes[i]);
-        rgba.push_back(255);
+    const auto bytes = canvas.bytes();
+    rgba.resize(bytes.size() / 3 * 4);
+    std::uint8_t* out = rgba.data();
+    for (std::size_t i = 0; i < bytes.size(); i += 3, out += 4) {
+        const std::uint32_t pixel = std::uint32_t{bytes[i + 2]} | std::uint32_t{bytes[i + 1]} << 8 |
+                                    std::uint32_t{bytes[i]} << 16 | 0xFF000000u;
+        std::memcpy(out, &pixel, sizeof pixel);
     }
-    emscripten::val out = emscripten::val::object();
-    out.set("width", yabane::Canvas::kWidth);
-    out.set("height", yabane::Canvas::kHeight);
-    out.set("rgba", emscripten::val::global("Uint8ClampedArray")
-                        .new_(emscripten::val(emscripten::typed_memory_view(rgba.size(), rgba.data()))));
-    return out;
 }
 
-emscripten::val failure(const std::string& message)
-{
-    emscripten::val out = emscripten::val::object();
-    out.set("ok", false);
-    out.set("message", message);
-    return out;
-}
-
-// names and values: the query's pairs in order. lang (ja or en) chooses the message's language.
-emscripten::val drawStimulus(const std::vector<std::string>& names, const std::vector<std::string>& values)
-{
-    Language language = Language::Japanese;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (names[i] == "lang" && values[i] == "en")
-            language = Language::English;
-    yabane::render::Request request;
-    try {
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            if (names[i] == "lang")
-                continue;
-            if (!yabane::render::isOption(names[i]) || writesAFile(names[i]))
-                throw yabane::render::UsageError(yabane::usage::unknownOption(names[i]));
-            yabane::render::apply(request, names[i], values[i]);
+class Stimulus {
+public:
+    // names and values: the query's pairs in order; lang (ja or en) chooses the message's
+    // language. True when drawn; else message() says why and the images are as before.
+    bool draw(const std::vector<std::string>& names, const std::vector<std::string>& values)
+    {
+        Language language = Language::Japanese;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (names[i] == "lang" && values[i] == "en")
+                language = Language::English;
+        yabane::render::Request request;
+        try {
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                if (names[i] == "lang")
+                    continue;
+                if (!yabane::render::isOption(names[i]) || writesAFile(names[i]))
+                    throw yabane::render::UsageError(yabane::usage::unknownOption(names[i]));
+                yabane::render::apply(request, names[i], values[i]);
+            }
+        } catch (const yabane::render::UsageError& e) {
+            message_ = e.message(language);
+            return false;
         }
-    } catch (const yabane::render::UsageError& e) {
-        return failure(e.message(language));
+        try {
+            // Fresh images every time, as each run of yabane-render has them.
+            const yabane::render::Rendered drawn = yabane::render::draw(request);
+            toRgba(drawn.test, test_);
+            toRgba(drawn.comparison, comparison_);
+        } catch (const std::exception& e) {
+            message_ = yabane::render::commandLineMessage(e, language);
+            return false;
+        }
+        message_.clear();
+        return true;
     }
-    try {
-        const yabane::render::Rendered drawn = yabane::render::draw(request);
-        emscripten::val out = emscripten::val::object();
-        out.set("ok", true);
-        out.set("test", image(drawn.test));
-        out.set("comparison", image(drawn.comparison));
-        return out;
-    } catch (const std::exception& e) {
-        return failure(yabane::render::commandLineMessage(e, language));
+    const std::string& message() const { return message_; }
+    emscripten::val test() const { return emscripten::val(emscripten::typed_memory_view(test_.size(), test_.data())); }
+    emscripten::val comparison() const
+    {
+        return emscripten::val(emscripten::typed_memory_view(comparison_.size(), comparison_.data()));
     }
-}
+
+private:
+    std::vector<std::uint8_t> test_, comparison_;
+    std::string message_;
+};
 
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(yabane)
 {
     emscripten::register_vector<std::string>("StringList");
-    emscripten::function("drawStimulus", &drawStimulus);
+    emscripten::class_<Stimulus>("Stimulus")
+        .constructor<>()
+        .function("draw", &Stimulus::draw)
+        .function("message", &Stimulus::message)
+        .function("test", &Stimulus::test)
+        .function("comparison", &Stimulus::comparison);
 }

@@ -56,7 +56,7 @@ export class PixelPair {
     this.watchRatio();
   }
 
-  // Shows the images ({ width, height, rgba }); layout: which side the comparison takes and the
+  // Shows the images ({ width, height, rgba: RGBA bytes, read when the pair is placed }); layout: which side the comparison takes and the
   // pair's move in device pixels.
   show(testImage, comparisonImage, layout = {}) {
     this.images = { test: testImage, comparison: comparisonImage };
@@ -93,8 +93,10 @@ export class PixelPair {
       context.fillStyle = this.surround;
       context.fillRect(0, 0, box.width, box.height);
       const image = this.images && (canvas === this.test ? this.images.test : this.images.comparison);
-      if (image)
-        context.putImageData(new ImageData(image.rgba, image.width, image.height), box.imageX, box.imageY);
+      if (image) {
+        const rgba = new Uint8ClampedArray(image.rgba.buffer, image.rgba.byteOffset, image.rgba.length);
+        context.putImageData(new ImageData(rgba, image.width, image.height), box.imageX, box.imageY);
+      }
     });
     if (step === null)
       this.onInexact(ratio);

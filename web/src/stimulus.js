@@ -6,6 +6,7 @@ import loadYabane from './yabane.mjs';
 import { PixelPair } from './pixels.js';
 
 const core = await loadYabane();
+const stimulus = new core.Stimulus();
 const message = document.getElementById('message');
 const notice = document.getElementById('notice');
 const pair = new PixelPair(document.getElementById('test'), document.getElementById('comparison'), {
@@ -23,14 +24,16 @@ export function drawQuery(search) {
     names.push_back(name);
     values.push_back(value);
   }
-  const drawn = core.drawStimulus(names, values);
+  const ok = stimulus.draw(names, values);
   names.delete();
   values.delete();
-  message.hidden = drawn.ok;
-  message.textContent = drawn.ok ? '' : drawn.message;
-  if (drawn.ok)
-    pair.show(drawn.test, drawn.comparison);
-  return { ok: drawn.ok, message: drawn.ok ? '' : drawn.message };
+  message.hidden = ok;
+  message.textContent = stimulus.message();
+  if (ok) {
+    const image = (rgba) => ({ width: 400, height: 400, rgba });
+    pair.show(image(stimulus.test()), image(stimulus.comparison()));
+  }
+  return { ok, message: stimulus.message() };
 }
 
 drawQuery(window.location.search);
