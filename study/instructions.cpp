@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/bounded_read.h"
 #include "base/error.h"
 #include "study/method_kind.h"
 
@@ -28,7 +29,11 @@ std::string readText(const std::string& path)
     if (!in || std::filesystem::is_directory(path))
         throw Error({"説明のファイル " + path + " を開けません", "cannot open the instructions file " + path},
                     std::strerror(in ? EISDIR : errno));
-    return trimmed(std::string{std::istreambuf_iterator<char>(in), {}});
+    const auto text = readAtMost(in, std::size_t{1} << 20);
+    if (!text)
+        throw Error({"説明のファイル " + path + " は大きすぎます（1 MiB まで）",
+                     "the instructions file " + path + " is too large (at most 1 MiB)"});
+    return trimmed(*text);
 }
 
 }  // namespace

@@ -27,11 +27,14 @@ PlanError columnError(const std::string& name, int line, const std::string& colu
 
 namespace {
 
-std::int32_t nonNegative(const std::string& cell, const std::string& name, int line, const std::string& column)
+std::int32_t nonNegative(const std::string& cell, const std::string& name, int line, const std::string& column,
+                         std::int32_t most)
 {
     const auto n = tryParseInteger(cell);
-    if (!n || *n < 0 || cell.find_first_not_of("0123456789") != std::string::npos)
-        throw columnError(name, line, column, {" 0 以上の整数です", "is a whole number from 0"});
+    if (!n || *n < 0 || *n > most || cell.find_first_not_of("0123456789") != std::string::npos)
+        throw columnError(name, line, column,
+                          {" 0 以上 " + std::to_string(most) + " 以下の整数です",
+                           "is a whole number from 0 to " + std::to_string(most)});
     return *n;
 }
 
@@ -43,12 +46,21 @@ bool yesNo(const std::string& cell, const std::string& name, int line, const std
 }
 
 // The protocol's columns of whole numbers from 0, and of yes or no: the member each sets.
-std::int32_t PlannedCondition::*protocolNumber(const std::string& column)
+// The protocol's numbers and their bounds: offsets within the canvas's width, a move within a
+// large screen.
+struct ProtocolNumber {
+    std::int32_t PlannedCondition::*member;
+    std::int32_t most;
+};
+std::optional<ProtocolNumber> protocolNumber(const std::string& column)
 {
-    return column == "start-offset"      ? &PlannedCondition::startOffset
-           : column == "start-jitter"    ? &PlannedCondition::startJitter
-           : column == "position-jitter" ? &PlannedCondition::positionJitter
-                                         : nullptr;
+    if (column == "start-offset")
+        return ProtocolNumber{&PlannedCondition::startOffset, 400};
+    if (column == "start-jitter")
+        return ProtocolNumber{&PlannedCondition::startJitter, 400};
+    if (column == "position-jitter")
+        return ProtocolNumber{&PlannedCondition::positionJitter, 2000};
+    return std::nullopt;
 }
 
 bool PlannedCondition::*protocolFlag(const std::string& column)
@@ -135,17 +147,18 @@ std::vector<PlannedCondition> readPlan(std::istream& in, const std::string& plan
                 } else if (name == "repetitions") {
                     if (!cell.empty()) {
                         const auto n = tryParseInteger(cell);
-                        if (!n || *n < 1)
+                        if (!n || *n < 1 || *n > 10000)
                             throw PlanError(
                                 planLine(planName, row.line) +
-                                Words{"repetitions は 1 以上の整数です（'" + echoed(cell) + "'）",
-                                      "repetitions must be a whole number of at least 1, not '" + echoed(cell) + "'"});
+                                Words{"repetitions は 1 以上 10000 以下の整数です（'" + echoed(cell) + "'）",
+                                      "repetitions must be a whole number from 1 to 10000, not '" + echoed(cell) +
+                                          "'"});
                         c.repetitions = *n;
                         repetitionsGiven = true;
                     }
                 } else if (const auto number = protocolNumber(name)) {
                     if (!cell.empty())
-                        c.*number = nonNegative(cell, planName, row.line, name);
+                        c.*(number->member) = nonNegative(cell, planName, row.line, name, number->most);
                 } else if (const auto flag = protocolFlag(name)) {
                     if (!cell.empty())
                         c.*flag = yesNo(cell, planName, row.line, name);

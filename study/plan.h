@@ -8,14 +8,15 @@
 // so the same plan and seed give the same order on every machine and standard library.
 //
 // Optional columns of the protocol, each checked before anything starts:
-//   start-offset     pixels the comparison starts off the test region (default 30)
+//   start-offset     pixels the comparison starts off the test region (default 30, at most 400)
 //   start-jitter     each trial's offset is drawn from offset - jitter ... offset + jitter (default
-//                    0), for the length and the height separately
+//                    0, at most 400), for the length and the height separately
 //   adjust-height    yes (default) or no: with no, the height starts at the region's width and
 //                    cannot be changed
 //   comparison-side  right (default), left, or balanced: half of each condition's trials per start
 //                    on each side
-//   position-jitter  device pixels: each trial moves the pair by up to this much in x and y (default 0)
+//   position-jitter  device pixels: each trial moves the pair by up to this much in x and y (default 0,
+//                    at most 2000)
 //   practice         yes: the row's trials are practice, run first in an order of their own
 //   method and the forced-choice columns: see plan_methods.h
 // Practice trials come first, then the others; the draws for the protocol follow the shuffles, so

@@ -58,8 +58,9 @@ bool readMethodColumn(const std::string& column, const std::string& cell, Planne
     }
     if (column == "duration") {
         const auto v = wholeCell(cell);
-        if (!v || *v < 0)
-            throw columnError(plan, line, column, {" 0 以上の整数（ms）です", "is whole milliseconds from 0"});
+        if (!v || *v < 0 || *v > 60000)
+            throw columnError(plan, line, column,
+                              {" 0 以上 60000 以下の整数（ms）です", "is whole milliseconds from 0 to 60000"});
         row.forcedChoice.durationMs = *v;
         return true;
     }

@@ -4,14 +4,15 @@
 // starts:
 //   method        adjustment (default), constant, staircase or quest
 //   levels        constant: the comparison's lengths, "150;155;160" or "from:to:step" (step above
-//                 0, to not below from); each level is shown repetitions times (default 10)
-//   duration      ms the two figures are shown for, 0 (default) until the answer
-//   steps         staircase: step sizes in pixels, each above 0 ("8;4;2;1")
-//   reversals     staircase: stop after this many (default 12, at least 1)
+//                 0, to not below from), each 0 ... 400 px (the canvas's width); each level is
+//                 shown repetitions times (default 10)
+//   duration      ms the two figures are shown for, 0 (default) until the answer; at most 60000
+//   steps         staircase: step sizes in pixels, each 1 ... 400 ("8;4;2;1")
+//   reversals     staircase: stop after this many (default 12, 1 ... 1000)
 //   average-last  staircase: the estimate's last K reversals (default 8, from 1 to reversals)
-//   prior-sd, slope-sd  QUEST: pixels above 0 (defaults 20 and 5)
+//   prior-sd, slope-sd  QUEST: pixels above 0, at most 1000 (defaults 20 and 5)
 //   lapse         QUEST: from 0 to below 0.5 (default 0.02)
-//   trials        QUEST: per condition (default 40, at least 1)
+//   trials        QUEST: per condition (default 40, 1 ... 10000)
 // A column of a method the row does not use must be empty. Forced-choice rows show the comparison
 // at the region's width, so comparison-start, adjust-height and start-jitter are adjustment's
 // only; start-offset is adjustment's and the staircase's (its first levels, region length - and +

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "study/plan.h"
 #include "results/trial.h"
+#include "study/plan.h"
 
 namespace yabane {
 

@@ -13,6 +13,8 @@
 
 namespace yabane {
 
+// The prior SD is above 0; the grid reaches 6 SDs each side of the mean, at most 6000 px (a plan's
+// prior-sd is at most 1000), so it holds at most 120,001 points.
 struct QuestRule {
     double priorMean = 0;
     double priorSd = 20;

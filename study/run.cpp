@@ -10,6 +10,7 @@
 #include <random>
 #include <sstream>
 
+#include "base/bounded_read.h"
 #include "base/sha256.h"
 #include "stimulus/vocabulary.h"
 #include "study/method_kind.h"
@@ -17,6 +18,9 @@
 
 namespace yabane {
 namespace {
+
+// A plan of the most trials (10^6, in as many rows) is a few MiB.
+constexpr std::size_t kMostPlanBytes = std::size_t{16} << 20;
 
 // A staircase or QUEST row runs as many trials as its rule takes.
 bool adaptive(const std::vector<PlannedCondition>& conditions)
@@ -86,7 +90,11 @@ void MeasuringRun::startPlan(const std::string& path, std::optional<std::uint64_
     if (!file)
         throw Error({"計画ファイル " + path + " を開けません", "cannot open the plan file " + path},
                     std::strerror(errno));
-    const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+    const auto read = readAtMost(file, kMostPlanBytes);
+    if (!read)
+        throw Error({"計画ファイル " + path + " は大きすぎます（16 MiB まで）",
+                     "the plan file " + path + " is too large (at most 16 MiB)"});
+    const std::string& bytes = *read;
     RunningPlan plan;
     plan.path = path;
     plan.name = std::filesystem::path(path).filename().string();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/error.h"
 #include "results/decimal.h"
 #include "stimulus/integer_conversion.h"
 #include "study/plan.h"
@@ -49,20 +50,42 @@ std::optional<std::vector<std::int32_t>> levelsCell(const std::string& text)
     return range;
 }
 
-int countCell(const std::string& column, const std::string& cell, const std::string& plan, int line)
+int countCell(const std::string& column, const std::string& cell, const std::string& plan, int line, int most)
 {
     const auto v = wholeCell(cell);
-    if (!v || *v < 1)
-        throw columnError(plan, line, column, {" 1 以上の整数です", "is a whole number of at least 1"});
+    if (!v || *v < 1 || *v > most)
+        throw columnError(plan, line, column,
+                          {" 1 以上 " + std::to_string(most) + " 以下の整数です（'" + echoed(cell) + "'）",
+                           "is a whole number from 1 to " + std::to_string(most) + ", not '" + echoed(cell) + "'"});
     return *v;
 }
 
-double pixelsCell(const std::string& column, const std::string& cell, const std::string& plan, int line)
+double pixelsCell(const std::string& column, const std::string& cell, const std::string& plan, int line, double most)
 {
     const auto v = numberCell(cell);
-    if (!v || *v <= 0)
-        throw columnError(plan, line, column, {" 0 より大きい数（px）です", "is a number of pixels above 0"});
+    if (!v || *v <= 0 || *v > most) {
+        const std::string m = fixedDecimal(most, 0);
+        throw columnError(plan, line, column,
+                          {" 0 より大きく " + m + " 以下の数（px）です（'" + echoed(cell) + "'）",
+                           "is a number of pixels above 0 and at most " + m + ", not '" + echoed(cell) + "'"});
+    }
     return *v;
+}
+
+std::vector<std::int32_t> lengthsCell(const std::string& column, const std::string& cell, const std::string& plan,
+                                      int line, std::int32_t least, const Words& rule)
+{
+    const auto values = levelsCell(cell);
+    if (!values)
+        throw columnError(plan, line, column, rule);
+    for (const std::int32_t v : *values)
+        if (v < least || v > kMostLength)
+            throw columnError(plan, line, column,
+                              {" の長さは " + std::to_string(least) + " から " + std::to_string(kMostLength) +
+                                   " px までです（" + std::to_string(v) + "）",
+                               "holds lengths from " + std::to_string(least) + " to " + std::to_string(kMostLength) +
+                                   " px, not " + std::to_string(v)});
+    return *values;
 }
 
 std::string joinedCell(const std::vector<std::int32_t>& values)

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/language.h"
+
 namespace yabane {
 
 // A whole number of 32 bits in decimal digits, an optional minus first; none otherwise.
@@ -19,11 +21,20 @@ std::optional<double> numberCell(const std::string& text);
 // trials a plan may have): the values, none when the text is neither.
 std::optional<std::vector<std::int32_t>> levelsCell(const std::string& text);
 
-// A count of at least 1; throws PlanError naming the plan, line and column otherwise.
-int countCell(const std::string& column, const std::string& cell, const std::string& plan, int line);
+// The most a comparison's length or a step may be: the canvas's width, all a trial can show.
+inline constexpr std::int32_t kMostLength = 400;
 
-// A number of pixels above 0; throws PlanError naming the plan, line and column otherwise.
-double pixelsCell(const std::string& column, const std::string& cell, const std::string& plan, int line);
+// A count from 1 to most; throws PlanError naming the plan, line and column otherwise.
+int countCell(const std::string& column, const std::string& cell, const std::string& plan, int line, int most);
+
+// A number of pixels above 0 and at most `most`; throws PlanError naming the plan, line and column
+// otherwise.
+double pixelsCell(const std::string& column, const std::string& cell, const std::string& plan, int line, double most);
+
+// Lengths in pixels from `least` to kMostLength, as levelsCell reads them; throws PlanError naming
+// the plan, line and column, with the rule given and the first length outside it.
+std::vector<std::int32_t> lengthsCell(const std::string& column, const std::string& cell, const std::string& plan,
+                                      int line, std::int32_t least, const Words& rule);
 
 // The values as a cell of ; again: "150;155;160".
 std::string joinedCell(const std::vector<std::int32_t>& values);

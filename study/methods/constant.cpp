@@ -29,12 +29,10 @@ public:
     {
         if (column != "levels")
             return false;
-        const auto levels = levelsCell(cell);
-        if (!levels)
-            throw columnError(plan, line, column,
-                              {" 150;155;160 か 140:180:5（刻みは 1 以上）の形です（'" + echoed(cell) + "'）",
-                               "is like 150;155;160 or 140:180:5 (a step of at least 1), not '" + echoed(cell) + "'"});
-        rule.levels = *levels;
+        rule.levels =
+            lengthsCell(column, cell, plan, line, 0,
+                        {" 150;155;160 か 140:180:5（刻みは 1 以上）の形です（'" + echoed(cell) + "'）",
+                         "is like 150;155;160 or 140:180:5 (a step of at least 1), not '" + echoed(cell) + "'"});
         return true;
     }
 

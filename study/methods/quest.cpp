@@ -43,7 +43,7 @@ public:
                     int line) const override
     {
         if (column == "trials") {
-            rule.trials = countCell(column, cell, plan, line);
+            rule.trials = countCell(column, cell, plan, line, 10000);
             return true;
         }
         if (column == "lapse") {
@@ -54,7 +54,7 @@ public:
             return true;
         }
         if (column == "prior-sd" || column == "slope-sd") {
-            (column == "prior-sd" ? rule.priorSd : rule.slopeSd) = pixelsCell(column, cell, plan, line);
+            (column == "prior-sd" ? rule.priorSd : rule.slopeSd) = pixelsCell(column, cell, plan, line, 1000);
             return true;
         }
         return false;

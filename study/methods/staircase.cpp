@@ -45,18 +45,15 @@ public:
                     int line) const override
     {
         if (column == "steps") {
-            const auto steps = levelsCell(cell);
-            if (!steps || cell.find(':') != std::string::npos ||
-                std::any_of(steps->begin(), steps->end(), [](std::int32_t s) { return s < 1; }))
-                throw columnError(
-                    plan, line, column,
-                    {" 1 以上の整数を ; で区切ったものです（'" + echoed(cell) + "'）",
-                     "is whole numbers of at least 1 separated by ; (8;4;2;1), not '" + echoed(cell) + "'"});
-            rule.steps = *steps;
+            const Words form{" 1 以上の整数を ; で区切ったものです（'" + echoed(cell) + "'）",
+                             "is whole numbers of at least 1 separated by ; (8;4;2;1), not '" + echoed(cell) + "'"};
+            if (cell.find(':') != std::string::npos)
+                throw columnError(plan, line, column, form);
+            rule.steps = lengthsCell(column, cell, plan, line, 1, form);
             return true;
         }
         if (column == "reversals" || column == "average-last") {
-            (column == "reversals" ? rule.reversals : rule.averageLast) = countCell(column, cell, plan, line);
+            (column == "reversals" ? rule.reversals : rule.averageLast) = countCell(column, cell, plan, line, 1000);
             return true;
         }
         return false;

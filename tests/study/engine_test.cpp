@@ -311,6 +311,9 @@ TEST(Instructions, TheFileGivenElseThePlansOwnElseTheBuiltIn)
     EXPECT_ERROR_MESSAGE(instructionsFor(folder / "missing.txt", plan, keys), Error,
                          .japanese = "説明のファイル " + (folder / "missing.txt") + " を開けません",
                          .cause = "No such file or directory");
+    // A file without end is refused at its bound, named.
+    EXPECT_ERROR_MESSAGE(instructionsFor("/dev/zero", plan, keys), Error,
+                         .english = "the instructions file /dev/zero is too large (at most 1 MiB)");
 }
 
 }  // namespace

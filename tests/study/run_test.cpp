@@ -179,6 +179,16 @@ TEST_F(Run, APlanNeedsAResultsFileAndAParticipant)
     EXPECT_EQ(bare.nextPresentation(), std::nullopt);
 }
 
+// A plan is read up to its bound: a device without end is refused by name, not read until memory
+// runs out.
+TEST_F(Run, APlanFileWithoutEndIsRefusedByName)
+{
+    auto run = open();
+    EXPECT_ERROR_MESSAGE(run->startPlan("/dev/zero", std::nullopt), Error,
+                         .japanese = "計画ファイル /dev/zero は大きすぎます（16 MiB まで）");
+    EXPECT_EQ(run->plan(), nullptr);
+}
+
 // A finished plan says so and records nothing more under its name.
 TEST_F(Run, AFinishedPlanIsNotStartedAgainAndWhatFollowsItIsNoTrialOfIt)
 {
