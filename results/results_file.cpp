@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -44,6 +45,9 @@ ResultsFile::ResultsFile(std::string path, WriteFunction write) : path_(std::mov
             throw ResultsFileInUseError(path_);
         throw FileCreateError(path_, error);
     }
+    device_ = info.st_dev;
+    inode_ = info.st_ino;
+    size_ = info.st_size;
     try {
         if (info.st_size == 0) {
             writeLine(std::string(kByteOrderMark) + csvLine(layout_.header()));
@@ -168,8 +172,40 @@ int ResultsFile::nextTrialNumber() const
     return largestNumber_ + 1;
 }
 
+ResultsFileChangedError::ResultsFileChangedError(const std::string& path, const Words& what, std::string cause)
+    : Error({path + what.japanese, path + what.english}, std::move(cause))
+{}
+
+void ResultsFile::checkUnchanged() const
+{
+    struct stat held {
+    }, named{};
+    if (::fstat(fd_, &held) != 0)
+        throw StreamWriteError(path_, errno);
+    if (::stat(path_.c_str(), &named) != 0)
+        throw ResultsFileChangedError(path_, {" は移されたか消されました", " was moved or removed"},
+                                      std::strerror(errno));
+    if (named.st_dev != device_ || named.st_ino != inode_)
+        throw ResultsFileChangedError(path_,
+                                      {" は別のプログラムに置き換えられました", " was replaced by another program"},
+                                      "the path now names another file than the one opened");
+    const std::string sizes = std::to_string(held.st_size) + " bytes where this session left " + std::to_string(size_);
+    if (held.st_size < size_)
+        throw ResultsFileChangedError(path_, {" は別のプログラムに短くされました", " was cut short by another program"},
+                                      sizes);
+    if (held.st_size > size_)
+        throw ResultsFileChangedError(
+            path_, {" に別のプログラムが書き足しました", " was written to by another program"}, sizes);
+    char last = '\n';
+    if (size_ > 0 && !needsLineBreak_ && ::pread(fd_, &last, 1, size_ - 1) == 1 && last != '\n')
+        throw ResultsFileChangedError(path_,
+                                      {" は別のプログラムに書き換えられました", " was rewritten by another program"},
+                                      "its last line no longer ends with a line break");
+}
+
 void ResultsFile::writeLine(const std::string& text)
 {
+    checkUnchanged();
     const std::string line = (needsLineBreak_ ? "\r\n" : "") + text;
     const off_t before = ::lseek(fd_, 0, SEEK_END);
     const std::span<const std::uint8_t> piece(reinterpret_cast<const std::uint8_t*>(line.data()), line.size());
@@ -178,10 +214,16 @@ void ResultsFile::writeLine(const std::string& text)
         error = errno;
     if (error) {
         // Take back whatever got out, so that the next line starts where this one did.
-        if (!(before >= 0 && ::ftruncate(fd_, before) == 0))
+        if (!(before >= 0 && ::ftruncate(fd_, before) == 0)) {
+            // What got out stays: the next line starts on a line of its own, after it.
             needsLineBreak_ = true;
+            struct stat now {};
+            if (::fstat(fd_, &now) == 0)
+                size_ = now.st_size;
+        }
         throw StreamWriteError(path_, error);
     }
+    size_ = before + off_t(line.size());
     needsLineBreak_ = false;
 }
 

@@ -12,6 +12,8 @@
 
 #include <istream>
 #include <string>
+
+#include <sys/types.h>
 #include <vector>
 
 #include "base/error.h"
@@ -26,6 +28,13 @@ namespace yabane {
 class ResultsFileInUseError : public Error {
 public:
     explicit ResultsFileInUseError(std::string_view path);
+};
+
+// The file the session holds is no longer the one it wrote: another program replaced, moved,
+// shortened or wrote to it. Nothing is written; the trial waits unsaved.
+class ResultsFileChangedError : public Error {
+public:
+    ResultsFileChangedError(const std::string& path, const Words& what, std::string cause);
 };
 
 class ResultsFile : public TrialSink {
@@ -51,8 +60,10 @@ public:
     // kept as lines are read and appended, so a record costs the same however long the file is.
     int nextTrialNumber() const override;
 
-    // Writes the line and flushes it to disk. On failure throws StreamWriteError and the file is as
-    // it was before (a part written is cut off again where the system allows).
+    // Writes the line and flushes it to disk. First the path must still name the file this one
+    // opened, of the size it left it, ending where its last line ended: else throws
+    // ResultsFileChangedError and writes nothing. On a failed write throws StreamWriteError and the
+    // file is as it was before (a part written is cut off again where the system allows).
     void append(const Trial& trial) override;
 
     // Reads a file's lines after its header, each line on its own.
@@ -63,11 +74,15 @@ private:
     enum class LineRead { Line, TooLong, End };
     static LineRead readLine(std::istream& in, std::string& line, std::size_t limit, bool passOver);
     void writeLine(const std::string& line);
+    void checkUnchanged() const;
 
     std::string path_;
     WriteFunction write_;
     int fd_ = -1;
     bool needsLineBreak_ = false;  // the file ends inside a line
+    dev_t device_ = 0;             // the file opened, as the system names it
+    ino_t inode_ = 0;
+    off_t size_ = 0;  // as this one left it
     ResultsLayout layout_;
     std::vector<Trial> lines_;
     std::vector<int> damaged_;

@@ -342,5 +342,43 @@ TEST_F(Results, AFailedWriteLeavesTheFileAsItWas)
     EXPECT_TRUE(file.lines().empty());
 }
 
+// Another program changes the file between two records: the session's next line would go to a
+// file it no longer holds, or be glued onto a cut one. Each change is named, nothing is written,
+// and the file is left as the other program made it.
+TEST_F(Results, AFileChangedByAnotherProgramIsNamedAndNotWrittenTo)
+{
+    const struct {
+        const char* name;
+        void (*change)(const std::string& path);
+        const char* english;
+    } rows[] = {
+        {"replaced",
+         [](const std::string& path) {
+             std::ofstream(path + ".new", std::ios::binary) << slurp(path);
+             std::rename((path + ".new").c_str(), path.c_str());
+         },
+         " was replaced by another program"},
+        {"truncated", [](const std::string& path) { ASSERT_EQ(::truncate(path.c_str(), 0), 0); },
+         " was cut short by another program"},
+        {"cut in a line",
+         [](const std::string& path) { ASSERT_EQ(::truncate(path.c_str(), off_t(slurp(path).size() - 5)), 0); },
+         " was cut short by another program"},
+        {"written to", [](const std::string& path) { std::ofstream(path, std::ios::app) << "x,y\n"; },
+         " was written to by another program"},
+        {"removed", [](const std::string& path) { std::remove(path.c_str()); }, " was moved or removed"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::remove(path().c_str());
+        ResultsFile file(path());
+        file.append(sample());
+        row.change(path());
+        const std::string before = slurp(path());
+        EXPECT_ERROR_MESSAGE(file.append(sample()), ResultsFileChangedError, .english = path() + row.english);
+        EXPECT_EQ(slurp(path()), before);
+        EXPECT_EQ(file.lines().size(), 1u);
+    }
+}
+
 }  // namespace
 }  // namespace yabane

@@ -194,6 +194,26 @@ private:
 
 // The window's line on the session: the file, what waits unsaved, and the first ten lines that
 // could not be read.
+// A results file replaced under the session (cp r.csv r.new && mv r.new r.csv): the trial is not
+// written into the file it no longer names; it waits unsaved until the file is opened again.
+TEST_F(Session, ATrialRecordedAfterTheFileWasReplacedWaitsForItToBeOpenedAgain)
+{
+    session.openResults(path());
+    adjust(140);
+    {
+        std::ofstream copy(path() + ".new", std::ios::binary);
+        copy << slurp(path());
+    }
+    ASSERT_EQ(std::rename((path() + ".new").c_str(), path().c_str()), 0);
+    EXPECT_THROW(adjust(145), ResultsFileChangedError);
+    EXPECT_EQ(session.unsavedTrials(), 1u);
+    session.openResults(path());
+    EXPECT_FALSE(session.hasPending());
+    const std::string text = slurp(path());
+    EXPECT_NE(text.find(",140,"), std::string::npos);
+    EXPECT_NE(text.find(",145,"), std::string::npos);
+}
+
 TEST_F(Session, ItsStateNamesTheFileTheUnsavedTrialsAndTheFirstTenDamagedLines)
 {
     EXPECT_EQ(sessionStateWords(session).english, "No results file chosen");
