@@ -19,6 +19,21 @@
 
 namespace yabane::report {
 
+Words noTrialsWords(const std::vector<std::string>& paths)
+{
+    std::string japanese, english;
+    for (std::size_t i = 0; i < paths.size() && i < 5; ++i) {
+        japanese += (i ? "、" : "") + paths[i];
+        english += (i ? ", " : "") + paths[i];
+    }
+    if (paths.size() > 5) {
+        japanese += " ほか " + std::to_string(paths.size() - 5) + " ファイル";
+        english += " and " + std::to_string(paths.size() - 5) + " more";
+    }
+    return {"報告する試行がありません（" + japanese + " に数える試行がありません）",
+            "no trials to report (no trial that counts in " + english + ")"};
+}
+
 Input readInputs(const std::vector<std::string>& paths, Language language)
 {
     Input input;

@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "base/language.h"
 #include "analysis/figure_data.h"
+#include "base/language.h"
 #include "results/trial.h"
 
 namespace yabane::report {
@@ -31,6 +31,10 @@ struct Input {
 
 // The messages in the language given.
 Input readInputs(const std::vector<std::string>& paths, Language language = Language::Japanese);
+
+// What is said when the files read hold no trial that counts, naming them (the first five):
+// "報告する試行がありません（empty.csv に数える試行がありません）".
+Words noTrialsWords(const std::vector<std::string>& paths);
 
 // A figure as bytes in a format: "png", "svg" or "pdf".
 using FigureRenderer = std::function<std::string(const FigureContent& content, const std::string& format)>;

@@ -149,9 +149,7 @@ int main(int argc, char** argv)
     for (const auto& w : input.warnings)
         std::fprintf(stderr, "yabane-report: %s\n", w.c_str());
     if (input.trials.empty()) {
-        std::fprintf(stderr, "yabane-report: %s\n",
-                     options.settings.language == Language::Japanese ? "報告する試行がありません"
-                                                                     : "no trials to report");
+        std::fprintf(stderr, "yabane-report: %s\n", report::noTrialsWords(paths).in(options.settings.language).c_str());
         return 1;
     }
     const PrintSize size = options.size;

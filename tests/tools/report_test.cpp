@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/four_participants.h"
 #include "results/results_file.h"
+#include "support/four_participants.h"
 #include "support/temporary_folder.h"
 #include "tools/report.h"
 
@@ -40,6 +40,15 @@ protected:
 
     testing::TemporaryFolder folder;
 };
+
+// Nothing to report names what was read: a header-only file is no mistake of the program.
+TEST(ReportInput, NoTrialsNamesTheFilesRead)
+{
+    EXPECT_EQ(noTrialsWords({"empty.csv"}).japanese, "報告する試行がありません（empty.csv に数える試行がありません）");
+    EXPECT_EQ(noTrialsWords({"a.csv", "b.csv"}).english, "no trials to report (no trial that counts in a.csv, b.csv)");
+    EXPECT_EQ(noTrialsWords({"1", "2", "3", "4", "5", "6", "7"}).english,
+              "no trials to report (no trial that counts in 1, 2, 3, 4, 5 and 2 more)");
+}
 
 TEST_F(Report, AForeignFileIsRefusedByNameAndTheOthersAreReported)
 {
