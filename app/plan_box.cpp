@@ -179,12 +179,13 @@ std::vector<PlanBox::Setting> PlanBox::settingValues() const
     };
 }
 
-QStringList PlanBox::refusedSettings() const
+// Hands each setting that reads to keep; the messages of those that do not.
+QStringList PlanBox::readSettings(const std::function<void(const char* key, const QVariant& value)>& keep) const
 {
     QStringList refused;
     for (const auto& setting : settingValues()) {
         try {
-            setting.value();
+            keep(setting.key, setting.value());
         } catch (const yabane::Error& e) {
             refused << QString::fromStdString(e.message(interfaceLanguage()));
         }
@@ -192,16 +193,13 @@ QStringList PlanBox::refusedSettings() const
     return refused;
 }
 
+QStringList PlanBox::refusedSettings() const
+{
+    return readSettings([](const char*, const QVariant&) {});
+}
+
 QStringList PlanBox::saveSettings(QSettings& settings) const
 {
     settings.setValue("screen", screenIndex());
-    QStringList refused;
-    for (const auto& setting : settingValues()) {
-        try {
-            settings.setValue(setting.key, setting.value());
-        } catch (const yabane::Error& e) {
-            refused << QString::fromStdString(e.message(interfaceLanguage()));
-        }
-    }
-    return refused;
+    return readSettings([&](const char* key, const QVariant& value) { settings.setValue(key, value); });
 }

@@ -59,6 +59,7 @@ private:
         std::function<QVariant()> value;  // throws yabane::Error for a field that does not read
     };
     std::vector<Setting> settingValues() const;
+    QStringList readSettings(const std::function<void(const char* key, const QVariant& value)>& keep) const;
 
     QLineEdit* path_;
     QLineEdit* seed_;
