@@ -1,6 +1,62 @@
 #include "results/csv.h"
 
 namespace yabane {
+namespace {
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// A number as a spreadsheet reads one: a sign, digits with at most one point, an exponent.
+bool plainNumber(std::string_view cell)
+{
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < cell.size() && isDigit(cell[i]))
+            ++i;
+        return i - from;
+    };
+    if (i < cell.size() && (cell[i] == '+' || cell[i] == '-'))
+        ++i;
+    std::size_t mantissa = digits();
+    if (i < cell.size() && cell[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return false;
+    if (i < cell.size() && (cell[i] == 'e' || cell[i] == 'E')) {
+        ++i;
+        if (i < cell.size() && (cell[i] == '+' || cell[i] == '-'))
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    return i == cell.size();
+}
+
+// What a formula may begin with, after any apostrophes.
+bool formulaStart(std::string_view cell)
+{
+    const std::size_t first = cell.find_first_not_of('\'');
+    return first != std::string_view::npos && std::string_view("=+-@\t\r").find(cell[first]) != std::string_view::npos;
+}
+
+// A cell written guarded: an apostrophe, then something a formula may begin with.
+void unguard(std::string& cell)
+{
+    if (cell.size() > 1 && cell[0] == '\'' && formulaStart(cell))
+        cell.erase(0, 1);
+}
+
+}  // namespace
+
+bool mayRunAsFormula(std::string_view cell)
+{
+    return formulaStart(cell) && !plainNumber(cell);
+}
 
 int CsvReader::get()
 {
@@ -94,6 +150,7 @@ bool CsvReader::readRecord(CsvRecord& record)
             append(row, c);
             c = get();
         }
+        unguard(row.cell);
         record.cells.push_back(std::move(row.cell));
         row.cell.clear();
         if (c == ',')
@@ -112,11 +169,12 @@ std::string csvLine(const std::vector<std::string>& cells)
         if (i)
             line += ',';
         const std::string& cell = cells[i];
-        if (cell.find_first_of(",\"\r\n") == std::string::npos) {
+        const bool guarded = mayRunAsFormula(cell);
+        if (!guarded && cell.find_first_of(",\"\r\n") == std::string::npos) {
             line += cell;
             continue;
         }
-        line += '"';
+        line += guarded ? "\"'" : "\"";
         for (char c : cell) {
             if (c == '"')
                 line += '"';

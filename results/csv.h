@@ -11,6 +11,11 @@
 //
 // Writing: RFC 4180: a cell holding a comma, a quote, CR or LF is quoted with its quotes doubled;
 // records end in CRLF.
+//
+// Cells a spreadsheet would run: a cell that begins with '=', '+', '-', '@', a tab or CR (after
+// any apostrophes) and is not a plain number ("-4.5", "+1e3") is written with an apostrophe in
+// front and quoted ("'=1+1"), which spreadsheet programs show as the text it is; the reader takes
+// one apostrophe off any cell so written, so every cell reads back exactly as it was given.
 
 #include <cstddef>
 #include <istream>
@@ -76,6 +81,9 @@ private:
 
 // What a spreadsheet puts first in a UTF-8 file; our files start with it.
 inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Whether a spreadsheet could take the cell for a formula, so that it is written guarded.
+bool mayRunAsFormula(std::string_view cell);
 
 // One record as a line of RFC 4180, CRLF included.
 std::string csvLine(const std::vector<std::string>& cells);

@@ -12,6 +12,7 @@
 
 #include "base/bounded_read.h"
 #include "base/sha256.h"
+#include "base/unsafe_text.h"
 #include "stimulus/vocabulary.h"
 #include "study/method_kind.h"
 #include "study/plan_progress.h"
@@ -86,6 +87,7 @@ void MeasuringRun::startPlan(const std::string& path, std::optional<std::uint64_
         throw Error({"計画を始める前に記録ファイルを選んでください", "choose a results file before starting a plan"});
     if (session_.participant().empty())
         throw Error({"計画を始める前に参加者IDを入力してください", "enter a participant ID before starting a plan"});
+    checkParticipantId(session_.participant());
     std::ifstream file(path, std::ios::binary);
     if (!file)
         throw Error({"計画ファイル " + path + " を開けません", "cannot open the plan file " + path},
@@ -100,6 +102,10 @@ void MeasuringRun::startPlan(const std::string& path, std::optional<std::uint64_
     plan.name = std::filesystem::path(path).filename().string();
     if (plan.name.find_first_of("\r\n") != std::string::npos)
         throw Error({"計画ファイルの名前に改行は使えません", "a plan file's name cannot hold a line break"}, path);
+    if (const auto unsafe = unsafeCharacter(plan.name))
+        throw Error(Words{"計画ファイルの名前に使えない文字があります（", "a plan file's name cannot hold "} + *unsafe +
+                        Words{"）", ""},
+                    visibleText(path));
     plan.sha256 = sha256Hex(bytes).substr(0, 16);
     std::istringstream in(bytes);
     plan.conditions = readPlan(in, plan.name);

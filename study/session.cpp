@@ -6,6 +6,9 @@
 #include <ctime>
 #include <random>
 
+#include "base/unsafe_text.h"
+#include "study/recovery.h"
+
 namespace yabane {
 namespace {
 
@@ -30,12 +33,19 @@ MeasurementSession::MeasurementSession()
 
 void MeasurementSession::openResults(const std::string& path, WriteFunction write)
 {
-    openResults(std::make_unique<ResultsFile>(path, std::move(write)));
+    auto file = std::make_unique<ResultsFile>(path, std::move(write));
+    adopt(std::move(file), recoveriesBeside(path));
 }
 
 void MeasurementSession::openResults(std::unique_ptr<TrialSink> sink)
 {
+    adopt(std::move(sink), {});
+}
+
+void MeasurementSession::adopt(std::unique_ptr<TrialSink> sink, std::vector<std::string> recoveries)
+{
     file_ = std::move(sink);
+    recoveries_ = std::move(recoveries);
     // Numbers of trials kept unsaved follow the new file's.
     int next = file_->nextTrialNumber();
     for (auto& t : trials_)
@@ -166,9 +176,7 @@ const SessionTrial& MeasurementSession::recordTrial(std::int32_t length, std::in
                                                     const std::string& recordedAt, const ChoiceOutcome* outcome,
                                                     bool comparisonLonger)
 {
-    // A record is one line of the file: no cell of ours may break it.
-    if (participant_.find_first_of("\r\n") != std::string::npos)
-        throw Error({"参加者IDに改行は使えません", "a participant ID cannot hold a line break"});
+    checkParticipantId(participant_);
     Trial t;
     t.participant = participant_;
     t.session = id_;
@@ -270,6 +278,18 @@ bool MeasurementSession::writePending()
     return true;
 }
 
+std::string MeasurementSession::writeRecovery()
+{
+    ResultsFile recovery(recoveryPath(file_ ? file_->path() : std::string(), id_));
+    for (auto& t : trials_) {
+        if (t.saved)
+            continue;
+        recovery.append(t.trial);
+        t.saved = true;
+    }
+    return recovery.path();
+}
+
 std::vector<Trial> MeasurementSession::lines() const
 {
     std::vector<Trial> lines = file_ ? file_->lines() : std::vector<Trial>{};
@@ -277,6 +297,16 @@ std::vector<Trial> MeasurementSession::lines() const
         if (!t.saved)
             lines.push_back(t.trial);
     return lines;
+}
+
+void checkParticipantId(const std::string& id)
+{
+    // A record is one line of the file: no cell of ours may break it.
+    if (id.find_first_of("\r\n") != std::string::npos)
+        throw Error({"参加者IDに改行は使えません", "a participant ID cannot hold a line break"});
+    if (const auto unsafe = unsafeCharacter(id))
+        throw Error(Words{"参加者IDに使えない文字があります（", "a participant ID cannot hold "} + *unsafe +
+                    Words{"）", ""});
 }
 
 std::string localTimeIso8601()

@@ -48,6 +48,8 @@ public:
     // The same with a sink of another kind (a browser's storage).
     void openResults(std::unique_ptr<TrialSink> sink);
     const TrialSink* results() const { return file_.get(); }
+    // The recovery files (study/recovery.h) beside the results file as it was opened.
+    const std::vector<std::string>& recoveries() const { return recoveries_; }
 
     void setParticipant(std::string id) { participant_ = std::move(id); }
     const std::string& participant() const { return participant_; }
@@ -88,6 +90,10 @@ public:
 
     // Writes what is kept; true when nothing is left unsaved. Throws StreamWriteError.
     bool writePending();
+    // The program must end and no one can be asked: writes what waits unsaved, in order, into a
+    // recovery file of its own (study/recovery.h), where it is then saved, and returns its path.
+    // Throws as ResultsFile does; what could not be written still waits.
+    std::string writeRecovery();
     bool hasPending() const;
     // The trials recorded here that wait unsaved.
     std::size_t unsavedTrials() const;
@@ -105,9 +111,12 @@ private:
     const SessionTrial& recordTrial(std::int32_t length, std::int32_t height, double now, const std::string& recordedAt,
                                     const ChoiceOutcome* outcome, bool comparisonLonger = false);
     int nextNumber() const;
+    // The sink chosen, and the recovery files beside it; the trials kept unsaved are written to it.
+    void adopt(std::unique_ptr<TrialSink> sink, std::vector<std::string> recoveries);
     void keep(Trial trial);
 
     std::unique_ptr<TrialSink> file_;
+    std::vector<std::string> recoveries_;
     std::string participant_;
     std::optional<double> distanceMm_, pitchMm_;
     std::vector<Trial> lines() const;
@@ -133,6 +142,10 @@ private:
     std::vector<SessionTrial> trials_;
     std::vector<Trial> valid_, practice_;  // what validTrials() and practiceTrials() give
 };
+
+// Throws Error for an ID that a results line cannot hold as it is shown: a line break, another
+// control character, a byte that is not UTF-8 or a direction control (base/unsafe_text.h).
+void checkParticipantId(const std::string& id);
 
 // The local time as ISO 8601 with its offset: "2026-12-16T10:15:30+09:00".
 std::string localTimeIso8601();

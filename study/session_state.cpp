@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "study/recovery.h"
+
 namespace yabane {
 
 Words sessionStateWords(const MeasurementSession& session)
@@ -24,6 +26,8 @@ Words sessionStateWords(const MeasurementSession& session)
         out = out + Words{"　" + name + ": " + count + " 行を読めませんでした（" + where + " 行目）",
                           "  " + name + ": " + count + " lines could not be read (lines " + where + ")"};
     }
+    for (const std::string& recovery : session.recoveries())
+        out = out + Words{"　", "  "} + recoveryWords(recovery);
     return out;
 }
 

@@ -12,6 +12,7 @@
 #include "analysis/participant_summary.h"
 #include "analysis/summary_choice.h"
 #include "base/error.h"
+#include "base/unsafe_text.h"
 #include "export/save.h"
 #include "results/decimal.h"
 #include "results/results_file.h"
@@ -73,10 +74,20 @@ std::string say(Language language, Words w)
     return language == Language::Japanese ? w.japanese : w.english;
 }
 
+// The text as HTML; what cannot be shown as it stands (a NUL, a byte that is not UTF-8, a direction
+// control from a file) is written out, line by line.
 std::string escaped(const std::string& text)
 {
+    std::string shown;
+    for (std::size_t from = 0; from <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', from), text.size());
+        shown += visibleText(std::string_view(text).substr(from, end - from));
+        if (end < text.size())
+            shown += '\n';
+        from = end + 1;
+    }
     std::string out;
-    for (char c : text)
+    for (char c : shown)
         switch (c) {
         case '&':
             out += "&amp;";

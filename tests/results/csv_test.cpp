@@ -107,5 +107,44 @@ TEST(Csv, WrittenLinesReadBack)
     EXPECT_EQ(records[1].line, 3);
 }
 
+// A cell a spreadsheet would run is written as text (an apostrophe in front, quoted), numbers stay
+// numbers, and every cell reads back as it was.
+TEST(Csv, CellsThatASpreadsheetWouldRunAreWrittenAsTextAndReadBackExactly)
+{
+    const struct {
+        std::string cell;
+        std::string written;
+    } rows[] = {
+        {"=1+1", "\"'=1+1\""},
+        {"=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\""},
+        {"+cmd", "\"'+cmd\""},
+        {"@SUM(1)", "\"'@SUM(1)\""},
+        {"-2+3", "\"'-2+3\""},
+        {"\t=1", "\"'\t=1\""},
+        {"\r=1", "\"'\r=1\""},
+        {"'=1", "\"''=1\""},    // an apostrophe of its own is kept
+        {"''-x", "\"'''-x\""},  // however many
+        {"-", "\"'-\""},
+        // Numbers and what cannot run are written as they are.
+        {"-4.5555", "-4.5555"},
+        {"+12", "+12"},
+        {"-1e-5", "-1e-5"},
+        {"-.5", "-.5"},
+        {"'quoted'", "'quoted'"},
+        {"'", "'"},
+        {"P=1", "P=1"},
+        {"a-b", "a-b"},
+        {"", ""},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(csvLine({row.cell, "x"}), row.written + ",x\r\n") << row.cell;
+        const auto records = readAll(csvLine({row.cell, row.cell}));
+        ASSERT_EQ(records.size(), 1u) << row.cell;
+        EXPECT_EQ(records[0].cells, (Cells{row.cell, row.cell})) << row.cell;
+    }
+    // As a spreadsheet saves such a cell again, without the quotes.
+    EXPECT_EQ(readAll("'=1+1,'-2+3,'x\n")[0].cells, (Cells{"=1+1", "-2+3", "'x"}));
+}
+
 }  // namespace
 }  // namespace yabane

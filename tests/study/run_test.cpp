@@ -179,6 +179,41 @@ TEST_F(Run, APlanNeedsAResultsFileAndAParticipant)
     EXPECT_EQ(bare.nextPresentation(), std::nullopt);
 }
 
+// An ID or a plan's name that would show as another (a direction control), or that a line cannot
+// hold as it is, is refused before anything starts, saying which character.
+TEST_F(Run, AnIdOrAPlanNameThatCannotBeShownAsItIsIsRefused)
+{
+    const struct {
+        std::string id;
+        const char* english;
+    } rows[] = {
+        {"P\xE2\x80\xAE"
+         "10",
+         "a participant ID cannot hold the bidirectional control U+202E"},
+        {std::string("P") + '\0' + "1", "a participant ID cannot hold the control character U+0000"},
+        {"P\xFF", "a participant ID cannot hold the byte 0xFF, which is not UTF-8"},
+        {"P\t1", "a participant ID cannot hold the control character U+0009"},
+        {"P\n1", "a participant ID cannot hold a line break"},
+    };
+    for (const auto& row : rows) {
+        auto run = open();
+        run->session().setParticipant(row.id);
+        EXPECT_ERROR_MESSAGE(run->startPlan(folder / "plan.csv", std::nullopt), Error, .english = row.english);
+        EXPECT_EQ(run->plan(), nullptr);
+        window.clickDraw();  // nor is a trial of the experimenter's own recorded
+        run->testDrawn(window.parameters, clock += 1, nullptr);
+        EXPECT_ERROR_MESSAGE(run->record(120, 20, {}, clock += 1, "2026-12-16T10:00:00+09:00"), Error,
+                             .english = row.english);
+    }
+    EXPECT_ERROR_MESSAGE(checkParticipantId("P\xE2\x80\xAE"), Error,
+                         "参加者IDに使えない文字があります（書字方向の制御文字 U+202E）");
+    const std::string named = folder / "plan\xE2\x80\xAEvsc.csv";
+    std::filesystem::copy_file(folder / "plan.csv", named);
+    auto run = open();
+    EXPECT_ERROR_MESSAGE(run->startPlan(named, std::nullopt), Error,
+                         .english = "a plan file's name cannot hold the bidirectional control U+202E");
+}
+
 // A plan is read up to its bound: a device without end is refused by name, not read until memory
 // runs out.
 TEST_F(Run, APlanFileWithoutEndIsRefusedByName)

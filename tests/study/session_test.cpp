@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -212,6 +213,59 @@ TEST_F(Session, ATrialRecordedAfterTheFileWasReplacedWaitsForItToBeOpenedAgain)
     const std::string text = slurp(path());
     EXPECT_NE(text.find(",140,"), std::string::npos);
     EXPECT_NE(text.find(",145,"), std::string::npos);
+}
+
+// When the program must end and no one can be asked, what waits goes into a results file of its
+// own beside the session's, and the next open of the session's file names it.
+TEST_F(Session, TrialsThatMustBeLeftGoToARecoveryFileThatTheNextOpenNames)
+{
+    bool full = false;
+    session.openResults(path(), [&](int fd, const void* data, std::size_t size) -> ssize_t {
+        if (full) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return ::write(fd, data, size);
+    });
+    adjust(140);
+    full = true;
+    EXPECT_THROW(adjust(145), StreamWriteError);
+    EXPECT_THROW(adjust(150), StreamWriteError);
+    EXPECT_THROW(session.undoLast("2026-12-16T10:05:00+09:00"), StreamWriteError);
+    ASSERT_EQ(session.unsavedTrials(), 3u);
+
+    const std::string recovery = session.writeRecovery();
+    EXPECT_EQ(recovery, path() + ".unsaved-" + session.id() + ".csv");
+    EXPECT_FALSE(session.hasPending());
+    const auto kept = readResultsLines(recovery);
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept[0].comparisonLength, 145);
+    EXPECT_EQ(kept[0].number, 2);  // numbered as they would have been in the file
+    EXPECT_EQ(kept[1].comparisonLength, 150);
+    EXPECT_EQ(kept[2].status, TrialStatus::Void);
+    EXPECT_EQ(validTrials(kept).size(), 1u);
+    EXPECT_EQ(readResultsLines(path()).size(), 1u);
+
+    std::ofstream(folder / "r.csv.notes.csv") << "not ours\n";
+    session.openResults(folder / "other.csv");  // the session ends with r.csv
+    MeasurementSession next;
+    next.openResults(path());
+    EXPECT_EQ(next.recoveries(), std::vector<std::string>{recovery});
+    EXPECT_EQ(sessionStateWords(next).english,
+              path() + "  r.csv.unsaved-" + session.id() + ".csv holds trials that were not saved in this file");
+    EXPECT_TRUE(session.recoveries().empty());  // none beside other.csv
+}
+
+// Without a results file, the recovery file is made in the working folder.
+TEST_F(Session, WithoutAFileTheRecoveryIsInTheWorkingFolder)
+{
+    EXPECT_THROW(adjust(150), Error);
+    const auto here = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    const std::string recovery = session.writeRecovery();
+    std::filesystem::current_path(here);
+    EXPECT_EQ(recovery, "unsaved-" + session.id() + ".csv");
+    EXPECT_EQ(readResultsLines(folder / recovery).size(), 1u);
 }
 
 TEST_F(Session, ItsStateNamesTheFileTheUnsavedTrialsAndTheFirstTenDamagedLines)

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "results/results_file.h"
 #include "support/four_participants.h"
@@ -159,6 +160,53 @@ TEST_F(Report, NamesFromTheFilesAreEscapedInThePage)
     const std::string& page = named(files, "report.html").bytes;
     EXPECT_EQ(page.find("<script>"), std::string::npos);
     EXPECT_NE(page.find("&lt;script&gt;&amp;"), std::string::npos);
+}
+
+// What a file holds that a page cannot show as it stands is written out there.
+TEST_F(Report, BytesThatCannotBeShownAreWrittenOutInThePage)
+{
+    Input input = readInputs(write({"P1"}));
+    for (auto& t : input.trials)
+        t.participant = std::string("P") + '\0' + "\xFF" + "\xE2\x80\xAE" + "1";
+    const std::string& page = named(reportFiles(input, {}, {}), "report.html").bytes;
+    EXPECT_NE(page.find("P\\x00\\xFF\\u202E1"), std::string::npos);
+    EXPECT_EQ(page.find('\0'), std::string::npos);
+    EXPECT_EQ(page.find("\xE2\x80\xAE"), std::string::npos);
+}
+
+// An ID a spreadsheet would run is text in every table written, and reads back as it was.
+TEST_F(Report, IdsThatASpreadsheetWouldRunAreTextInEveryTable)
+{
+    const std::vector<std::string> ids{"=1+1", "=HYPERLINK(\"http://x\")", "+cmd", "@SUM(1)", "-2+3"};
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        paths.push_back(folder / ("p" + std::to_string(i) + ".csv"));
+        ResultsFile file(paths.back());
+        int number = 0;
+        for (Trial t : four_participants::trials())
+            if (t.participant == "P1") {
+                t.participant = ids[i];
+                t.number = ++number;
+                file.append(t);
+            }
+    }
+    const Input input = readInputs(paths);
+    std::set<std::string> read;
+    for (const auto& t : input.trials)
+        read.insert(t.participant);
+    EXPECT_EQ(read, std::set<std::string>(ids.begin(), ids.end()));
+    const auto files = reportFiles(input, {}, {});
+    for (const char* table : {"participants.csv", "long.csv", "wide.csv"}) {
+        const std::string& bytes = named(files, table).bytes;
+        for (const auto& id : ids) {
+            std::string quoted;
+            for (char c : id)
+                quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+            EXPECT_NE(bytes.find("\"'" + quoted + "\""), std::string::npos) << table << " " << id;
+            EXPECT_EQ(bytes.find("\n" + id), std::string::npos) << table << " " << id;
+            EXPECT_EQ(bytes.find("," + id), std::string::npos) << table << " " << id;
+        }
+    }
 }
 
 TEST_F(Report, VoidedTrialsOfAFileDoNotCount)
