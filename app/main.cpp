@@ -5,7 +5,9 @@
 #include <QSettings>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
+#include "app/end_signals.h"
 #include "app/event_boundary.h"
 #include "app/font.h"
 #include "app/main_window.h"
@@ -14,6 +16,7 @@
 #include "base/error.h"
 #include "base/runtime_folder.h"
 #include "base/usage_words.h"
+#include "export/interrupt_cleanup.h"
 #include "export/save.h"
 
 namespace {
@@ -234,6 +237,21 @@ int main(int argc, char** argv)
         measurement.startPlan(options.plan, seed);
         if (options.present && measurement.planRunning())
             measurement.present();
+    }
+    // A signal to end: nothing unsaved is lost without a question (app/unsaved_guard.h).
+    const auto language = english ? yabane::Language::English : yabane::Language::Japanese;
+    std::unique_ptr<EndSignals> endSignals;
+    try {
+        endSignals = std::make_unique<EndSignals>([&](int signal) {
+            const UnsavedGuard::Ending ending = measurement.endBySignal();
+            if (ending.said)
+                std::fprintf(stderr, "yabane: %s\n", ending.said->in(language).c_str());
+            if (ending.may)
+                yabane::interrupt_cleanup::end(signal);
+        });
+    } catch (const yabane::Error& e) {
+        std::fprintf(stderr, "yabane: %s (%s)\n", e.message(language).c_str(), e.cause().c_str());
+        return 1;
     }
     const int status = application.exec();
     for (const QString& refused : measurement.saveSettings(settings))

@@ -89,6 +89,9 @@ public:
     void setUnsavedQuestion(std::function<UnsavedAnswer(int unsaved)> ask) { unsaved_->setQuestion(std::move(ask)); }
     // Whether the program may close now; asks when trials would be lost.
     bool mayClose() { return unsaved_->mayClose(); }
+    // A signal asks the program to end: asks as the close box does, or with no one to ask keeps the
+    // trials in a recovery file (app/unsaved_guard.h).
+    UnsavedGuard::Ending endBySignal() { return unsaved_->endBySignal(*this); }
 
     const yabane::MeasurementSession& session() const { return run_.session(); }
     QTableWidget* trialTable() const;

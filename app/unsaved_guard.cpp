@@ -1,11 +1,15 @@
 #include "app/unsaved_guard.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
 
+#include "base/error.h"
+#include "results/csv.h"
+#include "results/results_columns.h"
 #include "study/session.h"
 
 UnsavedGuard::UnsavedGuard(yabane::MeasurementSession& session, Actions actions, QObject* parent)
@@ -60,6 +64,33 @@ bool UnsavedGuard::mayClose()
         }
     }
     return true;
+}
+
+UnsavedGuard::Ending UnsavedGuard::endBySignal(const QWidget& window)
+{
+    if (!session_.hasPending())
+        return {};
+    if (window.isVisible() && !QApplication::activeModalWidget())
+        return {mayClose(), {}};
+    const std::string n = std::to_string(session_.unsavedTrials());
+    try {
+        const std::string path = session_.writeRecovery();
+        return {true, yabane::Words{"保存されなかった試行 " + n + " 件を " + path + " に書きました",
+                                    "the " + n + " unsaved trials were written to " + path}};
+    } catch (const yabane::Error& e) {
+        // The last place left is the terminal: the lines as a results file would hold them.
+        std::string lines = yabane::csvLine(yabane::resultsColumns());
+        for (const auto& t : session_.trials())
+            if (!t.saved)
+                lines += yabane::csvLine(yabane::toCells(t.trial));
+        const std::string cause = e.cause().empty() ? std::string() : "（" + e.cause() + "）";
+        const std::string causeEnglish = e.cause().empty() ? std::string() : " (" + e.cause() + ")";
+        return {true,
+                yabane::Words{"保存されなかった試行 " + n + " 件を書けませんでした: " + e.what() + cause +
+                                  "。その行です:\n" + lines,
+                              "the " + n + " unsaved trials could not be written: " +
+                                  e.message(yabane::Language::English) + causeEnglish + ". Their lines:\n" + lines}};
+    }
 }
 
 bool UnsavedGuard::eventFilter(QObject* watched, QEvent* event)

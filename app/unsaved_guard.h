@@ -9,6 +9,9 @@
 #include <QString>
 #include <QTimer>
 #include <functional>
+#include <optional>
+
+#include "base/language.h"
 
 namespace yabane {
 class MeasurementSession;
@@ -40,6 +43,15 @@ public:
     void unwatch(QWidget& window);
     // Whether the program may close now; asks while trials wait.
     bool mayClose();
+    // A signal asks the program to end. While trials wait: the close question where it can be shown
+    // (the window is shown and no other box is open); else, with no one to ask, they are written to
+    // a recovery file beside the results file (study/recovery.h). Says whether the program may end
+    // now and what it has to say on the way out (where the trials went, or why they could not).
+    struct Ending {
+        bool may = true;
+        std::optional<yabane::Words> said;
+    };
+    Ending endBySignal(const QWidget& window);
     // The retries run while trials wait, and stop when none does.
     void follow();
 

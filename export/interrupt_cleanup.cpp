@@ -1,6 +1,7 @@
 #include "export/interrupt_cleanup.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@ std::atomic<char*> slots[kSlots];
 
 std::atomic<bool> deferring{false};
 std::atomic<int> receivedSignal{0};
+std::atomic<int> wake{-1};
 
 void removeAll()
 {
@@ -27,6 +29,12 @@ extern "C" void removeAndEnd(int signal)
 {
     if (deferring.load()) {
         receivedSignal.store(signal);
+        if (const int fd = wake.load(); fd >= 0) {
+            const int saved = errno;  // the handler must leave errno as it found it
+            const char byte = 1;
+            [[maybe_unused]] const ssize_t written = ::write(fd, &byte, 1);  // a full pipe wakes already
+            errno = saved;
+        }
         return;
     }
     removeAll();
@@ -74,9 +82,20 @@ void defer()
     deferring.store(true);
 }
 
+void deferTo(int wakeDescriptor)
+{
+    wake.store(wakeDescriptor);
+    deferring.store(true);
+}
+
 int received()
 {
     return receivedSignal.load();
+}
+
+int take()
+{
+    return receivedSignal.exchange(0);
 }
 
 void end(int signal)

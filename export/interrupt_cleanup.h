@@ -20,8 +20,13 @@ void install();
 // From now on the handler only remembers the signal; the program asks for it between pieces of
 // work, finishes what it can keep, and then ends by it.
 void defer();
+// As defer(), and each signal also writes a byte to this descriptor (a pipe's writing end, not
+// blocking), so that a program waiting in an event loop wakes for it.
+void deferTo(int wakeDescriptor);
 // The signal received since defer(), 0 for none.
 int received();
+// The same, forgotten once taken: a program that goes on after a signal sees the next one anew.
+int take();
 // Removes what is still registered and ends the process by the signal, as it would have ended.
 [[noreturn]] void end(int signal);
 

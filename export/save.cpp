@@ -2,20 +2,17 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "export/interrupt_cleanup.h"
+#include "export/leftovers.h"
 
 namespace yabane {
 namespace {
@@ -91,48 +88,6 @@ void writeInPlace(const std::string& path, const std::string& target, FilePieces
     const bool closed = ::close(fd) == 0;
     if (!written || !closed)
         throw StreamWriteError(path, written ? errno : error);
-}
-
-// ".yabane-<pid>-" and six random letters: short, whatever the target's name, and telling whose it
-// is, so that a later save can remove what a process that died left.
-std::string hiddenName(const std::string& folder)
-{
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    unsigned char random[6] = {};
-    if (::getrandom(random, sizeof random, 0) != sizeof random) {
-        const auto seed =
-            static_cast<unsigned>(::getpid()) ^ static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(&random));
-        for (std::size_t i = 0; i < sizeof random; ++i)
-            random[i] = static_cast<unsigned char>(seed >> (i * 5));
-    }
-    std::string name = folder + "/.yabane-" + std::to_string(::getpid()) + "-";
-    for (unsigned char r : random)
-        name += kLetters[r % (sizeof kLetters - 1)];
-    return name;
-}
-
-// Removes the folder's temporaries of processes that no longer exist (killed before they could
-// clean up). Names without a process id, or of a process still running, are left alone.
-void removeLeftovers(const std::string& folder)
-{
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return;
-    constexpr std::string_view prefix = ".yabane-";
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (!name.starts_with(prefix))
-            continue;
-        const std::string_view rest = name.substr(prefix.size());
-        const auto dash = rest.find('-');
-        long pid = 0;
-        const auto [end, error] = std::from_chars(rest.data(), rest.data() + std::min(dash, rest.size()), pid);
-        if (dash == std::string_view::npos || error != std::errc() || end != rest.data() + dash || pid <= 0)
-            continue;
-        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
-            ::unlinkat(::dirfd(dir), entry->d_name, 0);
-    }
-    ::closedir(dir);
 }
 
 bool anonymousFilesUsable()

@@ -11,10 +11,12 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "app/end_signals.h"
 #include "app/event_boundary.h"
 #include "app/main_window.h"
 #include "app/measurement_window.h"
@@ -22,6 +24,7 @@
 #include "app/results_plot.h"
 #include "app/spin_edit.h"
 #include "designed_controls.h"
+#include "export/save.h"
 #include "results/results_file.h"
 #include "support/four_participants.h"
 #include "support/temporary_folder.h"
@@ -288,6 +291,75 @@ TEST_F(Measuring, ClosingWithUnsavedTrialsAsksFirst)
     EXPECT_TRUE(window.mayClose());
     EXPECT_EQ(asked, (std::vector<int>{2, 2, 2, 2}));
     EXPECT_EQ(yabane::readResultsLines(results().string()).size(), 2u);
+}
+
+// SIGINT, SIGTERM and SIGHUP with trials waiting: the window asks as its close box does; with no
+// one to ask, the trials go to a recovery file beside the results file before the program ends;
+// with nothing waiting, it ends at once.
+TEST_F(Measuring, ASignalWithUnsavedTrialsAsksOrKeepsThemInARecoveryFile)
+{
+    yabane::installInterruptCleanup();
+    MeasurementWindow window(form, boundary);
+    window.setParticipant("P01");
+    window.openResults(QString::fromStdString(results().string()));
+    window.record();
+    ASSERT_TRUE(reporter.messages.isEmpty()) << reporter.messages.join("\n").toStdString();
+    // Another program replaces the file: what is recorded now waits unsaved.
+    std::filesystem::copy_file(results(), folder / "copy.csv");
+    std::filesystem::rename(folder / "copy.csv", results());
+    int asked = 0;
+    window.setUnsavedQuestion([&](int) {
+        ++asked;
+        return MeasurementWindow::UnsavedAnswer{MeasurementWindow::Unsaved::KeepTrying, {}};
+    });
+    std::vector<int> ended;
+    std::vector<std::string> said;
+    EndSignals ends([&](int signal) {
+        const auto ending = window.endBySignal();
+        if (ending.may)
+            ended.push_back(signal);
+        if (ending.said)
+            said.push_back(ending.said->english);
+    });
+    const auto deliver = [&](int signal) {
+        const std::size_t before = ended.size() + said.size();
+        const int askedBefore = asked;
+        std::raise(signal);
+        for (int i = 0; i < 100 && ended.size() + said.size() == before && asked == askedBefore; ++i)
+            QCoreApplication::processEvents();
+    };
+    const std::string recovery = results().string() + ".unsaved-" + window.session().id() + ".csv";
+    std::size_t kept = 0;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        window.show();
+        window.record();
+        window.record();
+        ASSERT_EQ(window.session().unsavedTrials(), 2u) << signal;
+        const int askedBefore = asked;
+        deliver(signal);
+        EXPECT_EQ(asked, askedBefore + 1) << signal;  // asked, told to keep trying: goes on
+        EXPECT_TRUE(ended.empty()) << signal;
+        EXPECT_EQ(window.session().unsavedTrials(), 2u) << signal;
+
+        window.hide();  // no one to ask
+        deliver(signal);
+        EXPECT_EQ(ended, std::vector<int>{signal});
+        EXPECT_EQ(asked, askedBefore + 1) << signal;
+        EXPECT_FALSE(window.session().hasPending()) << signal;
+        kept += 2;
+        EXPECT_EQ(yabane::readResultsLines(recovery).size(), kept) << signal;
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said[0], "the 2 unsaved trials were written to " + recovery);
+
+        said.clear();
+        ended.clear();
+        window.show();
+        deliver(signal);  // nothing waits: ends without a question
+        EXPECT_EQ(ended, std::vector<int>{signal});
+        EXPECT_EQ(asked, askedBefore + 1) << signal;
+        ended.clear();
+    }
+    EXPECT_EQ(yabane::readResultsLines(results().string()).size(), 1u);
 }
 
 TEST(PitchCheck, ThePitchIsTheMeasuredLengthOverTheBarsPixels)
