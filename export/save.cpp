@@ -160,7 +160,7 @@ void SaveGroup::stage(const std::string& path, FilePieces bytes, const WriteFunc
     if (exists && ::faccessat(AT_FDCWD, file.target.c_str(), W_OK, AT_EACCESS) != 0)
         throw FileCreateError(path, errno);
     file.folder = folderOf(file.target);
-    if (struct stat folder {}; ::stat(file.folder.c_str(), &folder) != 0 && errno == ENOENT)
+    if (struct stat folder{}; ::stat(file.folder.c_str(), &folder) != 0 && errno == ENOENT)
         throw FileCreateError(path, "the folder " + file.folder + " does not exist");
     if (cleanedFolders_.insert(file.folder).second)
         removeLeftovers(file.folder);

@@ -1,8 +1,6 @@
 #include "tools/report.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <sys/stat.h>
 
 #include "analysis/analysis_tables.h"
 #include "analysis/anova.h"
@@ -13,7 +11,7 @@
 #include "analysis/summary_choice.h"
 #include "base/error.h"
 #include "base/unsafe_text.h"
-#include "export/save.h"
+#include "export/folder_save.h"
 #include "results/decimal.h"
 #include "results/results_file.h"
 #include "stimulus/vocabulary.h"
@@ -379,15 +377,21 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
     return files;
 }
 
+bool isReportFile(std::string_view name)
+{
+    for (const char* table :
+         {"participants.csv", "group.csv", "anova.csv", "long.csv", "wide.csv", "methods.txt", "report.html"})
+        if (name == table)
+            return true;
+    return name.starts_with("figure-") && (name.ends_with(".png") || name.ends_with(".svg") || name.ends_with(".pdf"));
+}
+
 void writeReport(const std::string& folder, const std::vector<OutputFile>& files)
 {
-    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
-        throw FileCreateError(folder, errno);
-    SaveGroup group;
+    std::vector<FolderFile> bytes;
     for (const auto& f : files)
-        group.stage(folder + "/" + f.name,
-                    std::span(reinterpret_cast<const std::uint8_t*>(f.bytes.data()), f.bytes.size()));
-    group.commit();
+        bytes.push_back({f.name, std::span(reinterpret_cast<const std::uint8_t*>(f.bytes.data()), f.bytes.size())});
+    saveFolder(folder, bytes, isReportFile);
 }
 
 }  // namespace yabane::report

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -53,8 +54,13 @@ struct Settings {
 // The files of the report of these trials; figures only where a renderer is given.
 std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings, const FigureRenderer& render);
 
-// Creates the folder if it is missing (not its parents), then saves every file together. Throws
-// FileCreateError or StreamWriteError; then none of the files is replaced.
+// Whether a file of this name is one a report writes (its tables, methods, page and figures).
+bool isReportFile(std::string_view name);
+
+// Saves the report as a whole folder (export/folder_save.h): the folder (not its parents) is
+// created, or an earlier report's folder replaced at once, none of its files left. A folder that
+// holds anything else is refused. Throws FileCreateError or StreamWriteError; then the folder is
+// as it was, and none is made.
 void writeReport(const std::string& folder, const std::vector<OutputFile>& files);
 
 }  // namespace yabane::report

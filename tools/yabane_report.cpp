@@ -50,8 +50,10 @@ bool parseOptions(const QStringList& arguments, Options& options, bool& done)
                        "methods text from yabane results files."));
     const QCommandLineOption help(QStringList{"h", "help"}, QStringLiteral("show this help and end"));
     const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("show the version and end"));
-    const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("the folder to write into (created if missing)"),
-                                 QStringLiteral("DIR"));
+    const QCommandLineOption out(
+        QStringLiteral("out"),
+        QStringLiteral("the folder to write into (created if missing; an earlier report there is replaced whole)"),
+        QStringLiteral("DIR"));
     const QCommandLineOption bars(QStringLiteral("bars"),
                                   QStringLiteral("error bars: se (± 1 standard error, default) or ci (95 % interval)"),
                                   QStringLiteral("se|ci"), QStringLiteral("se"));

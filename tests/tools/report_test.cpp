@@ -236,5 +236,30 @@ TEST_F(Report, AFileThatCannotBePutInPlaceLeavesNoneOfTheOthers)
     EXPECT_THROW(writeReport(folder / "no/such/folder", files), FileCreateError);
 }
 
+// A report over an earlier one leaves none of the earlier one's files: a figure of a participant
+// the new data does not have would read as another's.
+TEST_F(Report, ASecondReportLeavesNoneOfTheFirstsFiles)
+{
+    const std::string out = folder / "out";
+    const FigureRenderer render = [](const FigureContent&, const std::string& format) { return "figure " + format; };
+    const auto first = reportFiles(readInputs(write({"P1", "P2"})), {}, render);
+    writeReport(out, first);
+    ASSERT_TRUE(std::filesystem::exists(out + "/figure-participant-2.png"));
+    std::filesystem::remove_all(folder / "P2.csv");
+    const auto second = reportFiles(readInputs({folder / "P1.csv"}), {}, render);
+    writeReport(out, second);
+    std::set<std::string> names, expected;
+    for (const auto& e : std::filesystem::directory_iterator(out))
+        names.insert(e.path().filename().string());
+    for (const auto& f : second)
+        expected.insert(f.name);
+    EXPECT_EQ(names, expected);
+    EXPECT_FALSE(std::filesystem::exists(out + "/figure-participant-2.png"));
+    for (const auto& f : first)
+        EXPECT_TRUE(isReportFile(f.name)) << f.name;
+    EXPECT_FALSE(isReportFile("notes.txt"));
+    EXPECT_FALSE(isReportFile("figure-1.docx"));
+}
+
 }  // namespace
 }  // namespace yabane::report
