@@ -61,4 +61,9 @@ StreamWriteError::StreamWriteError(std::string_view path, int error)
     : Error({"ストリームへの書き込みエラー", "write error on a stream"}, writeCause(path, error))
 {}
 
+StreamWriteError::StreamWriteError(std::string_view path, int error, std::string_view more)
+    : Error({"ストリームへの書き込みエラー", "write error on a stream"},
+            writeCause(path, error) + "; " + std::string(more))
+{}
+
 }  // namespace yabane

@@ -46,6 +46,8 @@ public:
 class StreamWriteError : public Error {
 public:
     explicit StreamWriteError(std::string_view path = {}, int error = 0);
+    // With what else went wrong on the way ("…; what got out could not be taken back: …").
+    StreamWriteError(std::string_view path, int error, std::string_view more);
 };
 
 // A text the user gave, as a message echoes it: whole up to kEchoedCharacters characters (UTF-8),

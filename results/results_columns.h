@@ -23,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/language.h"
+
 #include "base/error.h"
 #include "results/trial.h"
 
@@ -89,8 +91,9 @@ public:
 
     const std::vector<std::string>& header() const { return header_; }
     std::vector<std::string> cells(const Trial& trial) const;
-    // Nothing for a line that is not a whole trial.
-    std::optional<Trial> trial(const std::vector<std::string>& cells) const;
+    // Nothing for a line that is not a whole trial; then why (cut short, too many cells, the first
+    // cell that does not read) where asked.
+    std::optional<Trial> trial(const std::vector<std::string>& cells, Words* whyNot = nullptr) const;
     // The trial number of a line, whole or not, when its trial cell reads as one.
     std::optional<int> trialNumber(const std::vector<std::string>& cells) const;
 

@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,28 +21,47 @@
 #include "stimulus/vocabulary.h"
 
 namespace yabane {
+namespace {
+
+std::string notARegularFile(mode_t mode)
+{
+    const char* kind = S_ISDIR(mode)    ? "a folder"
+                       : S_ISFIFO(mode) ? "a named pipe (FIFO)"
+                       : S_ISCHR(mode)  ? "a character device"
+                       : S_ISBLK(mode)  ? "a block device"
+                       : S_ISSOCK(mode) ? "a socket"
+                                        : "not a regular file";
+    return std::string("it is ") + kind + ", and a results file is a regular file";
+}
+
+}  // namespace
 
 ResultsFile::ResultsFile(std::string path, WriteFunction write) : path_(std::move(path)), write_(std::move(write))
 {
     if (path_.empty())
         throw FileCreateError(path_, ENOENT);
-    fd_ = ::open(path_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    // Only a regular file is a results file; anything else is named for what it is, and not opened
+    // (a pipe or a device would be written to, or wait).
+    struct stat info {};
+    if (::stat(path_.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        throw FileCreateError(path_, notARegularFile(info.st_mode));
+    fd_ = ::open(path_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd_ < 0)
         throw FileCreateError(path_, errno);
-    struct stat info {};
     if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
-        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+        const int error = errno;
         ::close(fd_);
-        throw FileCreateError(path_, error ? error : EINVAL);
+        throw error ? FileCreateError(path_, error) : FileCreateError(path_, notARegularFile(info.st_mode));
     }
-    // One writer a file: a lock of this open file, which the system drops when the process ends.
+    // One writer a file: a lock of this open file, which the system drops when the process ends, and
+    // the whole-file lock that flock(1) and other programs take, each refused while another holds it.
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
-    if (::fcntl(fd_, F_OFD_SETLK, &lock) != 0) {
+    if (::fcntl(fd_, F_OFD_SETLK, &lock) != 0 || ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd_);
-        if (error == EAGAIN || error == EACCES)
+        if (error == EAGAIN || error == EACCES || error == EWOULDBLOCK)
             throw ResultsFileInUseError(path_);
         throw FileCreateError(path_, error);
     }
@@ -69,17 +89,20 @@ ResultsFile::ResultsFile(std::string path, WriteFunction write) : path_(std::mov
 // A record is one physical line: each is read on its own, within the bound, so a damaged line (cut
 // short, an unclosed quote, far too long) is skipped and can never swallow the next.
 void ResultsFile::read(std::istream& in, const std::string& path, ResultsLayout& layout, std::vector<Trial>& lines,
-                       std::vector<int>& damaged, int& damagedNumber)
+                       std::vector<DamagedLine>& damaged, int& damagedNumber)
 {
     std::string line;
     int number = 0;
-    const auto parse = [](const std::string& text, CsvRecord& record) {
+    // A line's cells, or why they cannot be read.
+    const auto parse = [](const std::string& text, CsvRecord& record) -> std::optional<Words> {
         std::istringstream one(text);
         CsvReader reader(one);
         try {
-            return reader.next(record);
+            if (reader.next(record))
+                return std::nullopt;
+            return Words{"空の行です", "an empty line"};
         } catch (const CsvError&) {
-            return false;
+            return Words{"引用符で始まるセルが閉じられていません", "a quoted cell is never closed"};
         }
     };
     for (;;) {
@@ -89,22 +112,28 @@ void ResultsFile::read(std::istream& in, const std::string& path, ResultsLayout&
         ++number;
         CsvRecord record;
         if (number == 1) {
-            if (got != LineRead::Line || !parse(line, record))
+            if (got != LineRead::Line || parse(line, record))
                 throw ForeignResultsFileError(path);
             layout = ResultsLayout(record.cells, path);
             continue;
         }
         if (got == LineRead::Line && line.empty())
             continue;
-        std::optional<Trial> trial;
-        const bool cells = got == LineRead::Line && parse(line, record);
-        if (cells)
-            trial = layout.trial(record.cells);
-        if (trial) {
-            lines.push_back(std::move(*trial));
-            continue;
+        std::optional<Words> why;
+        if (got == LineRead::TooLong)
+            why = Words{"1 MiB より長い行です", "a line longer than 1 MiB"};
+        else
+            why = parse(line, record);
+        const bool cells = !why;
+        if (cells) {
+            Words notATrial;
+            if (auto trial = layout.trial(record.cells, &notATrial)) {
+                lines.push_back(std::move(*trial));
+                continue;
+            }
+            why = std::move(notATrial);
         }
-        damaged.push_back(number);
+        damaged.push_back({number, *why});
         // A damaged line's trial number, where it can still be read, is not given again.
         if (cells)
             damagedNumber = std::max(damagedNumber, layout.trialNumber(record.cells).value_or(0));
@@ -142,7 +171,7 @@ ResultsFile::LineRead ResultsFile::readLine(std::istream& in, std::string& line,
     return LineRead::Line;
 }
 
-std::vector<Trial> readResultsLines(const std::string& path, std::vector<int>* damagedLines)
+std::vector<Trial> readResultsLines(const std::string& path, std::vector<DamagedLine>* damagedLines)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -151,7 +180,7 @@ std::vector<Trial> readResultsLines(const std::string& path, std::vector<int>* d
         throw FileReadError(path, EISDIR);
     ResultsLayout layout;
     std::vector<Trial> lines;
-    std::vector<int> damaged;
+    std::vector<DamagedLine> damaged;
     int number = 0;
     ResultsFile::read(in, path, layout, lines, damaged, number);
     if (in.bad())
@@ -214,14 +243,20 @@ void ResultsFile::writeLine(const std::string& text)
         error = errno;
     if (error) {
         // Take back whatever got out, so that the next line starts where this one did.
-        if (!(before >= 0 && ::ftruncate(fd_, before) == 0)) {
-            // What got out stays: the next line starts on a line of its own, after it.
-            needsLineBreak_ = true;
-            struct stat now {};
-            if (::fstat(fd_, &now) == 0)
-                size_ = now.st_size;
-        }
-        throw StreamWriteError(path_, error);
+        if (before >= 0 && ::ftruncate(fd_, before) == 0)
+            throw StreamWriteError(path_, error);
+        const int cutError = errno;
+        struct stat now {};
+        const bool known = ::fstat(fd_, &now) == 0;
+        if (known && now.st_size == before)
+            throw StreamWriteError(path_, error);  // nothing got out: nothing to take back
+        // What got out stays: the next line starts on a line of its own, after it.
+        needsLineBreak_ = true;
+        if (known)
+            size_ = now.st_size;
+        throw StreamWriteError(path_, error,
+                               "what got out could not be taken back (" + std::string(std::strerror(cutError)) +
+                                   "); the next line starts after it");
     }
     size_ = before + off_t(line.size());
     needsLineBreak_ = false;

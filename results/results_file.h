@@ -54,8 +54,8 @@ public:
     const std::vector<std::string>& header() const override { return layout_.header(); }
     // Every line read or appended, void lines included, in file order.
     const std::vector<Trial>& lines() const override { return lines_; }
-    // The lines of the file that could not be read (from 1, the header being line 1).
-    const std::vector<int>& damagedLines() const override { return damaged_; }
+    // The lines of the file that could not be read, and why.
+    const std::vector<DamagedLine>& damagedLines() const override { return damaged_; }
     // One more than the largest trial number in the file, damaged lines' included where readable;
     // kept as lines are read and appended, so a record costs the same however long the file is.
     int nextTrialNumber() const override;
@@ -68,7 +68,7 @@ public:
 
     // Reads a file's lines after its header, each line on its own.
     static void read(std::istream& in, const std::string& path, ResultsLayout& layout, std::vector<Trial>& lines,
-                     std::vector<int>& damaged, int& damagedNumber);
+                     std::vector<DamagedLine>& damaged, int& damagedNumber);
 
 private:
     enum class LineRead { Line, TooLong, End };
@@ -85,15 +85,15 @@ private:
     off_t size_ = 0;  // as this one left it
     ResultsLayout layout_;
     std::vector<Trial> lines_;
-    std::vector<int> damaged_;
+    std::vector<DamagedLine> damaged_;
     int largestNumber_ = 0;  // of every line, damaged ones included where their number still reads
 };
 
 // The lines of a results file as it stands, read without taking it: for a summary, a report or a
 // check while a session records into it. Throws FileReadError, ForeignResultsFileError or
-// MissingColumnError. The lines that could not be read (from 1, the header being line 1) are
-// put into damaged where one is given.
-std::vector<Trial> readResultsLines(const std::string& path, std::vector<int>* damaged = nullptr);
+// MissingColumnError. The lines that could not be read, and why, are put into damaged where one is
+// given.
+std::vector<Trial> readResultsLines(const std::string& path, std::vector<DamagedLine>* damaged = nullptr);
 
 // The trials of a status that no later line voids.
 std::vector<Trial> keptTrials(const std::vector<Trial>& lines, TrialStatus status);

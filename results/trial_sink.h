@@ -7,9 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "base/language.h"
 #include "results/trial.h"
 
 namespace yabane {
+
+// A line that could not be read as a trial: where (from 1, the header being line 1) and why ("cut
+// short: 12 of 40 cells").
+struct DamagedLine {
+    int line = 0;
+    Words why;
+};
 
 class TrialSink {
 public:
@@ -21,8 +29,8 @@ public:
     virtual const std::vector<std::string>& header() const = 0;
     // Every line it holds, void lines included, in order.
     virtual const std::vector<Trial>& lines() const = 0;
-    // The lines that could not be read (from 1, the header being line 1).
-    virtual const std::vector<int>& damagedLines() const = 0;
+    // The lines that could not be read, in order.
+    virtual const std::vector<DamagedLine>& damagedLines() const = 0;
     // One more than the largest trial number it holds.
     virtual int nextTrialNumber() const = 0;
     // Appends the trial as one line and keeps it durably. Throws StreamWriteError when it is not

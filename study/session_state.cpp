@@ -18,7 +18,7 @@ Words sessionStateWords(const MeasurementSession& session)
         const auto& lines = file->damagedLines();
         std::string where;
         for (std::size_t i = 0; i < lines.size() && i < 10; ++i)
-            where += (i ? ", " : "") + std::to_string(lines[i]);
+            where += (i ? ", " : "") + std::to_string(lines[i].line);
         if (lines.size() > 10)
             where += ", …";
         const std::string name = std::filesystem::path(file->path()).filename().string();

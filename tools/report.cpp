@@ -38,14 +38,14 @@ Input readInputs(const std::vector<std::string>& paths, Language language)
     Input input;
     for (const auto& path : paths) {
         try {
-            std::vector<int> damaged;
+            std::vector<DamagedLine> damaged;
             auto fileLines = readResultsLines(path, &damaged);
-            for (int line : damaged)
+            for (const auto& d : damaged)
                 input.warnings.push_back(language == Language::Japanese
-                                             ? "記録ファイル " + path + " の " + std::to_string(line) +
-                                                   " 行目は読めないので除きました"
-                                             : "line " + std::to_string(line) + " of the results file " + path +
-                                                   " cannot be read and is left out");
+                                             ? "記録ファイル " + path + " の " + std::to_string(d.line) +
+                                                   " 行目は読めないので除きました（" + d.why.japanese + "）"
+                                             : "line " + std::to_string(d.line) + " of the results file " + path +
+                                                   " cannot be read and is left out (" + d.why.english + ")");
             // Void lines void trials of their own file only.
             for (auto& t : validTrials(fileLines))
                 input.trials.push_back(std::move(t));

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -257,25 +261,44 @@ TEST_F(Results, DamagedLinesAreSkippedAloneAndNamed)
         return csvLine(toCells(t));
     };
     const std::string header = std::string("\xEF\xBB\xBF") + csvLine(resultsColumns());
+    std::vector<std::string> badCells = toCells(sample());
+    const auto trialColumn = std::find(resultsColumns().begin(), resultsColumns().end(), kTrialColumn);
+    badCells[std::size_t(trialColumn - resultsColumns().begin())] = "two";
+    const std::string bad = csvLine(badCells);
     const struct {
         const char* name;
         std::string body;
         std::size_t trials;
-        std::vector<int> damaged;
+        int damaged;
+        const char* why;
         int next;
     } rows[] = {
-        {"a line cut short", good(1) + "P01,2,2026-12-16T10", 1, {3}, 3},
-        {"an open quote before a good line", good(1) + "P01,\"2,x\r\n" + good(3), 2, {3}, 4},
-        {"a line of 2 MiB", good(1) + std::string(2 << 20, 'x') + "\r\n" + good(2), 2, {3}, 3},
-        {"a bad line in the middle", good(1) + "P01,two,,recorded\r\n" + good(3) + good(4), 3, {3}, 5},
-        {"a cut line ending after a quote", good(1) + "P01,\"" + "\r\n" + good(2), 2, {3}, 3},
+        {"a line cut short", good(1) + "P01,2,2026-12-16T10", 1, 3, "cut short: 3 of the header's $ cells", 3},
+        {"an open quote before a good line", good(1) + "P01,\"2,x\r\n" + good(3), 2, 3, "a quoted cell is never closed",
+         4},
+        {"a line of 2 MiB", good(1) + std::string(2 << 20, 'x') + "\r\n" + good(2), 2, 3, "a line longer than 1 MiB",
+         3},
+        {"a bad line in the middle", good(1) + bad + good(3) + good(4), 3, 3, "the trial cell 'two' does not read", 5},
+        {"a line too long by a cell", good(1) + good(2).substr(0, good(2).size() - 2) + ",x\r\n", 1, 3,
+         "$+1 cells where the header has $", 3},
+        {"a cut line ending after a quote", good(1) + "P01,\"" + "\r\n" + good(2), 2, 3,
+         "a quoted cell is never closed", 3},
     };
+    const std::string columns = std::to_string(resultsColumns().size());
+    const std::string more = std::to_string(resultsColumns().size() + 1);
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         std::ofstream(path(), std::ios::binary | std::ios::trunc) << header << row.body;
         ResultsFile file(path());
         EXPECT_EQ(file.lines().size(), row.trials);
-        EXPECT_EQ(file.damagedLines(), row.damaged);
+        ASSERT_EQ(file.damagedLines().size(), 1u);
+        EXPECT_EQ(file.damagedLines()[0].line, row.damaged);
+        std::string why = row.why;
+        if (const auto at = why.find("$+1"); at != std::string::npos)
+            why.replace(at, 3, more);
+        if (const auto at = why.find('$'); at != std::string::npos)
+            why.replace(at, 1, columns);
+        EXPECT_EQ(file.damagedLines()[0].why.english, why);
         EXPECT_EQ(file.nextTrialNumber(), row.next);
     }
 }
@@ -313,7 +336,8 @@ TEST_F(Results, ALineCutShortByACrashIsSkippedAndTheNextStartsOnItsOwnLine)
     {
         ResultsFile file(path());
         EXPECT_EQ(file.lines().size(), 1u);
-        EXPECT_EQ(file.damagedLines(), std::vector<int>{3});
+        ASSERT_EQ(file.damagedLines().size(), 1u);
+        EXPECT_EQ(file.damagedLines()[0].line, 3);
         Trial t = sample();
         t.number = 3;
         file.append(t);
@@ -340,6 +364,89 @@ TEST_F(Results, AFailedWriteLeavesTheFileAsItWas)
     EXPECT_ERROR_MESSAGE(file.append(sample()), StreamWriteError, .cause = path() + ": No space left on device");
     EXPECT_EQ(slurp(path()), before);
     EXPECT_TRUE(file.lines().empty());
+}
+
+// A file made immutable mid-session (chattr +i): neither the write nor the cut back is allowed. The
+// write function puts a read-only description of the file under the session's descriptor, as the
+// system would then answer. What got out is said; nothing that did not get out leaves a line.
+TEST_F(Results, AWriteThatCannotBeCutBackSaysSoAndLeavesNoEmptyLine)
+{
+    {
+        ResultsFile created(path());
+    }
+    enum class Fails { No, Whole, AfterPart } fails = Fails::No;
+    const int readOnly = ::open(path().c_str(), O_RDONLY | O_CLOEXEC);
+    const int writable = ::open(path().c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+    ResultsFile file(path(), [&](int fd, const void* data, std::size_t size) -> ssize_t {
+        if (fails == Fails::No) {
+            ::dup2(writable, fd);
+            return ::write(fd, data, size);
+        }
+        if (fails == Fails::AfterPart)
+            (void)!::write(fd, data, 10);
+        ::dup2(readOnly, fd);
+        errno = EPERM;
+        return -1;
+    });
+    fails = Fails::Whole;
+    EXPECT_ERROR_MESSAGE(file.append(sample()), StreamWriteError, .cause = path() + ": Operation not permitted");
+    fails = Fails::No;
+    Trial second = sample();
+    second.number = 2;
+    file.append(second);
+    std::string text = slurp(path());
+    EXPECT_EQ(text.find("\r\n\r\n"), std::string::npos);  // no empty line where the first failed
+    EXPECT_EQ(readResultsLines(path()).size(), 1u);
+
+    fails = Fails::AfterPart;
+    EXPECT_ERROR_MESSAGE(file.append(sample()), StreamWriteError,
+                         .cause = path() + ": Operation not permitted; what got out could not be taken back (Invalid "
+                                           "argument); the next line starts after it");
+    fails = Fails::No;
+    second.number = 3;
+    file.append(second);
+    std::vector<DamagedLine> damaged;
+    const auto lines = readResultsLines(path(), &damaged);
+    ASSERT_EQ(lines.size(), 2u);  // the cut line is one damaged line of its own
+    EXPECT_EQ(lines[1].number, 3);
+    ASSERT_EQ(damaged.size(), 1u);
+    EXPECT_EQ(damaged[0].line, 3);
+    ::close(readOnly);
+    ::close(writable);
+}
+
+// Only a regular file is a results file: a pipe, a device or a folder is named for what it is,
+// and not opened (a pipe would take the lines, or wait).
+TEST_F(Results, WhatIsNotARegularFileIsNamedForWhatItIs)
+{
+    ASSERT_EQ(::mkfifo((folder / "pipe.csv").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder / "folder.csv");
+    const struct {
+        std::string path;
+        const char* kind;
+    } rows[] = {
+        {folder / "pipe.csv", "a named pipe (FIFO)"},
+        {folder / "folder.csv", "a folder"},
+        {"/dev/null", "a character device"},
+    };
+    for (const auto& row : rows)
+        EXPECT_ERROR_MESSAGE(ResultsFile{row.path}, FileCreateError,
+                             .japanese = "ファイル " + row.path + " を作成できません",
+                             .cause = std::string("it is ") + row.kind + ", and a results file is a regular file");
+}
+
+// A program that holds the file with flock (flock(1), a backup tool) keeps a session out, as
+// another session does.
+TEST_F(Results, AFlockHolderIsRefusedAsASessionIs)
+{
+    {
+        ResultsFile created(path());
+    }
+    const int held = ::open(path().c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    EXPECT_THROW(ResultsFile{path()}, ResultsFileInUseError);
+    ::close(held);
+    EXPECT_NO_THROW(ResultsFile{path()});
 }
 
 // Another program changes the file between two records: the session's next line would go to a

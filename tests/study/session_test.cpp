@@ -164,13 +164,15 @@ TEST_F(Session, ASessionRefusedAFileHoldsNone)
 // A sink that keeps its lines in memory, as a browser's storage would, and refuses on demand.
 class MemorySink : public TrialSink {
 public:
-    explicit MemorySink(std::vector<Trial> held = {}, std::vector<int> damaged = {})
-        : lines_(std::move(held)), damaged_(std::move(damaged))
-    {}
+    explicit MemorySink(std::vector<Trial> held = {}, const std::vector<int>& damaged = {}) : lines_(std::move(held))
+    {
+        for (int line : damaged)
+            damaged_.push_back({line, {"壊れた行", "a damaged line"}});
+    }
     const std::string& path() const override { return name_; }
     const std::vector<std::string>& header() const override { return header_; }
     const std::vector<Trial>& lines() const override { return lines_; }
-    const std::vector<int>& damagedLines() const override { return damaged_; }
+    const std::vector<DamagedLine>& damagedLines() const override { return damaged_; }
     int nextTrialNumber() const override
     {
         int largest = 0;
@@ -190,7 +192,7 @@ private:
     std::string name_ = "memory";
     std::vector<std::string> header_ = resultsColumns();
     std::vector<Trial> lines_;
-    std::vector<int> damaged_;
+    std::vector<DamagedLine> damaged_;
 };
 
 // The window's line on the session: the file, what waits unsaved, and the first ten lines that
