@@ -56,8 +56,9 @@ std::string foreignEntry(const std::string& folder, const std::string& given,
 // replaced folder's.
 std::string makeStage(const std::string& target, const std::string& parent, const struct stat* replaced)
 {
+    HiddenNames names;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = hiddenName(parent);
+        std::string name = names.next(parent);
         if (::mkdir(name.c_str(), 0777) == 0) {
             if (replaced && ::chmod(name.c_str(), replaced->st_mode & 07777) != 0) {
                 const int error = errno;

@@ -35,19 +35,23 @@ void removeFolder(int parent, const char* name)
 
 }  // namespace
 
-std::string hiddenName(const std::string& folder)
+std::string HiddenNames::next(const std::string& folder)
 {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    unsigned char random[6] = {};
-    if (::getrandom(random, sizeof random, 0) != sizeof random) {
-        const auto seed =
-            static_cast<unsigned>(::getpid()) ^ static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(&random));
-        for (std::size_t i = 0; i < sizeof random; ++i)
-            random[i] = static_cast<unsigned char>(seed >> (i * 5));
+    if (pid_ == 0) {
+        pid_ = ::getpid();
+        if (::getrandom(&state_, sizeof state_, 0) != sizeof state_)
+            state_ = static_cast<std::uint64_t>(pid_) ^ reinterpret_cast<std::uintptr_t>(this);
     }
-    std::string name = folder + "/.yabane-" + std::to_string(::getpid()) + "-";
-    for (unsigned char r : random)
-        name += kLetters[r % (sizeof kLetters - 1)];
+    // SplitMix64: each name its own six letters.
+    state_ += 0x9E3779B97F4A7C15ull;
+    std::uint64_t z = state_;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string name = folder + "/.yabane-" + std::to_string(pid_) + "-";
+    for (int i = 0; i < 6; ++i, z /= sizeof kLetters - 1)
+        name += kLetters[z % (sizeof kLetters - 1)];
     return name;
 }
 

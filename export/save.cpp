@@ -54,11 +54,20 @@ bool resolveTarget(const std::string& path, std::string& target)
     return false;
 }
 
+// The process's umask, read once: our programs never change it.
+mode_t creationMask()
+{
+    static const mode_t mask = [] {
+        const mode_t m = ::umask(0);
+        ::umask(m);
+        return m;
+    }();
+    return mask;
+}
+
 mode_t plainCreateMode()
 {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    return 0666 & ~creationMask();
 }
 
 void syncFolder(const std::string& folder)
@@ -92,8 +101,31 @@ void writeInPlace(const std::string& path, const std::string& target, FilePieces
 
 bool anonymousFilesUsable()
 {
-    // Naming an anonymous file goes through its /proc/self/fd link.
-    return ::access("/proc/self/fd", X_OK) == 0;
+    // Naming an anonymous file goes through its /proc/self/fd link; asked once a process.
+    static const bool usable = ::access("/proc/self/fd", X_OK) == 0;
+    return usable;
+}
+
+// A plain create opens an existing file for writing, and is refused without the right to. The
+// owner's write bit decides for the owner (no access list takes it away); anyone else is asked of
+// the system.
+bool mayWrite(const std::string& target, const struct stat& existing)
+{
+    if (existing.st_uid == ::geteuid() && (existing.st_mode & S_IWUSR))
+        return true;
+    return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// Why a temporary cannot be made in a folder that answers "no such file": it is missing, or it
+// takes no new file (/proc, say).
+std::string noSuchFolderCause(const std::string& folder, int error)
+{
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0 && errno == ENOENT)
+        return "the folder " + folder + " does not exist";
+    if (S_ISDIR(info.st_mode))
+        return "its folder " + folder + " takes no new file (" + std::strerror(error) + ")";
+    return std::strerror(error);
 }
 
 }  // namespace
@@ -137,31 +169,29 @@ void SaveGroup::stage(const std::string& path, FilePieces bytes, const WriteFunc
         throw FileCreateError(path, ENOENT);
     // Devices and pipes are opened by the name given: the kernel follows links such as
     // /dev/stdout -> /proc/self/fd/1 -> a pipe, whose ends are no path a link chain could name.
-    struct stat given {};
-    if (::stat(path.c_str(), &given) == 0 && !S_ISREG(given.st_mode) && !S_ISDIR(given.st_mode)) {
+    // What the name leads to (stat), and whether the name itself is a link (lstat): a plain file
+    // or a missing one costs these two and nothing more.
+    struct stat existing {};
+    bool exists = ::stat(path.c_str(), &existing) == 0;
+    if (!exists && errno != ENOENT)
+        throw FileCreateError(path, errno);
+    if (exists && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode)) {
         writeInPlace(path, path, bytes, write);
         return;
     }
-    Staged file{path, {}, {}, {}, -1, -1};
-    if (!resolveTarget(path, file.target))
-        throw FileCreateError(path, errno);
-
-    struct stat existing {};
-    const bool exists = ::stat(file.target.c_str(), &existing) == 0;
-    if (!exists && errno != ENOENT)
-        throw FileCreateError(path, errno);
+    Staged file{path, path, {}, {}, -1, -1};
+    if (struct stat name {}; ::lstat(path.c_str(), &name) == 0 && S_ISLNK(name.st_mode)) {
+        if (!resolveTarget(path, file.target))
+            throw FileCreateError(path, errno);
+        exists = ::stat(file.target.c_str(), &existing) == 0;
+        if (!exists && errno != ENOENT)
+            throw FileCreateError(path, errno);
+    }
     if (exists && S_ISDIR(existing.st_mode))
         throw FileCreateError(path, EISDIR);
-    if (exists && !S_ISREG(existing.st_mode)) {
-        writeInPlace(path, file.target, bytes, write);
-        return;
-    }
-    // A plain create opens the existing file for writing, and is refused without the right to.
-    if (exists && ::faccessat(AT_FDCWD, file.target.c_str(), W_OK, AT_EACCESS) != 0)
+    if (exists && !mayWrite(file.target, existing))
         throw FileCreateError(path, errno);
     file.folder = folderOf(file.target);
-    if (struct stat folder{}; ::stat(file.folder.c_str(), &folder) != 0 && errno == ENOENT)
-        throw FileCreateError(path, "the folder " + file.folder + " does not exist");
     if (cleanedFolders_.insert(file.folder).second)
         removeLeftovers(file.folder);
 
@@ -184,9 +214,15 @@ void SaveGroup::stage(const std::string& path, FilePieces bytes, const WriteFunc
 
 void SaveGroup::stageTemporary(Staged& file, bool exists, mode_t existingMode)
 {
+    bool modeSet = false;
     if (temporaries_ == Temporaries::Anonymous && anonymousFilesUsable()) {
-        // The mode given here has the umask taken off, as a plain create's has.
-        file.fd = ::open(file.folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        // The mode given here has the umask taken off, as a plain create's has; a replaced file's
+        // own mode, where the umask leaves it whole, needs no change after.
+        const mode_t mode = exists ? existingMode : 0666;
+        file.fd = ::open(file.folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        modeSet = file.fd >= 0 && (!exists || (existingMode & creationMask()) == 0);
+        if (file.fd < 0 && errno == ENOENT)
+            throw FileCreateError(file.path, noSuchFolderCause(file.folder, errno));
         if (file.fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             throw FileCreateError(file.path, errno);
     }
@@ -194,7 +230,7 @@ void SaveGroup::stageTemporary(Staged& file, bool exists, mode_t existingMode)
         // Registered for the cleanup before it exists, so that no signal finds it unregistered; the
         // process id in its name makes it no other process's file.
         for (int attempt = 0; attempt < 100 && file.fd < 0; ++attempt) {
-            file.temporary = hiddenName(file.folder);
+            file.temporary = names_.next(file.folder);
             file.cleanupSlot = interrupt_cleanup::add(file.temporary);
             file.fd = ::open(file.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
             if (file.fd >= 0)
@@ -204,11 +240,8 @@ void SaveGroup::stageTemporary(Staged& file, bool exists, mode_t existingMode)
             file.cleanupSlot = -1;
             if (error != EEXIST) {
                 file.temporary.clear();
-                // A folder that is there but makes nothing new (/proc, say) answers "no such file".
-                struct stat folder {};
-                if (error == ENOENT && ::stat(file.folder.c_str(), &folder) == 0 && S_ISDIR(folder.st_mode))
-                    throw FileCreateError(file.path, "its folder " + file.folder + " takes no new file (" +
-                                                         std::strerror(error) + ")");
+                if (error == ENOENT)
+                    throw FileCreateError(file.path, noSuchFolderCause(file.folder, error));
                 throw FileCreateError(file.path, error);
             }
         }
@@ -219,12 +252,20 @@ void SaveGroup::stageTemporary(Staged& file, bool exists, mode_t existingMode)
         if (!exists && ::fchmod(file.fd, plainCreateMode()) != 0)
             throw FileCreateError(file.path, errno);
     }
-    if (exists && ::fchmod(file.fd, existingMode) != 0)
+    if (exists && !modeSet && ::fchmod(file.fd, existingMode) != 0)
         throw FileCreateError(file.path, errno);
+}
+
+SaveGroup SaveGroup::sibling() const
+{
+    SaveGroup group(temporaries_);
+    group.cleanedFolders_ = cleanedFolders_;
+    return group;
 }
 
 void SaveGroup::adopt(SaveGroup&& other)
 {
+    cleanedFolders_.merge(other.cleanedFolders_);
     for (auto& file : other.staged_)
         staged_.push_back(std::move(file));
     other.staged_.clear();
@@ -237,7 +278,7 @@ void SaveGroup::putInPlace(Staged& file)
     if (file.temporary.empty()) {
         const std::string self = "/proc/self/fd/" + std::to_string(file.fd);
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const std::string name = hiddenName(file.folder);
+            const std::string name = names_.next(file.folder);
             file.cleanupSlot = interrupt_cleanup::add(name);
             if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
                 file.temporary = name;

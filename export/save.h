@@ -35,6 +35,7 @@
 
 #include "base/error.h"
 #include "base/write_all.h"
+#include "export/leftovers.h"
 
 namespace yabane {
 
@@ -56,13 +57,17 @@ public:
     explicit SaveGroup(Temporaries temporaries = Temporaries::Anonymous) : temporaries_(temporaries) {}
     ~SaveGroup();
     SaveGroup(const SaveGroup&) = delete;
+    SaveGroup(SaveGroup&&) = default;  // the other is left empty
     SaveGroup& operator=(const SaveGroup&) = delete;
 
     // Writes one file completely to its temporary (or fails and leaves nothing of it). Throws
     // FileCreateError or StreamWriteError.
     void stage(const std::string& path, std::span<const std::uint8_t> bytes, const WriteFunction& write = {});
     void stage(const std::string& path, FilePieces pieces, const WriteFunction& write = {});
-    // Takes over what the other group has staged.
+    // An empty group that knows the folders this one has cleaned of left-overs, so that a batch of
+    // groups (a row each) looks at each folder once.
+    SaveGroup sibling() const;
+    // Takes over what the other group has staged, and the folders it has cleaned.
     void adopt(SaveGroup&& other);
     std::size_t size() const { return staged_.size(); }
     // Throws StreamWriteError when a flush fails (then nothing is replaced), FileCreateError when a
@@ -87,6 +92,7 @@ private:
     Temporaries temporaries_;
     std::vector<Staged> staged_;
     std::set<std::string> cleanedFolders_;  // of left-overs, once a group
+    HiddenNames names_;
 };
 
 }  // namespace yabane

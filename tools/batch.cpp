@@ -129,17 +129,17 @@ bool skipped(const Header& header, const std::set<std::string>& voided, const Cs
 // Draws one row and stages its files into the batch's group. Throws what the row's fields,
 // patterns or files raise.
 void renderRow(const Request& defaults, const Header& header, const CsvRecord& record, std::ostream& out,
-               SaveGroup& finished, std::map<std::string, int>& writtenBy)
+               SaveGroup& finished, std::map<std::string, int>& writtenBy, const std::filesystem::path& here)
 {
     const Request request = rowRequest(defaults, header, record);
     // Two rows writing one file: the later is the error, the earlier's file stays.
-    const std::vector<std::string> files = outputFiles(request);
+    const std::vector<std::string> files = outputFiles(request, here);
     for (const auto& file : files)
         if (const auto earlier = writtenBy.find(file); earlier != writtenBy.end())
             throw UsageError(
                 {"ファイル '" + echoed(file) + "' は " + std::to_string(earlier->second) + " 行目が書いています",
                  "the file '" + echoed(file) + "' is written by line " + std::to_string(earlier->second) + " already"});
-    SaveGroup row;
+    SaveGroup row = finished.sibling();
     stage(row, request, draw(request), out);
     finished.adopt(std::move(row));
     for (const auto& file : files)
@@ -198,6 +198,7 @@ BatchOutcome runBatch(const std::string& path, const Request& defaults, std::ost
         }
     };
     std::map<std::string, int> writtenBy;  // each file, by the line that wrote it
+    const std::filesystem::path here = std::filesystem::current_path();
     CsvRecord record;
     for (;;) {
         try {
@@ -212,7 +213,7 @@ BatchOutcome runBatch(const std::string& path, const Request& defaults, std::ost
             continue;
         ++outcome.rows;
         try {
-            renderRow(defaults, header, record, out, finished, writtenBy);
+            renderRow(defaults, header, record, out, finished, writtenBy, here);
         } catch (const std::exception& e) {
             report(language == Language::Japanese ? " " + std::to_string(record.line) + " 行目"
                                                   : " line " + std::to_string(record.line),

@@ -10,7 +10,7 @@
 
 namespace yabane::render {
 
-std::vector<std::string> outputFiles(const Request& request)
+std::vector<std::string> outputFiles(const Request& request, const std::filesystem::path& workingFolder)
 {
     std::vector<std::string> files;
     const std::pair<const char*, const std::optional<std::string>*> outputs[] = {
@@ -21,8 +21,7 @@ std::vector<std::string> outputFiles(const Request& request)
     for (const auto& [option, path] : outputs) {
         if (!*path || **path == "-" || (*path)->empty())
             continue;
-        std::error_code ignored;
-        const std::string file = std::filesystem::absolute(**path, ignored).lexically_normal().string();
+        const std::string file = (workingFolder / **path).lexically_normal().string();
         for (std::size_t i = 0; i < files.size(); ++i)
             if (files[i] == file)
                 throw UsageError(
@@ -37,7 +36,6 @@ std::vector<std::string> outputFiles(const Request& request)
 
 void stage(SaveGroup& files, const Request& request, const Rendered& rendered, std::ostream& standardOutput)
 {
-    outputFiles(request);
     // A BMP is written straight from the canvas's rows.
     const auto put = [&](const std::string& path, const Canvas& c) {
         if (request.png)
@@ -73,6 +71,7 @@ void flushStandardOutput(std::ostream& out)
 
 void write(const Request& request, const Rendered& rendered, std::ostream& standardOutput)
 {
+    outputFiles(request, std::filesystem::current_path());
     SaveGroup files;
     stage(files, request, rendered, standardOutput);
     files.commit();
