@@ -1,7 +1,11 @@
 #include "tools/render.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "export/bmp.h"
 #include "export/png_encoder.h"
@@ -34,10 +38,27 @@ std::vector<std::string> outputFiles(const Request& request, const std::filesyst
     return files;
 }
 
+namespace {
+
+// The image's memory made in one system call before its pixels are painted, instead of a page
+// fault for each of its pages (in a virtual machine each fault is dear). Only a hint: where the
+// system does not take it, the pages come as they are touched.
+void populate(const Canvas& canvas)
+{
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(&canvas);
+    const std::uintptr_t begin = (start + page - 1) / page * page, end = (start + sizeof canvas) / page * page;
+    if (end > begin)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+}
+
+}  // namespace
+
 void stage(SaveGroup& files, const Request& request, const Rendered& rendered, std::ostream& standardOutput)
 {
     // A BMP is written straight from the canvas's rows.
     const auto put = [&](const std::string& path, const Canvas& c) {
+        populate(c);
         if (request.png)
             files.stage(path, encodePng(c));
         else

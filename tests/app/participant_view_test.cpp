@@ -22,8 +22,12 @@
 #include "app/timers.h"
 #include "designed_controls.h"
 #include "fake_timers.h"
+#include "results/results_columns.h"
 #include "results/results_file.h"
+#include "study/drawn_study.h"
+#include "study/instructions.h"
 #include "study/plan.h"
+#include "support/study_participant.h"
 #include "support/temporary_folder.h"
 
 namespace {
@@ -611,6 +615,59 @@ TEST_F(PlannedSession, AMixedPlanRunsAdjustmentConstantStimuliAndTwoStaircasesWi
         ASSERT_TRUE(track.back()->staircaseEstimate);
         EXPECT_DOUBLE_EQ(*track.back()->staircaseEstimate, expected.at(id).estimate);
     }
+}
+
+// The study without a window (the browser's) runs a plan as the window does: the same keys give the
+// same trials, in the same order, sides, moves, levels and tracks.
+TEST_F(PlannedSession, AStudyWithoutAWindowRecordsWhatTheWindowRecordsForTheSameKeys)
+{
+    const auto planPath = folder.path() / "mixed.csv";
+    std::ofstream(planPath)
+        << "fin-angle,figure-kind,method,repetitions,levels,steps,reversals,average-last,comparison-side,"
+           "start-jitter,position-jitter,practice\n"
+           "15,inward,adjustment,2,,,,,balanced,4,30,\n"
+           "15,outward,adjustment,1,,,,,,,,yes\n"
+           "30,inward,constant,2,140:180:10,,,,balanced,,20,\n"
+           "30,outward,staircase,,,8;4,3,2,balanced,,,\n";
+    auto window = openWindow();
+    window->startPlan(QString::fromStdString(planPath.string()), 11);
+    presentAndBegin(*window);
+    ParticipantView* view = window->participantView();
+    int adjusted = 0;
+    for (int guard = 0; guard < 300; ++guard) {
+        QTRY_VERIFY(view->current() == ParticipantView::Screen::Trial ||
+                    view->current() == ParticipantView::Screen::End);
+        if (view->current() == ParticipantView::Screen::End)
+            break;
+        if (form.parameters().read(IntegerField::FinAngle) == 15) {
+            adjustAndRecord(view, adjusted++ % 3, 0);
+            continue;
+        }
+        const Shown shown = shownChoice(view, form);
+        QTest::keyClick(view, yabane::testing::choiceKey(shown.level, shown.comparisonLeft) == yabane::StudyKey::Left
+                                  ? Qt::Key_Left
+                                  : Qt::Key_Right);
+    }
+    ASSERT_TRUE(reporter.messages.isEmpty()) << reporter.messages.join("\n").toStdString();
+    ASSERT_EQ(view->current(), ParticipantView::Screen::End);
+    const auto desktop = yabane::readResultsLines(results().string());
+
+    double clock = 0;
+    yabane::DrawnStudy study([&] { return clock += 0.25; }, [] { return std::string("2026-12-17T10:00:00+09:00"); });
+    study.run().session().openResults((folder.path() / "drawn.csv").string());
+    study.run().session().setParticipant("P01");
+    study.run().startPlan(planPath.string(), 11);
+    study.engine().open(yabane::builtInInstructions(yabane::keysUsed(study.run().plan()->conditions)), 0, 0);
+    yabane::testing::playToEnd(study);
+    EXPECT_EQ(study.engine().screen(), yabane::StudyScreen::End);
+    EXPECT_TRUE(study.takeMessages().empty());
+    const auto drawn = yabane::readResultsLines((folder.path() / "drawn.csv").string());
+    ASSERT_EQ(drawn.size(), desktop.size());
+    EXPECT_GT(desktop.size(), 20u);
+    for (std::size_t i = 0; i < desktop.size(); ++i)
+        EXPECT_EQ(yabane::toCells(yabane::testing::comparable(drawn[i])),
+                  yabane::toCells(yabane::testing::comparable(desktop[i])))
+            << "trial " << i + 1;
 }
 
 TEST_F(PlannedSession, AForcedChoicesPairLeavesAfterItsDurationAndIsShownAgainAfterAPause)

@@ -168,7 +168,8 @@ TEST_F(Report, BytesThatCannotBeShownAreWrittenOutInThePage)
     Input input = readInputs(write({"P1"}));
     for (auto& t : input.trials)
         t.participant = std::string("P") + '\0' + "\xFF" + "\xE2\x80\xAE" + "1";
-    const std::string& page = named(reportFiles(input, {}, {}), "report.html").bytes;
+    const auto files = reportFiles(input, {}, {});
+    const std::string& page = named(files, "report.html").bytes;
     EXPECT_NE(page.find("P\\x00\\xFF\\u202E1"), std::string::npos);
     EXPECT_EQ(page.find('\0'), std::string::npos);
     EXPECT_EQ(page.find("\xE2\x80\xAE"), std::string::npos);
