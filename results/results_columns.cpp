@@ -208,6 +208,21 @@ std::vector<ResultsColumn> makeTable()
     c.push_back(decimal("quest-sd", &Trial::questSd, 4));
     c.push_back(maybeInteger("duration-ms", &Trial::durationMs));
     c.push_back(text("rule", &Trial::rule));
+    c.push_back(decimal("refresh-hz", &Trial::refreshHz, 3));
+    c.push_back(maybeInteger("frames", &Trial::frames));
+    c.push_back(maybeInteger("dropped-frames", &Trial::droppedFrames));
+    c.push_back(decimal("onset-s", &Trial::onsetSeconds, 4));
+    c.push_back(decimal("offset-s", &Trial::offsetSeconds, 4));
+    c.push_back(maybeInteger("duration-frames", &Trial::durationFrames));
+    c.push_back(text("user-agent", &Trial::userAgent));
+    c.push_back({"pixels-exact", true,
+                 [](const Trial& t) {
+                     return t.pixelsExact ? std::string(*t.pixelsExact ? "yes" : "no") : std::string();
+                 },
+                 [](const std::string& cell, Trial& t) {
+                     t.pixelsExact = cell.empty() ? std::nullopt : std::optional(cell == "yes");
+                     return cell.empty() || cell == "yes" || cell == "no";
+                 }});
     return c;
 }
 

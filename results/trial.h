@@ -118,6 +118,17 @@ struct Trial {
     // "levels=140;150;160 repetitions=10", "steps=8;4;2;1 reversals=12 average-last=8 start-offset=30",
     // "prior-sd=20 slope-sd=5 lapse=0.02 trials=40".
     std::string rule;
+    // Frames, where the view counts them: the refresh measured before the trial (Hz), the frames
+    // that showed the pair and those of them that came later than 1.2 refresh intervals, when the
+    // pair's first frame came and when it left (monotonic clock; no offset for an adjustment ended
+    // by its record), and a forced choice's duration in whole frames at the measured refresh.
+    std::optional<double> refreshHz;
+    std::optional<int> frames, droppedFrames;
+    std::optional<double> onsetSeconds, offsetSeconds;
+    std::optional<int> durationFrames;
+    // A browser's: its user agent, and whether one image pixel was one screen pixel.
+    std::string userAgent;
+    std::optional<bool> pixelsExact;
 
     // PSE - RegionLength, in pixels and in percent of RegionLength (none for a length of 0).
     std::int64_t errorPixels() const;

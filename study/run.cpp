@@ -262,11 +262,11 @@ void MeasuringRun::testDrawn(const StimulusParameters& parameters, double now, c
 }
 
 bool MeasuringRun::record(std::int32_t length, std::int32_t height, const ScreenInfo& screen, double now,
-                          const std::string& recordedAt)
+                          const std::string& recordedAt, const FrameTiming& timing)
 {
     const bool underWay = session_.trialUnderWay();
     session_.setScreen(screen);
-    session_.record(length, height, now, recordedAt);
+    session_.record(length, height, now, recordedAt, timing);
     placement_ = {};
     // After the plan's last trial, what is recorded is no trial of the plan.
     if (plan_ && trialsLeft().empty())
@@ -275,7 +275,7 @@ bool MeasuringRun::record(std::int32_t length, std::int32_t height, const Screen
 }
 
 bool MeasuringRun::answer(bool comparisonLonger, std::int32_t length, std::int32_t height, const ScreenInfo& screen,
-                          double now, const std::string& recordedAt)
+                          double now, const std::string& recordedAt, const FrameTiming& timing)
 {
     const bool underWay = session_.choiceUnderWay();
     ChoiceOutcome outcome;
@@ -284,7 +284,7 @@ bool MeasuringRun::answer(bool comparisonLonger, std::int32_t length, std::int32
         outcome = track->answer(placement_.level.value_or(track->level()), comparisonLonger);
     }
     session_.setScreen(screen);
-    session_.answer(comparisonLonger, outcome, length, height, now, recordedAt);
+    session_.answer(comparisonLonger, outcome, length, height, now, recordedAt, timing);
     placement_ = {};
     shownPosition_.reset();
     if (plan_ && trialsLeft().empty())

@@ -88,12 +88,12 @@ public:
     // unsaved when the write fails (which throws), and the next trial is due either way. Throws
     // Error when no trial is under way.
     bool record(std::int32_t length, std::int32_t height, const ScreenInfo& screen, double now,
-                const std::string& recordedAt);
+                const std::string& recordedAt, const FrameTiming& timing = {});
     // Records the forced-choice trial under way with the participant's answer, and with it what the
     // answer makes of its staircase (reversal, estimate) or QUEST (posterior mean and SD). Returns
     // and throws as record() does.
     bool answer(bool comparisonLonger, std::int32_t length, std::int32_t height, const ScreenInfo& screen, double now,
-                const std::string& recordedAt);
+                const std::string& recordedAt, const FrameTiming& timing = {});
     // Voids the last trial that counts; false when there is none. Throws as the session does.
     bool undoLast(const std::string& recordedAt) { return session_.undoLast(recordedAt); }
 

@@ -153,7 +153,7 @@ void MeasurementSession::keep(Trial trial)
 }
 
 const SessionTrial& MeasurementSession::record(std::int32_t length, std::int32_t height, double now,
-                                               const std::string& recordedAt)
+                                               const std::string& recordedAt, const FrameTiming& timing)
 {
     if (!started_)
         throw Error({"テスト刺激を描画してから記録してください", "draw the test figure before recording"});
@@ -161,20 +161,21 @@ const SessionTrial& MeasurementSession::record(std::int32_t length, std::int32_t
         throw Error({"強制選択の試行は、参加者画面で参加者が ← → で答えます",
                      "a forced-choice trial is answered by the participant with Left or Right in the participant's "
                      "view"});
-    return recordTrial(length, height, now, recordedAt, nullptr);
+    return recordTrial(length, height, now, recordedAt, timing, nullptr);
 }
 
 const SessionTrial& MeasurementSession::answer(bool comparisonLonger, const ChoiceOutcome& outcome, std::int32_t length,
-                                               std::int32_t height, double now, const std::string& recordedAt)
+                                               std::int32_t height, double now, const std::string& recordedAt,
+                                               const FrameTiming& timing)
 {
     if (!choiceUnderWay())
         throw Error({"答えを待っている強制選択の試行がありません", "no forced-choice trial is waiting for an answer"});
-    return recordTrial(length, height, now, recordedAt, &outcome, comparisonLonger);
+    return recordTrial(length, height, now, recordedAt, timing, &outcome, comparisonLonger);
 }
 
 const SessionTrial& MeasurementSession::recordTrial(std::int32_t length, std::int32_t height, double now,
-                                                    const std::string& recordedAt, const ChoiceOutcome* outcome,
-                                                    bool comparisonLonger)
+                                                    const std::string& recordedAt, const FrameTiming& timing,
+                                                    const ChoiceOutcome* outcome, bool comparisonLonger)
 {
     checkParticipantId(participant_);
     Trial t;
@@ -208,6 +209,14 @@ const SessionTrial& MeasurementSession::recordTrial(std::int32_t length, std::in
     t.blankMs = screen_.blankMs;
     t.breakEvery = screen_.breakEvery;
     t.surroundGrey = screen_.surroundGrey;
+    t.userAgent = screen_.userAgent;
+    t.pixelsExact = screen_.pixelsExact;
+    t.refreshHz = timing.refreshHz;
+    t.frames = timing.frames;
+    t.droppedFrames = timing.droppedFrames;
+    t.onsetSeconds = timing.onsetSeconds;
+    t.offsetSeconds = timing.offsetSeconds;
+    t.durationFrames = timing.durationFrames;
     t.version = version_;
     t.planSha256 = planSha256_;
     t.status = placement_.practice ? TrialStatus::Practice : TrialStatus::Recorded;

@@ -28,6 +28,17 @@ struct ScreenInfo {
     std::string millimetres;  // "527x296", empty when unknown
     // How the participant's view showed the trial; none where it was seen in the main window.
     std::optional<int> blankMs, breakEvery, surroundGrey;
+    // A browser's: its user agent, and whether one image pixel is one screen pixel there.
+    std::string userAgent;
+    std::optional<bool> pixelsExact;
+};
+
+// How the view's frames showed one trial, where it counts them (results/trial.h).
+struct FrameTiming {
+    std::optional<double> refreshHz;
+    std::optional<int> frames, droppedFrames;
+    std::optional<double> onsetSeconds, offsetSeconds;
+    std::optional<int> durationFrames;
 };
 
 struct SessionTrial {
@@ -74,13 +85,15 @@ public:
     // Records the trial under way with the comparison as it stands; recordedAt is the local time,
     // ISO 8601. Throws Error when no trial is under way. The trial is kept whatever happens next:
     // without a results file it throws Error, and StreamWriteError when the write fails.
-    const SessionTrial& record(std::int32_t length, std::int32_t height, double now, const std::string& recordedAt);
+    const SessionTrial& record(std::int32_t length, std::int32_t height, double now, const std::string& recordedAt,
+                               const FrameTiming& timing = {});
     // Records the forced-choice trial under way with its answer (comparisonLonger: the comparison
     // looked longer) and the comparison as it stands; its response time runs from the first frame
     // (of the showing answered). Throws as record() does, and Error when the trial under way is
     // none or an adjustment, which record() takes.
     const SessionTrial& answer(bool comparisonLonger, const ChoiceOutcome& outcome, std::int32_t length,
-                               std::int32_t height, double now, const std::string& recordedAt);
+                               std::int32_t height, double now, const std::string& recordedAt,
+                               const FrameTiming& timing = {});
     // The trial under way is a forced choice.
     bool choiceUnderWay() const { return started_ && isForcedChoice(placement_.method); }
 
@@ -109,7 +122,8 @@ public:
 private:
     // Records the trial under way; outcome and comparisonLonger for a forced choice's answer.
     const SessionTrial& recordTrial(std::int32_t length, std::int32_t height, double now, const std::string& recordedAt,
-                                    const ChoiceOutcome* outcome, bool comparisonLonger = false);
+                                    const FrameTiming& timing, const ChoiceOutcome* outcome,
+                                    bool comparisonLonger = false);
     int nextNumber() const;
     // The sink chosen, and the recovery files beside it; the trials kept unsaved are written to it.
     void adopt(std::unique_ptr<TrialSink> sink, std::vector<std::string> recoveries);

@@ -149,7 +149,8 @@ TEST(ResultsColumns, ThisVersionWritesTheseColumnsInThisOrder)
                   ",comparison-side,offset-x,offset-y,paused-s,trace,screen-dpr,screen-hz,screen-mm,plan-sha256,"
                   "session,blank-ms,break-every,surround,method,level,response,rt-ms,staircase,reversal,staircase-"
                   "estimate,quest-mean,"
-                  "quest-sd,duration-ms,rule");
+                  "quest-sd,duration-ms,rule,refresh-hz,frames,dropped-frames,onset-s,offset-s,duration-frames,"
+                  "user-agent,pixels-exact");
 }
 
 TEST_F(Results, AFileOfVersion110ReadsAndGrowsInItsOwnColumns)
