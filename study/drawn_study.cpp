@@ -18,6 +18,7 @@ DrawnStudy::DrawnStudy(StudyEngine::Clock clock, std::function<std::string()> lo
             run_.comparisonStepped(parameters_.ComparisonLength(), parameters_.ComparisonHeight(), clock_());
         drawComparisonStimulus(parameters_, comparison_);
     });
+    engine_.attach(&frames_);
     // The window's start-up draw.
     guarded([this] { testDraw(nullptr); });
 }
@@ -83,7 +84,7 @@ bool DrawnStudy::record()
     bool due = run_.session().trialUnderWay();
     guarded([&] {
         due = run_.record(parameters_.ComparisonLength(), parameters_.ComparisonHeight(), screen_, clock_(),
-                          localTime_());
+                          localTime_(), frames_.timing());
     });
     return due;
 }
@@ -93,7 +94,7 @@ bool DrawnStudy::answer(bool comparisonLonger)
     bool due = run_.session().choiceUnderWay();
     guarded([&] {
         due = run_.answer(comparisonLonger, parameters_.ComparisonLength(), parameters_.ComparisonHeight(), screen_,
-                          clock_(), localTime_());
+                          clock_(), localTime_(), frames_.timing());
     });
     return due;
 }

@@ -17,6 +17,7 @@
 #include "stimulus/canvas.h"
 #include "stimulus/parameters.h"
 #include "study/engine.h"
+#include "study/frame_clock.h"
 #include "study/run.h"
 
 namespace yabane {
@@ -32,6 +33,9 @@ public:
     const MeasuringRun& run() const { return run_; }
     StudyEngine& engine() { return engine_; }
     const StudyEngine& engine() const { return engine_; }
+    // The engine's display: its timers in frames; each trial is recorded with its frames.
+    FrameClock& frames() { return frames_; }
+    const FrameClock& frames() const { return frames_; }
     const Canvas& test() const { return test_; }
     const Canvas& comparison() const { return comparison_; }
     const PlainParameters& parameters() const { return parameters_; }
@@ -59,6 +63,7 @@ private:
     std::function<std::string()> localTime_;
     MeasuringRun run_;
     StudyEngine engine_;
+    FrameClock frames_{engine_};
     PlainParameters parameters_;
     Canvas test_, comparison_;
     ScreenInfo screen_;
