@@ -6,7 +6,6 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "tools/drawn.h"
 #include "tools/messages.h"
 #include "tools/request.h"
+#include "web/core/rgba.h"
 
 namespace {
 
@@ -23,20 +23,6 @@ using yabane::Language;
 bool writesAFile(const std::string& name)
 {
     return name == "test" || name == "comparison" || name == "describe" || name == "png";
-}
-
-// Blue, green, red bytes to red, green, blue, alpha: a pixel a 32-bit word (little-endian, as
-// WebAssembly is).
-void toRgba(const yabane::Canvas& canvas, std::vector<std::uint8_t>& rgba)
-{
-    const auto bytes = canvas.bytes();
-    rgba.resize(bytes.size() / 3 * 4);
-    std::uint8_t* out = rgba.data();
-    for (std::size_t i = 0; i < bytes.size(); i += 3, out += 4) {
-        const std::uint32_t pixel = std::uint32_t{bytes[i + 2]} | std::uint32_t{bytes[i + 1]} << 8 |
-                                    std::uint32_t{bytes[i]} << 16 | 0xFF000000u;
-        std::memcpy(out, &pixel, sizeof pixel);
-    }
 }
 
 class Stimulus {
@@ -65,8 +51,8 @@ public:
         try {
             // Fresh images every time, as each run of yabane-render has them.
             const yabane::render::Rendered drawn = yabane::render::draw(request);
-            toRgba(drawn.test, test_);
-            toRgba(drawn.comparison, comparison_);
+            yabane::toRgba(drawn.test, test_);
+            yabane::toRgba(drawn.comparison, comparison_);
         } catch (const std::exception& e) {
             message_ = yabane::render::commandLineMessage(e, language);
             return false;
@@ -88,7 +74,7 @@ private:
 
 }  // namespace
 
-EMSCRIPTEN_BINDINGS(yabane)
+EMSCRIPTEN_BINDINGS(yabane_stimulus)
 {
     emscripten::register_vector<std::string>("StringList");
     emscripten::class_<Stimulus>("Stimulus")

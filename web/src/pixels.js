@@ -62,6 +62,15 @@ export class PixelPair {
     this.images = { test: testImage, comparison: comparisonImage };
     this.layout = { comparisonLeft: false, offsetX: 0, offsetY: 0, ...layout };
     this.place();
+    for (const canvas of [this.test, this.comparison])
+      canvas.hidden = false;
+  }
+
+  // Takes the images off the screen (the surround alone); show() puts them back.
+  hide() {
+    this.images = null;
+    for (const canvas of [this.test, this.comparison])
+      canvas.hidden = true;
   }
 
   watchRatio() {

@@ -13,11 +13,12 @@ const kTypes = {
   '.txt': 'text/plain; charset=utf-8',
 };
 
-export async function serveFolder(folder) {
+// extra: more files by their path ('/plans/a.csv': its text), as a study's host serves its plans.
+export async function serveFolder(folder, extra = {}) {
   const server = createServer(async (request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
     try {
-      const body = await readFile(join(folder, path));
+      const body = path in extra ? Buffer.from(extra[path]) : await readFile(join(folder, path));
       response.writeHead(200, { 'content-type': kTypes[extname(path)] ?? 'application/octet-stream' });
       response.end(body);
     } catch {

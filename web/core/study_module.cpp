@@ -1,0 +1,224 @@
+// The browser's study: a whole plan run by the engine without a window (study/drawn_study.h), its
+// timers in the page's frames, its results lines kept by the page (web/core/page_sink.h). The page
+// hands in its frames and keys, and asks what to paint.
+
+#include <emscripten.h>
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "base/error.h"
+#include "study/drawn_study.h"
+#include "study/instructions.h"
+#include "study/progress.h"
+#include "web/core/page_sink.h"
+#include "web/core/rgba.h"
+
+namespace {
+
+using yabane::Language;
+using yabane::StudyKey;
+using yabane::StudyScreen;
+
+// The seed given, as the desktop's --seed reads it; none for an empty one.
+std::optional<std::uint64_t> seedOf(const std::string& text)
+{
+    if (text.empty())
+        return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
+    if (text.find_first_not_of("0123456789") != std::string::npos || errno == ERANGE)
+        throw yabane::Error(
+            {"シードは 0 から 18446744073709551615 までの整数です（'" + yabane::echoed(text) + "'）",
+             "the seed is not a whole number from 0 to 18446744073709551615: '" + yabane::echoed(text) + "'"});
+    return value;
+}
+
+double secondsNow()
+{
+    return emscripten_get_now() / 1000;
+}
+
+std::optional<StudyKey> keyNamed(const std::string& name)
+{
+    const std::pair<const char*, StudyKey> keys[] = {
+        {"left", StudyKey::Left},   {"right", StudyKey::Right}, {"up", StudyKey::Up},         {"down", StudyKey::Down},
+        {"enter", StudyKey::Enter}, {"space", StudyKey::Space}, {"escape", StudyKey::Escape},
+    };
+    for (const auto& [n, key] : keys)
+        if (name == n)
+            return key;
+    return std::nullopt;
+}
+
+const char* screenName(StudyScreen screen)
+{
+    switch (screen) {
+    case StudyScreen::Instructions:
+        return "instructions";
+    case StudyScreen::Blank:
+        return "blank";
+    case StudyScreen::Trial:
+        return "trial";
+    case StudyScreen::Break:
+        return "break";
+    case StudyScreen::End:
+        return "end";
+    case StudyScreen::Pause:
+        return "pause";
+    }
+    return "";
+}
+
+class Study {
+public:
+    // planName: the plan's file name, recorded with each trial; planText: its bytes; instructions:
+    // the plan's own text (empty: the built-in one); seed: digits, or empty for the one kept, else
+    // a new one; kept: the results text the page kept before (empty: none); keep(line) -> bool.
+    Study(const std::string& planName, const std::string& planText, const std::string& instructions,
+          const std::string& participant, const std::string& seed, const std::string& kept, emscripten::val keep)
+        : study_(secondsNow, yabane::localTimeIso8601)
+    {
+        try {
+            // The plan is read from the module's own file system, as the desktop reads a file.
+            ::mkdir("/plans", 0777);
+            const std::string path = "/plans/" + planName;
+            std::ofstream(path, std::ios::binary) << planText;
+            auto& session = study_.run().session();
+            session.setVersion("yabane " YABANE_VERSION " (browser)");
+            session.setParticipant(participant);
+            session.openResults(std::make_unique<yabane::PageSink>(participant + ".csv", kept, std::move(keep)));
+            study_.run().startPlan(path, seedOf(seed));
+            const auto keys = yabane::keysUsed(study_.run().plan()->conditions);
+            instructions_ =
+                instructions.empty() ? yabane::builtInInstructions(keys) : yabane::Words{instructions, instructions};
+        } catch (const yabane::Error& e) {
+            failure_ = e;
+        }
+    }
+
+    // Why the study could not start; empty when it did.
+    std::string failure(const std::string& lang) const
+    {
+        return failure_ ? withCause(*failure_, language(lang)) : std::string();
+    }
+
+    // The instructions first; the blank (ms) and a break after every so many trials (0: none).
+    void open(int blankMs, int breakEvery) { study_.engine().open(instructions_, blankMs, breakEvery); }
+
+    // The screen each trial is recorded as seen on.
+    void setScreen(const std::string& description, double devicePixelRatio, const std::string& userAgent,
+                   bool pixelsExact, int surround, int blankMs, int breakEvery)
+    {
+        yabane::ScreenInfo screen;
+        screen.description = description;
+        screen.devicePixelRatio = devicePixelRatio;
+        screen.refreshHz = study_.frames().refreshHz();
+        screen.userAgent = userAgent;
+        screen.pixelsExact = pixelsExact;
+        screen.surroundGrey = surround;
+        screen.blankMs = blankMs;
+        screen.breakEvery = breakEvery;
+        study_.setScreen(std::move(screen));
+    }
+
+    void frame(double seconds) { study_.frames().frame(seconds); }
+
+    // A key down (repeat: held); true when it did something.
+    bool press(const std::string& name, bool shift, bool repeat)
+    {
+        const auto key = keyNamed(name);
+        if (!key)
+            return false;
+        if (repeat)
+            return held_ && study_.engine().repeat(*held_);
+        held_ = study_.engine().press(*key, shift);
+        return true;
+    }
+
+    bool takeRepaint() { return study_.frames().takeRepaint(); }
+
+    // What the page paints, and what the tests ask of it.
+    emscripten::val state(const std::string& lang) const
+    {
+        const auto& engine = study_.engine();
+        emscripten::val s = emscripten::val::object();
+        s.set("screen", std::string(screenName(engine.screen())));
+        s.set("text", engine.text().in(language(lang)));
+        s.set("blank", engine.blank());
+        s.set("awaitingAnswer", engine.awaitingAnswer());
+        s.set("choice", engine.layout().choice);
+        s.set("comparisonLeft", engine.layout().comparisonLeft);
+        s.set("offsetX", engine.layout().offsetX);
+        s.set("offsetY", engine.layout().offsetY);
+        s.set("comparisonLength", study_.parameters().ComparisonLength());
+        s.set("trialUnderWay", study_.run().session().trialUnderWay());
+        s.set("unsaved", int(study_.run().session().unsavedTrials()));
+        s.set("left", study_.frames().left());
+        const auto hz = study_.frames().refreshHz();
+        s.set("refreshHz", hz ? emscripten::val(*hz) : emscripten::val::null());
+        return s;
+    }
+
+    // The images as RGBA in the module's memory, valid until the next call.
+    emscripten::val test()
+    {
+        yabane::toRgba(study_.test(), test_);
+        return emscripten::val(emscripten::typed_memory_view(test_.size(), test_.data()));
+    }
+    emscripten::val comparison()
+    {
+        yabane::toRgba(study_.comparison(), comparison_);
+        return emscripten::val(emscripten::typed_memory_view(comparison_.size(), comparison_.data()));
+    }
+
+    // The failures since the last call, each with its cause.
+    std::vector<std::string> messages(const std::string& lang)
+    {
+        std::vector<std::string> out;
+        for (const auto& e : study_.takeMessages())
+            out.push_back(withCause(e, language(lang)));
+        return out;
+    }
+
+private:
+    static Language language(const std::string& lang) { return lang == "en" ? Language::English : Language::Japanese; }
+    static std::string withCause(const yabane::Error& e, Language language)
+    {
+        return e.message(language) + (e.cause().empty() ? std::string() : ": " + e.cause());
+    }
+
+    yabane::DrawnStudy study_;
+    yabane::Words instructions_;
+    std::optional<yabane::Error> failure_;
+    std::optional<yabane::HeldStep> held_;
+    std::vector<std::uint8_t> test_, comparison_;
+};
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(yabane_study)
+{
+    emscripten::class_<Study>("Study")
+        .constructor<const std::string&, const std::string&, const std::string&, const std::string&, const std::string&,
+                     const std::string&, emscripten::val>()
+        .function("failure", &Study::failure)
+        .function("open", &Study::open)
+        .function("setScreen", &Study::setScreen)
+        .function("frame", &Study::frame)
+        .function("press", &Study::press)
+        .function("takeRepaint", &Study::takeRepaint)
+        .function("state", &Study::state)
+        .function("test", &Study::test)
+        .function("comparison", &Study::comparison)
+        .function("messages", &Study::messages);
+}

@@ -1,0 +1,169 @@
+// study.html?plan=PLAN.csv&participant=ID[&seed=N][&blank=MS][&break-every=N][&surround=GREY][&lang=en]:
+// a whole study from a yabane plan file, run by the same engine as the desktop's participant view
+// (study/drawn_study.h): the same seeded order, placements, tracks and screens. Each trial is a
+// results line kept in localStorage the moment it is recorded (and on JATOS sent to the server),
+// so that a reload resumes at the first trial not recorded; at the end the results file is
+// offered as a download (ID.csv).
+
+import loadYabane from './yabane.mjs';
+import { PixelPair } from './pixels.js';
+
+const kKeys = {
+  ArrowLeft: 'left', ArrowRight: 'right', ArrowUp: 'up', ArrowDown: 'down',
+  Enter: 'enter', ' ': 'space', Escape: 'escape',
+};
+const kQuestion = {
+  ja: 'どちらが長く見えますか？\u3000← 左\u3000\u3000→ 右',
+  en: 'Which looks longer?\u3000Left arrow: left\u3000\u3000Right arrow: right',
+};
+
+const query = new URLSearchParams(window.location.search);
+const lang = query.get('lang') === 'en' ? 'en' : 'ja';
+const words = document.getElementById('words');
+const question = document.getElementById('question');
+const message = document.getElementById('message');
+const notice = document.getElementById('notice');
+const download = document.getElementById('download');
+
+function say(text) {
+  message.hidden = !text;
+  message.textContent = text;
+}
+
+// A whole number from the query, or the default.
+function whole(name, fallback) {
+  const text = query.get(name);
+  return text !== null && /^\d+$/.test(text) ? Number(text) : fallback;
+}
+
+async function text(url, required) {
+  const response = await fetch(url);
+  if (!response.ok) {
+    if (required)
+      throw new Error(lang === 'en' ? `cannot read the plan ${url} (${response.status})`
+                                    : `計画ファイル ${url} を読めません（${response.status}）`);
+    return '';
+  }
+  return response.text();
+}
+
+// The results file as the page keeps it: localStorage under the plan and the participant, and the
+// server's copy on JATOS.
+function keeper(key) {
+  let kept = window.localStorage.getItem(key) ?? '';
+  return {
+    get text() { return kept; },
+    keep(line) {
+      try {
+        window.localStorage.setItem(key, kept + line);
+      } catch {
+        return false;
+      }
+      kept += line;
+      if (window.jatos?.appendResultData)
+        window.jatos.appendResultData(line);
+      return true;
+    },
+  };
+}
+
+async function run() {
+  const planUrl = query.get('plan');
+  const participant = query.get('participant') ?? '';
+  if (!planUrl)
+    throw new Error(lang === 'en' ? 'the page needs ?plan=PLAN.csv&participant=ID'
+                                  : 'ページには ?plan=PLAN.csv&participant=ID が要ります');
+  const planName = planUrl.split('/').pop();
+  const [planText, instructions, core] = await Promise.all([
+    text(planUrl, true), text(planUrl.replace(/\.csv$/, '.instructions.txt'), false), loadYabane()]);
+  const store = keeper(`yabane:${planName}:${participant}`);
+  const study = new core.Study(planName, planText, instructions.trim(), participant, query.get('seed') ?? '',
+                               store.text, (line) => store.keep(line));
+  const failure = study.failure(lang);
+  if (failure)
+    throw new Error(failure);
+
+  const blankMs = whole('blank', 500), breakEvery = whole('break-every', 0);
+  const surround = Math.min(255, whole('surround', 255));
+  const grey = `rgb(${surround}, ${surround}, ${surround})`;
+  document.body.style.background = grey;
+  document.body.style.color = surround > 128 ? '#000000' : '#ffffff';
+  let exact = true;
+  const pair = new PixelPair(document.getElementById('test'), document.getElementById('comparison'), {
+    surround: grey,
+    onInexact: (ratio) => {
+      exact = false;
+      notice.hidden = false;
+      notice.textContent = lang === 'en' ? `At this zoom (${ratio}) the figures cannot be shown pixel for pixel`
+                                         : `この画面（拡大率 ${ratio}）では刺激を画素どおりに示せません`;
+    },
+  });
+  const screen = () => study.setScreen(
+    `browser ${Math.round(window.screen.width * window.devicePixelRatio)}x` +
+      `${Math.round(window.screen.height * window.devicePixelRatio)}`,
+    window.devicePixelRatio, navigator.userAgent, exact, surround, blankMs, breakEvery);
+  screen();
+  study.open(blankMs, breakEvery);
+
+  const paint = () => {
+    const state = study.state(lang);
+    document.body.dataset.screen = state.screen;
+    words.textContent = state.screen === 'trial' || state.screen === 'blank' ? '' : state.text;
+    question.hidden = !(state.screen === 'trial' && state.choice && !state.blank);
+    question.textContent = kQuestion[lang];
+    if (state.screen === 'trial' && !state.blank) {
+      const image = (rgba) => ({ width: 400, height: 400, rgba });
+      pair.show(image(study.test()), image(study.comparison()), state);
+    } else {
+      pair.hide();
+    }
+    if (state.screen === 'end' && download.hidden)
+      offerDownload();
+  };
+  const offerDownload = () => {
+    const url = URL.createObjectURL(new Blob([store.text], { type: 'text/csv' }));
+    download.href = url;
+    download.download = `${participant}.csv`;
+    download.textContent = lang === 'en' ? `Download the results (${participant}.csv)`
+                                         : `結果をダウンロード（${participant}.csv）`;
+    download.hidden = false;
+    download.click();
+  };
+  const report = () => {
+    const failures = study.messages(lang);
+    if (failures.length)
+      say(failures.join('\n'));
+  };
+
+  window.addEventListener('keydown', (event) => {
+    const name = kKeys[event.key];
+    if (!name)
+      return;
+    event.preventDefault();
+    screen();
+    study.press(name, event.shiftKey, event.repeat);
+    report();
+  });
+  // Closing the tab while a trial is under way asks first.
+  window.addEventListener('beforeunload', (event) => {
+    if (study.state(lang).trialUnderWay)
+      event.preventDefault();
+  });
+  const frame = (time) => {
+    study.frame(time / 1000);
+    report();
+    if (study.takeRepaint())
+      paint();
+    if (!study.state(lang).left)
+      window.requestAnimationFrame(frame);
+  };
+  window.requestAnimationFrame(frame);
+  paint();
+  window.yabaneStudy = { state: () => study.state(lang), results: () => store.text };
+  document.body.dataset.ready = 'yes';
+}
+
+run().catch((error) => {
+  say(error.message);
+  document.body.dataset.ready = 'failed';
+});

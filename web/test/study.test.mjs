@@ -1,0 +1,179 @@
+// study.html in headless Chromium, driven by keys only: a plan of adjustment, constant stimuli and
+// a staircase gives, trial by trial, what the desktop's engine records for the same seed and the
+// same answers (study_replay runs it without a window), except the times and the screen; a
+// reload in the middle resumes without a lost or doubled trial; the downloaded file is what the
+// page kept, and yabane-report reads it.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { chromium } from 'playwright-core';
+import { serveFolder } from './site_server.mjs';
+
+const kSite = process.env.YABANE_SITE ?? new URL('../../build-web/site', import.meta.url).pathname;
+const kChromium = process.env.CHROMIUM ?? '/usr/bin/chromium';
+const kReplay = process.env.YABANE_STUDY_REPLAY ?? new URL('../../build/tests/study_replay', import.meta.url).pathname;
+const kReport = process.env.YABANE_REPORT ?? new URL('../../build/tools/yabane-report', import.meta.url).pathname;
+const kObserverPse = 160;
+
+const kPlan =
+  'fin-angle,figure-kind,method,repetitions,levels,steps,reversals,average-last,comparison-side,' +
+  'start-jitter,position-jitter,practice\n' +
+  '15,inward,adjustment,2,,,,,balanced,4,30,\n' +
+  '15,outward,adjustment,1,,,,,,,,yes\n' +
+  '30,inward,constant,2,140:180:10,,,,balanced,,20,\n' +
+  '30,outward,staircase,,,8;4,3,2,balanced,,,\n';
+
+let browser, site;
+const folder = mkdtempSync(join(tmpdir(), 'yabane-study-'));
+before(async () => {
+  site = await serveFolder(kSite, { '/plans/mixed.csv': kPlan });
+  browser = await chromium.launch({ executablePath: kChromium, args: ['--no-sandbox'] });
+});
+after(async () => {
+  await browser?.close();
+  site?.close();
+});
+
+async function openStudy(context, search) {
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (e) => problems.push(e.message));
+  await page.goto(`${site.url}/study.html?${search}`);
+  await page.waitForFunction(() => document.body.dataset.ready);
+  assert.equal(await page.evaluate(() => document.body.dataset.ready), 'yes',
+               await page.evaluate(() => document.getElementById('message').textContent));
+  assert.deepEqual(problems, []);
+  return page;
+}
+
+const state = (page) => page.evaluate(() => window.yabaneStudy.state());
+
+// Waits until the screen is one that takes a key: not the blank, not a trial before its pair.
+async function settled(page) {
+  await page.waitForFunction(() => {
+    const s = window.yabaneStudy.state();
+    return s.screen !== 'blank' && !(s.screen === 'trial' && s.blank && !s.awaitingAnswer);
+  });
+  return state(page);
+}
+
+// The tests' participant (tests/support/study_participant.h), with real keys; stops after `most`
+// trials (all when none).
+async function play(page, most = Infinity) {
+  let adjusted = (await page.evaluate(() => window.yabaneStudy.adjusted ?? 0));
+  for (let trials = 0; trials < most;) {
+    const s = await settled(page);
+    if (s.screen === 'end')
+      return true;
+    if (s.screen !== 'trial') {
+      await page.keyboard.press('Space');
+      continue;
+    }
+    const before = (await page.evaluate(() => window.yabaneStudy.results())).length;
+    if (s.choice) {
+      const longer = s.comparisonLength > kObserverPse;
+      await page.keyboard.press(longer === s.comparisonLeft ? 'ArrowLeft' : 'ArrowRight');
+    } else {
+      for (let i = 0; i < adjusted % 3; ++i)
+        await page.keyboard.press('ArrowRight');
+      ++adjusted;
+      await page.evaluate((n) => { window.yabaneStudy.adjusted = n; }, adjusted);
+      await page.keyboard.press('Enter');
+    }
+    await page.waitForFunction((n) => window.yabaneStudy.results().length > n, before);
+    ++trials;
+  }
+  return false;
+}
+
+// A results file's records as RFC 4180 reads them: cells, quoted ones with their quotes undone.
+export function csvRecords(text) {
+  const records = [];
+  let cells = [], cell = '', quoted = false;
+  const body = text.replace(/^\uFEFF/, '');
+  for (let i = 0; i < body.length; ++i) {
+    const c = body[i];
+    if (quoted) {
+      if (c === '"' && body[i + 1] === '"') { cell += '"'; ++i; }
+      else if (c === '"') quoted = false;
+      else cell += c;
+    } else if (c === '"' && cell === '') quoted = true;
+    else if (c === ',') { cells.push(cell); cell = ''; }
+    else if (c === '\r' && body[i + 1] === '\n') { cells.push(cell); records.push(cells); cells = []; cell = ''; ++i; }
+    else cell += c;
+  }
+  return records;
+}
+
+// A results file's trials by column; skip: the columns left out.
+function trialsOf(text, skip = new Set()) {
+  const [header, ...lines] = csvRecords(text);
+  return lines.map((cells) =>
+    Object.fromEntries(header.map((name, i) => [name, cells[i]]).filter(([name]) => !skip.has(name))));
+}
+
+// Without what the clock, the session and the screen put in.
+const kOwnColumns = new Set(['recorded-at', 'session', 'seconds', 'shown-at-s', 'recorded-at-s', 'rt-ms', 'paused-s',
+  'trace', 'screen', 'screen-dpr', 'screen-hz', 'screen-mm', 'version', 'blank-ms', 'break-every', 'surround',
+  'refresh-hz', 'frames', 'dropped-frames', 'onset-s', 'offset-s', 'duration-frames', 'user-agent',
+  'pixels-exact']);
+const comparable = (text) => trialsOf(text, kOwnColumns);
+
+function expected(seed) {
+  const plan = join(folder, 'mixed.csv');
+  writeFileSync(plan, kPlan);
+  const results = join(folder, `expected-${seed}.csv`);
+  execFileSync(kReplay, [plan, 'P01', String(seed), results]);
+  return readFileSync(results, 'utf8');
+}
+
+test('a plan driven by keys records what the desktop engine records for the same seed', async () => {
+  const context = await browser.newContext({ viewport: { width: 1200, height: 700 } });
+  const page = await openStudy(context, 'plan=plans/mixed.csv&participant=P01&seed=11&blank=0');
+  assert.equal(await play(page), true);
+  const kept = await page.evaluate(() => window.yabaneStudy.results());
+  const browserTrials = comparable(kept), desktopTrials = comparable(expected(11));
+  assert.ok(desktopTrials.length > 20);
+  assert.equal(browserTrials.length, desktopTrials.length);
+  browserTrials.forEach((trial, i) => assert.deepEqual(trial, desktopTrials[i], `trial ${i + 1}`));
+  // What the browser adds: its screen, its frames and whether its pixels were exact.
+  const [first] = trialsOf(kept);
+  assert.match(first.screen, /^browser \d+x\d+$/);
+  assert.equal(first['pixels-exact'], 'yes');
+  assert.ok(Number(first['refresh-hz']) > 0);
+  assert.ok(Number(first.frames) >= 1);
+  assert.match(first.version, /\(browser\)$/);
+
+  // The download is the file the page kept, and yabane-report reads it.
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download')]);
+  assert.equal(download.suggestedFilename(), 'P01.csv');
+  const saved = join(folder, 'P01.csv');
+  await download.saveAs(saved);
+  assert.equal(readFileSync(saved, 'utf8'), kept);
+  execFileSync(kReport, [saved, '--out', join(folder, 'report'), '--no-figures']);
+  assert.match(readFileSync(join(folder, 'report', 'participants.csv'), 'utf8'), /P01/);
+  await context.close();
+});
+
+test('a reload in the middle resumes at the first trial not recorded, with the same seed', async () => {
+  const context = await browser.newContext({ viewport: { width: 1200, height: 700 } });
+  let page = await openStudy(context, 'plan=plans/mixed.csv&participant=P02&seed=23&blank=0');
+  assert.equal(await play(page, 9), false);
+  const adjusted = await page.evaluate(() => window.yabaneStudy.adjusted);
+  await page.close();
+  page = await openStudy(context, 'plan=plans/mixed.csv&participant=P02&blank=0');  // no seed: the one kept
+  await page.evaluate((n) => { window.yabaneStudy.adjusted = n; }, adjusted);
+  assert.equal(await play(page), true);
+  const kept = await page.evaluate(() => window.yabaneStudy.results());
+  const trials = comparable(kept), desktop = comparable(expected(23));
+  assert.equal(trials.length, desktop.length);
+  // The page reloaded is a session of its own: its trials count from 1 again.
+  const same = (trial) => ({ ...trial, participant: 'P02', 'session-index': '' });
+  trials.forEach((trial, i) => assert.deepEqual(same(trial), same(desktop[i]), `trial ${i + 1}`));
+  assert.deepEqual(trials.map((t) => t['session-index']),
+                   trials.map((_, i) => String(i < 9 ? i + 1 : i - 8)));
+  await context.close();
+});
