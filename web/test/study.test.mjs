@@ -10,6 +10,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { chromium } from 'playwright-core';
+import { csvRecords } from '../src/results_text.js';
 import { serveFolder } from './site_server.mjs';
 
 const kSite = process.env.YABANE_SITE ?? new URL('../../build-web/site', import.meta.url).pathname;
@@ -37,11 +38,11 @@ after(async () => {
   site?.close();
 });
 
-async function openStudy(context, search) {
+async function openStudy(context, search, file = 'study.html') {
   const page = await context.newPage();
   const problems = [];
   page.on('pageerror', (e) => problems.push(e.message));
-  await page.goto(`${site.url}/study.html?${search}`);
+  await page.goto(`${site.url}/${file}?${search}`);
   await page.waitForFunction(() => document.body.dataset.ready);
   assert.equal(await page.evaluate(() => document.body.dataset.ready), 'yes',
                await page.evaluate(() => document.getElementById('message').textContent));
@@ -54,6 +55,8 @@ const state = (page) => page.evaluate(() => window.yabaneStudy.state());
 // Waits until the screen is one that takes a key: not the blank, not a trial before its pair.
 async function settled(page) {
   await page.waitForFunction(() => {
+    if (!window.yabaneStudy)
+      return false;
     const s = window.yabaneStudy.state();
     return s.screen !== 'blank' && !(s.screen === 'trial' && s.blank && !s.awaitingAnswer);
   });
@@ -89,25 +92,6 @@ async function play(page, most = Infinity) {
   return false;
 }
 
-// A results file's records as RFC 4180 reads them: cells, quoted ones with their quotes undone.
-export function csvRecords(text) {
-  const records = [];
-  let cells = [], cell = '', quoted = false;
-  const body = text.replace(/^\uFEFF/, '');
-  for (let i = 0; i < body.length; ++i) {
-    const c = body[i];
-    if (quoted) {
-      if (c === '"' && body[i + 1] === '"') { cell += '"'; ++i; }
-      else if (c === '"') quoted = false;
-      else cell += c;
-    } else if (c === '"' && cell === '') quoted = true;
-    else if (c === ',') { cells.push(cell); cell = ''; }
-    else if (c === '\r' && body[i + 1] === '\n') { cells.push(cell); records.push(cells); cells = []; cell = ''; ++i; }
-    else cell += c;
-  }
-  return records;
-}
-
 // A results file's trials by column; skip: the columns left out.
 function trialsOf(text, skip = new Set()) {
   const [header, ...lines] = csvRecords(text);
@@ -122,11 +106,11 @@ const kOwnColumns = new Set(['recorded-at', 'session', 'seconds', 'shown-at-s', 
   'pixels-exact']);
 const comparable = (text) => trialsOf(text, kOwnColumns);
 
-function expected(seed) {
+function expected(seed, participant = 'P01') {
   const plan = join(folder, 'mixed.csv');
   writeFileSync(plan, kPlan);
-  const results = join(folder, `expected-${seed}.csv`);
-  execFileSync(kReplay, [plan, 'P01', String(seed), results]);
+  const results = join(folder, `expected-${participant}-${seed}.csv`);
+  execFileSync(kReplay, [plan, participant, String(seed), results]);
   return readFileSync(results, 'utf8');
 }
 
@@ -168,12 +152,36 @@ test('a reload in the middle resumes at the first trial not recorded, with the s
   await page.evaluate((n) => { window.yabaneStudy.adjusted = n; }, adjusted);
   assert.equal(await play(page), true);
   const kept = await page.evaluate(() => window.yabaneStudy.results());
-  const trials = comparable(kept), desktop = comparable(expected(23));
+  const trials = comparable(kept), desktop = comparable(expected(23, 'P02'));
   assert.equal(trials.length, desktop.length);
   // The page reloaded is a session of its own: its trials count from 1 again.
-  const same = (trial) => ({ ...trial, participant: 'P02', 'session-index': '' });
+  const same = (trial) => ({ ...trial, 'session-index': '' });
   trials.forEach((trial, i) => assert.deepEqual(same(trial), same(desktop[i]), `trial ${i + 1}`));
   assert.deepEqual(trials.map((t) => t['session-index']),
                    trials.map((_, i) => String(i < 9 ? i + 1 : i - 8)));
+  await context.close();
+});
+
+test('the jsPsych plugin runs the plan trial by trial as the study page does, its data the results lines', async () => {
+  const context = await browser.newContext({ viewport: { width: 1200, height: 700 } });
+  const page = await openStudy(context, 'plan=plans/mixed.csv&participant=J1&seed=11&blank=0', 'jspsych.html');
+  assert.equal(await play(page), true);
+  await page.waitForFunction(() => document.body.dataset.finished === 'yes');
+  const kept = await page.evaluate(() => window.yabaneStudy.results());
+  const trials = comparable(kept), desktop = comparable(expected(11, 'J1'));
+  assert.equal(trials.length, desktop.length);
+  trials.forEach((trial, i) => assert.deepEqual(trial, desktop[i], `trial ${i + 1}`));
+  // jsPsych's data: one row a trial, its line and its cells by column, and the row that ends the loop.
+  const data = await page.evaluate(() => window.jsPsych.data.get().values());
+  assert.equal(data.length, trials.length + 1);
+  assert.equal(data.at(-1).plan_done, true);
+  const lines = kept.trim().split('\r\n').slice(1);
+  data.slice(0, -1).forEach((row, i) => {
+    assert.equal(row.line, `${lines[i]}\r\n`);
+    assert.equal(row.participant, 'J1');
+    assert.equal(row.trial, String(i + 1));
+  });
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download')]);
+  assert.equal(download.suggestedFilename(), 'J1.csv');
   await context.close();
 });
