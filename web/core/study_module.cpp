@@ -7,6 +7,7 @@
 #include <emscripten/val.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -131,6 +132,13 @@ public:
         study_.setScreen(std::move(screen));
     }
 
+    // The viewing distance and the pixel pitch (mm) recorded with each trial; NaN for unknown.
+    void setViewing(double distanceMm, double pitchMm)
+    {
+        const auto known = [](double v) { return std::isfinite(v) && v > 0 ? std::optional(v) : std::nullopt; };
+        study_.run().session().setViewing(known(distanceMm), known(pitchMm));
+    }
+
     void frame(double seconds) { study_.frames().frame(seconds); }
 
     // A key down (repeat: held); true when it did something.
@@ -214,6 +222,7 @@ EMSCRIPTEN_BINDINGS(yabane_study)
         .function("failure", &Study::failure)
         .function("open", &Study::open)
         .function("setScreen", &Study::setScreen)
+        .function("setViewing", &Study::setViewing)
         .function("frame", &Study::frame)
         .function("press", &Study::press)
         .function("takeRepaint", &Study::takeRepaint)

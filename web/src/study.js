@@ -1,12 +1,16 @@
-// study.html?plan=PLAN.csv&participant=ID[&seed=N][&blank=MS][&break-every=N][&surround=GREY][&lang=en]:
+// study.html?plan=PLAN.csv&participant=ID[&seed=N][&blank=MS][&break-every=N][&surround=GREY][&lang=en]
+//   [&calibrate=card,blind-spot][&pitch=MM][&distance=MM]:
 // a whole study from a yabane plan file, run by the same engine as the desktop's participant view
 // (study/drawn_study.h): the same seeded order, placements, tracks and screens. Each trial is a
 // results line kept in localStorage the moment it is recorded (and on JATOS sent to the server),
 // so that a reload resumes at the first trial not recorded; at the end the results file is
-// offered as a download (ID.csv).
+// offered as a download (ID.csv). Before the instructions the participant may measure the pixel pitch
+// (calibrate=card) and the viewing distance (calibrate=blind-spot), or the page is given them
+// (pitch=, distance=); both are recorded with every trial (calibration.js).
 
 import loadYabane from './yabane.mjs';
 import { PixelPair } from './pixels.js';
+import { distanceFromBlindSpot, measureBlindSpot, measureCard, pitchFromCard } from './calibration.js';
 
 const kKeys = {
   ArrowLeft: 'left', ArrowRight: 'right', ArrowUp: 'up', ArrowDown: 'down',
@@ -67,6 +71,35 @@ function keeper(key) {
   };
 }
 
+// A length in millimetres from the query; NaN for none.
+function millimetres(name) {
+  const value = Number(query.get(name));
+  return query.get(name) !== null && value > 0 ? value : NaN;
+}
+
+// The pitch and distance measured or given, recorded with every trial.
+async function calibrate(study) {
+  const steps = (query.get('calibrate') ?? '').split(',').filter(Boolean);
+  let pitch = millimetres('pitch'), distance = millimetres('distance');
+  const result = {};
+  if (steps.includes('card')) {
+    result.cardPixels = await measureCard(document.body, lang, Math.round((kCardCss) * window.devicePixelRatio));
+    pitch = pitchFromCard(result.cardPixels);
+  }
+  if (steps.includes('blind-spot')) {
+    if (!(pitch > 0))
+      throw new Error(lang === 'en' ? 'the blind spot needs the pixel pitch: calibrate=card,blind-spot or pitch=MM'
+                                    : '盲点での測定には画素ピッチが要ります: calibrate=card,blind-spot か pitch=MM');
+    result.spots = await measureBlindSpot(document.body, lang, pitch);
+    distance = distanceFromBlindSpot(result.spots, pitch);
+  }
+  study.setViewing(distance, pitch);
+  window.yabaneCalibration = { ...result, pitch, distance };
+}
+
+// An ID-1 card's width in CSS pixels at the nominal 96 a inch: where the card starts.
+const kCardCss = (85.6 / 25.4) * 96;
+
 async function run() {
   const planUrl = query.get('plan');
   const participant = query.get('participant') ?? '';
@@ -82,6 +115,8 @@ async function run() {
   const failure = study.failure(lang);
   if (failure)
     throw new Error(failure);
+  window.yabaneStudy = { state: () => study.state(lang), results: () => store.text };
+  document.body.dataset.ready = 'yes';
 
   const blankMs = whole('blank', 500), breakEvery = whole('break-every', 0);
   const surround = Math.min(255, whole('surround', 255));
@@ -103,6 +138,7 @@ async function run() {
       `${Math.round(window.screen.height * window.devicePixelRatio)}`,
     window.devicePixelRatio, navigator.userAgent, exact, surround, blankMs, breakEvery);
   screen();
+  await calibrate(study);
   study.open(blankMs, breakEvery);
 
   const paint = () => {
@@ -159,11 +195,10 @@ async function run() {
   };
   window.requestAnimationFrame(frame);
   paint();
-  window.yabaneStudy = { state: () => study.state(lang), results: () => store.text };
-  document.body.dataset.ready = 'yes';
 }
 
 run().catch((error) => {
   say(error.message);
-  document.body.dataset.ready = 'failed';
+  document.body.dataset.failed = 'yes';
+  document.body.dataset.ready ??= 'failed';
 });

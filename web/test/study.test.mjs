@@ -185,3 +185,34 @@ test('the jsPsych plugin runs the plan trial by trial as the study page does, it
   assert.equal(download.suggestedFilename(), 'J1.csv');
   await context.close();
 });
+
+test('the card and the blind spot, keys only, give the pitch and distance recorded with every trial', async () => {
+  const context = await browser.newContext({ deviceScaleFactor: 1.5, viewport: { width: 1200, height: 700 } });
+  const page = await openStudy(context, 'plan=plans/mixed.csv&participant=C1&seed=3&blank=0&calibrate=card,blind-spot');
+  await page.waitForFunction(() => window.yabaneCalibration?.step === 'card');
+  const start = await page.evaluate(() => window.yabaneCalibration.width());
+  assert.equal(start, Math.round((85.6 / 25.4) * 96 * 1.5));  // the nominal card at this ratio
+  for (let i = 0; i < 4; ++i)
+    await page.keyboard.press('ArrowRight');
+  await page.keyboard.press('Shift+ArrowLeft');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => window.yabaneCalibration?.step === 'blind-spot');
+  for (let i = 0; i < 5; ++i) {
+    await page.waitForFunction(() => window.yabaneCalibration.distance() > 20);
+    await page.keyboard.press('Space');
+  }
+  await page.waitForFunction(() => window.yabaneCalibration?.pitch > 0 && window.yabaneCalibration.distance > 0);
+  const calibration = await page.evaluate(() => window.yabaneCalibration);
+  assert.equal(calibration.cardPixels, start - 6);
+  assert.equal(calibration.spots.length, 5);
+  const pitch = 85.6 / (start - 6);
+  const mean = calibration.spots.reduce((a, b) => a + b, 0) / 5;
+  assert.ok(Math.abs(calibration.pitch - pitch) < 1e-12);
+  assert.ok(Math.abs(calibration.distance - (mean * pitch) / Math.tan((13.5 * Math.PI) / 180)) < 1e-9);
+  assert.equal(await play(page, 1), false);
+  const [trial] = trialsOf(await page.evaluate(() => window.yabaneStudy.results()));
+  assert.equal(trial['pixel-pitch-mm'], pitch.toFixed(5));
+  assert.equal(trial['viewing-distance-mm'], calibration.distance.toFixed(1));
+  assert.notEqual(trial['pse-deg'], '');
+  await context.close();
+});
