@@ -174,13 +174,15 @@ std::string groupCsv(const std::vector<GroupCondition>& group)
 
 std::string anovaCsv(const Anova& anova)
 {
-    const std::vector<std::string> header{"effect",     "df1", "df2", "ss", "ss-error", "F", "p", "partial-eta-squared",
-                                          "gg-epsilon", "p-gg"};
+    const std::vector<std::string> header{
+        "effect",     "df1",  "df2",        "ss",   "ss-error",  "F",         "p",  "partial-eta-squared",
+        "gg-epsilon", "p-gg", "hf-epsilon", "p-hf", "mauchly-w", "mauchly-p", "ges"};
     std::vector<std::vector<std::string>> rows;
     for (const auto& e : anova.effects)
         rows.push_back({effectName(anova, e), std::to_string(e.df1), std::to_string(e.df2), number(e.sumOfSquares),
                         number(e.errorSumOfSquares), number(e.f), number(e.p), number(e.partialEtaSquared),
-                        number(e.epsilon), number(e.correctedP)});
+                        number(e.epsilon), number(e.correctedP), number(e.hfEpsilon), number(e.hfP), number(e.mauchlyW),
+                        number(e.mauchlyP), number(e.generalizedEtaSquared)});
     return table(header, rows);
 }
 

@@ -6,6 +6,9 @@
 #include <set>
 #include <tuple>
 
+#include <gsl/gsl_linalg.h>
+
+#include "analysis/statistics.h"
 #include "stimulus/vocabulary.h"
 
 namespace yabane {
@@ -84,6 +87,39 @@ std::vector<std::vector<std::size_t>> effectSets(std::size_t factors)
     return out;
 }
 
+// Mauchly's test of sphericity on the effect's orthonormal contrasts (covariance S, q x q, of df
+// degrees of freedom): W = det S / (tr S / q)^q, and p as R's mauchly.test computes it (the chi-
+// squared approximation with its second-order correction).
+void mauchly(AnovaEffect& e, const std::vector<std::vector<double>>& covariance, std::size_t df)
+{
+    const std::size_t q = covariance.size();
+    gsl_matrix* s = gsl_matrix_alloc(q, q);
+    gsl_permutation* permutation = gsl_permutation_alloc(q);
+    for (std::size_t a = 0; a < q; ++a)
+        for (std::size_t b = 0; b < q; ++b)
+            gsl_matrix_set(s, a, b, covariance[a][b]);
+    int sign = 0;
+    gsl_linalg_LU_decomp(s, permutation, &sign);
+    const double determinant = gsl_linalg_LU_det(s, sign);
+    gsl_permutation_free(permutation);
+    gsl_matrix_free(s);
+    double trace = 0;
+    for (std::size_t a = 0; a < q; ++a)
+        trace += covariance[a][a];
+    if (!(determinant > 0) || !(trace > 0) || df <= q)
+        return;
+    const double p = double(q), n = double(df);
+    const double logW = std::log(determinant) - p * std::log(trace / p);
+    const double rho = 1 - (2 * p * p + p + 2) / (6 * p * n);
+    const double w2 =
+        (p + 2) * (p - 1) * (p - 2) * (2 * p * p * p + 6 * p * p + 3 * p + 2) / (288 * (n * p * rho) * (n * p * rho));
+    const double z = -n * rho * logW;
+    const double f = p * (p + 1) / 2 - 1;
+    const double first = chiSquaredUpperTail(z, f), second = chiSquaredUpperTail(z, f + 4);
+    e.mauchlyW = std::exp(logW);
+    e.mauchlyP = first + w2 * (second - first);
+}
+
 AnovaEffect analyse(const std::vector<AnovaFactor>& factors, const std::vector<std::vector<double>>& y,
                     std::vector<std::size_t> set)
 {
@@ -142,8 +178,14 @@ AnovaEffect analyse(const std::vector<AnovaFactor>& factors, const std::vector<s
     e.p = fUpperTail(*e.f, e.df1, e.df2);
     e.partialEtaSquared = e.sumOfSquares / (e.sumOfSquares + e.errorSumOfSquares);
     if (q > 1) {
-        e.epsilon = trace * trace / (double(q) * squares);
-        e.correctedP = fUpperTail(*e.f, *e.epsilon * e.df1, *e.epsilon * e.df2);
+        const double gg = trace * trace / (double(q) * squares);
+        e.epsilon = gg;
+        e.correctedP = fUpperTail(*e.f, gg * e.df1, gg * e.df2);
+        const double subjects = double(n), p = double(q);
+        const double hf = (subjects * p * gg - 2) / (p * (subjects - 1 - p * gg));
+        e.hfEpsilon = hf;
+        e.hfP = fUpperTail(*e.f, std::min(1.0, hf) * e.df1, std::min(1.0, hf) * e.df2);
+        mauchly(e, covariance, n - 1);
     }
     return e;
 }
@@ -215,6 +257,13 @@ Anova repeatedMeasuresAnova(const std::vector<ParticipantCondition>& participant
     }
     for (auto& set : effectSets(a.factors.size()))
         a.effects.push_back(analyse(a.factors, y, std::move(set)));
+    // Generalized eta squared: over the effect, the participants' stratum and every error term.
+    double allErrors = analyse(a.factors, y, {}).errorSumOfSquares;
+    for (const auto& e : a.effects)
+        allErrors += e.errorSumOfSquares;
+    for (auto& e : a.effects)
+        if (e.sumOfSquares + allErrors > 0)
+            e.generalizedEtaSquared = e.sumOfSquares / (e.sumOfSquares + allErrors);
     return a;
 }
 

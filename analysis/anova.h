@@ -6,7 +6,11 @@
 // effect and interaction: the sums of squares of the effect and of its error term (the effect ×
 // participant interaction), F with its two degrees of freedom, p, partial eta squared, and for
 // effects of more than one degree of freedom the Greenhouse-Geisser epsilon with the p of F on
-// epsilon-scaled degrees of freedom.
+// epsilon-scaled degrees of freedom, the Huynh-Feldt epsilon (as R's car computes it: it may exceed
+// 1, and the p takes it at most 1) with its p, and Mauchly's test of sphericity (W, and p as R's
+// mauchly.test gives it); and the generalized eta squared of every effect (Olejnik and Algina's,
+// all factors manipulated: the effect's sum of squares over itself, the participants' and every
+// error term's, as R's afex reports it).
 //
 // Computed from orthonormal contrasts (Helmert's, normalised): for an effect, each participant's
 // cell means are projected on the Kronecker product of its factors' contrasts and the other
@@ -37,7 +41,10 @@ struct AnovaEffect {
     int df1 = 0, df2 = 0;
     double sumOfSquares = 0, errorSumOfSquares = 0;
     std::optional<double> f, p, partialEtaSquared;  // none without error variance
-    std::optional<double> epsilon, correctedP;      // for df1 > 1
+    std::optional<double> epsilon, correctedP;      // for df1 > 1: Greenhouse-Geisser
+    std::optional<double> hfEpsilon, hfP;           // Huynh-Feldt
+    std::optional<double> mauchlyW, mauchlyP;       // none where the participants are too few
+    std::optional<double> generalizedEtaSquared;
 };
 
 struct MissingCell {

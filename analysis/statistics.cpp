@@ -1,5 +1,6 @@
 #include "analysis/statistics.h"
 
+#include <boost/math/distributions/chi_squared.hpp>
 #include <boost/math/distributions/fisher_f.hpp>
 #include <boost/math/distributions/students_t.hpp>
 #include <cmath>
@@ -52,6 +53,12 @@ std::optional<TTest> oneSampleTTest(const Sample& sample, double mu)
     test.p = 2 * boost::math::cdf(boost::math::complement(t, std::fabs(test.t)));
     test.dz = (sample.mean - mu) / *sample.sd;
     return test;
+}
+
+double chiSquaredUpperTail(double x, double df)
+{
+    const boost::math::chi_squared distribution(df);
+    return boost::math::cdf(boost::math::complement(distribution, x));
 }
 
 double fUpperTail(double f, double df1, double df2)

@@ -89,7 +89,7 @@ ResultsFile::ResultsFile(std::string path, WriteFunction write) : path_(std::mov
 // A record is one physical line: each is read on its own, within the bound, so a damaged line (cut
 // short, an unclosed quote, far too long) is skipped and can never swallow the next.
 void ResultsFile::read(std::istream& in, const std::string& path, ResultsLayout& layout, std::vector<Trial>& lines,
-                       std::vector<DamagedLine>& damaged, int& damagedNumber)
+                       std::vector<DamagedLine>& damaged, int& damagedNumber, std::vector<int>* numbers)
 {
     std::string line;
     int number = 0;
@@ -129,6 +129,8 @@ void ResultsFile::read(std::istream& in, const std::string& path, ResultsLayout&
             Words notATrial;
             if (auto trial = layout.trial(record.cells, &notATrial)) {
                 lines.push_back(std::move(*trial));
+                if (numbers)
+                    numbers->push_back(number);
                 continue;
             }
             why = std::move(notATrial);
@@ -171,7 +173,8 @@ ResultsFile::LineRead ResultsFile::readLine(std::istream& in, std::string& line,
     return LineRead::Line;
 }
 
-std::vector<Trial> readResultsLines(const std::string& path, std::vector<DamagedLine>* damagedLines)
+std::vector<Trial> readResultsLines(const std::string& path, std::vector<DamagedLine>* damagedLines,
+                                    std::vector<int>* lineNumbers)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -182,7 +185,7 @@ std::vector<Trial> readResultsLines(const std::string& path, std::vector<Damaged
     std::vector<Trial> lines;
     std::vector<DamagedLine> damaged;
     int number = 0;
-    ResultsFile::read(in, path, layout, lines, damaged, number);
+    ResultsFile::read(in, path, layout, lines, damaged, number, lineNumbers);
     if (in.bad())
         throw FileReadError(path, EIO);
     if (damagedLines)

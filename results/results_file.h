@@ -66,9 +66,10 @@ public:
     // file is as it was before (a part written is cut off again where the system allows).
     void append(const Trial& trial) override;
 
-    // Reads a file's lines after its header, each line on its own.
+    // Reads a file's lines after its header, each line on its own; where numbers is given, each
+    // line's place in the file (from 1, the header being line 1) beside it.
     static void read(std::istream& in, const std::string& path, ResultsLayout& layout, std::vector<Trial>& lines,
-                     std::vector<DamagedLine>& damaged, int& damagedNumber);
+                     std::vector<DamagedLine>& damaged, int& damagedNumber, std::vector<int>* numbers = nullptr);
 
 private:
     enum class LineRead { Line, TooLong, End };
@@ -93,7 +94,8 @@ private:
 // check while a session records into it. Throws FileReadError, ForeignResultsFileError or
 // MissingColumnError. The lines that could not be read, and why, are put into damaged where one is
 // given.
-std::vector<Trial> readResultsLines(const std::string& path, std::vector<DamagedLine>* damaged = nullptr);
+std::vector<Trial> readResultsLines(const std::string& path, std::vector<DamagedLine>* damaged = nullptr,
+                                    std::vector<int>* lineNumbers = nullptr);
 
 // The trials of a status that no later line voids.
 std::vector<Trial> keptTrials(const std::vector<Trial>& lines, TrialStatus status);

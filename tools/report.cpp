@@ -1,6 +1,9 @@
 #include "tools/report.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
+#include <tuple>
 
 #include "analysis/analysis_tables.h"
 #include "analysis/anova.h"
@@ -13,6 +16,7 @@
 #include "base/unsafe_text.h"
 #include "export/folder_save.h"
 #include "results/decimal.h"
+#include "results/results_columns.h"
 #include "results/results_file.h"
 #include "stimulus/vocabulary.h"
 
@@ -36,10 +40,59 @@ Words noTrialsWords(const std::vector<std::string>& paths)
 Input readInputs(const std::vector<std::string>& paths, Language language)
 {
     Input input;
+    // Each trial read, by participant, session and number: where it was first, and its cells.
+    struct Seen {
+        std::string path;
+        int line;
+        std::vector<std::string> cells;
+    };
+    std::map<std::tuple<std::string, std::string, int>, Seen> seen;
     for (const auto& path : paths) {
         try {
             std::vector<DamagedLine> damaged;
-            auto fileLines = readResultsLines(path, &damaged);
+            std::vector<int> numbers;
+            auto fileLines = readResultsLines(path, &damaged, &numbers);
+            // A trial another file holds too is counted once when the two are equal; when they
+            // differ the file is refused, naming both.
+            std::vector<Trial> own;
+            int shared = 0;
+            std::optional<Error> conflict;
+            for (std::size_t i = 0; i < fileLines.size() && !conflict; ++i) {
+                const Trial& t = fileLines[i];
+                const std::tuple key{t.participant, t.session, t.number};
+                const auto found = t.status == TrialStatus::Void ? seen.end() : seen.find(key);
+                if (found == seen.end()) {
+                    own.push_back(t);
+                    continue;
+                }
+                if (found->second.cells == toCells(t)) {
+                    ++shared;
+                    continue;
+                }
+                const std::string here = std::to_string(numbers[i]), there = std::to_string(found->second.line);
+                conflict = Error({"記録ファイル " + path + " の " + here + " 行目は " + found->second.path + " の " +
+                                      there + " 行目と同じ試行（参加者 " + t.participant + "、試行 " +
+                                      std::to_string(t.number) + "）ですが、中身が違います",
+                                  "line " + here + " of the results file " + path + " is the trial of line " + there +
+                                      " of " + found->second.path + " (participant " + t.participant + ", trial " +
+                                      std::to_string(t.number) + ") with other contents"},
+                                 "the same participant, session and trial number");
+            }
+            if (conflict) {
+                input.refused.push_back(messageWithCause(*conflict, language));
+                continue;
+            }
+            for (std::size_t i = 0; i < fileLines.size(); ++i)
+                if (fileLines[i].status != TrialStatus::Void)
+                    seen.emplace(std::tuple{fileLines[i].participant, fileLines[i].session, fileLines[i].number},
+                                 Seen{path, numbers[i], toCells(fileLines[i])});
+            if (shared)
+                input.warnings.push_back(language == Language::Japanese
+                                             ? "記録ファイル " + path + " の " + std::to_string(shared) +
+                                                   " 試行はほかのファイルと同じなので 1 度だけ数えました"
+                                             : std::to_string(shared) + " trials of the results file " + path +
+                                                   " are in another file too and are counted once");
+            fileLines = std::move(own);
             for (const auto& d : damaged)
                 input.warnings.push_back(language == Language::Japanese
                                              ? "記録ファイル " + path + " の " + std::to_string(d.line) +
@@ -283,11 +336,15 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
     switch (anova.status) {
     case AnovaStatus::Done:
         page += "<table>\n" + row({say(lang, {"効果", "Effect"}), "df<sub>1</sub>", "df<sub>2</sub>", "F", "p",
-                                   say(lang, {"偏 η²", "partial η²"}), "ε<sub>GG</sub>", "p<sub>GG</sub>"},
+                                   say(lang, {"偏 η²", "partial η²"}), say(lang, {"一般化 η²", "generalized η²"}),
+                                   "ε<sub>GG</sub>", "p<sub>GG</sub>", "ε<sub>HF</sub>", "p<sub>HF</sub>", "Mauchly W",
+                                   say(lang, {"Mauchly の p", "Mauchly p"})},
                                   "th");
         for (const auto& e : anova.effects)
             page += row({escaped(effectName(anova, e)), std::to_string(e.df1), std::to_string(e.df2), rounded(e.f),
-                         pText(e.p), rounded(e.partialEtaSquared, 3), rounded(e.epsilon, 3), pText(e.correctedP)});
+                         pText(e.p), rounded(e.partialEtaSquared, 3), rounded(e.generalizedEtaSquared, 3),
+                         rounded(e.epsilon, 3), pText(e.correctedP), rounded(e.hfEpsilon, 3), pText(e.hfP),
+                         rounded(e.mauchlyW, 3), pText(e.mauchlyP)});
         page += "</table>\n";
         break;
     case AnovaStatus::TooFewParticipants:

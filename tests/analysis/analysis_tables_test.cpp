@@ -2,9 +2,9 @@
 
 #include <sstream>
 
-#include "support/four_participants.h"
 #include "analysis/analysis_tables.h"
 #include "results/csv.h"
+#include "support/four_participants.h"
 
 namespace yabane {
 namespace {
@@ -61,8 +61,13 @@ TEST(AnalysisTables, GroupAndAnovaCarryFourDecimals)
     const auto anova = records(anovaCsv(repeatedMeasuresAnova(participants)));
     ASSERT_EQ(anova.size(), 4u);
     EXPECT_EQ(anova[3], (std::vector<std::string>{"figure-kind:fin-angle", "2", "6", "169.4537", "13.6204", "37.3236",
-                                                  "0.0004", "0.9256", "0.8848", "0.0008"}));
+                                                  "0.0004", "0.9256", "0.8848", "0.0008", "2.0637", "0.0004", "0.8698",
+                                                  "0.8698", "0.5691"}));
+    EXPECT_EQ(anova[0][10], "hf-epsilon");
+    EXPECT_EQ(anova[0][14], "ges");
     EXPECT_EQ(cell(anova, 1, "gg-epsilon"), "");  // one degree of freedom: nothing to correct
+    EXPECT_EQ(cell(anova, 1, "mauchly-w"), "");
+    EXPECT_EQ(cell(anova, 1, "ges"), "0.8894");
 }
 
 TEST(AnalysisTables, ParticipantsAndLongKeepEveryRow)

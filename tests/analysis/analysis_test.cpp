@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "support/four_participants.h"
 #include "analysis/anova.h"
 #include "analysis/group_summary.h"
 #include "analysis/participant_summary.h"
+#include "support/four_participants.h"
 
 namespace yabane {
 namespace {
@@ -169,6 +169,42 @@ TEST(Anova, TwoWithinFactorsAgreeWithR)
         if (r.epsilon) {
             EXPECT_NEAR(*e.epsilon, *r.epsilon, 1e-12);
             EXPECT_NEAR(*e.correctedP / *r.correctedP, 1, 1e-9);
+        }
+    }
+}
+
+// R: afex::aov_ez("participant", "err", d, within = c("kind", "angle"), anova_table = list(es =
+// "ges")) on the same participants' mean errors: ges from its anova_table, Mauchly's W and p and
+// the HF eps with Pr(>F[HF]) from summary() (car's summary.Anova.mlm: HF eps above 1 reported as
+// it is and taken as 1 for its p).
+TEST(Anova, SphericityAndGeneralizedEtaSquaredAgreeWithR)
+{
+    const Anova a = repeatedMeasuresAnova(summarizeParticipants(four_participants::trials()));
+    ASSERT_EQ(a.status, AnovaStatus::Done);
+    const struct {
+        const char* name;
+        double ges;
+        std::optional<double> mauchlyW, mauchlyP, hfEpsilon, hfP;
+    } rows[] = {
+        {"figure-kind", 0.8893856889641, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"fin-angle", 0.0379834733699, 0.9930023789272, 0.9930023789272, 2.93146258583333, 0.244542172000196095},
+        {"figure-kind:fin-angle", 0.5691494324366, 0.8697977346764, 0.8697977346764, 2.06370179046424,
+         0.000411799877240112},
+    };
+    ASSERT_EQ(a.effects.size(), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const auto& r = rows[i];
+        const AnovaEffect& e = a.effects[i];
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(effectName(a, e), r.name);
+        EXPECT_NEAR(*e.generalizedEtaSquared, r.ges, 1e-12);
+        EXPECT_EQ(e.mauchlyW.has_value(), r.mauchlyW.has_value());
+        EXPECT_EQ(e.hfEpsilon.has_value(), r.hfEpsilon.has_value());
+        if (r.mauchlyW) {
+            EXPECT_NEAR(*e.mauchlyW, *r.mauchlyW, 1e-12);
+            EXPECT_NEAR(*e.mauchlyP, *r.mauchlyP, 1e-12);
+            EXPECT_NEAR(*e.hfEpsilon, *r.hfEpsilon, 1e-12);
+            EXPECT_NEAR(*e.hfP / *r.hfP, 1, 1e-9);
         }
     }
 }

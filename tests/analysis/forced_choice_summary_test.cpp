@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "support/four_participants.h"
 #include "analysis/analysis_tables.h"
 #include "analysis/anova.h"
 #include "analysis/figure_data.h"
 #include "analysis/group_summary.h"
 #include "analysis/participant_summary.h"
 #include "analysis/summary.h"
+#include "support/four_participants.h"
 
 namespace yabane {
 namespace {

@@ -210,6 +210,37 @@ TEST_F(Report, IdsThatASpreadsheetWouldRunAreTextInEveryTable)
     }
 }
 
+// The same trials read twice (a file given twice, or a copy) count once; a copy that differs in a
+// trial it shares is refused, naming both files and lines.
+TEST_F(Report, TrialsThatTwoFilesShareCountOnceAndDifferentOnesAreRefused)
+{
+    const auto paths = write({"P1"});
+    const std::string copy = folder / "copy.csv";
+    std::filesystem::copy_file(paths[0], copy);
+    const Input once = readInputs({paths[0]});
+    const Input twice = readInputs({paths[0], paths[0], copy});
+    EXPECT_EQ(twice.trials.size(), once.trials.size());
+    EXPECT_TRUE(twice.refused.empty());
+    ASSERT_EQ(twice.warnings.size(), 2u);
+    EXPECT_EQ(twice.warnings[1], "記録ファイル " + copy + " の 12 試行はほかのファイルと同じなので 1 度だけ数えました");
+
+    const std::string changed = folder / "changed.csv";
+    {
+        ResultsFile file(changed);
+        for (Trial t : readResultsLines(paths[0])) {
+            if (t.number == 3)
+                t.comparisonLength += 1;
+            file.append(t);
+        }
+    }
+    const Input refused = readInputs({paths[0], changed}, Language::English);
+    EXPECT_EQ(refused.trials.size(), once.trials.size());
+    ASSERT_EQ(refused.refused.size(), 1u);
+    EXPECT_EQ(refused.refused[0], "line 4 of the results file " + changed + " is the trial of line 4 of " + paths[0] +
+                                      " (participant P1, trial 3) with other contents: the same participant, "
+                                      "session and trial number");
+}
+
 TEST_F(Report, VoidedTrialsOfAFileDoNotCount)
 {
     const auto paths = write({"P1"});
