@@ -144,8 +144,8 @@ std::string groupCsv(const std::vector<GroupCondition>& group)
     std::vector<std::string> header;
     conditionHeader(header);
     for (const char* name : {"participants", "mean-error-percent", "sd-error-percent", "se-error-percent",
-                             "ci95-low-error-percent", "ci95-high-error-percent", "t", "df", "p", "dz", "mean-pse",
-                             "sd-pse", "se-pse", "ci95-low-pse", "ci95-high-pse", "method"})
+                             "ci95-low-error-percent", "ci95-high-error-percent", "t", "df", "p", "p-holm", "dz",
+                             "mean-pse", "sd-pse", "se-pse", "ci95-low-pse", "ci95-high-pse", "method"})
         header.emplace_back(name);
     std::vector<std::vector<std::string>> rows;
     for (const auto& g : group) {
@@ -160,6 +160,7 @@ std::string groupCsv(const std::vector<GroupCondition>& group)
         r.push_back(g.errorTest ? number(g.errorTest->t) : "");
         r.push_back(g.errorTest ? std::to_string(g.errorTest->df) : "");
         r.push_back(g.errorTest ? number(g.errorTest->p) : "");
+        r.push_back(number(g.holmP));
         r.push_back(g.errorTest ? number(g.errorTest->dz) : "");
         r.push_back(number(g.pse.mean));
         r.push_back(number(g.pse.sd));

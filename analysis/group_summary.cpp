@@ -31,6 +31,15 @@ std::vector<GroupCondition> summarizeGroup(const std::vector<ParticipantConditio
         g.pseInterval = meanInterval95(g.pse);
         out.push_back(g);
     }
+    std::vector<double> ps;
+    for (const auto& g : out)
+        if (g.errorTest)
+            ps.push_back(g.errorTest->p);
+    const std::vector<double> adjusted = holmAdjusted(ps);
+    std::size_t next = 0;
+    for (auto& g : out)
+        if (g.errorTest)
+            g.holmP = adjusted[next++];
     return out;
 }
 

@@ -17,6 +17,8 @@ struct GroupCondition {
     Sample errorPercent;
     std::optional<Interval> errorInterval;
     std::optional<TTest> errorTest;
+    // The test's p adjusted by Holm's method over the family of every condition's test.
+    std::optional<double> holmP;
     Sample pse;
     std::optional<Interval> pseInterval;
 };

@@ -18,8 +18,8 @@
 #include <optional>
 #include <vector>
 
-#include "base/language.h"
 #include "analysis/statistics.h"
+#include "base/language.h"
 
 namespace yabane {
 

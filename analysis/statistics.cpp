@@ -1,5 +1,7 @@
 #include "analysis/statistics.h"
 
+#include <algorithm>
+
 #include <boost/math/distributions/chi_squared.hpp>
 #include <boost/math/distributions/fisher_f.hpp>
 #include <boost/math/distributions/students_t.hpp>
@@ -53,6 +55,21 @@ std::optional<TTest> oneSampleTTest(const Sample& sample, double mu)
     test.p = 2 * boost::math::cdf(boost::math::complement(t, std::fabs(test.t)));
     test.dz = (sample.mean - mu) / *sample.sd;
     return test;
+}
+
+std::vector<double> holmAdjusted(const std::vector<double>& p)
+{
+    std::vector<std::size_t> order(p.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return p[a] < p[b]; });
+    std::vector<double> adjusted(p.size());
+    double running = 0;
+    for (std::size_t rank = 0; rank < order.size(); ++rank) {
+        running = std::max(running, std::min(1.0, double(p.size() - rank) * p[order[rank]]));
+        adjusted[order[rank]] = running;
+    }
+    return adjusted;
 }
 
 double chiSquaredUpperTail(double x, double df)

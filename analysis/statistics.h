@@ -40,6 +40,9 @@ std::optional<TTest> oneSampleTTest(const Sample& sample, double mu = 0);
 
 // P(F > f) for F(df1, df2), where df may be fractional (a corrected test's).
 double fUpperTail(double f, double df1, double df2);
+// Holm's step-down adjustment of a family of p values, in their order (R's p.adjust, "holm").
+std::vector<double> holmAdjusted(const std::vector<double>& p);
+
 // P(X > x) for chi-squared with df degrees of freedom.
 double chiSquaredUpperTail(double x, double df);
 

@@ -320,15 +320,15 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
             say(lang, {"群（参加者ごとの平均を 1 つと数える）", "Group (each participant's mean counted once)"}) +
             "</h2>\n<table>\n" +
             row({say(lang, {"条件", "Condition"}), "N", say(lang, {"錯視量 (%)", "Illusion (%)"}), "SD", "SE",
-                 say(lang, {"95 % 信頼区間", "95 % CI"}), "t", "df", "p", "d<sub>z</sub>", "PSE (px)",
-                 say(lang, {"PSE の 95 % 信頼区間", "PSE 95 % CI"})},
+                 say(lang, {"95 % 信頼区間", "95 % CI"}), "t", "df", "p", "p<sub>Holm</sub>", "d<sub>z</sub>",
+                 "PSE (px)", say(lang, {"PSE の 95 % 信頼区間", "PSE 95 % CI"})},
                 "th");
     for (const auto& g : group) {
         page += row(
             {label(g.condition, g.method), std::to_string(g.errorPercent.n), rounded(g.errorPercent.mean),
              rounded(g.errorPercent.sd), rounded(g.errorPercent.se), interval(g.errorInterval),
              g.errorTest ? fixedDecimal(g.errorTest->t, 2) : "–", g.errorTest ? std::to_string(g.errorTest->df) : "–",
-             pText(g.errorTest ? std::optional(g.errorTest->p) : std::nullopt),
+             pText(g.errorTest ? std::optional(g.errorTest->p) : std::nullopt), pText(g.holmP),
              g.errorTest ? fixedDecimal(g.errorTest->dz, 2) : "–", rounded(g.pse.mean), interval(g.pseInterval)});
     }
     page += "</table>\n<h2>" + say(lang, {"反復測定分散分析（錯視量 %）", "Repeated-measures ANOVA (illusion, %)"}) +

@@ -173,6 +173,24 @@ TEST(Anova, TwoWithinFactorsAgreeWithR)
     }
 }
 
+// R: t.test(err) per condition on the participants' mean errors, then p.adjust(p, method =
+// "holm") over the six, in the conditions' order (inward 15, 30, 60, outward 15, 30, 60).
+TEST(GroupSummary, HolmAdjustsTheConditionsTestsAsAFamily)
+{
+    const auto group = summarizeGroup(summarizeParticipants(four_participants::trials()));
+    const double p[] = {0.0101382409797431,  0.0143004592504751,  0.066183655790417,
+                        0.00417522789308144, 0.00195847448208983, 0.135556833150217};
+    const double holm[] = {0.0405529639189723, 0.0429013777514254, 0.132367311580834,
+                           0.0208761394654072, 0.011750846892539,  0.135556833150217};
+    ASSERT_EQ(group.size(), std::size(holm));
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(group[i].errorTest->p / p[i], 1, 1e-9);
+        EXPECT_NEAR(*group[i].holmP / holm[i], 1, 1e-9);
+    }
+    EXPECT_EQ(holmAdjusted({0.04, 0.01, 0.04, 0.5}), (std::vector<double>{0.12, 0.04, 0.12, 0.5}));  // by hand
+}
+
 // R: afex::aov_ez("participant", "err", d, within = c("kind", "angle"), anova_table = list(es =
 // "ges")) on the same participants' mean errors: ges from its anova_table, Mauchly's W and p and
 // the HF eps with Pr(>F[HF]) from summary() (car's summary.Anova.mlm: HF eps above 1 reported as
