@@ -173,17 +173,19 @@ std::string groupCsv(const std::vector<GroupCondition>& group)
     return table(header, rows);
 }
 
-std::string anovaCsv(const Anova& anova)
+std::string anovaCsv(const std::vector<Anova>& designs)
 {
     const std::vector<std::string> header{
-        "effect",     "df1",  "df2",        "ss",   "ss-error",  "F",         "p",  "partial-eta-squared",
-        "gg-epsilon", "p-gg", "hf-epsilon", "p-hf", "mauchly-w", "mauchly-p", "ges"};
+        "effect",     "df1",  "df2",        "ss",   "ss-error",  "F",         "p",   "partial-eta-squared",
+        "gg-epsilon", "p-gg", "hf-epsilon", "p-hf", "mauchly-w", "mauchly-p", "ges", "design"};
     std::vector<std::vector<std::string>> rows;
-    for (const auto& e : anova.effects)
-        rows.push_back({effectName(anova, e), std::to_string(e.df1), std::to_string(e.df2), number(e.sumOfSquares),
-                        number(e.errorSumOfSquares), number(e.f), number(e.p), number(e.partialEtaSquared),
-                        number(e.epsilon), number(e.correctedP), number(e.hfEpsilon), number(e.hfP), number(e.mauchlyW),
-                        number(e.mauchlyP), number(e.generalizedEtaSquared)});
+    for (const Anova& anova : designs)
+        for (const auto& e : anova.effects)
+            rows.push_back({effectName(anova, e), std::to_string(e.df1), std::to_string(e.df2), number(e.sumOfSquares),
+                            number(e.errorSumOfSquares), number(e.f), number(e.p), number(e.partialEtaSquared),
+                            number(e.epsilon), number(e.correctedP), number(e.hfEpsilon), number(e.hfP),
+                            number(e.mauchlyW), number(e.mauchlyP), number(e.generalizedEtaSquared),
+                            anova.method ? std::string(methodName(*anova.method)) : std::string("all")});
     return table(header, rows);
 }
 

@@ -22,7 +22,9 @@ namespace yabane {
 
 std::string participantsCsv(const std::vector<ParticipantCondition>& participants);
 std::string groupCsv(const std::vector<GroupCondition>& group);
-std::string anovaCsv(const Anova& anova);
+// Every design's effects, each row naming its design ("adjustment", "constant", ..., or "all" where the
+// method is a factor).
+std::string anovaCsv(const std::vector<Anova>& designs);
 std::string longCsv(const std::vector<Trial>& trials);
 std::string wideCsv(const std::vector<ParticipantCondition>& participants);
 

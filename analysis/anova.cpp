@@ -192,6 +192,34 @@ AnovaEffect analyse(const std::vector<AnovaFactor>& factors, const std::vector<s
 
 }  // namespace
 
+std::vector<Anova> anovasByDesign(const std::vector<ParticipantCondition>& participants)
+{
+    std::set<Method> methods;
+    std::map<Condition, std::set<Method>> measured;
+    for (const auto& p : participants) {
+        methods.insert(p.method);
+        measured[p.condition].insert(p.method);
+    }
+    const bool crossed =
+        std::all_of(measured.begin(), measured.end(), [&](const auto& c) { return c.second == methods; });
+    if (crossed) {
+        Anova a = repeatedMeasuresAnova(participants);
+        if (methods.size() == 1)
+            a.method = *methods.begin();
+        return {a};
+    }
+    std::vector<Anova> designs;
+    for (Method m : methods) {
+        std::vector<ParticipantCondition> own;
+        for (const auto& p : participants)
+            if (p.method == m)
+                own.push_back(p);
+        designs.push_back(repeatedMeasuresAnova(own));
+        designs.back().method = m;
+    }
+    return designs;
+}
+
 std::string factorName(const AnovaFactor& factor)
 {
     return factor.method ? "method" : factor.field ? std::string(fieldName(*factor.field)) : "figure-kind";

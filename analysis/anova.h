@@ -56,6 +56,9 @@ struct MissingCell {
 enum class AnovaStatus { Done, TooFewParticipants, NoFactor, Incomplete };
 
 struct Anova {
+    // The design's method: its cells alone; none where every condition was measured by every
+    // method used (then the method is a factor where more than one is).
+    std::optional<Method> method;
     AnovaStatus status = AnovaStatus::Done;
     int participants = 0;
     std::vector<AnovaFactor> factors;
@@ -66,6 +69,11 @@ struct Anova {
 // Needs at least two participants, a factor, and every participant with an error in every cell.
 // Cells without an estimate count as missing; the method is a factor where more than one is used.
 Anova repeatedMeasuresAnova(const std::vector<ParticipantCondition>& participants);
+
+// The designs a study's cells make: one with the method as a factor where every condition was
+// measured by every method used; else one per method, of its cells alone (a plan of adjustment
+// rows beside one constant-stimuli row is its adjustment cells' design, and that row's own).
+std::vector<Anova> anovasByDesign(const std::vector<ParticipantCondition>& participants);
 
 // "figure-kind:fin-angle".
 std::string effectName(const Anova& anova, const AnovaEffect& effect);

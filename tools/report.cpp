@@ -37,6 +37,38 @@ Words noTrialsWords(const std::vector<std::string>& paths)
             "no trials to report (no trial that counts in " + english + ")"};
 }
 
+Restriction restrictionOf(const std::string& text)
+{
+    const auto equals = text.find('=');
+    if (equals == std::string::npos)
+        throw Error({"--only は 列=値 です（'" + echoed(text) + "'）",
+                     "--only takes COLUMN=VALUE, not '" + echoed(text) + "'"});
+    Restriction r{text.substr(0, equals), text.substr(equals + 1)};
+    const auto& columns = resultsColumns();
+    if (std::find(columns.begin(), columns.end(), r.column) == columns.end())
+        throw Error({"--only の列 '" + echoed(r.column) + "' は記録ファイルの列ではありません",
+                     "--only: '" + echoed(r.column) + "' is no column of a results file"});
+    return r;
+}
+
+std::size_t restrict(Input& input, const std::vector<Restriction>& only)
+{
+    if (only.empty())
+        return 0;
+    const auto& columns = resultsColumns();
+    std::map<std::size_t, std::vector<std::string>> allowed;  // by column, its values
+    for (const auto& r : only)
+        allowed[std::size_t(std::find(columns.begin(), columns.end(), r.column) - columns.begin())].push_back(r.value);
+    const std::size_t before = input.trials.size();
+    std::erase_if(input.trials, [&](const Trial& t) {
+        const auto cells = toCells(t);
+        return std::any_of(allowed.begin(), allowed.end(), [&](const auto& a) {
+            return std::find(a.second.begin(), a.second.end(), cells[a.first]) == a.second.end();
+        });
+    });
+    return before - input.trials.size();
+}
+
 Input readInputs(const std::vector<std::string>& paths, Language language)
 {
     Input input;
@@ -253,12 +285,12 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
     const Language lang = settings.language;
     const auto participants = summarizeParticipants(input.trials);
     const auto group = summarizeGroup(participants);
-    const Anova anova = repeatedMeasuresAnova(participants);
+    const std::vector<Anova> designs = anovasByDesign(participants);
     const MethodsText methods = methodsText(input.trials, input.practice, input.voided);
     std::vector<OutputFile> files{
         {"participants.csv", participantsCsv(participants)},
         {"group.csv", summaryChoiceCsv({SummaryChoice::Kind::Group, {}}, participants, input.trials)},
-        {"anova.csv", anovaCsv(anova)},
+        {"anova.csv", anovaCsv(designs)},
         {"long.csv", longCsv(input.trials)},
         {"wide.csv", wideCsv(participants)},
         {"methods.txt", methods.japanese + "\n\n" + methods.english + "\n"},
@@ -315,6 +347,13 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
                 "</p>\n";
     for (const auto& w : input.warnings)
         page += "<p>" + escaped(w) + "</p>\n";
+    if (!settings.only.empty()) {
+        std::string which;
+        for (const auto& r : settings.only)
+            which += (which.empty() ? "" : ", ") + r.column + "=" + r.value;
+        page += "<p><strong>" + say(lang, {"試行を限りました: ", "Trials restricted to: "}) + "</strong>" +
+                escaped(which) + "</p>\n";
+    }
 
     page += "<h2>" +
             say(lang, {"群（参加者ごとの平均を 1 つと数える）", "Group (each participant's mean counted once)"}) +
@@ -331,42 +370,49 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
              pText(g.errorTest ? std::optional(g.errorTest->p) : std::nullopt), pText(g.holmP),
              g.errorTest ? fixedDecimal(g.errorTest->dz, 2) : "–", rounded(g.pse.mean), interval(g.pseInterval)});
     }
-    page += "</table>\n<h2>" + say(lang, {"反復測定分散分析（錯視量 %）", "Repeated-measures ANOVA (illusion, %)"}) +
+    page += "</table>\n";
+    // One analysis a design: each method's cells alone, unless every condition had every method.
+    for (const Anova& anova : designs) {
+        page +=
+            "<h2>" + say(lang, {"反復測定分散分析（錯視量 %）", "Repeated-measures ANOVA (illusion, %)"}) +
+            (anova.method && designs.size() > 1 ? say(lang, {"：", ": "}) + methodWords(*anova.method).in(lang) : "") +
             "</h2>\n";
-    switch (anova.status) {
-    case AnovaStatus::Done:
-        page += "<table>\n" + row({say(lang, {"効果", "Effect"}), "df<sub>1</sub>", "df<sub>2</sub>", "F", "p",
-                                   say(lang, {"偏 η²", "partial η²"}), say(lang, {"一般化 η²", "generalized η²"}),
-                                   "ε<sub>GG</sub>", "p<sub>GG</sub>", "ε<sub>HF</sub>", "p<sub>HF</sub>", "Mauchly W",
-                                   say(lang, {"Mauchly の p", "Mauchly p"})},
-                                  "th");
-        for (const auto& e : anova.effects)
-            page += row({escaped(effectName(anova, e)), std::to_string(e.df1), std::to_string(e.df2), rounded(e.f),
-                         pText(e.p), rounded(e.partialEtaSquared, 3), rounded(e.generalizedEtaSquared, 3),
-                         rounded(e.epsilon, 3), pText(e.correctedP), rounded(e.hfEpsilon, 3), pText(e.hfP),
-                         rounded(e.mauchlyW, 3), pText(e.mauchlyP)});
-        page += "</table>\n";
-        break;
-    case AnovaStatus::TooFewParticipants:
-        page += "<p>" +
-                say(lang,
-                    {"参加者が 2 名に満たないので分散分析はしていません。", "No ANOVA: fewer than two participants."}) +
-                "</p>\n";
-        break;
-    case AnovaStatus::NoFactor:
-        page += "<p>" +
+        switch (anova.status) {
+        case AnovaStatus::Done:
+            page += "<table>\n" + row({say(lang, {"効果", "Effect"}), "df<sub>1</sub>", "df<sub>2</sub>", "F", "p",
+                                       say(lang, {"偏 η²", "partial η²"}), say(lang, {"一般化 η²", "generalized η²"}),
+                                       "ε<sub>GG</sub>", "p<sub>GG</sub>", "ε<sub>HF</sub>", "p<sub>HF</sub>",
+                                       "Mauchly W", say(lang, {"Mauchly の p", "Mauchly p"})},
+                                      "th");
+            for (const auto& e : anova.effects)
+                page += row({escaped(effectName(anova, e)), std::to_string(e.df1), std::to_string(e.df2), rounded(e.f),
+                             pText(e.p), rounded(e.partialEtaSquared, 3), rounded(e.generalizedEtaSquared, 3),
+                             rounded(e.epsilon, 3), pText(e.correctedP), rounded(e.hfEpsilon, 3), pText(e.hfP),
+                             rounded(e.mauchlyW, 3), pText(e.mauchlyP)});
+            page += "</table>\n";
+            break;
+        case AnovaStatus::TooFewParticipants:
+            page += "<p>" +
+                    say(lang, {"参加者が 2 名に満たないので分散分析はしていません。",
+                               "No ANOVA: fewer than two participants."}) +
+                    "</p>\n";
+            break;
+        case AnovaStatus::NoFactor:
+            page +=
+                "<p>" +
                 say(lang, {"条件が 1 つだけなので分散分析はしていません。", "No ANOVA: there is only one condition."}) +
                 "</p>\n";
-        break;
-    case AnovaStatus::Incomplete:
-        page += "<p>" +
-                say(lang, {"計画が完全でないので分散分析はしていません。欠けているセル:",
-                           "No ANOVA: the design is not complete. Missing cells:"}) +
-                "</p>\n<ul>\n";
-        for (const auto& m : anova.missing)
-            page += "<li>" + escaped(m.participant) + ": " + label(m.condition, m.method) + "</li>\n";
-        page += "</ul>\n";
-        break;
+            break;
+        case AnovaStatus::Incomplete:
+            page += "<p>" +
+                    say(lang, {"計画が完全でないので分散分析はしていません。欠けているセル:",
+                               "No ANOVA: the design is not complete. Missing cells:"}) +
+                    "</p>\n<ul>\n";
+            for (const auto& m : anova.missing)
+                page += "<li>" + escaped(m.participant) + ": " + label(m.condition, m.method) + "</li>\n";
+            page += "</ul>\n";
+            break;
+        }
     }
 
     page += "<h2>" + say(lang, {"参加者ごと", "Each participant"}) + "</h2>\n<table class=\"by-participant\">\n" +

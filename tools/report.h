@@ -45,11 +45,24 @@ struct OutputFile {
     std::string bytes;
 };
 
+// --only COLUMN=VALUE: the trials whose cell of that results column is the value; given for
+// several columns, a trial must match each; for one column several times, any of its values.
+struct Restriction {
+    std::string column, value;
+};
+
 struct Settings {
     ErrorBars bars = ErrorBars::StandardError;
     Language language = Language::Japanese;
     std::vector<std::string> inputs;  // the files given, as named on the page
+    std::vector<Restriction> only;    // as applied (restrict), for the page to say
 };
+
+// "method=adjustment" read as a restriction; throws Error for a column a results file has not or
+// a text without "=".
+Restriction restrictionOf(const std::string& text);
+// Keeps the trials that the restrictions let through; returns how many were left out.
+std::size_t restrict(Input& input, const std::vector<Restriction>& only);
 
 // The files of the report of these trials; figures only where a renderer is given.
 std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings, const FigureRenderer& render);

@@ -68,7 +68,12 @@ bool parseOptions(const QStringList& arguments, Options& options, bool& done)
     const QCommandLineOption noFigures(QStringLiteral("no-figures"), QStringLiteral("write the tables and text only"));
     const QCommandLineOption lang(QStringLiteral("lang"), QStringLiteral("language of the page and figures: ja or en"),
                                   QStringLiteral("ja|en"), QStringLiteral("ja"));
-    parser.addOptions({help, version, out, bars, width, height, dpi, font, noFigures, lang});
+    const QCommandLineOption only(
+        QStringLiteral("only"),
+        QStringLiteral("report only the trials whose results column has this value (repeatable: each column must "
+                       "match, a column given twice either value), e.g. method=adjustment"),
+        QStringLiteral("COLUMN=VALUE"));
+    parser.addOptions({help, version, out, bars, width, height, dpi, font, noFigures, lang, only});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("results files (one or more)"),
                                  QStringLiteral("FILE..."));
     if (!parser.parse(arguments))
@@ -113,6 +118,12 @@ bool parseOptions(const QStringList& arguments, Options& options, bool& done)
                        "--lang takes ja or en, not '" + echoed(parser.value(lang).toStdString()) + "'"});
     options.settings.language = parser.value(lang) == "ja" ? Language::Japanese : Language::English;
     options.figures = !parser.isSet(noFigures);
+    for (const QString& text : parser.values(only))
+        try {
+            options.settings.only.push_back(report::restrictionOf(text.toStdString()));
+        } catch (const Error& e) {
+            return failed({e.what(), e.message(Language::English)});
+        }
     return true;
 }
 
@@ -145,7 +156,8 @@ int main(int argc, char** argv)
     for (const auto& f : options.files)
         paths.push_back(f.toStdString());
     options.settings.inputs = paths;
-    const report::Input input = report::readInputs(paths, options.settings.language);
+    report::Input input = report::readInputs(paths, options.settings.language);
+    report::restrict(input, options.settings.only);
     for (const auto& r : input.refused)
         std::fprintf(stderr, "yabane-report: %s\n", r.c_str());
     for (const auto& w : input.warnings)

@@ -58,11 +58,11 @@ TEST(AnalysisTables, GroupAndAnovaCarryFourDecimals)
     EXPECT_EQ(cell(group, 1, "p"), "0.0101");
     EXPECT_EQ(cell(group, 1, "dz"), "-2.9062");
 
-    const auto anova = records(anovaCsv(repeatedMeasuresAnova(participants)));
+    const auto anova = records(anovaCsv(anovasByDesign(participants)));
     ASSERT_EQ(anova.size(), 4u);
     EXPECT_EQ(anova[3], (std::vector<std::string>{"figure-kind:fin-angle", "2", "6", "169.4537", "13.6204", "37.3236",
                                                   "0.0004", "0.9256", "0.8848", "0.0008", "2.0637", "0.0004", "0.8698",
-                                                  "0.8698", "0.5691"}));
+                                                  "0.8698", "0.5691", "adjustment"}));
     EXPECT_EQ(anova[0][10], "hf-epsilon");
     EXPECT_EQ(anova[0][14], "ges");
     EXPECT_EQ(cell(anova, 1, "gg-epsilon"), "");  // one degree of freedom: nothing to correct
@@ -92,7 +92,7 @@ TEST(AnalysisTables, NoAnalysisIsTheHeaderAlone)
 {
     const Condition c = four_participants::condition(fkInward, 30);
     const auto anova = records(
-        anovaCsv(repeatedMeasuresAnova(summarizeParticipants({four_participants::trial("A", c, csSmaller, 140)}))));
+        anovaCsv(anovasByDesign(summarizeParticipants({four_participants::trial("A", c, csSmaller, 140)}))));
     EXPECT_EQ(anova.size(), 1u);
 }
 

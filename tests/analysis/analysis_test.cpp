@@ -227,6 +227,50 @@ TEST(Anova, SphericityAndGeneralizedEtaSquaredAgreeWithR)
     }
 }
 
+// A plan of adjustment rows for two kinds at three angles beside a constant-stimuli and a
+// staircase row at 40 degrees: the adjustment cells are their own complete design, and each
+// forced-choice row its own (one condition: nothing to analyse); no cell is missing.
+TEST(Anova, EachMethodsCellsAreTheirOwnDesignUnlessEveryConditionHadEveryMethod)
+{
+    const auto adjustment = summarizeParticipants(four_participants::trials());
+    auto cells = adjustment;
+    for (const char* name : {"P1", "P2", "P3", "P4"})
+        for (Method m : {Method::Constant, Method::Staircase}) {
+            ParticipantCondition p;
+            p.participant = name;
+            p.condition = four_participants::condition(fkInward, 40);
+            p.method = m;
+            p.constantErrorPercent = 5;
+            cells.push_back(p);
+        }
+    const auto designs = anovasByDesign(cells);
+    ASSERT_EQ(designs.size(), 3u);
+    EXPECT_EQ(designs[0].method, Method::Adjustment);
+    ASSERT_EQ(designs[0].status, AnovaStatus::Done);
+    const Anova alone = repeatedMeasuresAnova(adjustment);
+    ASSERT_EQ(designs[0].effects.size(), alone.effects.size());
+    for (std::size_t i = 0; i < alone.effects.size(); ++i)
+        EXPECT_EQ(designs[0].effects[i].f, alone.effects[i].f);
+    EXPECT_EQ(designs[1].method, Method::Constant);
+    EXPECT_EQ(designs[1].status, AnovaStatus::NoFactor);
+    EXPECT_EQ(designs[2].method, Method::Staircase);
+    EXPECT_EQ(designs[2].status, AnovaStatus::NoFactor);
+    for (const auto& d : designs)
+        EXPECT_TRUE(d.missing.empty());
+
+    // Every condition by both methods: one design, the method a factor.
+    auto crossed = adjustment;
+    for (auto p : adjustment) {
+        p.method = Method::Constant;
+        crossed.push_back(p);
+    }
+    const auto one = anovasByDesign(crossed);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_FALSE(one[0].method);
+    ASSERT_FALSE(one[0].factors.empty());
+    EXPECT_EQ(factorName(one[0].factors[0]), "method");
+}
+
 TEST(Anova, RefusedDesignsSayWhy)
 {
     auto trials = four_participants::trials();

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "results/results_file.h"
+#include "support/error_message.h"
 #include "support/four_participants.h"
 #include "support/temporary_folder.h"
 #include "tools/report.h"
@@ -239,6 +240,43 @@ TEST_F(Report, TrialsThatTwoFilesShareCountOnceAndDifferentOnesAreRefused)
     EXPECT_EQ(refused.refused[0], "line 4 of the results file " + changed + " is the trial of line 4 of " + paths[0] +
                                       " (participant P1, trial 3) with other contents: the same participant, "
                                       "session and trial number");
+}
+
+// --only keeps the trials whose cells match: each column given must match, one column given twice
+// takes either value; the page says what was restricted; a column no results file has is refused.
+TEST_F(Report, OnlyRestrictsTheTrialsByTheirColumnsAndThePageSaysSo)
+{
+    const auto all = readInputs(write({"P1", "P2"}));
+    const auto kept = [&](const std::vector<std::string>& only) {
+        Input input = all;
+        std::vector<Restriction> restrictions;
+        for (const auto& o : only)
+            restrictions.push_back(restrictionOf(o));
+        const std::size_t left = restrict(input, restrictions);
+        EXPECT_EQ(left + input.trials.size(), all.trials.size());
+        return input.trials;
+    };
+    EXPECT_EQ(kept({}).size(), all.trials.size());
+    for (const auto& t : kept({"participant=P2"}))
+        EXPECT_EQ(t.participant, "P2");
+    for (const auto& t : kept({"participant=P2", "fin-angle=30"})) {
+        EXPECT_EQ(t.participant, "P2");
+        EXPECT_EQ(t.condition.field(IntegerField::FinAngle), 30);
+    }
+    EXPECT_EQ(kept({"fin-angle=15", "fin-angle=30"}).size(),
+              kept({"fin-angle=15"}).size() + kept({"fin-angle=30"}).size());
+    EXPECT_TRUE(kept({"method=constant"}).empty());
+    EXPECT_EQ(kept({"method=adjustment"}).size(), all.trials.size());
+    EXPECT_ERROR_MESSAGE(restrictionOf("angle=30"), Error,
+                         .english = "--only: 'angle' is no column of a results file");
+    EXPECT_ERROR_MESSAGE(restrictionOf("fin-angle"), Error, .english = "--only takes COLUMN=VALUE, not 'fin-angle'");
+
+    Settings settings;
+    settings.only = {restrictionOf("fin-angle=30")};
+    Input input = all;
+    restrict(input, settings.only);
+    const auto files = reportFiles(input, settings, {});
+    EXPECT_NE(named(files, "report.html").bytes.find("試行を限りました: </strong>fin-angle=30"), std::string::npos);
 }
 
 TEST_F(Report, VoidedTrialsOfAFileDoNotCount)
