@@ -1,22 +1,47 @@
-// The staircase: each track's estimate is the last one its trials record (the mean level of its
-// last K reversals); the cell's PSE is the mean of the tracks' estimates, of those that reached K.
+// The staircase: each track's estimate is the mean level of its last K reversals (K the rule's
+// average-last), computed from the levels its trials record, never from the estimate the file
+// rounds; the cell's PSE is the mean of the tracks' estimates, of those that reached K. A file
+// whose rule names no K gives each track the last estimate it records.
 
+#include <charconv>
 #include <map>
 
 #include "analysis/methods/choice_analysis.h"
+#include "analysis/methods/rule_items.h"
 
 namespace yabane {
 namespace {
+
+// The track's estimate from its trials in order.
+std::optional<double> estimateOf(const std::vector<const Trial*>& track)
+{
+    const RuleItems rule = ruleItems(track.back()->rule);
+    std::size_t k = 0;
+    const auto last = rule.find("average-last");
+    if (last == rule.end() ||
+        std::from_chars(last->second.data(), last->second.data() + last->second.size(), k).ec != std::errc() || k == 0)
+        return track.back()->staircaseEstimate;
+    std::vector<std::int32_t> reversals;
+    for (const Trial* t : track)
+        if (t->reversal.value_or(false) && t->level)
+            reversals.push_back(*t->level);
+    if (reversals.size() < k)
+        return std::nullopt;
+    double sum = 0;
+    for (auto it = reversals.end() - std::ptrdiff_t(k); it != reversals.end(); ++it)
+        sum += *it;
+    return sum / double(k);
+}
 
 class StaircaseAnalysis final : public ChoiceAnalysis {
 public:
     void estimate(ParticipantCondition& cell, const std::vector<Trial>& choices) const override
     {
-        std::map<std::string, std::optional<double>> last;
+        std::map<std::string, std::vector<const Trial*>> tracks;
         for (const auto& t : choices)
-            last[t.staircase] = t.staircaseEstimate;
-        for (const auto& [id, estimate] : last)
-            if (estimate)
+            tracks[t.staircase].push_back(&t);
+        for (const auto& [id, track] : tracks)
+            if (const auto estimate = estimateOf(track))
                 cell.trackEstimates.push_back(*estimate);
         cell.estimated = !cell.trackEstimates.empty();
         if (cell.estimated)

@@ -57,6 +57,40 @@ std::vector<Trial> participantTrials(const char* participant)
     return trials;
 }
 
+// A staircase's estimate comes from its trials' levels at their reversals, not from the estimate the
+// file rounds to four decimals: reversals at 140, 150 and 152 make 442 / 3 = 147.3333..., the other
+// track's 160, 161 and 160 make 160.3333...; the PSE is 923 / 6 = 153.8333... exactly (by hand),
+// where the file's 147.3333 and 160.3333 would give 153.8333 and no more.
+TEST(ForcedChoiceSummary, AStaircaseEstimateIsComputedFromItsLevelsNotFromTheFilesRounding)
+{
+    std::vector<Trial> trials;
+    const auto add = [&](const char* track, std::int32_t level, bool reversal, std::optional<double> recorded) {
+        Trial t = choice("P1", Method::Staircase, level, level > 150);
+        t.staircase = track;
+        t.reversal = reversal;
+        t.staircaseEstimate = recorded;
+        t.rule = "steps=8;4 reversals=3 average-last=3 start-offset=30";
+        trials.push_back(t);
+    };
+    add("below", 130, false, std::nullopt);
+    add("below", 140, true, std::nullopt);
+    add("below", 150, true, std::nullopt);
+    add("below", 152, true, 147.3333);
+    add("above", 170, false, std::nullopt);
+    add("above", 160, true, std::nullopt);
+    add("above", 161, true, std::nullopt);
+    add("above", 160, true, 160.3333);
+    const auto rows = summarizeParticipants(trials, 0);
+    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_EQ(rows[0].trackEstimates.size(), 2u);
+    EXPECT_DOUBLE_EQ(rows[0].trackEstimates[0], 481.0 / 3);  // "above" first, by its name
+    EXPECT_DOUBLE_EQ(rows[0].trackEstimates[1], 442.0 / 3);
+    EXPECT_DOUBLE_EQ(rows[0].pse.mean, 923.0 / 6);
+    // Fewer reversals than K: no estimate for the track.
+    trials.pop_back();
+    EXPECT_EQ(summarizeParticipants(trials, 0)[0].trackEstimates.size(), 1u);
+}
+
 TEST(ForcedChoiceSummary, EachMethodsCellTakesItsEstimateAsThePse)
 {
     const auto rows = summarizeParticipants(participantTrials("P1"), 0);
