@@ -344,8 +344,9 @@ Both adjustment(const Facts& f)
     const std::string repetitionsE =
         fewest == most ? std::to_string(fewest) : std::to_string(fewest) + "–" + std::to_string(most);
     out.japanese += std::to_string(conditions.size()) + " 条件を参加者ごとに各 " + repetitions + " 回測定した。";
-    out.english += " Each participant was measured " + repetitionsE + " times in each of " +
-                   std::to_string(conditions.size()) + (conditions.size() == 1 ? " condition." : " conditions.");
+    const std::string timesE = repetitionsE == "1" ? "once" : repetitionsE == "2" ? "twice" : repetitionsE + " times";
+    out.english += " Each participant was measured " + timesE + " in each of " + std::to_string(conditions.size()) +
+                   (conditions.size() == 1 ? " condition." : " conditions.");
     return out;
 }
 

@@ -95,7 +95,7 @@ TEST(MethodsText, TheWholeTextOfAFixedSession)
                          "as the main line of the test figure. There was no time limit."
                          " The comparison started 30 px shorter than the main line (ascending series, "
                          "12 trials) or longer (descending series, 12 trials), as many of each."
-                         " Each participant was measured 2 times in each of 6 conditions."
+                         " Each participant was measured twice in each of 6 conditions."
                          " The order of trials was randomised by the plan angles.csv (seed 12345, "
                          "SHA-256 starting 0f1e2d3c4b5a6978). Before the measured trials came 4 "
                          "practice trials. Each trial was preceded by the surround alone for 500 "
@@ -113,6 +113,17 @@ TEST(MethodsText, TheWholeTextOfAFixedSession)
 // Trials of the main window, without the viewing geometry, and a file of an earlier version that
 // recorded no screen.
 // Without moves the sentence on the view runs on to the surround in one sentence.
+// One and two repetitions are said as a writer of English says them.
+TEST(MethodsText, RepetitionsReadAsEnglish)
+{
+    auto trials = four_participants::trials();
+    EXPECT_NE(methodsText(trials, 0, 0).english.find("measured twice in each of 6 conditions"), std::string::npos);
+    std::erase_if(trials, [](const Trial& t) { return t.comparisonStart != csSmaller; });
+    const std::string once = methodsText(trials, 0, 0).english;
+    EXPECT_NE(once.find("measured once in each of 6 conditions"), std::string::npos) << once;
+    EXPECT_EQ(once.find("1 times"), std::string::npos);
+}
+
 TEST(MethodsText, AViewWithoutMovesNamesItsSurroundInTheSameSentence)
 {
     auto trials = fixedSession();
