@@ -4,7 +4,9 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <string_view>
 #include <tuple>
+#include <unordered_set>
 
 #include <gsl/gsl_linalg.h>
 
@@ -240,9 +242,10 @@ Anova repeatedMeasuresAnova(const std::vector<ParticipantCondition>& participant
 {
     Anova a;
     const auto names = [&] {
+        std::unordered_set<std::string_view> seen;
         std::vector<std::string> out;
         for (const auto& p : participants)
-            if (std::find(out.begin(), out.end(), p.participant) == out.end())
+            if (seen.insert(p.participant).second)
                 out.push_back(p.participant);
         return out;
     }();

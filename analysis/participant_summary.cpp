@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "analysis/methods/choice_analysis.h"
 #include "stimulus/vocabulary.h"
@@ -17,9 +20,11 @@ bool conditionBefore(const Condition& a, const Condition& b)
 
 std::vector<std::string> participantsOf(const std::vector<Trial>& trials)
 {
+    // Found by hashing, so that a million participants cost no more than a million lookups.
+    std::unordered_set<std::string_view> seen;
     std::vector<std::string> out;
     for (const auto& t : trials)
-        if (std::find(out.begin(), out.end(), t.participant) == out.end())
+        if (seen.insert(t.participant).second)
             out.push_back(t.participant);
     return out;
 }
@@ -92,7 +97,7 @@ std::vector<LevelCounts> levelCounts(const std::vector<Trial>& trials)
 std::vector<ParticipantCondition> summarizeParticipants(const std::vector<Trial>& trials, int bootstrap)
 {
     const auto participants = participantsOf(trials);
-    std::map<std::string, std::size_t> index;
+    std::unordered_map<std::string_view, std::size_t> index;
     for (std::size_t i = 0; i < participants.size(); ++i)
         index[participants[i]] = i;
     using Key = ConditionMethod;

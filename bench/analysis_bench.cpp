@@ -1,6 +1,7 @@
 // The analysis at the sizes a thesis reaches: opening a results file of 100,000 trials in the
 // measuring window, which shows the group's summary and plot; yabane-report's work over 100
-// files of 200 trials each (read, analyse, write every table and the page), without the figures;
+// files of 200 trials each (read, analyse, write every table and the page), without the figures,
+// and over one file of a million participants of one trial each;
 // the table of a long session's trials; and one psychometric fit with its bootstrap.
 
 #include <QApplication>
@@ -79,6 +80,19 @@ void ReportOfManyFiles(benchmark::State& state)
     }
 }
 BENCHMARK(ReportOfManyFiles)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A million participants of one trial each (an online study's scale): participants and cells are
+// found by hashing, so the report grows with the trials, not with their square.
+void ReportOfAMillionParticipants(benchmark::State& state)
+{
+    const std::string path = resultsFile("participants.csv", int(state.range(0)), 1);
+    const std::string out = (benchFolder() / "report-participants").string();
+    for (auto _ : state) {
+        const auto input = report::readInputs({path});
+        report::writeReport(out, report::reportFiles(input, {}, {}));
+    }
+}
+BENCHMARK(ReportOfAMillionParticipants)->Arg(1000000)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The measuring window's table of this session's trials, refilled after every answer, at 1,000
 // trials: a long forced-choice session.

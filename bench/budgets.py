@@ -7,6 +7,7 @@ from fastest import fastest as fastest_of
 BUDGETS = {
     "OpenLargeFileInWindow": ("opening 100,000 trials in the window: group summary and plot", 1000),
     "ReportOfManyFiles": ("yabane-report over 100 files of 200 trials, without figures", 2000),
+    "ReportOfAMillionParticipants": ("yabane-report over 10^6 participants of one trial, without figures", 10000),
     "TrialTableOfALongSession": ("the window's table of a session's 1,000 trials, refilled", 100),
     "FitWithBootstrap": ("a psychometric fit with 1,000 bootstrap resamples, 7 levels x 20", 200),
     "QuestNextLevel": ("QUEST's next level after an answer", 1),

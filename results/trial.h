@@ -130,6 +130,8 @@ struct Trial {
     std::string userAgent;
     std::optional<bool> pixelsExact;
 
+    friend bool operator==(const Trial&, const Trial&) = default;
+
     // PSE - RegionLength, in pixels and in percent of RegionLength (none for a length of 0).
     std::int64_t errorPixels() const;
     std::optional<double> errorPercent() const;

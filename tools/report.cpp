@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 
 #include "analysis/analysis_tables.h"
 #include "analysis/anova.h"
@@ -69,16 +70,34 @@ std::size_t restrict(Input& input, const std::vector<Restriction>& only)
     return before - input.trials.size();
 }
 
+namespace {
+
+// A trial by participant, session and number, hashed.
+using TrialKey = std::tuple<std::string, std::string, int>;
+struct TrialKeyHash {
+    std::size_t operator()(const TrialKey& k) const
+    {
+        const std::size_t a = std::hash<std::string>{}(std::get<0>(k)), b = std::hash<std::string>{}(std::get<1>(k));
+        return a ^ (b * 0x9E3779B97F4A7C15ull) ^ (std::size_t(std::get<2>(k)) * 0xBF58476D1CE4E5B9ull);
+    }
+};
+
+}  // namespace
+
 Input readInputs(const std::vector<std::string>& paths, Language language)
 {
     Input input;
-    // Each trial read, by participant, session and number: where it was first, and its cells.
+    // Each trial read, by participant, session and number: the file and line it came from first.
     struct Seen {
-        std::string path;
-        int line;
-        std::vector<std::string> cells;
+        std::size_t file, index;
     };
-    std::map<std::tuple<std::string, std::string, int>, Seen> seen;
+    struct Read {
+        std::string path;
+        std::vector<Trial> lines;
+        std::vector<int> numbers;
+    };
+    std::vector<Read> read;
+    std::unordered_map<TrialKey, Seen, TrialKeyHash> seen;
     for (const auto& path : paths) {
         try {
             std::vector<DamagedLine> damaged;
@@ -86,27 +105,31 @@ Input readInputs(const std::vector<std::string>& paths, Language language)
             auto fileLines = readResultsLines(path, &damaged, &numbers);
             // A trial another file holds too is counted once when the two are equal; when they
             // differ the file is refused, naming both.
-            std::vector<Trial> own;
+            Read own{path, {}, {}};
             int shared = 0;
             std::optional<Error> conflict;
             for (std::size_t i = 0; i < fileLines.size() && !conflict; ++i) {
-                const Trial& t = fileLines[i];
-                const std::tuple key{t.participant, t.session, t.number};
-                const auto found = t.status == TrialStatus::Void ? seen.end() : seen.find(key);
+                Trial& t = fileLines[i];
+                const auto found = t.status == TrialStatus::Void
+                                       ? seen.end()
+                                       : seen.find(TrialKey{t.participant, t.session, t.number});
                 if (found == seen.end()) {
-                    own.push_back(t);
+                    own.lines.push_back(std::move(t));
+                    own.numbers.push_back(numbers[i]);
                     continue;
                 }
-                if (found->second.cells == toCells(t)) {
+                const Read& first = read[found->second.file];
+                if (first.lines[found->second.index] == t) {
                     ++shared;
                     continue;
                 }
-                const std::string here = std::to_string(numbers[i]), there = std::to_string(found->second.line);
-                conflict = Error({"記録ファイル " + path + " の " + here + " 行目は " + found->second.path + " の " +
-                                      there + " 行目と同じ試行（参加者 " + t.participant + "、試行 " +
+                const std::string here = std::to_string(numbers[i]);
+                const std::string there = std::to_string(first.numbers[found->second.index]);
+                conflict = Error({"記録ファイル " + path + " の " + here + " 行目は " + first.path + " の " + there +
+                                      " 行目と同じ試行（参加者 " + t.participant + "、試行 " +
                                       std::to_string(t.number) + "）ですが、中身が違います",
                                   "line " + here + " of the results file " + path + " is the trial of line " + there +
-                                      " of " + found->second.path + " (participant " + t.participant + ", trial " +
+                                      " of " + first.path + " (participant " + t.participant + ", trial " +
                                       std::to_string(t.number) + ") with other contents"},
                                  "the same participant, session and trial number");
             }
@@ -114,17 +137,16 @@ Input readInputs(const std::vector<std::string>& paths, Language language)
                 input.refused.push_back(messageWithCause(*conflict, language));
                 continue;
             }
-            for (std::size_t i = 0; i < fileLines.size(); ++i)
-                if (fileLines[i].status != TrialStatus::Void)
-                    seen.emplace(std::tuple{fileLines[i].participant, fileLines[i].session, fileLines[i].number},
-                                 Seen{path, numbers[i], toCells(fileLines[i])});
+            for (std::size_t i = 0; i < own.lines.size(); ++i)
+                if (own.lines[i].status != TrialStatus::Void)
+                    seen.emplace(TrialKey{own.lines[i].participant, own.lines[i].session, own.lines[i].number},
+                                 Seen{read.size(), i});
             if (shared)
                 input.warnings.push_back(language == Language::Japanese
                                              ? "記録ファイル " + path + " の " + std::to_string(shared) +
                                                    " 試行はほかのファイルと同じなので 1 度だけ数えました"
                                              : std::to_string(shared) + " trials of the results file " + path +
                                                    " are in another file too and are counted once");
-            fileLines = std::move(own);
             for (const auto& d : damaged)
                 input.warnings.push_back(language == Language::Japanese
                                              ? "記録ファイル " + path + " の " + std::to_string(d.line) +
@@ -132,11 +154,12 @@ Input readInputs(const std::vector<std::string>& paths, Language language)
                                              : "line " + std::to_string(d.line) + " of the results file " + path +
                                                    " cannot be read and is left out (" + d.why.english + ")");
             // Void lines void trials of their own file only.
-            for (auto& t : validTrials(fileLines))
+            for (auto& t : validTrials(own.lines))
                 input.trials.push_back(std::move(t));
-            input.practice += int(keptTrials(fileLines, TrialStatus::Practice).size());
-            input.voided += int(std::count_if(fileLines.begin(), fileLines.end(),
+            input.practice += int(keptTrials(own.lines, TrialStatus::Practice).size());
+            input.voided += int(std::count_if(own.lines.begin(), own.lines.end(),
                                               [](const Trial& t) { return t.status == TrialStatus::Void; }));
+            read.push_back(std::move(own));
         } catch (const Error& e) {
             input.refused.push_back(messageWithCause(e, language));
         }
