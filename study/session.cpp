@@ -33,6 +33,10 @@ MeasurementSession::MeasurementSession()
 
 void MeasurementSession::openResults(const std::string& path, WriteFunction write)
 {
+    // The file this session holds, opened again (another program cut it short, say): its lock is
+    // let go first, or the session would be refused by its own.
+    if (file_ && file_->path() == path)
+        file_.reset();
     auto file = std::make_unique<ResultsFile>(path, std::move(write));
     adopt(std::move(file), recoveriesBeside(path));
 }

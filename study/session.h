@@ -54,7 +54,8 @@ public:
 
     // Opens (or creates) the results file; the trials not yet saved are written to it. Throws as
     // ResultsFile does, and StreamWriteError when the trials kept cannot be written; the file
-    // stays chosen then.
+    // stays chosen then. The file it holds may be opened again (after another program changed
+    // it); refused then, the session holds none.
     void openResults(const std::string& path, WriteFunction write = {});
     // The same with a sink of another kind (a browser's storage).
     void openResults(std::unique_ptr<TrialSink> sink);

@@ -270,6 +270,24 @@ TEST_F(Session, WithoutAFileTheRecoveryIsInTheWorkingFolder)
     EXPECT_EQ(readResultsLines(folder / recovery).size(), 1u);
 }
 
+// Cut short by another program, the file the session holds is opened again by its path: the
+// session's own lock does not refuse it, and what waited is written after a new header.
+TEST_F(Session, TheFileItHoldsCanBeOpenedAgainAfterAnotherProgramCutIt)
+{
+    session.openResults(path());
+    adjust(140);
+    ASSERT_EQ(::truncate(path().c_str(), 0), 0);
+    EXPECT_THROW(adjust(145), ResultsFileChangedError);
+    EXPECT_EQ(session.unsavedTrials(), 1u);
+    session.openResults(path());
+    EXPECT_FALSE(session.hasPending());
+    const auto lines = readResultsLines(path());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].comparisonLength, 145);
+    MeasurementSession other;
+    EXPECT_THROW(other.openResults(path()), ResultsFileInUseError);  // still the session's
+}
+
 TEST_F(Session, ItsStateNamesTheFileTheUnsavedTrialsAndTheFirstTenDamagedLines)
 {
     EXPECT_EQ(sessionStateWords(session).english, "No results file chosen");
