@@ -189,6 +189,33 @@ std::string anovaCsv(const std::vector<Anova>& designs)
     return table(header, rows);
 }
 
+std::string levelText(const AnovaFactor& factor, std::int32_t level)
+{
+    if (factor.method)
+        return std::string(methodName(static_cast<Method>(level)));
+    if (!factor.field)
+        return nameOrNumberText(kFigureKindTable, level);
+    return std::to_string(level);
+}
+
+std::string pairwiseCsv(const std::vector<PairwiseComparison>& pairs)
+{
+    const std::vector<std::string> header{"design",   "factor",    "first", "second", "n", "mean-difference",
+                                          "ci95-low", "ci95-high", "t",     "df",     "p", "p-holm",
+                                          "dz"};
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& c : pairs) {
+        const AnovaFactor& f = c.design->factors[c.factor];
+        rows.push_back({c.design->method ? std::string(methodName(*c.design->method)) : std::string("all"),
+                        factorName(f), levelText(f, c.first), levelText(f, c.second), std::to_string(c.difference.n),
+                        number(c.difference.mean), c.interval ? number(c.interval->low) : "",
+                        c.interval ? number(c.interval->high) : "", c.test ? number(c.test->t) : "",
+                        c.test ? std::to_string(c.test->df) : "", c.test ? number(c.test->p) : "", number(c.holmP),
+                        c.test ? number(c.test->dz) : ""});
+    }
+    return table(header, rows);
+}
+
 std::string longCsv(const std::vector<Trial>& trials)
 {
     std::vector<std::string> header{"participant", "session", "trial"};

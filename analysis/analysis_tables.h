@@ -16,6 +16,7 @@
 
 #include "analysis/anova.h"
 #include "analysis/group_summary.h"
+#include "analysis/pairwise.h"
 #include "analysis/participant_summary.h"
 
 namespace yabane {
@@ -25,6 +26,10 @@ std::string groupCsv(const std::vector<GroupCondition>& group);
 // Every design's effects, each row naming its design ("adjustment", "constant", ..., or "all" where the
 // method is a factor).
 std::string anovaCsv(const std::vector<Anova>& designs);
+// The pairs of each factor's levels (pairwise.h), one row each.
+std::string pairwiseCsv(const std::vector<PairwiseComparison>& pairs);
+// A factor's level as the tables name it: the figure kind's or method's name, else its number.
+std::string levelText(const AnovaFactor& factor, std::int32_t level);
 std::string longCsv(const std::vector<Trial>& trials);
 std::string wideCsv(const std::vector<ParticipantCondition>& participants);
 

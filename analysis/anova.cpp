@@ -222,6 +222,11 @@ std::vector<Anova> anovasByDesign(const std::vector<ParticipantCondition>& parti
     return designs;
 }
 
+std::int32_t factorLevel(const AnovaFactor& factor, const Condition& condition, Method method)
+{
+    return levelOf({condition, method}, factor);
+}
+
 std::string factorName(const AnovaFactor& factor)
 {
     return factor.method ? "method" : factor.field ? std::string(fieldName(*factor.field)) : "figure-kind";

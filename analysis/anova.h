@@ -35,6 +35,8 @@ struct AnovaFactor {
 
 // "figure-kind", "method" or the field's column name.
 std::string factorName(const AnovaFactor& factor);
+// A cell's level of the factor.
+std::int32_t factorLevel(const AnovaFactor& factor, const Condition& condition, Method method);
 
 struct AnovaEffect {
     std::vector<std::size_t> factors;  // into Anova::factors, ascending

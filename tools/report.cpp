@@ -11,6 +11,7 @@
 #include "analysis/group_summary.h"
 #include "analysis/methods/choice_analysis.h"
 #include "analysis/methods_text.h"
+#include "analysis/pairwise.h"
 #include "analysis/participant_summary.h"
 #include "analysis/summary_choice.h"
 #include "base/error.h"
@@ -309,11 +310,13 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
     const auto participants = summarizeParticipants(input.trials);
     const auto group = summarizeGroup(participants);
     const std::vector<Anova> designs = anovasByDesign(participants);
+    const std::vector<PairwiseComparison> pairs = pairwiseComparisons(designs, participants);
     const MethodsText methods = methodsText(input.trials, input.practice, input.voided);
     std::vector<OutputFile> files{
         {"participants.csv", participantsCsv(participants)},
         {"group.csv", summaryChoiceCsv({SummaryChoice::Kind::Group, {}}, participants, input.trials)},
         {"anova.csv", anovaCsv(designs)},
+        {"pairwise.csv", pairwiseCsv(pairs)},
         {"long.csv", longCsv(input.trials)},
         {"wide.csv", wideCsv(participants)},
         {"methods.txt", methods.japanese + "\n\n" + methods.english + "\n"},
@@ -438,6 +441,28 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
         }
     }
 
+    if (!pairs.empty()) {
+        page += "<h2>" +
+                say(lang, {"水準の対比較（対応のある t 検定、Holm で補正）",
+                           "Pairs of levels (paired t tests, Holm-adjusted)"}) +
+                "</h2>\n<table>\n" +
+                row({say(lang, {"要因", "Factor"}), say(lang, {"対", "Pair"}), say(lang, {"差 (%)", "Difference (%)"}),
+                     say(lang, {"95 % 信頼区間", "95 % CI"}), "t", "df", "p", "p<sub>Holm</sub>", "d<sub>z</sub>"},
+                    "th");
+        for (const auto& c : pairs) {
+            const AnovaFactor& f = c.design->factors[c.factor];
+            const std::string design = c.design->method && designs.size() > 1
+                                           ? "（" + methodWords(*c.design->method).in(lang) + "）"
+                                           : std::string();
+            page +=
+                row({escaped(factorName(f) + design), escaped(levelText(f, c.first) + " − " + levelText(f, c.second)),
+                     rounded(c.difference.mean), interval(c.interval), c.test ? fixedDecimal(c.test->t, 2) : "–",
+                     c.test ? std::to_string(c.test->df) : "–", pText(c.test ? std::optional(c.test->p) : std::nullopt),
+                     pText(c.holmP), c.test ? fixedDecimal(c.test->dz, 2) : "–"});
+        }
+        page += "</table>\n";
+    }
+
     page += "<h2>" + say(lang, {"参加者ごと", "Each participant"}) + "</h2>\n<table class=\"by-participant\">\n" +
             row({say(lang, {"参加者", "Participant"}), say(lang, {"条件", "Condition"}), "n", "PSE (px)", "SD", "SE",
                  say(lang, {"確率誤差", "Probable error"}), say(lang, {"恒常誤差 (px)", "Constant error (px)"}),
@@ -505,8 +530,8 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
 
 bool isReportFile(std::string_view name)
 {
-    for (const char* table :
-         {"participants.csv", "group.csv", "anova.csv", "long.csv", "wide.csv", "methods.txt", "report.html"})
+    for (const char* table : {"participants.csv", "group.csv", "anova.csv", "pairwise.csv", "long.csv", "wide.csv",
+                              "methods.txt", "report.html"})
         if (name == table)
             return true;
     return name.starts_with("figure-") && (name.ends_with(".png") || name.ends_with(".svg") || name.ends_with(".pdf"));

@@ -2,6 +2,7 @@
 
 #include "analysis/anova.h"
 #include "analysis/group_summary.h"
+#include "analysis/pairwise.h"
 #include "analysis/participant_summary.h"
 #include "support/four_participants.h"
 
@@ -269,6 +270,47 @@ TEST(Anova, EachMethodsCellsAreTheirOwnDesignUnlessEveryConditionHadEveryMethod)
     EXPECT_FALSE(one[0].method);
     ASSERT_FALSE(one[0].factors.empty());
     EXPECT_EQ(factorName(one[0].factors[0]), "method");
+}
+
+// R: the participants' means per level (aggregate(err ~ participant + angle, d, mean)), then
+// t.test(x, y, paired = TRUE) for each pair: the mean difference, its 95 % interval, t and p;
+// p.adjust(p, "holm") over the angle's three pairs. d_z is t / sqrt(n) (by hand).
+TEST(Anova, PairsOfEachFactorsLevelsAgreeWithRsPairedTTests)
+{
+    const auto participants = summarizeParticipants(four_participants::trials());
+    const auto designs = anovasByDesign(participants);
+    const auto pairs = pairwiseComparisons(designs, participants);
+    const struct {
+        const char* factor;
+        std::int32_t first, second;
+        double mean, low, high, t, p;
+        std::optional<double> holm;  // for the kind's one pair, its own p
+    } rows[] = {
+        {"figure-kind", fkInward, fkOutward, -13.1111111111111, -14.1007844691658, -12.1214377530564, -42.1607864596193,
+         2.93674181156796e-05, 2.93674181156796e-05},
+        {"fin-angle", 15, 30, 1.125, -0.691533507738619, 2.94153350773862, 1.97092543473155, 0.143317590901099,
+         0.429952772703296},
+        {"fin-angle", 15, 60, 0.583333333333334, -1.31060104307202, 2.47726770973869, 0.980196058819608,
+         0.399272432204158, 0.798544864408315},
+        {"fin-angle", 30, 60, -0.541666666666666, -2.49501506209753, 1.4116817287642, -0.882497503292769,
+         0.442494153353221, 0.798544864408315},
+    };
+    ASSERT_EQ(pairs.size(), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const auto& r = rows[i];
+        const auto& c = pairs[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(factorName(c.design->factors[c.factor]), r.factor);
+        EXPECT_EQ(c.first, r.first);
+        EXPECT_EQ(c.second, r.second);
+        EXPECT_NEAR(c.difference.mean, r.mean, 1e-12);
+        EXPECT_NEAR(c.interval->low, r.low, 1e-12);
+        EXPECT_NEAR(c.interval->high, r.high, 1e-12);
+        EXPECT_NEAR(c.test->t, r.t, 1e-9);
+        EXPECT_NEAR(c.test->p / r.p, 1, 1e-9);
+        EXPECT_NEAR(c.test->dz, r.t / 2, 1e-9);
+        EXPECT_NEAR(*c.holmP / *r.holm, 1, 1e-9);
+    }
 }
 
 TEST(Anova, RefusedDesignsSayWhy)

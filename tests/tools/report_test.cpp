@@ -69,8 +69,8 @@ TEST_F(Report, AForeignFileIsRefusedByNameAndTheOthersAreReported)
     std::vector<std::string> names;
     for (const auto& f : files)
         names.push_back(f.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"participants.csv", "group.csv", "anova.csv", "long.csv", "wide.csv",
-                                               "methods.txt", "report.html"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"participants.csv", "group.csv", "anova.csv", "pairwise.csv",
+                                               "long.csv", "wide.csv", "methods.txt", "report.html"}));
     const std::string& page = named(files, "report.html").bytes;
     EXPECT_NE(page.find("notes.csv"), std::string::npos);
     EXPECT_NE(page.find("<td>figure-kind:fin-angle</td>"), std::string::npos);
