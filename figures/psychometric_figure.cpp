@@ -141,6 +141,11 @@ void drawTracks(QCustomPlot& plot, const TrackFigure& figure, const QFont& font,
         low = high = 0;
     const double margin = std::max(2.0, (high - low) * 0.08);
     plot.xAxis->setRange(0, longest + 1);
+    // Trials are whole: ticks at whole multiples of one trial only.
+    auto whole = QSharedPointer<QCPAxisTickerFixed>::create();
+    whole->setTickStep(1);
+    whole->setScaleStrategy(QCPAxisTickerFixed::ssMultiples);
+    plot.xAxis->setTicker(whole);
     plot.yAxis->setRange(low - margin, high + margin);
     fitLegend(plot, font);
     plot.replot();

@@ -77,6 +77,19 @@ TEST(PsychometricFigure, TracksMarkTheirReversals)
     EXPECT_EQ(estimate->name(), "Estimate");
     EXPECT_DOUBLE_EQ(estimate->data()->begin()->value, 140.5);
     EXPECT_DOUBLE_EQ((estimate->data()->end() - 1)->value, 140.5);
+    // The trial axis has whole ticks only (not 2.5 and 7.5), at any length of track.
+    for (int width : {400, 1200, 2400})
+        for (int trials = 1; trials <= 12; ++trials) {
+            StaircaseTrack longer = track;
+            longer.levels.resize(std::size_t(trials), 150);
+            longer.reversals.resize(std::size_t(trials), false);
+            plot.resize(width, width * 5 / 8);
+            drawTracks(plot, {{longer}}, printFont(10), Language::English);
+            const auto ticks = plot.xAxis->tickVector();
+            ASSERT_FALSE(ticks.isEmpty()) << trials;
+            for (double t : ticks)
+                EXPECT_EQ(t, std::round(t)) << trials << " trials at " << width << " px";
+        }
 
     // Two tracks: the legend names each track, then the reversals and the estimate once.
     StaircaseTrack below = track;
