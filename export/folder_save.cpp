@@ -73,27 +73,6 @@ std::string makeStage(const std::string& target, const std::string& parent, cons
     throw FileCreateError(target, EEXIST);
 }
 
-// Removes the staged folder and what it holds (files only).
-void removeStaged(const std::string& folder)
-{
-    if (DIR* dir = ::opendir(folder.c_str())) {
-        while (const dirent* entry = ::readdir(dir))
-            if (std::string_view(entry->d_name) != "." && std::string_view(entry->d_name) != "..")
-                ::unlinkat(::dirfd(dir), entry->d_name, 0);
-        ::closedir(dir);
-    }
-    ::rmdir(folder.c_str());
-}
-
-void syncFolder(const std::string& folder)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 }  // namespace
 
 void saveFolder(const std::string& given, const std::vector<FolderFile>& files,
@@ -148,17 +127,17 @@ void saveFolder(const std::string& given, const std::vector<FolderFile>& files,
                 throw FileCreateError(given, error);
             }
             ::rmdir(stage.c_str());  // empty: what the earlier folder had is aside
-            removeStaged(aside);
+            removeHiddenFolder(aside);
             syncFolder(parent);
             return;
         }
     } catch (...) {
-        removeStaged(stage);
+        removeHiddenFolder(stage);
         throw;
     }
     // The stage's name now holds the earlier folder, or nothing.
     syncFolder(parent);
-    removeStaged(stage);
+    removeHiddenFolder(stage);
 }
 
 }  // namespace yabane

@@ -35,6 +35,11 @@ void removeFolder(int parent, const char* name)
 
 }  // namespace
 
+void removeHiddenFolder(const std::string& folder)
+{
+    removeFolder(AT_FDCWD, folder.c_str());
+}
+
 std::string HiddenNames::next(const std::string& folder)
 {
     if (pid_ == 0) {

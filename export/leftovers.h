@@ -27,4 +27,8 @@ private:
 // alone; what cannot be removed stays for the next time.
 void removeLeftovers(const std::string& folder);
 
+// Removes a hidden folder of ours and the files in it; what cannot be removed stays for the next
+// removeLeftovers.
+void removeHiddenFolder(const std::string& folder);
+
 }  // namespace yabane

@@ -70,17 +70,6 @@ mode_t plainCreateMode()
     return 0666 & ~creationMask();
 }
 
-void syncFolder(const std::string& folder)
-{
-    // The renames are done and the files complete; a folder that cannot be synced only leaves the
-    // renames' durability to the system, so this is best effort.
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 // Devices and pipes are written in place, as a plain create would. A pipe is opened without
 // waiting, so that one nobody reads is an error at once; then writes wait as usual.
 void writeInPlace(const std::string& path, const std::string& target, FilePieces bytes, const WriteFunction& write)
@@ -129,6 +118,17 @@ std::string noSuchFolderCause(const std::string& folder, int error)
 }
 
 }  // namespace
+
+void syncFolder(const std::string& folder)
+{
+    // The renames are done and the files complete; a folder that cannot be synced only leaves the
+    // renames' durability to the system, so this is best effort.
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
 
 void installInterruptCleanup()
 {
@@ -180,7 +180,7 @@ void SaveGroup::stage(const std::string& path, FilePieces bytes, const WriteFunc
         return;
     }
     Staged file{path, path, {}, {}, -1, -1};
-    if (struct stat name {}; ::lstat(path.c_str(), &name) == 0 && S_ISLNK(name.st_mode)) {
+    if (struct stat name{}; ::lstat(path.c_str(), &name) == 0 && S_ISLNK(name.st_mode)) {
         if (!resolveTarget(path, file.target))
             throw FileCreateError(path, errno);
         exists = ::stat(file.target.c_str(), &existing) == 0;

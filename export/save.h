@@ -46,6 +46,10 @@ void saveFile(const std::string& path, std::span<const std::uint8_t> bytes, cons
 // start.
 void installInterruptCleanup();
 
+// Flushes a folder's entries (renames into it) to disk; best effort: a folder that cannot be
+// synced leaves their durability to the system.
+void syncFolder(const std::string& folder);
+
 // Several files saved together, as saveFile saves one. Whatever is staged and not committed is
 // removed when the group goes away.
 class SaveGroup {

@@ -42,7 +42,8 @@ namespace {
 
 // The image's memory made in one system call before its pixels are painted, instead of a page
 // fault for each of its pages (in a virtual machine each fault is dear). Only a hint: where the
-// system does not take it, the pages come as they are touched.
+// system does not take it, the pages come as they are touched. For a process's one draw only: a
+// batch's rows draw into memory its earlier rows have made already.
 void populate(const Canvas& canvas)
 {
     const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
@@ -58,7 +59,6 @@ void stage(SaveGroup& files, const Request& request, const Rendered& rendered, s
 {
     // A BMP is written straight from the canvas's rows.
     const auto put = [&](const std::string& path, const Canvas& c) {
-        populate(c);
         if (request.png)
             files.stage(path, encodePng(c));
         else
@@ -93,6 +93,10 @@ void flushStandardOutput(std::ostream& out)
 void write(const Request& request, const Rendered& rendered, std::ostream& standardOutput)
 {
     outputFiles(request, std::filesystem::current_path());
+    if (request.testPath)
+        populate(rendered.test);
+    if (request.comparisonPath)
+        populate(rendered.comparison);
     SaveGroup files;
     stage(files, request, rendered, standardOutput);
     files.commit();

@@ -15,18 +15,10 @@
 import loadYabane from './yabane.mjs';
 import { PixelPair } from './pixels.js';
 import { csvRecords } from './results_text.js';
+import { kKeys, keeper, paintTrial, setScreen } from './study_view.js';
 
 const { ParameterType } = window.jsPsychModule;
 const core = await loadYabane();
-
-const kKeys = {
-  ArrowLeft: 'left', ArrowRight: 'right', ArrowUp: 'up', ArrowDown: 'down',
-  Enter: 'enter', ' ': 'space', Escape: 'escape',
-};
-const kQuestion = {
-  ja: 'どちらが長く見えますか？\u3000← 左\u3000\u3000→ 右',
-  en: 'Which looks longer?\u3000Left arrow: left\u3000\u3000Right arrow: right',
-};
 
 const info = {
   name: 'yabane',
@@ -57,21 +49,11 @@ function studyFor(trial) {
   const key = `yabane:${trial.plan_name}:${trial.participant}`;
   if (studies.has(key))
     return studies.get(key);
-  let kept = window.localStorage.getItem(key) ?? '';
-  const entry = { kept: () => kept, last: null };
-  const keep = (line) => {
-    try {
-      window.localStorage.setItem(key, kept + line);
-    } catch {
-      return false;
-    }
-    kept += line;
-    entry.last = line;
-    if (window.jatos?.appendResultData)
-      window.jatos.appendResultData(line);
-    return true;
-  };
-  entry.study = new core.Study(trial.plan_name, trial.plan, '', trial.participant, trial.seed, kept, keep);
+  const entry = { last: null };
+  const store = keeper(key, (line) => { entry.last = line; });
+  entry.kept = () => store.text;
+  entry.study = new core.Study(trial.plan_name, trial.plan, '', trial.participant, trial.seed, store.text,
+                               (line) => store.keep(line));
   const failure = entry.study.failure(trial.lang);
   if (failure)
     throw new Error(failure);
@@ -105,26 +87,13 @@ class YabanePlugin {
       '<p class="yabane-question" style="position:fixed;left:0;right:0;top:87.5%;margin:0;text-align:center;' +
       'font:20px IPAPGothic,IPAGothic,sans-serif" hidden></p>';
     const question = display.querySelector('.yabane-question');
-    question.textContent = kQuestion[lang];
     let exact = true;
     const pair = new PixelPair(display.querySelector('.yabane-test'), display.querySelector('.yabane-comparison'), {
       surround: grey,
       onInexact: () => { exact = false; },
     });
-    const screen = () => study.setScreen(
-      `browser ${Math.round(window.screen.width * window.devicePixelRatio)}x` +
-        `${Math.round(window.screen.height * window.devicePixelRatio)}`,
-      window.devicePixelRatio, navigator.userAgent, exact, trial.surround, trial.blank, 0);
-    const paint = () => {
-      const s = study.state(lang);
-      question.hidden = !(s.screen === 'trial' && s.choice && !s.blank);
-      if (s.screen === 'trial' && !s.blank) {
-        const image = (rgba) => ({ width: 400, height: 400, rgba });
-        pair.show(image(study.test()), image(study.comparison()), s);
-      } else {
-        pair.hide();
-      }
-    };
+    const screen = () => setScreen(study, exact, trial.surround, trial.blank, 0);
+    const paint = () => paintTrial(study, lang, pair, question);
     entry.last = null;
     let running = true;
     const finish = () => {

@@ -10,16 +10,8 @@
 
 import loadYabane from './yabane.mjs';
 import { PixelPair } from './pixels.js';
+import { kKeys, keeper, paintTrial, setScreen } from './study_view.js';
 import { distanceFromBlindSpot, measureBlindSpot, measureCard, pitchFromCard } from './calibration.js';
-
-const kKeys = {
-  ArrowLeft: 'left', ArrowRight: 'right', ArrowUp: 'up', ArrowDown: 'down',
-  Enter: 'enter', ' ': 'space', Escape: 'escape',
-};
-const kQuestion = {
-  ja: 'どちらが長く見えますか？\u3000← 左\u3000\u3000→ 右',
-  en: 'Which looks longer?\u3000Left arrow: left\u3000\u3000Right arrow: right',
-};
 
 const query = new URLSearchParams(window.location.search);
 const lang = query.get('lang') === 'en' ? 'en' : 'ja';
@@ -49,26 +41,6 @@ async function text(url, required) {
     return '';
   }
   return response.text();
-}
-
-// The results file as the page keeps it: localStorage under the plan and the participant, and the
-// server's copy on JATOS.
-function keeper(key) {
-  let kept = window.localStorage.getItem(key) ?? '';
-  return {
-    get text() { return kept; },
-    keep(line) {
-      try {
-        window.localStorage.setItem(key, kept + line);
-      } catch {
-        return false;
-      }
-      kept += line;
-      if (window.jatos?.appendResultData)
-        window.jatos.appendResultData(line);
-      return true;
-    },
-  };
 }
 
 // A length in millimetres from the query; NaN for none.
@@ -133,26 +105,15 @@ async function run() {
                                          : `この画面（拡大率 ${ratio}）では刺激を画素どおりに示せません`;
     },
   });
-  const screen = () => study.setScreen(
-    `browser ${Math.round(window.screen.width * window.devicePixelRatio)}x` +
-      `${Math.round(window.screen.height * window.devicePixelRatio)}`,
-    window.devicePixelRatio, navigator.userAgent, exact, surround, blankMs, breakEvery);
+  const screen = () => setScreen(study, exact, surround, blankMs, breakEvery);
   screen();
   await calibrate(study);
   study.open(blankMs, breakEvery);
 
   const paint = () => {
-    const state = study.state(lang);
+    const state = paintTrial(study, lang, pair, question);
     document.body.dataset.screen = state.screen;
     words.textContent = state.screen === 'trial' || state.screen === 'blank' ? '' : state.text;
-    question.hidden = !(state.screen === 'trial' && state.choice && !state.blank);
-    question.textContent = kQuestion[lang];
-    if (state.screen === 'trial' && !state.blank) {
-      const image = (rgba) => ({ width: 400, height: 400, rgba });
-      pair.show(image(study.test()), image(study.comparison()), state);
-    } else {
-      pair.hide();
-    }
     if (state.screen === 'end' && download.hidden)
       offerDownload();
   };
