@@ -266,8 +266,15 @@ yabane::ScreenInfo MeasurementWindow::screenInfo() const
         info.blankMs = engine_.blankMs();
         info.breakEvery = engine_.breakEvery();
         info.surroundGrey = surroundGrey_;
+        info.vsync = ParticipantView::synchronised();
     }
     return info;
+}
+
+// The frames of the trial under way, where the participant's view counts them.
+yabane::FrameTiming MeasurementWindow::frameTiming() const
+{
+    return viewShown() ? view_->frames().timing() : yabane::FrameTiming{};
 }
 
 // Records the trial under way with the comparison as the main window holds it; true when one was
@@ -277,8 +284,8 @@ bool MeasurementWindow::recordTrial()
     bool due = run_.session().trialUnderWay();
     guarded([&] {
         const auto& p = stimulus_.parameters();
-        due =
-            run_.record(p.ComparisonLength(), p.ComparisonHeight(), screenInfo(), clock_(), yabane::localTimeIso8601());
+        due = run_.record(p.ComparisonLength(), p.ComparisonHeight(), screenInfo(), clock_(),
+                          yabane::localTimeIso8601(), frameTiming());
     });
     return due;
 }
@@ -289,7 +296,7 @@ bool MeasurementWindow::answerTrial(bool comparisonLonger)
     guarded([&] {
         const auto& p = stimulus_.parameters();
         due = run_.answer(comparisonLonger, p.ComparisonLength(), p.ComparisonHeight(), screenInfo(), clock_(),
-                          yabane::localTimeIso8601());
+                          yabane::localTimeIso8601(), frameTiming());
     });
     return due;
 }
@@ -370,6 +377,8 @@ void MeasurementWindow::showState()
     QString text = QString::fromStdString(yabane::sessionStateWords(run_.session()).in(interfaceLanguage()));
     for (const QString& refused : planBox_->refusedSettings())
         text += tr("　保存しない設定: %1").arg(refused);
+    if (view_ && !ParticipantView::synchronised())
+        text += tr("　参加者画面のフレームはディスプレイに同期していません（タイマーで刻みます）");
     state_->setText(text);
 }
 

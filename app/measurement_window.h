@@ -127,6 +127,7 @@ private:
     void showPitchCheck();
     void presentNextTrial();
     bool viewShown() const;
+    yabane::FrameTiming frameTiming() const;
     yabane::ScreenInfo screenInfo() const;
 
     StimulusPort& stimulus_;

@@ -33,11 +33,8 @@ ParticipantView::ParticipantView(const yabane::Canvas& test, const yabane::Canva
     setFocusPolicy(Qt::StrongFocus);
     timers_->setTimeout([this](Timers::Kind kind) {
         switch (kind) {
-        case Timers::Kind::Blank:
-            engine_.blankElapsed();
-            return;
-        case Timers::Kind::Duration:
-            engine_.durationElapsed();
+        case Timers::Kind::Frame:
+            frame();
             return;
         case Timers::Kind::Repeat:
             if (held_ && engine_.repeat(*held_))
@@ -78,24 +75,60 @@ void ParticipantView::changed()
     if (engine_.screen() != Screen::Trial)
         stopHolding();
     nameScreen();
+    repaintDue_ = true;
     update();
 }
 
 void ParticipantView::startBlank(int milliseconds)
 {
-    timers_->start(Timers::Kind::Blank, milliseconds);
+    frames_.startBlank(milliseconds);
 }
 
 void ParticipantView::startDuration(int milliseconds)
 {
-    timers_->start(Timers::Kind::Duration, milliseconds);
+    frames_.startDuration(milliseconds);
 }
 
 void ParticipantView::stopTimers()
 {
     stopHolding();
-    timers_->stop(Timers::Kind::Blank);
-    timers_->stop(Timers::Kind::Duration);
+    frames_.stopTimers();
+}
+
+// A frame: the clock ends what is due by it (the blank, a duration) and marks the trial's first
+// frame; what changed is painted before the frame's tick returns.
+void ParticipantView::frame()
+{
+    const double now = engine_.now();
+    repaintDue_ = false;
+    frames_.frame(now);
+    if (repaintDue_)
+        repaint();
+    scheduleFrame(now);
+}
+
+// The next tick at the screen's refresh from the last, whole milliseconds at a time; a frame come
+// later than its due time is not made up.
+void ParticipantView::scheduleFrame(double now)
+{
+    const qreal reported = screen() ? screen()->refreshRate() : 0;
+    const double period = 1 / (reported > 1 ? reported : 60.0);
+    nextFrame_ = nextFrame_ + period > now ? nextFrame_ + period : now + period;
+    timers_->start(Timers::Kind::Frame, std::max(1, int(std::lround((nextFrame_ - now) * 1000))));
+}
+
+void ParticipantView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    const double now = engine_.now();
+    nextFrame_ = now;
+    scheduleFrame(now);
+}
+
+void ParticipantView::hideEvent(QHideEvent* event)
+{
+    timers_->stop(Timers::Kind::Frame);
+    QWidget::hideEvent(event);
 }
 
 void ParticipantView::leave()
@@ -166,15 +199,9 @@ void ParticipantView::paintEvent(QPaintEvent*)
     painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, words);
 }
 
-// The trial's first frame counts from its paint: the window system takes the frame as the paint
-// returns (Qt paints a top-level window from the window's own update request, which the widget
-// does not always see, so the paint is what marks the frame).
 bool ParticipantView::event(QEvent* event)
 {
-    const bool paint = event->type() == QEvent::Paint;
     const bool result = QWidget::event(event);
-    if (paint && engine_.awaitingFrame())
-        engine_.frameShown();
     if (event->type() == QEvent::ScreenChangeInternal)
         QWidget::update();
     return result;

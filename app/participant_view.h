@@ -6,9 +6,15 @@
 // surround: white by default, the canvases' own background, so no edge of a canvas can be seen.
 //
 // It paints what its study engine shows (study/engine.h: the screens, their texts, the pair) and
-// hands the engine its keys, the ends of its timers (the blank, a forced choice's duration) and
-// each trial's first frame, which it detects. A held step key repeats as the spin buttons do (400
-// ms, then every 100 ms), through the engine.
+// hands the engine its keys. A held step key repeats as the spin buttons do (400 ms, then every 100
+// ms), through the engine.
+//
+// Its time is counted in frames (study/frame_clock.h): the blank, a forced choice's duration in
+// whole frames at the refresh measured, and each trial's frames. A widget is given no swap
+// completion by the window system, so the frames are paced by a precise timer at the screen's
+// refresh as the window system reports it (60 Hz where it reports none), and a frame's time is
+// taken as its tick begins, the screen painted at once where it changed: the frames are not
+// synchronised to the display (synchronised() is false), and every trial records so.
 //
 // The window's title names the screen it shows, for the experimenter's window list and for a
 // script driving a session: "参加者画面 — 試行 N" from the N-th trial's first frame in this view
@@ -21,6 +27,7 @@
 
 #include "app/timers.h"
 #include "study/engine.h"
+#include "study/frame_clock.h"
 
 namespace yabane {
 class Canvas;
@@ -51,12 +58,18 @@ public:
     // window's corner.
     QPoint pictureOffset() const;
     QPoint comparisonOffset() const;
+    // The frames counted: the refresh measured, the trial's frames.
+    const yabane::FrameClock& frames() const { return frames_; }
+    // Whether the frames come from swaps synchronised to the display.
+    static constexpr bool synchronised() { return false; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -68,11 +81,16 @@ private:
 
     void nameScreen();
     void stopHolding();
+    void frame();
+    void scheduleFrame(double now);
     QPoint pairOffset() const;
 
     const yabane::Canvas& test_;
     const yabane::Canvas& comparison_;
     yabane::StudyEngine& engine_;
+    yabane::FrameClock frames_{engine_};
+    double nextFrame_ = 0;     // when the next frame is due, seconds of the engine's clock
+    bool repaintDue_ = false;  // the screen changed since the frame began
     std::function<void()> closed_;
     QColor surround_{255, 255, 255};
     std::unique_ptr<Timers> timers_;

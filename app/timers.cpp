@@ -2,10 +2,10 @@
 
 QtTimers::QtTimers()
 {
-    for (Kind kind : {Kind::Blank, Kind::Duration, Kind::Repeat}) {
+    for (Kind kind : {Kind::Frame, Kind::Repeat}) {
         QTimer& t = timer(kind);
         t.setSingleShot(true);
-        // A coarse timer may end the blank up to 5 % early.
+        // A coarse timer may come up to 5 % early: a frame would be cut short.
         t.setTimerType(Qt::PreciseTimer);
         connect(&t, &QTimer::timeout, this, [this, kind] { timedOut(kind); });
     }
@@ -14,10 +14,8 @@ QtTimers::QtTimers()
 QTimer& QtTimers::timer(Kind kind)
 {
     switch (kind) {
-    case Kind::Blank:
-        return blank_;
-    case Kind::Duration:
-        return duration_;
+    case Kind::Frame:
+        return frame_;
     case Kind::Repeat:
         return repeat_;
     }

@@ -1,8 +1,8 @@
 #pragma once
 
-// The windows' own timers: the participant's view's blank before a trial and a forced choice's
-// duration, and a held key's or spin button's repeat. Qt's precise timers in the program; a test's
-// own, which it ends itself, so that no test waits for real time.
+// The windows' own timers: the participant's view's next frame, and a held key's or spin button's
+// repeat. Qt's precise timers in the program; a test's own, which it ends itself, so that no test
+// waits for real time.
 
 #include <QObject>
 #include <QTimer>
@@ -11,7 +11,7 @@
 
 class Timers {
 public:
-    enum class Kind { Blank, Duration, Repeat };
+    enum class Kind { Frame, Repeat };
     virtual ~Timers() = default;
     // Starts the timer of that kind (single shot), replacing one of that kind that runs.
     virtual void start(Kind kind, int milliseconds) = 0;
@@ -38,7 +38,7 @@ public:
 
 private:
     QTimer& timer(Kind kind);
-    QTimer blank_, duration_, repeat_;
+    QTimer frame_, repeat_;
 };
 
 // Makes the timers of a participant's view as it opens.

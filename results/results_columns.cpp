@@ -77,6 +77,17 @@ ResultsColumn decimal(std::string name, std::optional<double> Trial::*member, in
             [member](const std::string& cell, Trial& t) { return parseOptional(cell, t.*member); }};
 }
 
+// Yes or no, or empty where it is not known.
+ResultsColumn yesNo(std::string name, std::optional<bool> Trial::*member)
+{
+    return {std::move(name), true,
+            [member](const Trial& t) { return t.*member ? std::string(*(t.*member) ? "yes" : "no") : std::string(); },
+            [member](const std::string& cell, Trial& t) {
+                t.*member = cell.empty() ? std::nullopt : std::optional(cell == "yes");
+                return cell.empty() || cell == "yes" || cell == "no";
+            }};
+}
+
 // A column worked out from the others: written, never read.
 ResultsColumn derived(std::string name, std::function<std::string(const Trial&)> write)
 {
@@ -215,14 +226,8 @@ std::vector<ResultsColumn> makeTable()
     c.push_back(decimal("offset-s", &Trial::offsetSeconds, 4));
     c.push_back(maybeInteger("duration-frames", &Trial::durationFrames));
     c.push_back(text("user-agent", &Trial::userAgent));
-    c.push_back({"pixels-exact", true,
-                 [](const Trial& t) {
-                     return t.pixelsExact ? std::string(*t.pixelsExact ? "yes" : "no") : std::string();
-                 },
-                 [](const std::string& cell, Trial& t) {
-                     t.pixelsExact = cell.empty() ? std::nullopt : std::optional(cell == "yes");
-                     return cell.empty() || cell == "yes" || cell == "no";
-                 }});
+    c.push_back(yesNo("pixels-exact", &Trial::pixelsExact));
+    c.push_back(yesNo("vsync", &Trial::vsync));
     return c;
 }
 

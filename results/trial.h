@@ -126,6 +126,8 @@ struct Trial {
     std::optional<int> frames, droppedFrames;
     std::optional<double> onsetSeconds, offsetSeconds;
     std::optional<int> durationFrames;
+    // Whether those frames were swaps synchronised to the display (no: paced by a timer).
+    std::optional<bool> vsync;
     // A browser's: its user agent, and whether one image pixel was one screen pixel.
     std::string userAgent;
     std::optional<bool> pixelsExact;

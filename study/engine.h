@@ -103,6 +103,9 @@ public:
     // it counts, and what follows is as after a record in the view.
     void recordedOutside();
 
+    // The engine's clock: seconds, monotonic.
+    double now() const { return clock_(); }
+
     // Events in. press returns the step taken, for the view to repeat while the key is held.
     std::optional<HeldStep> press(StudyKey key, bool shift);
     // A held key's repeat: the step again, if the trial still takes it.

@@ -78,7 +78,7 @@ void FrameClock::frame(double now)
         if (!blankFrom_)
             blankFrom_ = now;
         const double half = hz ? 0.5 / *hz : 0;
-        if (now - *blankFrom_ >= blankMs_ / 1000.0 - half) {
+        if (now - *blankFrom_ >= blankMs_ / 1000.0 - half && intervals_.size() >= kSettled) {
             blankRunning_ = false;
             blankFrom_.reset();
             engine_.blankElapsed();

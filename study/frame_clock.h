@@ -3,7 +3,8 @@
 // The participant's view's timers counted in frames, as a browser gives them (one call a frame,
 // at the frame's time): the refresh measured from the frames themselves (the median interval of
 // the last kMeasured, never assumed), the blank ended at the frame that shows the pair at most
-// one refresh late, a forced choice's duration shown for whole frames at the measured refresh, and
+// one refresh late, and never before kSettled intervals are measured (so the first trial's
+// duration is counted at a refresh measured, not guessed), a forced choice's duration shown for whole frames at the measured refresh, and
 // each trial's frames: how many showed the pair, how many of them came later than 1.2 refresh
 // intervals after the one before, when the pair's first frame came and when it left.
 //
@@ -21,6 +22,7 @@ namespace yabane {
 class FrameClock : public StudyDisplay {
 public:
     static constexpr std::size_t kMeasured = 60;
+    static constexpr std::size_t kSettled = 5;
     static constexpr double kLate = 1.2;
 
     explicit FrameClock(StudyEngine& engine) : engine_(engine) {}

@@ -215,6 +215,7 @@ const SessionTrial& MeasurementSession::recordTrial(std::int32_t length, std::in
     t.surroundGrey = screen_.surroundGrey;
     t.userAgent = screen_.userAgent;
     t.pixelsExact = screen_.pixelsExact;
+    t.vsync = screen_.vsync;
     t.refreshHz = timing.refreshHz;
     t.frames = timing.frames;
     t.droppedFrames = timing.droppedFrames;

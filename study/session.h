@@ -31,6 +31,8 @@ struct ScreenInfo {
     // A browser's: its user agent, and whether one image pixel is one screen pixel there.
     std::string userAgent;
     std::optional<bool> pixelsExact;
+    // Whether the view's frames were swaps synchronised to the display; none where not counted.
+    std::optional<bool> vsync;
 };
 
 // How the view's frames showed one trial, where it counts them (results/trial.h).

@@ -97,6 +97,10 @@ Start it as a new plan?</translation>
         <source>&#x3000;保存しない設定: %1</source>
         <translation>  Setting not kept: %1</translation>
     </message>
+    <message>
+        <source>&#x3000;参加者画面のフレームはディスプレイに同期していません（タイマーで刻みます）</source>
+        <translation>  The participant&apos;s view is not synchronised to the display: its frames are paced by a timer</translation>
+    </message>
 </context>
 <context>
     <name>MethodsDialog</name>

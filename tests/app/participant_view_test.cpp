@@ -56,6 +56,14 @@ protected:
     }
     FakeTimers* timers = nullptr;
     double now = 100;
+    // The view's frames at 60 Hz on the test's clock, for the given number of frames.
+    void frames(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            now += 1.0 / 60;
+            ASSERT_TRUE(timers->elapse(Timers::Kind::Frame));
+        }
+    }
 
     void SetUp() override
     {
@@ -226,21 +234,35 @@ TEST_F(PlannedSession, KeysDoNothingWhileTheScreenIsBlankAndTheFirstFrameCountsA
     presentAndBegin(*window);
     ParticipantView* view = window->participantView();
     ASSERT_TRUE(view->blank());
-    EXPECT_EQ(timers->running.at(Timers::Kind::Blank), 300);
+    frames(1);  // the blank's first frame
     const std::int32_t before = designed<SpinEdit>(form, "SpinEdit1")->value();
     QTest::keyClick(view, Qt::Key_Right);
     QTest::keyClick(view, Qt::Key_Return);
     EXPECT_EQ(designed<SpinEdit>(form, "SpinEdit1")->value(), before);
-    now += 0.3;
-    ASSERT_TRUE(timers->elapse(Timers::Kind::Blank));
-    QTRY_VERIFY(!view->blank());  // the first frame, from the view's paint
-    now += 1.25;
+    frames(17);  // 283 ms after its first frame, the blank still shows
+    EXPECT_TRUE(view->blank());
+    frames(1);  // 300 ms after it, the pair's first frame
+    EXPECT_FALSE(view->blank());
+    EXPECT_EQ(view->windowTitle(), QString::fromUtf8("参加者画面 — 試行 1"));
+    const double onset = now;
+    frames(30);
+    now += 0.001;
     QTest::keyClick(view, Qt::Key_Return);
     const auto lines = yabane::readResultsLines(results().string());
     ASSERT_EQ(lines.size(), 1u);
     ASSERT_TRUE(lines[0].shownAtSeconds);
-    EXPECT_DOUBLE_EQ(*lines[0].shownAtSeconds, 100.3);  // when the blank had ended
-    EXPECT_DOUBLE_EQ(lines[0].seconds, 1.25);
+    EXPECT_NEAR(*lines[0].shownAtSeconds, onset, 1e-4);  // the pair's first frame
+    EXPECT_NEAR(lines[0].seconds, 0.501, 1e-9);
+    // Its frames: the refresh measured over the blank, 31 frames, none late, no offset (the
+    // record ended it), not synchronised to the display.
+    ASSERT_TRUE(lines[0].refreshHz && lines[0].onsetSeconds);
+    EXPECT_NEAR(*lines[0].refreshHz, 60, 1e-3);
+    EXPECT_EQ(lines[0].frames, 31);
+    EXPECT_EQ(lines[0].droppedFrames, 0);
+    EXPECT_NEAR(*lines[0].onsetSeconds, onset, 1e-4);
+    EXPECT_FALSE(lines[0].offsetSeconds);
+    EXPECT_FALSE(lines[0].durationFrames);
+    EXPECT_EQ(lines[0].vsync, false);
     // The view's protocol is recorded with the trial.
     EXPECT_EQ(lines[0].blankMs, 300);
     EXPECT_EQ(lines[0].breakEvery, 0);
@@ -253,8 +275,8 @@ TEST_F(PlannedSession, AHeldKeyRepeatsAsTheSpinButtonsDoAndStopsOnRelease)
     fakeTime(*window);
     presentAndBegin(*window);
     ParticipantView* view = window->participantView();
-    ASSERT_TRUE(timers->elapse(Timers::Kind::Blank));
-    QTRY_VERIFY(!view->blank());
+    frames(int(yabane::FrameClock::kSettled) + 1);  // the refresh measured, the pair shown
+    EXPECT_FALSE(view->blank());
     const std::int32_t before = designed<SpinEdit>(form, "SpinEdit1")->value();
     QTest::keyPress(view, Qt::Key_Left);
     EXPECT_EQ(designed<SpinEdit>(form, "SpinEdit1")->value(), before - 1);
@@ -678,27 +700,32 @@ TEST_F(PlannedSession, AForcedChoicesPairLeavesAfterItsDurationAndIsShownAgainAf
     window->startPlan(QString::fromStdString((folder.path() / "brief.csv").string()), 2);
     presentAndBegin(*window);
     ParticipantView* view = window->participantView();
-    ASSERT_TRUE(timers->elapse(Timers::Kind::Blank));
-    QTRY_VERIFY(view->awaitingAnswer());
+    frames(int(yabane::FrameClock::kSettled));  // the refresh measured over the first frames
+    EXPECT_FALSE(view->awaitingAnswer());
+    frames(1);
+    ASSERT_TRUE(view->awaitingAnswer());
     EXPECT_FALSE(view->blank());
-    EXPECT_EQ(timers->running.at(Timers::Kind::Duration), 60);
-    ASSERT_TRUE(timers->elapse(Timers::Kind::Duration));
+    const double onset = now;
+    frames(3);  // 60 ms at 60 Hz: the pair shows for its 4th frame, then leaves
+    EXPECT_FALSE(view->blank());
+    frames(1);
     EXPECT_TRUE(view->blank());  // the pair has gone: the surround and the question remain
     EXPECT_TRUE(view->awaitingAnswer());
     EXPECT_EQ(view->current(), ParticipantView::Screen::Trial);
+    const double offset = now;
     QTest::keyClick(view, Qt::Key_Escape);
     EXPECT_EQ(view->current(), ParticipantView::Screen::Pause);
     now += 0.75;
     QTest::keyClick(view, Qt::Key_Space);
     EXPECT_FALSE(view->awaitingAnswer());  // shown again after the blank
-    EXPECT_TRUE(timers->running.count(Timers::Kind::Blank));
     QTest::keyClick(view, Qt::Key_Left);  // nothing while the screen is blank
-    ASSERT_TRUE(timers->elapse(Timers::Kind::Blank));
-    QTRY_VERIFY(view->awaitingAnswer());
-    EXPECT_EQ(timers->running.at(Timers::Kind::Duration), 60);  // its duration anew
+    frames(1);
+    ASSERT_TRUE(view->awaitingAnswer());
+    frames(4);
+    EXPECT_TRUE(view->blank());  // its duration anew
     QTest::keyClick(view, Qt::Key_Left);
-    ASSERT_TRUE(timers->elapse(Timers::Kind::Blank));
-    QTRY_VERIFY(view->awaitingAnswer());
+    frames(8);
+    ASSERT_TRUE(view->awaitingAnswer());
     QTest::keyClick(view, Qt::Key_Right);
     ASSERT_TRUE(reporter.messages.isEmpty()) << reporter.messages.join("\n").toStdString();
     EXPECT_EQ(view->current(), ParticipantView::Screen::End);
@@ -708,6 +735,13 @@ TEST_F(PlannedSession, AForcedChoicesPairLeavesAfterItsDurationAndIsShownAgainAf
     EXPECT_EQ(lines[0].comparisonLonger, false);
     EXPECT_EQ(lines[1].comparisonLonger, true);
     EXPECT_DOUBLE_EQ(lines[0].pausedSeconds, 0.75);
+    // The second trial shown in full: its duration in whole frames, and the frames that showed it.
+    EXPECT_EQ(lines[1].durationFrames, 4);
+    EXPECT_EQ(lines[1].frames, 4);
+    EXPECT_EQ(lines[1].droppedFrames, 0);
+    ASSERT_TRUE(lines[1].onsetSeconds && lines[1].offsetSeconds);
+    EXPECT_NEAR(*lines[1].offsetSeconds - *lines[1].onsetSeconds, 4.0 / 60, 1e-4);
+    EXPECT_LT(offset - onset, 0.07);
 }
 
 TEST_F(PlannedSession, AForcedChoiceIsNotRecordedFromTheMeasuringWindow)

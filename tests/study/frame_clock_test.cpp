@@ -14,14 +14,14 @@ namespace {
 
 class Frames : public ::testing::Test {
 protected:
-    // A forced choice shown for 100 ms after a 500 ms blank, and an adjustment.
-    void start(const std::string& plan)
+    // A forced choice shown for 100 ms after a blank (500 ms unless given), and an adjustment.
+    void start(const std::string& plan, int blankMs = 500)
     {
         std::ofstream(folder / "plan.csv") << plan;
         study.run().session().openResults(folder / "r.csv");
         study.run().session().setParticipant("P01");
         study.run().startPlan(folder / "plan.csv", 3);
-        study.engine().open(builtInInstructions(keysUsed(study.run().plan()->conditions)), 500, 0);
+        study.engine().open(builtInInstructions(keysUsed(study.run().plan()->conditions)), blankMs, 0);
     }
     // One frame at 60 Hz, or `late` frames' time after the one before.
     void frame(int late = 1)
@@ -81,6 +81,21 @@ TEST_F(Frames, TheBlankAndADurationAreWholeFramesAtTheMeasuredRefresh)
     EXPECT_NEAR(*lines[0].refreshHz, 60, 1e-3);
     EXPECT_NEAR(*lines[0].onsetSeconds, onset, 1e-4);
     EXPECT_TRUE(lines[0].offsetSeconds);
+}
+
+// A study begun at once (no frames during the instructions, no blank): the pair waits until the
+// refresh is measured, so that its duration is counted in frames of a refresh known.
+TEST_F(Frames, TheFirstPairWaitsForTheRefreshToBeMeasured)
+{
+    start("method,levels,repetitions,duration\nconstant,150,1,100\n", 0);
+    study.engine().press(StudyKey::Space, false);
+    int blankFrames = 0;
+    while (study.engine().screen() == StudyScreen::Blank || study.engine().awaitingFrame()) {
+        frame();
+        ++blankFrames;
+    }
+    EXPECT_EQ(blankFrames, int(FrameClock::kSettled) + 1);  // the first frame measures no interval
+    EXPECT_EQ(study.frames().timing().durationFrames, 6);
 }
 
 // An adjustment ends with its record: its frames are counted to then, and it has no offset.

@@ -75,6 +75,13 @@ inline Trial comparable(Trial t)
     t.blankMs.reset();
     t.breakEvery.reset();
     t.surroundGrey.reset();
+    t.refreshHz.reset();
+    t.frames.reset();
+    t.droppedFrames.reset();
+    t.onsetSeconds.reset();
+    t.offsetSeconds.reset();
+    t.durationFrames.reset();
+    t.vsync.reset();
     return t;
 }
 
