@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "analysis/methods/choice_analysis.h"
 #include "analysis/participant_summary.h"
@@ -100,6 +101,65 @@ struct Facts {
     }
 };
 
+// What the participant's view's frames and the timing checks before the study say of the time
+// on screen.
+Both timing(const std::vector<Trial>& trials)
+{
+    Both out;
+    std::vector<double> rates;
+    long long frames = 0, late = 0;
+    bool unsynchronised = false, synchronised = false;
+    for (const auto& t : trials) {
+        if (!t.refreshHz || !t.frames)
+            continue;
+        rates.push_back(*t.refreshHz);
+        frames += *t.frames;
+        late += t.droppedFrames.value_or(0);
+        if (t.vsync)
+            (*t.vsync ? synchronised : unsynchronised) = true;
+    }
+    if (!rates.empty()) {
+        std::sort(rates.begin(), rates.end());
+        const std::size_t n = rates.size();
+        const double median = n % 2 ? rates[n / 2] : (rates[n / 2 - 1] + rates[n / 2]) / 2;
+        out.japanese += "参加者画面では時間をフレームで数えた。試行の前に測ったリフレッシュレートの中央値は " +
+                        fixedDecimal(median, 2) + " Hz で、刺激を示したフレーム計 " + std::to_string(frames) +
+                        " のうち遅れたもの（前のフレームからリフレッシュ間隔の 1.2 倍を超えたもの）は " +
+                        std::to_string(late) + " であった。";
+        out.english += " In the participant's view time was counted in frames: the refresh rate measured before "
+                       "the trials had a median of " +
+                       fixedDecimal(median, 2) + " Hz, and " + std::to_string(late) + " of the " +
+                       std::to_string(frames) +
+                       " frames that showed the pair came late (more than 1.2 refresh intervals after the one "
+                       "before).";
+        if (unsynchronised) {
+            out.japanese += std::string(synchronised ? "一部の試行では" : "") +
+                            "フレームはディスプレイに同期させず、タイマーで刻んだ。";
+            out.english += std::string(synchronised ? " In some trials the" : " The") +
+                           " frames were paced by a timer, not synchronised to the display.";
+        }
+    }
+    std::set<std::tuple<std::string, std::string, double, double, int, int, bool>> checks;
+    for (const auto& t : trials)
+        if (!t.checkAt.empty() && t.checkHz && t.checkIntervals)
+            checks.insert({t.screen, t.checkAt, *t.checkHz, t.checkSdMs.value_or(0), t.checkLate.value_or(0),
+                           *t.checkIntervals, t.checkVsync.value_or(false)});
+    for (const auto& [screen, at, hz, sd, lateFrames, intervals, vsync] : checks) {
+        const std::string day = at.substr(0, 10);
+        const std::string share = fixedDecimal(intervals ? 100.0 * lateFrames / intervals : 0.0, 1);
+        out.japanese += "実験の前に画面 " + screen + " のタイミングを確認した（" + day + "）。リフレッシュレートは " +
+                        fixedDecimal(hz, 2) + " Hz、フレーム間隔の SD は " + fixedDecimal(sd, 2) +
+                        " ms、遅れたフレームは " + std::to_string(lateFrames) + " / " + std::to_string(intervals) +
+                        "（" + share + " %）で、ディスプレイへの同期は" + (vsync ? "あった。" : "なかった。");
+        out.english += " A timing check of the screen " + screen + " before the study (" + day +
+                       ") measured a refresh rate of " + fixedDecimal(hz, 2) + " Hz, an SD of frame intervals of " +
+                       fixedDecimal(sd, 2) + " ms and " + std::to_string(lateFrames) + " late frames of " +
+                       std::to_string(intervals) + " (" + share + " %), with the frames " +
+                       (vsync ? "synchronised" : "not synchronised") + " to the display.";
+    }
+    return out;
+}
+
 Both apparatus(const Facts& f)
 {
     const auto versions = distinct(f.trials, [](const Trial& t) { return t.version; });
@@ -164,6 +224,9 @@ Both apparatus(const Facts& f)
             out.english += " Visual angles cannot be given because " + missingE + " not recorded.";
         }
     }
+    const Both time = timing(f.trials);
+    out.japanese += time.japanese;
+    out.english += time.english;
     return out;
 }
 
@@ -369,9 +432,27 @@ Both forcedChoice(const std::vector<Trial>& choices)
     std::set<int> shown(durations.begin(), durations.end());
     shown.erase(0);
     if (!shown.empty()) {
-        out.japanese += "刺激は " + joined(shown, "、") + " ms 示したのち周囲だけの画面に替え、答えを待った。";
-        out.english +=
-            " The pair was shown for " + joined(shown, ", ") + " ms, then the surround alone until the answer.";
+        // Where the view counted frames: each duration's frames at the refresh measured.
+        std::map<int, std::set<int>> framesOf;
+        for (const auto& t : choices)
+            if (t.durationMs && *t.durationMs > 0 && t.durationFrames)
+                framesOf[*t.durationMs].insert(*t.durationFrames);
+        std::string j, e;
+        for (int d : shown) {
+            const auto f = framesOf.find(d);
+            j += (j.empty() ? "" : "、") + std::to_string(d) + " ms" +
+                 (f == framesOf.end() ? "" : "（" + joined(f->second, "、") + " フレーム）");
+            e += (e.empty() ? "" : ", ") + std::to_string(d) + " ms" +
+                 (f == framesOf.end() ? ""
+                                      : " (" + joined(f->second, ", ") +
+                                            (f->second.size() == 1 && *f->second.begin() == 1 ? " frame)" : " frames)"));
+        }
+        out.japanese += "刺激は " + j + " 示したのち周囲だけの画面に替え、答えを待った。";
+        out.english += " The pair was shown for " + e + ", then the surround alone until the answer.";
+        if (!framesOf.empty()) {
+            out.japanese += "提示時間は測定したリフレッシュレートで整数のフレーム数に丸めて示した。";
+            out.english += " Each duration was shown as whole frames at the refresh rate measured.";
+        }
     }
     if (durations.count(0)) {
         out.japanese += std::string(shown.empty() ? "" : "一部の試行では") + "刺激は答えるまで示した。";

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
+#include <QScreen>
 #include <QSettings>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +15,8 @@
 #include "app/main_window.h"
 #include "app/measurement_window.h"
 #include "app/qt_translations.h"
+#include "app/timers.h"
+#include "app/timing_check_view.h"
 #include "base/error.h"
 #include "base/runtime_folder.h"
 #include "base/usage_words.h"
@@ -37,6 +41,8 @@ struct Options {
     QString plan;
     QString seed;
     bool present = false;
+    bool timingCheck = false;
+    QString seconds;  // the timing check's
     // The session's settings; unset: as remembered from the last run.
     QString viewingDistance, pixelPitch, blank, surround, breakEvery, screen, instructions;
     QString language;  // ja or en; unset: as remembered, else ja
@@ -62,6 +68,8 @@ const OptionSpec kOptions[] = {
     {"break-every", "N", "a break after every N trials (default 0: none)", &Options::breakEvery},
     {"screen", "N", "the participant's screen, from 1 (default: the second when there is one)", &Options::screen},
     {"instructions", "FILE", "the instructions shown first (UTF-8 text)", &Options::instructions},
+    {"timing-check", "", "show full-screen frames on --screen, then print and save their timing", nullptr},
+    {"seconds", "S", "the timing check's length in seconds (default 10)", &Options::seconds},
     {"lang", "ja|en", "the interface's language, remembered (default: the last one, else ja)", &Options::language},
 };
 
@@ -127,6 +135,7 @@ bool parseOptions(const QStringList& arguments, Options& options, bool& done)
         if (o.field)
             options.*(o.field) = parser.value(o.name);
     options.present = parser.isSet(QStringLiteral("present"));
+    options.timingCheck = parser.isSet(QStringLiteral("timing-check"));
     bool ok = true;
     if (!options.seed.isEmpty())
         options.seed.toULongLong(&ok);
@@ -165,10 +174,53 @@ bool parseOptions(const QStringList& arguments, Options& options, bool& done)
     if (!whole(options.screen, 1, 64))
         return failed({"--screen は 1 から数えた画面の番号です（" + quoted(options.screen) + "）",
                        "--screen takes the screen's number from 1, not " + quoted(options.screen)});
+    if (!options.seconds.isEmpty() && !options.timingCheck)
+        return failed({"--seconds には --timing-check が要ります", "--seconds needs '--timing-check'"});
+    if (options.timingCheck && (!options.results.isEmpty() || !options.plan.isEmpty()))
+        return failed({"--timing-check は --results や --plan と一緒には使えません",
+                       "'--timing-check' runs on its own, without '--results' or '--plan'"});
+    if (bool number = false; !options.seconds.isEmpty() &&
+                             !(options.seconds.toDouble(&number) >= 1 && number && options.seconds.toDouble() <= 3600))
+        return failed({"--seconds は 1 から 3600 までの秒数です（" + quoted(options.seconds) + "）",
+                       "--seconds takes seconds from 1 to 3600, not " + quoted(options.seconds)});
     if (!options.language.isEmpty() && options.language != "ja" && options.language != "en")
         return failed({"--lang は ja か en です（" + quoted(options.language) + "）",
                        "--lang takes ja or en, not " + quoted(options.language)});
     return true;
+}
+
+// The timing check on its own: on the screen asked (else the participant's default, the second
+// when there is one), saved into the current folder and printed.
+int runTimingCheck(const Options& options, yabane::Language language)
+{
+    const auto screens = QGuiApplication::screens();
+    const int index = options.screen.isEmpty() ? (screens.size() > 1 ? 1 : 0) : options.screen.toInt() - 1;
+    if (index >= screens.size()) {
+        fail({"画面 " + std::to_string(index + 1) + " はありません（画面は " + std::to_string(screens.size()) + " 台）",
+              "there is no screen " + std::to_string(index + 1) + " (there are " + std::to_string(screens.size()) +
+                  ")"},
+             language);
+        return 2;
+    }
+    int status = 0;
+    TimingCheckView view(options.seconds.isEmpty() ? 10.0 : options.seconds.toDouble(), monotonicSeconds,
+                         [&](const yabane::TimingCheck& check) {
+                             const std::string text =
+                                 yabane::timingCheckText(check, yabane::timingFigures(check.frameTimes)).in(language);
+                             std::fputs(text.c_str(), stdout);
+                             try {
+                                 const auto files = saveTimingCheck(check, QDir::currentPath().toStdString(), language);
+                                 std::printf("%s\n%s\n", files.csv.c_str(), files.text.c_str());
+                             } catch (const yabane::Error& e) {
+                                 std::fprintf(stderr, "yabane: %s (%s)\n", e.message(language).c_str(),
+                                              e.cause().c_str());
+                                 status = 1;
+                             }
+                             QCoreApplication::quit();
+                         });
+    view.present(screens[index]);
+    QApplication::exec();
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? status : 1;
 }
 
 }  // namespace
@@ -202,6 +254,8 @@ int main(int argc, char** argv)
     yabane::installInterruptCleanup();
     yabane::ignoreWriteSignals();
     registerFontSubstitutes();
+    if (options.timingCheck)
+        return runTimingCheck(options, english ? yabane::Language::English : yabane::Language::Japanese);
     MessageBoxReporter reporter;
     EventBoundary boundary(reporter);
     TForm1 Form1(boundary);

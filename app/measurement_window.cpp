@@ -1,6 +1,8 @@
 #include "app/measurement_window.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -16,7 +18,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <chrono>
+#include <filesystem>
 
 #include "app/event_boundary.h"
 #include "app/form_rows.h"
@@ -41,11 +43,6 @@ std::optional<double> positiveNumber(const QString& text)
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
     return ok && v > 0 ? std::optional(v) : std::nullopt;
-}
-
-double monotonicNow()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
@@ -78,7 +75,7 @@ MeasurementWindow::MeasurementWindow(StimulusPort& stimulus, EventBoundary& boun
     : QWidget(parent, Qt::Window), stimulus_(stimulus), boundary_(boundary), participant_(new QLineEdit),
       path_(new QLineEdit), distance_(new QLineEdit), pitch_(new QLineEdit), state_(new QLabel),
       trials_(new TrialTable), pages_(new ResultsPages(boundary, this)), planBox_(new PlanBox), unsaved_(nullptr),
-      tabs_(new QTabWidget), clock_(monotonicNow), host_(std::make_unique<EngineHost>(*this)),
+      tabs_(new QTabWidget), clock_(monotonicSeconds), host_(std::make_unique<EngineHost>(*this)),
       engine_(*host_, [this] { return clock_(); })
 {
     setWindowTitle(tr("測定記録"));
@@ -91,6 +88,8 @@ MeasurementWindow::MeasurementWindow(StimulusPort& stimulus, EventBoundary& boun
     auto* recordButton = new QPushButton(tr("記録"));
     auto* undo = new QPushButton(tr("直前の試行を取り消す"));
     auto* methods = new QPushButton(tr("方法の記述…"));
+    auto* timing = new QPushButton(tr("タイミング確認…"));
+    timing->setToolTip(tr("参加者画面に 10 秒間フレームを示し、リフレッシュレートと遅れたフレームを測ります"));
 
     auto* form = new QFormLayout;
     addCaptionedRow(form, tr("参加者ID"), {participant_});
@@ -102,6 +101,7 @@ MeasurementWindow::MeasurementWindow(StimulusPort& stimulus, EventBoundary& boun
     recordButton->setToolTip(tr("Ctrl+R"));
     actions->addWidget(recordButton);
     actions->addWidget(undo);
+    actions->addWidget(timing);
     state_->setWordWrap(true);  // a long line (a path, a setting not kept) wraps within the window
     actions->addWidget(state_, 1);
 
@@ -147,6 +147,7 @@ MeasurementWindow::MeasurementWindow(StimulusPort& stimulus, EventBoundary& boun
     connect(pitch_, &QLineEdit::textChanged, this, [this] { readViewing(); });
     connect(check, &QPushButton::clicked, this, [this] { showPitchCheck(); });
     connect(methods, &QPushButton::clicked, this, [this] { saveMethods(); });
+    connect(timing, &QPushButton::clicked, this, [this] { runTimingCheck(); });
     connect(planBox_, &PlanBox::startRequested, this, [this] { startPlan(planBox_->planPath(), planBox_->seed()); });
     connect(planBox_, &PlanBox::presentRequested, this, [this] { present(); });
     connect(planBox_, &PlanBox::settingsEdited, this, [this] { showState(); });
@@ -268,6 +269,8 @@ yabane::ScreenInfo MeasurementWindow::screenInfo() const
         info.surroundGrey = surroundGrey_;
         info.vsync = ParticipantView::synchronised();
     }
+    if (const auto check = checks_.find(info.description); check != checks_.end())
+        info.check = check->second;
     return info;
 }
 
@@ -377,6 +380,8 @@ void MeasurementWindow::showState()
     QString text = QString::fromStdString(yabane::sessionStateWords(run_.session()).in(interfaceLanguage()));
     for (const QString& refused : planBox_->refusedSettings())
         text += tr("　保存しない設定: %1").arg(refused);
+    if (!checkNote_.isEmpty())
+        text += QStringLiteral("　") + checkNote_;
     if (view_ && !ParticipantView::synchronised())
         text += tr("　参加者画面のフレームはディスプレイに同期していません（タイマーで刻みます）");
     state_->setText(text);
@@ -498,6 +503,20 @@ void MeasurementWindow::restoreSettings(const QSettings& settings)
 {
     setViewing(settings.value("viewing-distance-mm").toString(), settings.value("pixel-pitch-mm").toString());
     planBox_->restoreSettings(settings);
+    // Each screen's last timing check: its description, then the figures, a tab between.
+    for (const QString& entry : settings.value("timing-checks").toStringList()) {
+        const QStringList f = entry.split('\t');
+        if (f.size() != 7)
+            continue;
+        bool hz = false, sd = false;
+        yabane::TimingCheckRecord r{f[1].toStdString(), f[2].toDouble(&hz), f[3].toDouble(&sd), f[4].toInt(),
+                                    f[5].toInt(), f[6] == "yes"};
+        if (!hz)
+            r.refreshHz.reset();
+        if (!sd)
+            r.intervalSdMs.reset();
+        checks_[f[0].toStdString()] = r;
+    }
 }
 
 // Only what reads as valid is kept; each value that does not read is said (and shown in the
@@ -506,7 +525,42 @@ QStringList MeasurementWindow::saveSettings(QSettings& settings) const
 {
     settings.setValue("viewing-distance-mm", distance_->text().trimmed());
     settings.setValue("pixel-pitch-mm", pitch_->text().trimmed());
+    QStringList checks;
+    for (const auto& [screen, r] : checks_)
+        checks << QStringList{QString::fromStdString(screen), QString::fromStdString(r.at),
+                              r.refreshHz ? QString::number(*r.refreshHz, 'g', 10) : QString(),
+                              r.intervalSdMs ? QString::number(*r.intervalSdMs, 'g', 10) : QString(),
+                              QString::number(r.late), QString::number(r.intervals), r.synchronised ? "yes" : "no"}
+                      .join('\t');
+    settings.setValue("timing-checks", checks);
     return planBox_->saveSettings(settings);
+}
+
+void MeasurementWindow::runTimingCheck(double seconds)
+{
+    if (viewShown())
+        return;  // the participant's screen is in use
+    timingView_ = std::make_unique<TimingCheckView>(
+        seconds, clock_, [this](const yabane::TimingCheck& check) { timingChecked(check); },
+        viewTimers_ ? viewTimers_() : nullptr);
+    QScreen* screen = planBox_->participantScreen();
+    timingView_->present(screen ? screen : stimulus_.window().screen());
+}
+
+void MeasurementWindow::timingChecked(const yabane::TimingCheck& check)
+{
+    checks_[check.screen] = yabane::timingCheckRecord(check);
+    const yabane::TimingFigures f = yabane::timingFigures(check.frameTimes);
+    checkNote_ = tr("タイミング確認 %1: %2 Hz、SD %3 ms、遅れたフレーム %4 / %5")
+                     .arg(QString::fromStdString(check.screen), DataTable::decimal(f.refreshHz, 2),
+                          DataTable::decimal(f.intervalSdMs, 3), QString::number(f.late), QString::number(f.intervals));
+    guarded([&] {
+        const std::string results = run_.session().results() ? path_->text().toStdString() : std::string();
+        const std::string folder = results.empty() ? QDir::currentPath().toStdString()
+                                                   : QFileInfo(QString::fromStdString(results)).absolutePath().toStdString();
+        const auto files = saveTimingCheck(check, folder, interfaceLanguage());
+        checkNote_ += tr("（%1）").arg(QString::fromStdString(std::filesystem::path(files.csv).filename().string()));
+    });
 }
 
 void MeasurementWindow::present()

@@ -11,12 +11,14 @@
 // 未保存 and is written as soon as the file can be written or another file is chosen.
 
 #include <QWidget>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "app/methods_dialog.h"
 #include "app/results_pages.h"
 #include "app/stimulus_port.h"
+#include "app/timing_check_view.h"
 #include "app/timers.h"
 #include "app/unsaved_guard.h"
 #include "study/engine.h"
@@ -58,6 +60,11 @@ public:
     // present() opens the participant's view.
     void startPlan(const QString& path, std::optional<std::uint64_t> seed = std::nullopt);
     void present();
+    // The timing check (app/timing_check_view.h) on the participant's screen for that many
+    // seconds; its files go beside the results file (else into the current folder), and its
+    // figures are recorded with every later trial on that screen.
+    void runTimingCheck(double seconds = 10);
+    TimingCheckView* timingCheckView() const { return timingView_.get(); }
     bool planRunning() const { return run_.plan() != nullptr; }
     QString planProgress() const;
     ParticipantView* participantView() const { return view_.get(); }
@@ -125,6 +132,8 @@ private:
     void showSession();
     void showState();
     void showPitchCheck();
+    void checkTiming();
+    void timingChecked(const yabane::TimingCheck& check);
     void presentNextTrial();
     bool viewShown() const;
     yabane::FrameTiming frameTiming() const;
@@ -148,6 +157,11 @@ private:
     std::unique_ptr<EngineHost> host_;
     yabane::StudyEngine engine_;
     std::unique_ptr<ParticipantView> view_;
+    std::unique_ptr<TimingCheckView> timingView_;
+    // The last timing check of each screen (by its description), recorded with the trials seen on
+    // it, and what the window's line says of the last one.
+    std::map<std::string, yabane::TimingCheckRecord> checks_;
+    QString checkNote_;
     // The view's surround as it is in effect, recorded with each trial (its blank and breaks are
     // the engine's).
     int surroundGrey_ = 255;

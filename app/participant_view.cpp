@@ -104,25 +104,15 @@ void ParticipantView::frame()
     frames_.frame(now);
     if (repaintDue_)
         repaint();
-    scheduleFrame(now);
-}
-
-// The next tick at the screen's refresh from the last, whole milliseconds at a time; a frame come
-// later than its due time is not made up.
-void ParticipantView::scheduleFrame(double now)
-{
-    const qreal reported = screen() ? screen()->refreshRate() : 0;
-    const double period = 1 / (reported > 1 ? reported : 60.0);
-    nextFrame_ = nextFrame_ + period > now ? nextFrame_ + period : now + period;
-    timers_->start(Timers::Kind::Frame, std::max(1, int(std::lround((nextFrame_ - now) * 1000))));
+    timers_->start(Timers::Kind::Frame, pace_.next(now, screen()));
 }
 
 void ParticipantView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     const double now = engine_.now();
-    nextFrame_ = now;
-    scheduleFrame(now);
+    pace_.restart(now);
+    timers_->start(Timers::Kind::Frame, pace_.next(now, screen()));
 }
 
 void ParticipantView::hideEvent(QHideEvent* event)

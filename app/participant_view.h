@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/frame_pace.h"
 #include "app/timers.h"
 #include "study/engine.h"
 #include "study/frame_clock.h"
@@ -82,14 +83,13 @@ private:
     void nameScreen();
     void stopHolding();
     void frame();
-    void scheduleFrame(double now);
     QPoint pairOffset() const;
 
     const yabane::Canvas& test_;
     const yabane::Canvas& comparison_;
     yabane::StudyEngine& engine_;
     yabane::FrameClock frames_{engine_};
-    double nextFrame_ = 0;     // when the next frame is due, seconds of the engine's clock
+    FramePace pace_;
     bool repaintDue_ = false;  // the screen changed since the frame began
     std::function<void()> closed_;
     QColor surround_{255, 255, 255};

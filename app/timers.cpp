@@ -1,5 +1,12 @@
 #include "app/timers.h"
 
+#include <chrono>
+
+double monotonicSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 QtTimers::QtTimers()
 {
     for (Kind kind : {Kind::Frame, Kind::Repeat}) {

@@ -41,5 +41,8 @@ private:
     QTimer frame_, repeat_;
 };
 
+// Seconds of the steady clock: the windows' time of frames and trials.
+double monotonicSeconds();
+
 // Makes the timers of a participant's view as it opens.
 using TimersFactory = std::function<std::unique_ptr<Timers>()>;

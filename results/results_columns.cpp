@@ -228,6 +228,12 @@ std::vector<ResultsColumn> makeTable()
     c.push_back(text("user-agent", &Trial::userAgent));
     c.push_back(yesNo("pixels-exact", &Trial::pixelsExact));
     c.push_back(yesNo("vsync", &Trial::vsync));
+    c.push_back(text("check-at", &Trial::checkAt));
+    c.push_back(decimal("check-hz", &Trial::checkHz, 3));
+    c.push_back(decimal("check-sd-ms", &Trial::checkSdMs, 3));
+    c.push_back(maybeInteger("check-late", &Trial::checkLate));
+    c.push_back(maybeInteger("check-intervals", &Trial::checkIntervals));
+    c.push_back(yesNo("check-vsync", &Trial::checkVsync));
     return c;
 }
 

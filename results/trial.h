@@ -128,6 +128,13 @@ struct Trial {
     std::optional<int> durationFrames;
     // Whether those frames were swaps synchronised to the display (no: paced by a timer).
     std::optional<bool> vsync;
+    // The last timing check of the screen before the trial (study/timing_check.h): when, the
+    // refresh measured, the SD of its frame intervals (ms), its late intervals of all, and whether
+    // its frames were synchronised.
+    std::string checkAt;
+    std::optional<double> checkHz, checkSdMs;
+    std::optional<int> checkLate, checkIntervals;
+    std::optional<bool> checkVsync;
     // A browser's: its user agent, and whether one image pixel was one screen pixel.
     std::string userAgent;
     std::optional<bool> pixelsExact;

@@ -216,6 +216,14 @@ const SessionTrial& MeasurementSession::recordTrial(std::int32_t length, std::in
     t.userAgent = screen_.userAgent;
     t.pixelsExact = screen_.pixelsExact;
     t.vsync = screen_.vsync;
+    if (const auto& check = screen_.check) {
+        t.checkAt = check->at;
+        t.checkHz = check->refreshHz;
+        t.checkSdMs = check->intervalSdMs;
+        t.checkLate = check->late;
+        t.checkIntervals = check->intervals;
+        t.checkVsync = check->synchronised;
+    }
     t.refreshHz = timing.refreshHz;
     t.frames = timing.frames;
     t.droppedFrames = timing.droppedFrames;

@@ -21,6 +21,14 @@
 
 namespace yabane {
 
+// A timing check's figures as trials record them (study/timing_check.h).
+struct TimingCheckRecord {
+    std::string at;
+    std::optional<double> refreshHz, intervalSdMs;
+    int late = 0, intervals = 0;
+    bool synchronised = false;
+};
+
 // The screen a trial is seen on, as the window system reports it.
 struct ScreenInfo {
     std::string description;  // "HDMI-1 1920x1080": its name and size in device pixels
@@ -33,6 +41,8 @@ struct ScreenInfo {
     std::optional<bool> pixelsExact;
     // Whether the view's frames were swaps synchronised to the display; none where not counted.
     std::optional<bool> vsync;
+    // The last timing check of this screen, if any.
+    std::optional<TimingCheckRecord> check;
 };
 
 // How the view's frames showed one trial, where it counts them (results/trial.h).

@@ -101,6 +101,22 @@ Start it as a new plan?</translation>
         <source>&#x3000;参加者画面のフレームはディスプレイに同期していません（タイマーで刻みます）</source>
         <translation>  The participant&apos;s view is not synchronised to the display: its frames are paced by a timer</translation>
     </message>
+    <message>
+        <source>タイミング確認…</source>
+        <translation>Timing check…</translation>
+    </message>
+    <message>
+        <source>参加者画面に 10 秒間フレームを示し、リフレッシュレートと遅れたフレームを測ります</source>
+        <translation>Shows frames on the participant&apos;s screen for 10 seconds and measures the refresh rate and the late frames</translation>
+    </message>
+    <message>
+        <source>タイミング確認 %1: %2 Hz、SD %3 ms、遅れたフレーム %4 / %5</source>
+        <translation>Timing check of %1: %2 Hz, SD %3 ms, late frames %4 of %5</translation>
+    </message>
+    <message>
+        <source>（%1）</source>
+        <translation> (%1)</translation>
+    </message>
 </context>
 <context>
     <name>MethodsDialog</name>
@@ -567,6 +583,13 @@ Start it as a new plan?</translation>
     <message>
         <source>大きい方から</source>
         <translation>From larger</translation>
+    </message>
+</context>
+<context>
+    <name>TimingCheckView</name>
+    <message>
+        <source>タイミング確認</source>
+        <translation>Timing check</translation>
     </message>
 </context>
 <context>

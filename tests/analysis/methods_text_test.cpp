@@ -219,5 +219,56 @@ TEST(MethodsText, ForcedChoiceRulesAreToldFromTheirTrials)
     EXPECT_EQ(m.english.find("  "), std::string::npos) << m.english;
 }
 
+// Trials whose frames the view counted, and a timing check before them: the text says the refresh
+// measured, the late frames, that the frames were not synchronised, each duration's frames and the
+// check's figures.
+TEST(MethodsText, FramesAndTheTimingCheckAreTold)
+{
+    std::vector<Trial> trials;
+    for (int i = 0; i < 3; ++i) {
+        Trial t = four_participants::trial("P1", four_participants::condition(fkInward, 30), csSmaller, 150);
+        t.version = "yabane 1.4.0";
+        t.screen = "HDMI-1 1920x1080";
+        t.method = Method::Constant;
+        t.level = 150;
+        t.comparisonLonger = true;
+        t.rule = "levels=150 repetitions=3";
+        t.durationMs = 500;
+        t.durationFrames = 30;
+        t.refreshHz = std::vector<double>{59.9, 60.1, 60.0}[i];  // median 60.0
+        t.frames = 30;
+        t.droppedFrames = i == 1 ? 2 : 0;
+        t.vsync = false;
+        t.checkAt = "2026-12-16T09:30:00+09:00";
+        t.checkHz = 59.95;
+        t.checkSdMs = 0.214;
+        t.checkLate = 3;
+        t.checkIntervals = 599;
+        t.checkVsync = false;
+        trials.push_back(t);
+    }
+    const MethodsText m = methodsText(trials);
+    for (const char* sentence :
+         {"In the participant's view time was counted in frames: the refresh rate measured before the trials had a "
+          "median of 60.00 Hz, and 2 of the 90 frames that showed the pair came late (more than 1.2 refresh "
+          "intervals after the one before). The frames were paced by a timer, not synchronised to the display.",
+          "A timing check of the screen HDMI-1 1920x1080 before the study (2026-12-16) measured a refresh rate of "
+          "59.95 Hz, an SD of frame intervals of 0.21 ms and 3 late frames of 599 (0.5 %), with the frames not "
+          "synchronised to the display.",
+          "The pair was shown for 500 ms (30 frames), then the surround alone until the answer. Each duration was "
+          "shown as whole frames at the refresh rate measured."})
+        EXPECT_NE(m.english.find(sentence), std::string::npos) << sentence << "\n" << m.english;
+    for (const char* sentence :
+         {"試行の前に測ったリフレッシュレートの中央値は 60.00 Hz で、刺激を示したフレーム計 90 のうち遅れたもの",
+          "フレームはディスプレイに同期させず、タイマーで刻んだ。",
+          "実験の前に画面 HDMI-1 1920x1080 のタイミングを確認した（2026-12-16）。リフレッシュレートは 59.95 Hz、"
+          "フレーム間隔の SD は 0.21 ms、遅れたフレームは 3 / 599（0.5 %）で、ディスプレイへの同期はなかった。",
+          "刺激は 500 ms（30 フレーム）示したのち"})
+        EXPECT_NE(m.japanese.find(sentence), std::string::npos) << sentence << "\n" << m.japanese;
+    // Each check once, however many trials record it.
+    const std::string check = "A timing check";
+    EXPECT_EQ(m.english.find(check), m.english.rfind(check));
+}
+
 }  // namespace
 }  // namespace yabane

@@ -24,6 +24,7 @@
 #include "app/results_plot.h"
 #include "app/spin_edit.h"
 #include "designed_controls.h"
+#include "fake_timers.h"
 #include "export/save.h"
 #include "results/results_file.h"
 #include "support/four_participants.h"
@@ -126,6 +127,64 @@ TEST_F(Measuring, RecordsTheSpinEditorsValuesAndTheFieldsAsParsed)
     EXPECT_EQ(designed<SpinEdit>(form, "SpinEdit1")->text(), "180");
     EXPECT_EQ(window.trialTable()->rowCount(), 1);
     EXPECT_EQ(window.summaryTable()->rowCount(), 1);
+}
+
+// A timing check on the participant's screen: its files beside the results file, its figures on
+// the window's line and with every later trial on that screen, and remembered between runs.
+TEST_F(Measuring, ATimingCheckIsSavedBesideTheResultsAndRecordedWithLaterTrials)
+{
+    QSettings settings(QString::fromStdString(folder / "settings.ini"), QSettings::IniFormat);
+    double now = 5;
+    FakeTimers* timers = nullptr;
+    const auto fake = [&](MeasurementWindow& window) {
+        window.setClock([&] { return now; });
+        window.setTimers([&] {
+            auto made = std::make_unique<FakeTimers>();
+            timers = made.get();
+            return made;
+        });
+    };
+    {
+        MeasurementWindow window(form, boundary);
+        fake(window);
+        window.setParticipant("P01");
+        window.openResults(QString::fromStdString(results().string()));
+        window.runTimingCheck(1);
+        ASSERT_TRUE(window.timingCheckView() && window.timingCheckView()->isVisible());
+        for (int i = 0; i < 61; ++i) {
+            now += 1.0 / 60;
+            ASSERT_TRUE(timers->elapse(Timers::Kind::Frame));
+        }
+        EXPECT_FALSE(window.timingCheckView()->isVisible());
+        ASSERT_TRUE(reporter.messages.isEmpty()) << reporter.messages.join("\n").toStdString();
+        int saved = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            saved += entry.path().filename().string().starts_with("timing-check-");
+        EXPECT_EQ(saved, 2);  // its frames and its text
+        bool said = false;
+        for (const QLabel* label : window.findChildren<QLabel*>())
+            said = said || label->text().contains(QString::fromUtf8("60.00 Hz、SD 0.000 ms、遅れたフレーム 0 / 60"));
+        EXPECT_TRUE(said);
+        window.record();
+        window.saveSettings(settings);
+    }
+    MeasurementWindow again(form, boundary);
+    again.restoreSettings(settings);
+    again.setParticipant("P01");
+    again.openResults(QString::fromStdString(results().string()));
+    again.record();
+    ASSERT_TRUE(reporter.messages.isEmpty()) << reporter.messages.join("\n").toStdString();
+    const auto lines = yabane::readResultsLines(results().string());
+    ASSERT_EQ(lines.size(), 2u);
+    for (const yabane::Trial& t : lines) {
+        EXPECT_FALSE(t.checkAt.empty());
+        ASSERT_TRUE(t.checkHz);
+        EXPECT_NEAR(*t.checkHz, 60, 1e-3);
+        EXPECT_EQ(t.checkLate, 0);
+        EXPECT_EQ(t.checkIntervals, 60);
+        EXPECT_EQ(t.checkVsync, false);
+    }
+    EXPECT_EQ(lines[0].checkAt, lines[1].checkAt);
 }
 
 TEST_F(Measuring, CtrlRRecordsFromTheMainWindowAndAReopenedFileShowsEveryTrial)

@@ -36,6 +36,10 @@ TEST(WindowOptions, ABadSettingIsAUsageErrorNamingItsOption)
         {"--surroundings 3 --lang=en", "unknown option '--surroundings' (see --help)"},
         {"--lang en stray", "unexpected argument 'stray' (see --help)"},
         {"--lang fr", "--lang は ja か en です（'fr'）"},
+        {"--seconds 5", "--seconds には --timing-check が要ります"},
+        {"--timing-check --seconds 0", "--seconds は 1 から 3600 までの秒数です（'0'）"},
+        {"--timing-check --plan p.csv", "--timing-check は --results や --plan と一緒には使えません"},
+        {"--timing-check --screen 3", "画面 3 はありません（画面は 1 台）"},
     };
     for (const auto& row : rows) {
         const std::string err = folder / "err.txt";

@@ -51,7 +51,7 @@ protected:
     {
         show(run, run.nextPresentation().value());
         ASSERT_TRUE(run.record(window.parameters.ComparisonLength(), window.parameters.ComparisonHeight(),
-                               {"wide 1920x1080", 1.0, 60.0, "", {}, {}, {}, {}, {}, {}}, clock += 1, "2026-12-16T10:00:00+09:00"));
+                               {"wide 1920x1080", 1.0, 60.0, "", {}, {}, {}, {}, {}, {}, {}}, clock += 1, "2026-12-16T10:00:00+09:00"));
     }
 
     yabane::testing::TemporaryFolder folder;
@@ -125,7 +125,7 @@ TEST_F(Run, APresentationFillsTheDefaultsAndTheRecordedTrialCarriesItsCondition)
                 p.texts[static_cast<std::size_t>(IntegerField::FinAngle)] == "30");
     const std::int32_t start = show(*run, p);
     run->comparisonStepped(start + 1, 20, clock + 0.5);
-    run->record(start + 1, 20, {"HDMI-1 800x600", 2.0, 59.94, "527x296", {}, {}, {}, {}, {}, {}}, clock += 1, "now");
+    run->record(start + 1, 20, {"HDMI-1 800x600", 2.0, 59.94, "527x296", {}, {}, {}, {}, {}, {}, {}}, clock += 1, "now");
     const Trial& t = run->session().trials().back().trial;
     EXPECT_EQ(t.condition.figureKind, p.figureKind);
     EXPECT_EQ(t.comparisonStart, p.comparisonStart);
