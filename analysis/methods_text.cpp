@@ -160,6 +160,60 @@ Both timing(const std::vector<Trial>& trials)
     return out;
 }
 
+// A value measured by the experimenter as the file holds it: up to three decimals, no trailing zero.
+std::string measured(double value)
+{
+    std::string text = fixedDecimal(value, 3);
+    while (text.back() == '0')
+        text.pop_back();
+    if (text.back() == '.')
+        text.pop_back();
+    return text;
+}
+
+// What the experimenter told of the display: the monitor, the luminances measured, the chin rest.
+Both display(const std::vector<Trial>& trials)
+{
+    Both out;
+    std::set<std::string> monitors, surrounds, figures;
+    std::set<bool> chin;
+    for (const auto& t : trials) {
+        if (!t.monitor.empty())
+            monitors.insert(t.monitor);
+        if (t.surroundCdM2)
+            surrounds.insert(measured(*t.surroundCdM2));
+        if (t.figureCdM2)
+            figures.insert(measured(*t.figureCdM2));
+        if (t.chinRest)
+            chin.insert(*t.chinRest);
+    }
+    if (!monitors.empty()) {
+        out.japanese += "モニタは " + joined(monitors, "、") + " であった。";
+        out.english += " The monitor was " + joined(monitors, "; ") + ".";
+    }
+    if (!surrounds.empty() || !figures.empty()) {
+        std::string j, e;
+        if (!surrounds.empty()) {
+            j = "周囲 " + joined(surrounds, "、") + " cd/m²";
+            e = joined(surrounds, ", ") + " cd/m² for the surround";
+        }
+        if (!figures.empty()) {
+            j += (j.empty() ? "" : "、") + std::string("図形 ") + joined(figures, "、") + " cd/m²";
+            e += (e.empty() ? "" : " and ") + joined(figures, ", ") + " cd/m² for the figure";
+        }
+        out.japanese += "測定した輝度は" + j + "であった。";
+        out.english += " The luminance measured was " + e + ".";
+    }
+    if (chin.size() == 1) {
+        out.japanese += *chin.begin() ? "頭部は顎台で固定した。" : "顎台は使わなかった。";
+        out.english += *chin.begin() ? " The head rested on a chin rest." : " No chin rest was used.";
+    } else if (chin.size() == 2) {
+        out.japanese += "一部の試行では顎台を使った。";
+        out.english += " A chin rest was used in some of the trials.";
+    }
+    return out;
+}
+
 Both apparatus(const Facts& f)
 {
     const auto versions = distinct(f.trials, [](const Trial& t) { return t.version; });
@@ -227,6 +281,9 @@ Both apparatus(const Facts& f)
     const Both time = timing(f.trials);
     out.japanese += time.japanese;
     out.english += time.english;
+    const Both told = display(f.trials);
+    out.japanese += told.japanese;
+    out.english += told.english;
     return out;
 }
 

@@ -21,6 +21,7 @@
 #include <filesystem>
 
 #include "app/event_boundary.h"
+#include "app/display_box.h"
 #include "app/form_rows.h"
 #include "app/methods_dialog.h"
 #include "app/participant_view.h"
@@ -74,7 +75,7 @@ private:
 MeasurementWindow::MeasurementWindow(StimulusPort& stimulus, EventBoundary& boundary, QWidget* parent)
     : QWidget(parent, Qt::Window), stimulus_(stimulus), boundary_(boundary), participant_(new QLineEdit),
       path_(new QLineEdit), distance_(new QLineEdit), pitch_(new QLineEdit), state_(new QLabel),
-      trials_(new TrialTable), pages_(new ResultsPages(boundary, this)), planBox_(new PlanBox), unsaved_(nullptr),
+      trials_(new TrialTable), pages_(new ResultsPages(boundary, this)), planBox_(new PlanBox), displayBox_(new DisplayBox), unsaved_(nullptr),
       tabs_(new QTabWidget), clock_(monotonicSeconds), host_(std::make_unique<EngineHost>(*this)),
       engine_(*host_, [this] { return clock_(); })
 {
@@ -116,6 +117,7 @@ MeasurementWindow::MeasurementWindow(StimulusPort& stimulus, EventBoundary& boun
     layout->addLayout(form);
     layout->addLayout(actions);
     layout->addWidget(planBox_);
+    layout->addWidget(displayBox_);
     layout->addWidget(tabs_, 1);
     layout->addWidget(methods, 0, Qt::AlignRight);
     auto* scroll = new QScrollArea;
@@ -151,6 +153,10 @@ MeasurementWindow::MeasurementWindow(StimulusPort& stimulus, EventBoundary& boun
     connect(planBox_, &PlanBox::startRequested, this, [this] { startPlan(planBox_->planPath(), planBox_->seed()); });
     connect(planBox_, &PlanBox::presentRequested, this, [this] { present(); });
     connect(planBox_, &PlanBox::settingsEdited, this, [this] { showState(); });
+    connect(displayBox_, &DisplayBox::edited, this, [this] {
+        run_.session().setDisplay(displayBox_->notes());
+        showState();
+    });
     for (QWidget* window : {&stimulus_.window(), static_cast<QWidget*>(this)}) {
         auto* recordKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), window);
         connect(recordKey, &QShortcut::activated, this, [this] { record(); });
@@ -378,7 +384,7 @@ void MeasurementWindow::showSession()
 void MeasurementWindow::showState()
 {
     QString text = QString::fromStdString(yabane::sessionStateWords(run_.session()).in(interfaceLanguage()));
-    for (const QString& refused : planBox_->refusedSettings())
+    for (const QString& refused : planBox_->refusedSettings() + displayBox_->refusedSettings())
         text += tr("　保存しない設定: %1").arg(refused);
     if (!checkNote_.isEmpty())
         text += QStringLiteral("　") + checkNote_;
@@ -503,6 +509,8 @@ void MeasurementWindow::restoreSettings(const QSettings& settings)
 {
     setViewing(settings.value("viewing-distance-mm").toString(), settings.value("pixel-pitch-mm").toString());
     planBox_->restoreSettings(settings);
+    displayBox_->restoreSettings(settings);
+    run_.session().setDisplay(displayBox_->notes());
     // Each screen's last timing check: its description, then the figures, a tab between.
     for (const QString& entry : settings.value("timing-checks").toStringList()) {
         const QStringList f = entry.split('\t');
@@ -533,7 +541,7 @@ QStringList MeasurementWindow::saveSettings(QSettings& settings) const
                               QString::number(r.late), QString::number(r.intervals), r.synchronised ? "yes" : "no"}
                       .join('\t');
     settings.setValue("timing-checks", checks);
-    return planBox_->saveSettings(settings);
+    return planBox_->saveSettings(settings) + displayBox_->saveSettings(settings);
 }
 
 void MeasurementWindow::runTimingCheck(double seconds)

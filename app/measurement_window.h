@@ -25,6 +25,7 @@
 #include "study/run.h"
 
 class EventBoundary;
+class DisplayBox;
 class ParticipantView;
 class PlanBox;
 class QComboBox;
@@ -150,6 +151,7 @@ private:
     TrialTable* trials_;
     ResultsPages* pages_;
     PlanBox* planBox_;
+    DisplayBox* displayBox_;
     UnsavedGuard* unsaved_;
     QTabWidget* tabs_;
     std::function<double()> clock_;

@@ -234,6 +234,10 @@ std::vector<ResultsColumn> makeTable()
     c.push_back(maybeInteger("check-late", &Trial::checkLate));
     c.push_back(maybeInteger("check-intervals", &Trial::checkIntervals));
     c.push_back(yesNo("check-vsync", &Trial::checkVsync));
+    c.push_back(text("monitor", &Trial::monitor));
+    c.push_back(decimal("surround-cd-m2", &Trial::surroundCdM2, 3));
+    c.push_back(decimal("figure-cd-m2", &Trial::figureCdM2, 3));
+    c.push_back(yesNo("chin-rest", &Trial::chinRest));
     return c;
 }
 

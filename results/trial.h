@@ -135,6 +135,11 @@ struct Trial {
     std::optional<double> checkHz, checkSdMs;
     std::optional<int> checkLate, checkIntervals;
     std::optional<bool> checkVsync;
+    // What the experimenter told of the display: the monitor's make and model, the luminances of
+    // the surround and of the figure measured (cd/m²), and whether a chin rest was used.
+    std::string monitor;
+    std::optional<double> surroundCdM2, figureCdM2;
+    std::optional<bool> chinRest;
     // A browser's: its user agent, and whether one image pixel was one screen pixel.
     std::string userAgent;
     std::optional<bool> pixelsExact;

@@ -198,6 +198,10 @@ const SessionTrial& MeasurementSession::recordTrial(std::int32_t length, std::in
     t.seconds = now - from;
     t.viewingDistanceMm = distanceMm_;
     t.pixelPitchMm = pitchMm_;
+    t.monitor = display_.monitor;
+    t.surroundCdM2 = display_.surroundCdM2;
+    t.figureCdM2 = display_.figureCdM2;
+    t.chinRest = display_.chinRest;
     t.plan = plan_;
     t.seed = seed_;
     t.sessionIndex =

@@ -45,6 +45,13 @@ struct ScreenInfo {
     std::optional<TimingCheckRecord> check;
 };
 
+// What the experimenter knows of the display, where told; recorded with every trial.
+struct DisplayNotes {
+    std::string monitor;                            // its make and model
+    std::optional<double> surroundCdM2, figureCdM2;  // luminances measured
+    std::optional<bool> chinRest;
+};
+
 // How the view's frames showed one trial, where it counts them (results/trial.h).
 struct FrameTiming {
     std::optional<double> refreshHz;
@@ -78,6 +85,7 @@ public:
     void setParticipant(std::string id) { participant_ = std::move(id); }
     const std::string& participant() const { return participant_; }
     void setViewing(std::optional<double> distanceMm, std::optional<double> pitchMm);
+    void setDisplay(DisplayNotes display) { display_ = std::move(display); }
     void setPlan(std::string plan, std::optional<std::uint64_t> seed, std::string sha256 = {});
     void setScreen(ScreenInfo screen) { screen_ = std::move(screen); }
     void setVersion(std::string version) { version_ = std::move(version); }
@@ -146,6 +154,7 @@ private:
     std::vector<std::string> recoveries_;
     std::string participant_;
     std::optional<double> distanceMm_, pitchMm_;
+    DisplayNotes display_;
     std::vector<Trial> lines() const;
     void recount();
 

@@ -2,6 +2,45 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja_JP">
 <context>
+    <name>DisplayBox</name>
+    <message>
+        <source>表示装置</source>
+        <translation>Display</translation>
+    </message>
+    <message>
+        <source>モニタの機種</source>
+        <translation>Monitor (make and model)</translation>
+    </message>
+    <message>
+        <source>周囲の輝度 (cd/m²)</source>
+        <translation>Surround luminance (cd/m²)</translation>
+    </message>
+    <message>
+        <source>図形の輝度 (cd/m²)</source>
+        <translation>Figure luminance (cd/m²)</translation>
+    </message>
+    <message>
+        <source>顎台</source>
+        <translation>Chin rest</translation>
+    </message>
+    <message>
+        <source>記録しない</source>
+        <translation>Not recorded</translation>
+    </message>
+    <message>
+        <source>使った</source>
+        <translation>Used</translation>
+    </message>
+    <message>
+        <source>使わなかった</source>
+        <translation>Not used</translation>
+    </message>
+    <message>
+        <source>空欄: 測っていない</source>
+        <translation>Empty: not measured</translation>
+    </message>
+</context>
+<context>
     <name>EventBoundary</name>
     <message>
         <source>メモリが足りません</source>

@@ -245,6 +245,10 @@ TEST(MethodsText, FramesAndTheTimingCheckAreTold)
         t.checkLate = 3;
         t.checkIntervals = 599;
         t.checkVsync = false;
+        t.monitor = "EIZO CS2740";
+        t.surroundCdM2 = 102.5;
+        t.figureCdM2 = 0.42;
+        t.chinRest = true;
         trials.push_back(t);
     }
     const MethodsText m = methodsText(trials);
@@ -265,6 +269,15 @@ TEST(MethodsText, FramesAndTheTimingCheckAreTold)
           "フレーム間隔の SD は 0.21 ms、遅れたフレームは 3 / 599（0.5 %）で、ディスプレイへの同期はなかった。",
           "刺激は 500 ms（30 フレーム）示したのち"})
         EXPECT_NE(m.japanese.find(sentence), std::string::npos) << sentence << "\n" << m.japanese;
+    // What the experimenter told of the display.
+    EXPECT_NE(m.english.find("The monitor was EIZO CS2740. The luminance measured was 102.5 cd/m² for the surround "
+                             "and 0.42 cd/m² for the figure. The head rested on a chin rest."),
+              std::string::npos)
+        << m.english;
+    EXPECT_NE(m.japanese.find("モニタは EIZO CS2740 であった。測定した輝度は周囲 102.5 cd/m²、図形 0.42 cd/m²"
+                              "であった。頭部は顎台で固定した。"),
+              std::string::npos)
+        << m.japanese;
     // Each check once, however many trials record it.
     const std::string check = "A timing check";
     EXPECT_EQ(m.english.find(check), m.english.rfind(check));

@@ -187,6 +187,55 @@ TEST_F(Measuring, ATimingCheckIsSavedBesideTheResultsAndRecordedWithLaterTrials)
     EXPECT_EQ(lines[0].checkAt, lines[1].checkAt);
 }
 
+// The display's notes, found by their captions: recorded with each trial as they stand, a
+// luminance that does not read said on the window's line and left out, and kept between runs.
+TEST_F(Measuring, WhatTheExperimenterTellsOfTheDisplayIsRecordedWithEveryTrial)
+{
+    QSettings settings(QString::fromStdString(folder / "settings.ini"), QSettings::IniFormat);
+    const auto field = [](QWidget& window, const char* caption) {
+        for (auto* w : window.findChildren<QWidget*>())
+            if (w->accessibleName() == QString::fromUtf8(caption))
+                return w;
+        ADD_FAILURE() << caption;
+        return static_cast<QWidget*>(nullptr);
+    };
+    const auto line = [](QWidget& window) {
+        QString all;
+        for (const QLabel* label : window.findChildren<QLabel*>())
+            all += label->text();
+        return all;
+    };
+    {
+        MeasurementWindow window(form, boundary);
+        window.setParticipant("P01");
+        window.openResults(QString::fromStdString(results().string()));
+        static_cast<QLineEdit*>(field(window, "モニタの機種"))->setText("EIZO CS2740");
+        static_cast<QLineEdit*>(field(window, "周囲の輝度 (cd/m²)"))->setText("102.5");
+        static_cast<QLineEdit*>(field(window, "図形の輝度 (cd/m²)"))->setText("dark");
+        static_cast<QComboBox*>(field(window, "顎台"))->setCurrentIndex(1);
+        EXPECT_TRUE(line(window).contains(QString::fromUtf8("図形の輝度 (cd/m²) は 0 以上の数で入力してください")));
+        window.record();
+        static_cast<QLineEdit*>(field(window, "図形の輝度 (cd/m²)"))->setText("0.42");
+        EXPECT_FALSE(line(window).contains(QString::fromUtf8("図形の輝度 (cd/m²) は 0 以上")));
+        window.saveSettings(settings);
+    }
+    MeasurementWindow again(form, boundary);
+    again.restoreSettings(settings);
+    again.setParticipant("P01");
+    again.openResults(QString::fromStdString(results().string()));
+    again.record();
+    ASSERT_TRUE(reporter.messages.isEmpty()) << reporter.messages.join("\n").toStdString();
+    const auto lines = yabane::readResultsLines(results().string());
+    ASSERT_EQ(lines.size(), 2u);
+    for (const yabane::Trial& t : lines) {
+        EXPECT_EQ(t.monitor, "EIZO CS2740");
+        EXPECT_EQ(t.surroundCdM2, 102.5);
+        EXPECT_EQ(t.chinRest, true);
+    }
+    EXPECT_FALSE(lines[0].figureCdM2);
+    EXPECT_EQ(lines[1].figureCdM2, 0.42);
+}
+
 TEST_F(Measuring, CtrlRRecordsFromTheMainWindowAndAReopenedFileShowsEveryTrial)
 {
     {

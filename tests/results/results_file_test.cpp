@@ -150,7 +150,8 @@ TEST(ResultsColumns, ThisVersionWritesTheseColumnsInThisOrder)
                   "session,blank-ms,break-every,surround,method,level,response,rt-ms,staircase,reversal,staircase-"
                   "estimate,quest-mean,"
                   "quest-sd,duration-ms,rule,refresh-hz,frames,dropped-frames,onset-s,offset-s,duration-frames,"
-                  "user-agent,pixels-exact,vsync,check-at,check-hz,check-sd-ms,check-late,check-intervals,check-vsync");
+                  "user-agent,pixels-exact,vsync,check-at,check-hz,check-sd-ms,check-late,check-intervals,check-vsync,"
+                  "monitor,surround-cd-m2,figure-cd-m2,chin-rest");
 }
 
 TEST_F(Results, AFileOfVersion110ReadsAndGrowsInItsOwnColumns)
