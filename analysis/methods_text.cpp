@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "analysis/methods/choice_analysis.h"
+#include "analysis/participant_description.h"
 #include "analysis/participant_summary.h"
 #include "results/decimal.h"
 #include "stimulus/canvas.h"
@@ -606,7 +607,8 @@ Both procedure(const Facts& all, int practice)
 
 }  // namespace
 
-MethodsText methodsText(const std::vector<Trial>& trials, int practiceTrials, int voidedTrials)
+MethodsText methodsText(const std::vector<Trial>& trials, int practiceTrials, int voidedTrials,
+                        const std::vector<ParticipantsTable>& participantsFiles)
 {
     if (trials.empty())
         return {"記録された試行はまだありません。", "No trials have been recorded yet."};
@@ -617,9 +619,9 @@ MethodsText methodsText(const std::vector<Trial>& trials, int practiceTrials, in
     parts[0] = apparatus(facts);
     parts[1] = stimuli(facts);
     parts[2] = procedure(facts, practiceTrials);
-    parts[3] = {"参加者は " + std::to_string(participants) + " 名であった。",
-                "There " + std::string(participants == 1 ? "was " : "were ") + std::to_string(participants) +
-                    (participants == 1 ? " participant." : " participants.")};
+    const Words who = participantsSentence(
+        int(participants), describeParticipants(participantsFiles, participantsOf(trials)));
+    parts[3] = {who.japanese, who.english};
     Both& data = parts[4];
     data.japanese = "分析には " + std::to_string(trials.size()) + " 試行を用いた";
     data.english = "The analysis used " + std::to_string(trials.size()) + (trials.size() == 1 ? " trial" : " trials");

@@ -11,12 +11,14 @@
 //   procedure     the method of adjustment: starts and their offsets, ascending and descending
 //                 balanced or not, keys and step sizes, repetitions, order and seed, practice
 //                 trials, blank interval, breaks, no time limit;
-//   participants  their number;
+//   participants  their number, and where a participants file describes them, women and men and
+//                 their age (analysis/participant_description.h);
 //   data          voided and re-run trials, practice left out, the dependent measure.
 
 #include <string>
 #include <vector>
 
+#include "results/participants_file.h"
 #include "results/trial.h"
 
 namespace yabane {
@@ -28,6 +30,7 @@ struct MethodsText {
 
 // The trials that count (validTrials()), with the numbers of practice trials and of voided trials
 // that go with them.
-MethodsText methodsText(const std::vector<Trial>& trials, int practiceTrials = 0, int voidedTrials = 0);
+MethodsText methodsText(const std::vector<Trial>& trials, int practiceTrials = 0, int voidedTrials = 0,
+                        const std::vector<ParticipantsTable>& participantsFiles = {});
 
 }  // namespace yabane

@@ -33,6 +33,7 @@
 #include "app/summary_table.h"
 #include "app/trial_table.h"
 #include "export/save.h"
+#include "results/participants_file.h"
 #include "results/decimal.h"
 #include "study/instructions.h"
 #include "study/session_state.h"
@@ -290,6 +291,7 @@ yabane::FrameTiming MeasurementWindow::frameTiming() const
 // under way (recorded, or kept unsaved when its write failed), so that the next is due.
 bool MeasurementWindow::recordTrial()
 {
+    writePendingParticipant();
     bool due = run_.session().trialUnderWay();
     guarded([&] {
         const auto& p = stimulus_.parameters();
@@ -301,6 +303,7 @@ bool MeasurementWindow::recordTrial()
 
 bool MeasurementWindow::answerTrial(bool comparisonLonger)
 {
+    writePendingParticipant();
     bool due = run_.session().choiceUnderWay();
     guarded([&] {
         const auto& p = stimulus_.parameters();
@@ -349,8 +352,9 @@ void MeasurementWindow::undoLast()
 // Shown to copy from, and saved beside the results file as <results>.methods.txt.
 void MeasurementWindow::saveMethods()
 {
-    const QString text = methodsTextOf(run_.session());
+    QString text;
     guarded([&] {
+        text = methodsTextOf(run_.session());  // reads the participants file, which may fail
         if (const auto* file = run_.session().results()) {
             const QByteArray bytes = text.toUtf8();
             yabane::saveFile(
@@ -358,7 +362,8 @@ void MeasurementWindow::saveMethods()
                 std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
         }
     });
-    showMethodsDialog(this, text);
+    if (!text.isEmpty())
+        showMethodsDialog(this, text);
 }
 
 void MeasurementWindow::showPitchCheck()
@@ -386,6 +391,10 @@ void MeasurementWindow::showState()
     QString text = QString::fromStdString(yabane::sessionStateWords(run_.session()).in(interfaceLanguage()));
     for (const QString& refused : planBox_->refusedSettings() + displayBox_->refusedSettings())
         text += tr("　保存しない設定: %1").arg(refused);
+    if (pendingParticipant_)
+        text += tr("　参加者票は未保存です");
+    if (!intakeNote_.isEmpty())
+        text += QStringLiteral("　") + intakeNote_;
     if (!checkNote_.isEmpty())
         text += QStringLiteral("　") + checkNote_;
     if (view_ && !ParticipantView::synchronised())
@@ -575,12 +584,15 @@ void MeasurementWindow::present()
 {
     yabane::Words words;
     int blank = 0, every = 0;
+    yabane::ParticipantForm form;
     guarded([&] {
         // Bad settings are refused before the view opens.
         const auto grey = planBox_->backgroundGrey();
         blank = planBox_->blankMilliseconds();
         every = planBox_->breakEvery();
         words = instructions();
+        if (const auto* plan = run_.plan())
+            form = yabane::participantFormFor(plan->path);
         if (!view_)
             view_ = std::make_unique<ParticipantView>(
                 stimulus_.testImage(), stimulus_.comparisonImage(), engine_, [this] { showSession(); },
@@ -591,6 +603,45 @@ void MeasurementWindow::present()
         QScreen* screen = planBox_->participantScreen();
         view_->present(screen ? screen : stimulus_.window().screen());
     });
-    if (viewShown())
+    if (!viewShown())
+        return;
+    intakeNote_.clear();
+    if (form.empty()) {
         engine_.open(words, blank, every);
+        return;
+    }
+    view_->takeIntake(std::make_unique<yabane::ParticipantIntake>(std::move(form)),
+                      [this, words, blank, every](const yabane::ParticipantIntake& intake) {
+                          if (intake.stage() == yabane::ParticipantIntake::Stage::Declined) {
+                              intakeNote_ = tr("参加者は同意しませんでした（何も記録していません）");
+                              showState();
+                              return;
+                          }
+                          recordParticipant(intake);
+                          engine_.open(words, blank, every);
+                      });
+}
+
+// The participant's answers, into the participants file beside the results file before the
+// first trial; kept and tried again with each trial recorded when the write fails.
+void MeasurementWindow::recordParticipant(const yabane::ParticipantIntake& intake)
+{
+    std::vector<std::string> names;
+    for (const auto& field : intake.form().fields)
+        names.push_back(field.name);
+    pendingParticipant_ =
+        PendingParticipant{names, {participant_->text().trimmed().toStdString(), run_.session().id(),
+                                   yabane::localTimeIso8601(), intake.form().consent.has_value(), intake.answers()}};
+    writePendingParticipant();
+}
+
+void MeasurementWindow::writePendingParticipant()
+{
+    if (!pendingParticipant_ || !run_.session().results())
+        return;
+    guarded([&] {
+        yabane::appendParticipant(yabane::participantsPathFor(run_.session().results()->path()),
+                                  pendingParticipant_->fields, pendingParticipant_->record);
+        pendingParticipant_.reset();
+    });
 }

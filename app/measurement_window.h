@@ -22,6 +22,8 @@
 #include "app/timers.h"
 #include "app/unsaved_guard.h"
 #include "study/engine.h"
+#include "results/participants_file.h"
+#include "study/participant_intake.h"
 #include "study/run.h"
 
 class EventBoundary;
@@ -133,8 +135,9 @@ private:
     void showSession();
     void showState();
     void showPitchCheck();
-    void checkTiming();
     void timingChecked(const yabane::TimingCheck& check);
+    void recordParticipant(const yabane::ParticipantIntake& intake);
+    void writePendingParticipant();
     void presentNextTrial();
     bool viewShown() const;
     yabane::FrameTiming frameTiming() const;
@@ -164,6 +167,14 @@ private:
     // it, and what the window's line says of the last one.
     std::map<std::string, yabane::TimingCheckRecord> checks_;
     QString checkNote_;
+    // The participant's answers not yet in the participants file, and what the line says of the
+    // form (declined).
+    struct PendingParticipant {
+        std::vector<std::string> fields;
+        yabane::ParticipantRecord record;
+    };
+    std::optional<PendingParticipant> pendingParticipant_;
+    QString intakeNote_;
     // The view's surround as it is in effect, recorded with each trial (its blank and breaks are
     // the engine's).
     int surroundGrey_ = 255;

@@ -5,15 +5,25 @@
 #include <QDialogButtonBox>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+#include <filesystem>
 
 #include "analysis/methods_text.h"
 #include "app/qt_translations.h"
+#include "results/participants_file.h"
 #include "study/session.h"
 
 QString methodsTextOf(const yabane::MeasurementSession& session)
 {
-    const auto m =
-        yabane::methodsText(session.validTrials(), int(session.practiceTrials().size()), int(session.voidedTrials()));
+    // Who took part, from the participants file beside the results file where there is one.
+    std::vector<yabane::ParticipantsTable> participants;
+    if (session.results()) {
+        const std::string path = yabane::participantsPathFor(session.results()->path());
+        std::error_code error;
+        if (std::filesystem::exists(path, error))
+            participants.push_back(yabane::readParticipants(path));
+    }
+    const auto m = yabane::methodsText(session.validTrials(), int(session.practiceTrials().size()),
+                                       int(session.voidedTrials()), participants);
     if (interfaceLanguage() == yabane::Language::English)
         return QString::fromStdString(m.english) + "\n";
     return QString::fromStdString(m.japanese) + "\n\n" + QString::fromStdString(m.english) + "\n";

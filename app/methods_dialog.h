@@ -10,6 +10,8 @@ class MeasurementSession;
 }
 class QWidget;
 
+// With the participants described from the participants file beside the results file, where there
+// is one; throws yabane::Error when that file cannot be read.
 QString methodsTextOf(const yabane::MeasurementSession& session);
 
 // Shows the text read-only in a dialog over the parent, until it is closed.

@@ -128,7 +128,55 @@ void ParticipantView::leave()
 
 QString ParticipantView::text() const
 {
+    if (intake_ && intake_->stage() != yabane::ParticipantIntake::Stage::Done)
+        return QString::fromStdString(intake_->text().in(interfaceLanguage()));
     return QString::fromStdString(engine_.text().in(interfaceLanguage()));
+}
+
+void ParticipantView::takeIntake(std::unique_ptr<yabane::ParticipantIntake> intake, IntakeEnded ended)
+{
+    intake_ = std::move(intake);
+    intakeEnded_ = std::move(ended);
+    nameScreen();
+    update();
+}
+
+// The form's keys: Enter, Esc, the arrows, Backspace and what is typed. After a declined form's
+// last screen, any key closes the view.
+bool ParticipantView::intakeKey(QKeyEvent* event)
+{
+    if (!intake_ || intake_->stage() == yabane::ParticipantIntake::Stage::Done)
+        return false;
+    if (intake_->stage() == yabane::ParticipantIntake::Stage::Declined) {
+        close();
+        return true;
+    }
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        intake_->enter();
+        break;
+    case Qt::Key_Escape:
+        intake_->escape();
+        break;
+    case Qt::Key_Up:
+        intake_->up();
+        break;
+    case Qt::Key_Down:
+        intake_->down();
+        break;
+    case Qt::Key_Backspace:
+        intake_->backspace();
+        break;
+    default:
+        intake_->type(event->text().toStdString());
+        break;
+    }
+    nameScreen();
+    update();
+    if (!intake_->active() && intakeEnded_)
+        std::exchange(intakeEnded_, {})(*intake_);
+    return true;
 }
 
 QPoint ParticipantView::pairOffset() const
@@ -178,9 +226,19 @@ void ParticipantView::paintEvent(QPaintEvent*)
         painter.drawImage(QPointF(comparison.x() / ratio, comparison.y() / ratio), canvasImage(comparison_, ratio));
         return;
     }
+    if (intake_ && intake_->stage() != yabane::ParticipantIntake::Stage::Done) {
+        paintWords(painter, text());
+        return;
+    }
     const QString words = text();
     if (words.isEmpty() || screen == Screen::Blank)
         return;
+    paintWords(painter, words);
+}
+
+// A screen's text, large enough to read at the participant's distance, in the middle.
+void ParticipantView::paintWords(QPainter& painter, const QString& words)
+{
     QFont big = font();
     big.setPixelSize(std::max(16, height() / 30));
     painter.setFont(big);
@@ -200,6 +258,13 @@ bool ParticipantView::event(QEvent* event)
 void ParticipantView::nameScreen()
 {
     QString screen;
+    if (intake_ && intake_->stage() != yabane::ParticipantIntake::Stage::Done) {
+        screen = intake_->stage() == yabane::ParticipantIntake::Stage::Consent ? tr("同意")
+                 : intake_->stage() == yabane::ParticipantIntake::Stage::Field ? tr("参加者票")
+                                                                               : tr("終了");
+        setWindowTitle(tr("参加者画面") + QStringLiteral(" — ") + screen);
+        return;
+    }
     switch (engine_.screen()) {
     case Screen::Instructions:
         screen = tr("説明");
@@ -231,6 +296,8 @@ void ParticipantView::stopHolding()
 
 void ParticipantView::keyPressEvent(QKeyEvent* event)
 {
+    if ((!event->isAutoRepeat() || event->key() == Qt::Key_Backspace) && intakeKey(event))
+        return;
     if (event->isAutoRepeat())
         return;  // the view repeats a held key itself, at the spin buttons' pace
     using yabane::StudyKey;

@@ -29,10 +29,13 @@
 #include "app/timers.h"
 #include "study/engine.h"
 #include "study/frame_clock.h"
+#include "study/participant_intake.h"
 
 namespace yabane {
 class Canvas;
 }
+
+class QPainter;
 
 class ParticipantView : public QWidget, private yabane::StudyDisplay {
     Q_OBJECT
@@ -45,6 +48,13 @@ public:
     ParticipantView(const yabane::Canvas& test, const yabane::Canvas& comparison, yabane::StudyEngine& engine,
                     std::function<void()> closed = {}, std::unique_ptr<Timers> timers = {});
     ~ParticipantView() override;
+
+    // The participant's form before the instructions (study/participant_intake.h): the view shows
+    // it and takes its keys and typing until it is done or declined, then calls ended once. A
+    // declined form's last screen closes the view at the next key.
+    using IntakeEnded = std::function<void(const yabane::ParticipantIntake&)>;
+    void takeIntake(std::unique_ptr<yabane::ParticipantIntake> intake, IntakeEnded ended);
+    const yabane::ParticipantIntake* intake() const { return intake_.get(); }
 
     // The colour around the stimuli; the view repaints with it.
     void setSurround(QColor colour);
@@ -82,6 +92,8 @@ private:
 
     void nameScreen();
     void stopHolding();
+    bool intakeKey(QKeyEvent* event);
+    void paintWords(QPainter& painter, const QString& words);
     void frame();
     QPoint pairOffset() const;
 
@@ -94,5 +106,7 @@ private:
     std::function<void()> closed_;
     QColor surround_{255, 255, 255};
     std::unique_ptr<Timers> timers_;
-    std::optional<yabane::HeldStep> held_;  // the step of the key held, none when none is
+    std::optional<yabane::HeldStep> held_;
+    std::unique_ptr<yabane::ParticipantIntake> intake_;
+    IntakeEnded intakeEnded_;  // the step of the key held, none when none is
 };

@@ -1,10 +1,15 @@
 #include "tools/report.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <optional>
+#include <set>
 #include <tuple>
 #include <unordered_map>
+
+#include <sys/stat.h>
 
 #include "analysis/analysis_tables.h"
 #include "analysis/anova.h"
@@ -12,6 +17,7 @@
 #include "analysis/methods/choice_analysis.h"
 #include "analysis/methods_text.h"
 #include "analysis/pairwise.h"
+#include "analysis/participant_description.h"
 #include "analysis/participant_summary.h"
 #include "analysis/summary_choice.h"
 #include "base/error.h"
@@ -99,7 +105,31 @@ Input readInputs(const std::vector<std::string>& paths, Language language)
     };
     std::vector<Read> read;
     std::unordered_map<TrialKey, Seen, TrialKeyHash> seen;
+    // Each participants file once, by the file it is (a link or a second name reads as the same).
+    std::set<std::pair<dev_t, ino_t>> participantsRead;
+    const auto readParticipantsFile = [&](const std::string& path, bool named) {
+        struct stat st{};
+        if (::stat(path.c_str(), &st) != 0) {
+            if (named)
+                input.refused.push_back(messageWithCause(
+                    Error({"参加者ファイル " + path + " を開けません", "cannot open the participants file " + path},
+                          std::strerror(errno)),
+                    language));
+            return;
+        }
+        if (!participantsRead.insert({st.st_dev, st.st_ino}).second)
+            return;
+        try {
+            input.participantsFiles.push_back(readParticipants(path));
+        } catch (const Error& e) {
+            input.refused.push_back(messageWithCause(e, language));
+        }
+    };
     for (const auto& path : paths) {
+        if (path.ends_with(".participants.csv")) {
+            readParticipantsFile(path, true);
+            continue;
+        }
         try {
             std::vector<DamagedLine> damaged;
             std::vector<int> numbers;
@@ -161,6 +191,7 @@ Input readInputs(const std::vector<std::string>& paths, Language language)
             input.voided += int(std::count_if(own.lines.begin(), own.lines.end(),
                                               [](const Trial& t) { return t.status == TrialStatus::Void; }));
             read.push_back(std::move(own));
+            readParticipantsFile(participantsPathFor(path), false);
         } catch (const Error& e) {
             input.refused.push_back(messageWithCause(e, language));
         }
@@ -311,7 +342,7 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
     const auto group = summarizeGroup(participants);
     const std::vector<Anova> designs = anovasByDesign(participants);
     const std::vector<PairwiseComparison> pairs = pairwiseComparisons(designs, participants);
-    const MethodsText methods = methodsText(input.trials, input.practice, input.voided);
+    const MethodsText methods = methodsText(input.trials, input.practice, input.voided, input.participantsFiles);
     std::vector<OutputFile> files{
         {"participants.csv", participantsCsv(participants)},
         {"group.csv", summaryChoiceCsv({SummaryChoice::Kind::Group, {}}, participants, input.trials)},
@@ -459,6 +490,23 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
                      rounded(c.difference.mean), interval(c.interval), c.test ? fixedDecimal(c.test->t, 2) : "–",
                      c.test ? std::to_string(c.test->df) : "–", pText(c.test ? std::optional(c.test->p) : std::nullopt),
                      pText(c.holmP), c.test ? fixedDecimal(c.test->dz, 2) : "–"});
+        }
+        page += "</table>\n";
+    }
+
+    if (!input.participantsFiles.empty()) {
+        const ParticipantsDescription who = describeParticipants(input.participantsFiles, names);
+        page += "<h2>" + say(lang, {"参加者の記録", "The participants' record"}) + "</h2>\n<p>" +
+                escaped(participantsSentence(int(names.size()), who).in(lang)) + "</p>\n<table>\n" +
+                row({say(lang, {"項目", "Field"}), "n", say(lang, {"平均", "Mean"}), "SD",
+                     say(lang, {"範囲", "Range"}), say(lang, {"回答ごとの人数", "Counts"})},
+                    "th");
+        for (const auto& f : who.fields) {
+            std::string counts;
+            for (const auto& [answer, count] : f.counts)
+                counts += (counts.empty() ? "" : ", ") + answer + " " + std::to_string(count);
+            page += row({escaped(f.name), std::to_string(f.n), rounded(f.mean, 1), rounded(f.sd, 1),
+                         f.min ? rounded(f.min, 1) + "–" + rounded(f.max, 1) : "–", escaped(counts)});
         }
         page += "</table>\n";
     }

@@ -19,6 +19,7 @@
 
 #include "analysis/figure_data.h"
 #include "base/language.h"
+#include "results/participants_file.h"
 #include "results/trial.h"
 
 namespace yabane::report {
@@ -28,6 +29,9 @@ struct Input {
     std::vector<std::string> refused;   // one message per file that could not be read
     std::vector<std::string> warnings;  // lines that could not be read
     int practice = 0, voided = 0;       // practice trials kept, void lines
+    // The participants files (results/participants_file.h): the one beside each results file read,
+    // and any named among the inputs, each once.
+    std::vector<ParticipantsTable> participantsFiles;
 };
 
 // The messages in the language given.

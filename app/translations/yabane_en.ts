@@ -156,6 +156,14 @@ Start it as a new plan?</translation>
         <source>（%1）</source>
         <translation> (%1)</translation>
     </message>
+    <message>
+        <source>&#x3000;参加者票は未保存です</source>
+        <translation>  The participant form is not saved yet</translation>
+    </message>
+    <message>
+        <source>参加者は同意しませんでした（何も記録していません）</source>
+        <translation>The participant did not consent (nothing was recorded)</translation>
+    </message>
 </context>
 <context>
     <name>MethodsDialog</name>
@@ -197,6 +205,14 @@ Start it as a new plan?</translation>
     <message>
         <source>中断</source>
         <translation>pause</translation>
+    </message>
+    <message>
+        <source>同意</source>
+        <translation>Consent</translation>
+    </message>
+    <message>
+        <source>参加者票</source>
+        <translation>Participant form</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -23,6 +24,7 @@
 #include "designed_controls.h"
 #include "fake_timers.h"
 #include "results/results_columns.h"
+#include "results/participants_file.h"
 #include "results/results_file.h"
 #include "study/drawn_study.h"
 #include "study/instructions.h"
@@ -753,6 +755,101 @@ TEST_F(PlannedSession, AForcedChoiceIsNotRecordedFromTheMeasuringWindow)
     ASSERT_EQ(reporter.messages.size(), 1);
     EXPECT_TRUE(reporter.messages[0].contains(QString::fromUtf8("← →"))) << reporter.messages[0].toStdString();
     EXPECT_TRUE(yabane::readResultsLines(results().string()).empty());
+}
+
+// A plan with a participant form and a consent text beside it: the view asks for both before the
+// instructions, with keys and typing; the answers go into the participants file, not the trials.
+class ParticipantForm : public PlannedSession {
+protected:
+    void SetUp() override
+    {
+        PlannedSession::SetUp();
+        std::ofstream(folder.path() / "angles.participant.csv")
+            << "name,label-ja,label-en,kind,min,max,choices\n"
+               "age,年齢,Age,number,18,99,\n"
+               "gender,性別,Gender,choice,,,female:女性:female;male:男性:male;other:その他:other\n"
+               "vision,視力の矯正,Corrected vision,text,,,\n";
+        std::ofstream(folder.path() / "angles.consent.txt") << "この研究への参加に同意しますか。\n";
+    }
+    std::filesystem::path participants() const { return folder.path() / "r.csv.participants.csv"; }
+};
+
+TEST_F(ParticipantForm, TheFormAndConsentComeBeforeTheInstructionsAndTheAnswersGoIntoTheParticipantsFile)
+{
+    auto window = openWindow();
+    window->startPlan(QString::fromStdString(plan().string()), 7);
+    window->present();
+    ParticipantView* view = window->participantView();
+    ASSERT_TRUE(view && view->isVisible());
+    EXPECT_EQ(view->windowTitle(), QString::fromUtf8("参加者画面 — 同意"));
+    EXPECT_TRUE(view->text().startsWith(QString::fromUtf8("この研究への参加に同意しますか。")));
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(view->windowTitle(), QString::fromUtf8("参加者画面 — 参加者票"));
+    EXPECT_TRUE(view->text().startsWith(QString::fromUtf8("年齢（1 / 3）"))) << view->text().toStdString();
+    QTest::keyClicks(view, "150");
+    QTest::keyClick(view, Qt::Key_Return);  // out of its range: it stays, saying why
+    EXPECT_TRUE(view->text().contains(QString::fromUtf8("18〜99の数を入力してください"))) << view->text().toStdString();
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(view, Qt::Key_Backspace);
+    QTest::keyClicks(view, "21");
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_TRUE(view->text().startsWith(QString::fromUtf8("性別（2 / 3）")));
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Down);  // the second choice: male
+    QTest::keyClick(view, Qt::Key_Escape);  // back to the age, as typed
+    EXPECT_TRUE(view->text().contains(QString::fromUtf8("21▏")));
+    QTest::keyClick(view, Qt::Key_Return);
+    QTest::keyClick(view, Qt::Key_Down);  // the first: female
+    QTest::keyClick(view, Qt::Key_Return);
+    QTest::keyClicks(view, "glasses, ");
+    QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("めがね"));  // as an input method gives it
+    QApplication::sendEvent(view, &typed);
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_EQ(view->current(), ParticipantView::Screen::Instructions);
+    EXPECT_EQ(view->windowTitle(), QString::fromUtf8("参加者画面 — 説明"));
+    QTest::keyClick(view, Qt::Key_Space);
+    adjustAndRecord(view, 1, 0);
+    ASSERT_TRUE(reporter.messages.isEmpty()) << reporter.messages.join("\n").toStdString();
+
+    const yabane::ParticipantsTable table = yabane::readParticipants(participants().string());
+    EXPECT_EQ(table.fields, (std::vector<std::string>{"age", "gender", "vision"}));
+    ASSERT_EQ(table.rows.size(), 1u);
+    EXPECT_EQ(table.rows[0].participant, "P01");
+    EXPECT_EQ(table.rows[0].session, window->session().id());
+    EXPECT_TRUE(table.rows[0].consented);
+    EXPECT_EQ(table.rows[0].answers, (std::vector<std::string>{"21", "female", "glasses, めがね"}));
+    const auto lines = yabane::readResultsLines(results().string());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].session, table.rows[0].session);
+}
+
+TEST_F(ParticipantForm, AParticipantWhoDoesNotConsentEndsTheSessionWithNothingRecorded)
+{
+    auto window = openWindow();
+    window->startPlan(QString::fromStdString(plan().string()), 7);
+    window->present();
+    ParticipantView* view = window->participantView();
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_EQ(view->text(), QString::fromUtf8("参加しないことが選ばれました。何も記録していません。ありがとうございました。"));
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_TRUE(reporter.messages.isEmpty()) << reporter.messages.join("\n").toStdString();
+    EXPECT_FALSE(std::filesystem::exists(participants()));
+    EXPECT_TRUE(yabane::readResultsLines(results().string()).empty());
+    EXPECT_TRUE(window->session().trials().empty());
+}
+
+TEST_F(ParticipantForm, AFormThatDoesNotReadIsRefusedBeforeTheViewOpens)
+{
+    std::ofstream(folder.path() / "angles.participant.csv") << "name,label-ja,label-en,kind,min,max,choices\n"
+                                                               "age,年齢,Age,numeric,18,99,\n";
+    auto window = openWindow();
+    window->startPlan(QString::fromStdString(plan().string()), 7);
+    window->present();
+    ASSERT_EQ(reporter.messages.size(), 1);
+    EXPECT_EQ(reporter.messages[0].toStdString(),
+              "angles.participant.csv 2 行目: 種類 'numeric' は number、choice、text のどれかです.");
+    EXPECT_FALSE(window->participantView() && window->participantView()->isVisible());
 }
 
 }  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+
+// Who took part, from the participants files (results/participants_file.h): each participant once
+// (their first row; a later session's form is not counted again), and each field described: a field
+// whose every answer is a number by its mean, sample SD and range, any other by its counts of each
+// answer. Empty answers are left out of a field's n. "age" and "gender" (female, male, other) make
+// the methods text's sentence: "参加者は 12 名（女性 7 名，平均年齢 21.3 歳，SD 1.2，範囲 19–24）".
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/language.h"
+#include "results/participants_file.h"
+
+namespace yabane {
+
+struct FieldDescription {
+    std::string name;
+    int n = 0;  // participants who answered
+    bool numeric = false;
+    std::optional<double> mean, sd, min, max;       // a numeric field's
+    std::vector<std::pair<std::string, int>> counts;  // another's, by answer in order of first answer
+};
+
+struct ParticipantsDescription {
+    int participants = 0;  // with a row in a participants file
+    std::vector<FieldDescription> fields;
+};
+
+// Describes the participants named (those whose trials are analysed) from the tables' rows.
+ParticipantsDescription describeParticipants(const std::vector<ParticipantsTable>& tables,
+                                             const std::vector<std::string>& participants);
+
+// The methods text's sentence for n participants: their number, women (and men, others) and age.
+Words participantsSentence(int n, const ParticipantsDescription& description);
+
+}  // namespace yabane
