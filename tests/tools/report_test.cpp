@@ -4,6 +4,7 @@
 #include <fstream>
 #include <set>
 
+#include "results/participants_file.h"
 #include "results/results_file.h"
 #include "support/error_message.h"
 #include "support/four_participants.h"
@@ -277,6 +278,36 @@ TEST_F(Report, OnlyRestrictsTheTrialsByTheirColumnsAndThePageSaysSo)
     restrict(input, settings.only);
     const auto files = reportFiles(input, settings, {});
     EXPECT_NE(named(files, "report.html").bytes.find("試行を限りました: </strong>fin-angle=30"), std::string::npos);
+}
+
+// The participants file beside each results file describes who took part, in the page and the
+// methods text; one named among the inputs too is read once, and the trials are the results
+// files' alone.
+TEST_F(Report, TheParticipantsFilesDescribeWhoTookPart)
+{
+    auto paths = write({"P1", "P2"});
+    const std::vector<std::string> fields{"age", "gender"};
+    appendParticipant(participantsPathFor(paths[0]), fields, {"P1", "s1", "t", true, {"20", "female"}});
+    appendParticipant(participantsPathFor(paths[1]), fields, {"P2", "s2", "t", true, {"23", "male"}});
+    paths.push_back(participantsPathFor(paths[0]));
+    const Input input = readInputs(paths);
+    EXPECT_TRUE(input.refused.empty()) << input.refused.front();
+    EXPECT_EQ(input.trials.size(), 24u);
+    ASSERT_EQ(input.participantsFiles.size(), 2u);
+    // Ages 20 and 23: mean 21.5, SD sqrt(4.5) = 2.1.
+    const auto files = reportFiles(input, {}, {});
+    const std::string& methods = named(files, "methods.txt").bytes;
+    EXPECT_NE(methods.find("【参加者】参加者は 2 名（女性 1 名，男性 1 名，平均年齢 21.5 歳，SD 2.1，範囲 20–23）であった。"),
+              std::string::npos)
+        << methods;
+    EXPECT_NE(methods.find("There were 2 participants (1 woman, 1 man; mean age 21.5 years, SD 2.1, range 20–23)."),
+              std::string::npos)
+        << methods;
+    const std::string& page = named(files, "report.html").bytes;
+    EXPECT_NE(page.find("<h2>参加者の記録</h2>"), std::string::npos);
+    EXPECT_NE(page.find("<tr><td>gender</td><td>2</td><td>–</td><td>–</td><td>–</td><td>female 1, male 1</td></tr>"),
+              std::string::npos)
+        << page;
 }
 
 TEST_F(Report, VoidedTrialsOfAFileDoNotCount)

@@ -1,0 +1,77 @@
+// The participants file: appended and read by its header, another form's refused, cells a
+// spreadsheet would run kept as text.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "results/participants_file.h"
+#include "support/temporary_folder.h"
+
+namespace yabane {
+namespace {
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+const std::vector<std::string> kFields = {"age", "gender"};
+
+TEST(ParticipantsFile, RowsAreAppendedUnderTheHeaderAndReadBack)
+{
+    testing::TemporaryFolder folder;
+    const std::string path = participantsPathFor(folder / "r.csv");
+    EXPECT_EQ(path, folder / "r.csv.participants.csv");
+    appendParticipant(path, kFields, {"P01", "a1", "2026-12-17T10:00:00+09:00", true, {"21", "female"}});
+    appendParticipant(path, kFields, {"=1+1", "b2", "2026-12-17T11:00:00+09:00", false, {"", "male"}});
+    EXPECT_EQ(slurp(path), "\xEF\xBB\xBFparticipant,session,recorded-at,consent,age,gender\r\n"
+                           "P01,a1,2026-12-17T10:00:00+09:00,yes,21,female\r\n"
+                           "\"'=1+1\",b2,2026-12-17T11:00:00+09:00,,,male\r\n");
+    const ParticipantsTable t = readParticipants(path);
+    EXPECT_EQ(t.fields, kFields);
+    ASSERT_EQ(t.rows.size(), 2u);
+    EXPECT_EQ(t.rows[1].participant, "=1+1");  // exactly as given
+    EXPECT_FALSE(t.rows[1].consented);
+    EXPECT_EQ(t.rows[1].answers, (std::vector<std::string>{"", "male"}));
+}
+
+TEST(ParticipantsFile, AnotherFormsFileIsRefusedAndLeftAsItWas)
+{
+    testing::TemporaryFolder folder;
+    const std::string path = folder / "r.csv.participants.csv";
+    appendParticipant(path, kFields, {"P01", "a1", "t", true, {"21", "female"}});
+    const std::string before = slurp(path);
+    try {
+        appendParticipant(path, {"age"}, {"P02", "a2", "t", true, {"30"}});
+        FAIL() << "appended";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(Language::Japanese), "参加者ファイル r.csv.participants.csv 1 行目: 見出しがこの計画の"
+                                                 "参加者票と違います（別の計画の参加者か、別のファイルです）");
+    }
+    EXPECT_EQ(slurp(path), before);
+    std::ofstream(folder / "notes.csv") << "a,b\n";
+    EXPECT_THROW(readParticipants(folder / "notes.csv"), Error);
+    EXPECT_THROW(readParticipants(folder / "missing.csv"), Error);
+    EXPECT_THROW(appendParticipant(folder.path().string(), kFields, {"P01", "a1", "t", true, {"21", "female"}}),
+                 Error);  // a folder
+}
+
+// A row cut short by a crash is left out, and the next one starts on a line of its own.
+TEST(ParticipantsFile, ARowCutShortIsLeftOutAndTheNextStartsOnItsOwnLine)
+{
+    testing::TemporaryFolder folder;
+    const std::string path = folder / "r.csv.participants.csv";
+    appendParticipant(path, kFields, {"P01", "a1", "t", true, {"21", "female"}});
+    std::ofstream(path, std::ios::app | std::ios::binary) << "P02,a2,t,ye";
+    appendParticipant(path, kFields, {"P03", "a3", "t", true, {"19", "male"}});
+    const ParticipantsTable t = readParticipants(path);
+    ASSERT_EQ(t.rows.size(), 2u);
+    EXPECT_EQ(t.rows[0].participant, "P01");
+    EXPECT_EQ(t.rows[1].participant, "P03");
+}
+
+}  // namespace
+}  // namespace yabane
