@@ -123,8 +123,10 @@ Words participantsSentence(int n, const ParticipantsDescription& d)
             ageJ += "，SD " + fixedDecimal(*age->sd, 1);
             ageE += ", SD " + fixedDecimal(*age->sd, 1);
         }
-        ageJ += "，範囲 " + number(*age->min, 1) + "–" + number(*age->max, 1);
-        ageE += ", range " + number(*age->min, 1) + "–" + number(*age->max, 1);
+        if (*age->min < *age->max) {
+            ageJ += "，範囲 " + number(*age->min, 1) + "–" + number(*age->max, 1);
+            ageE += ", range " + number(*age->min, 1) + "–" + number(*age->max, 1);
+        }
         if (age->n < n) {
             ageJ += "，" + std::to_string(age->n) + " 名の回答";
             ageE += ", of the " + std::to_string(age->n) + " who answered";

@@ -1,11 +1,11 @@
 #include "app/display_box.h"
 
 #include <QComboBox>
-#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
 
-#include "app/form_rows.h"
 #include "app/qt_translations.h"
 #include "base/error.h"
 
@@ -29,11 +29,21 @@ DisplayBox::DisplayBox(QWidget* parent)
     : QGroupBox(tr("表示装置"), parent), monitor_(new QLineEdit), surround_(new QLineEdit), figure_(new QLineEdit),
       chinRest_(new QComboBox)
 {
-    auto* form = new QFormLayout(this);
-    addCaptionedRow(form, tr("モニタの機種"), {monitor_});
-    addCaptionedRow(form, tr("周囲の輝度 (cd/m²)"), {surround_});
-    addCaptionedRow(form, tr("図形の輝度 (cd/m²)"), {figure_});
-    addCaptionedRow(form, tr("顎台"), {chinRest_});
+    // Two rows of two, so that the box takes little of the window's height.
+    auto* grid = new QGridLayout(this);
+    const std::pair<QString, QWidget*> cells[] = {{tr("モニタの機種"), monitor_},
+                                                  {tr("顎台"), chinRest_},
+                                                  {tr("周囲の輝度 (cd/m²)"), surround_},
+                                                  {tr("図形の輝度 (cd/m²)"), figure_}};
+    for (int i = 0; i < 4; ++i) {
+        auto* label = new QLabel(cells[i].first);
+        label->setBuddy(cells[i].second);
+        cells[i].second->setAccessibleName(cells[i].first);
+        grid->addWidget(label, i / 2, (i % 2) * 2);
+        grid->addWidget(cells[i].second, i / 2, (i % 2) * 2 + 1);
+    }
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
     chinRest_->addItems({tr("記録しない"), tr("使った"), tr("使わなかった")});
     for (QLineEdit* field : {surround_, figure_})
         field->setPlaceholderText(tr("空欄: 測っていない"));
