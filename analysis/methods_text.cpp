@@ -608,7 +608,7 @@ Both procedure(const Facts& all, int practice)
 }  // namespace
 
 MethodsText methodsText(const std::vector<Trial>& trials, int practiceTrials, int voidedTrials,
-                        const std::vector<ParticipantsTable>& participantsFiles)
+                        const std::vector<ParticipantsTable>& participantsFiles, const Words& exclusions)
 {
     if (trials.empty())
         return {"記録された試行はまだありません。", "No trials have been recorded yet."};
@@ -667,6 +667,9 @@ MethodsText methodsText(const std::vector<Trial>& trials, int practiceTrials, in
             "((PSE − length) / length × 100), averaged per participant and condition; in the group's analysis "
             "each participant's mean counted once.";
     }
+
+    data.japanese += exclusions.japanese;
+    data.english += exclusions.english;
 
     static const Both headings[5] = {{"【装置】", "Apparatus."},
                                      {"【刺激】", "Stimuli."},

@@ -13,11 +13,13 @@
 //                 trials, blank interval, breaks, no time limit;
 //   participants  their number, and where a participants file describes them, women and men and
 //                 their age (analysis/participant_description.h);
-//   data          voided and re-run trials, practice left out, the dependent measure.
+//   data          voided and re-run trials, practice left out, the dependent measure, and the
+//                 exclusions' sentence given (analysis/exclusions.h).
 
 #include <string>
 #include <vector>
 
+#include "base/language.h"
 #include "results/participants_file.h"
 #include "results/trial.h"
 
@@ -31,6 +33,6 @@ struct MethodsText {
 // The trials that count (validTrials()), with the numbers of practice trials and of voided trials
 // that go with them.
 MethodsText methodsText(const std::vector<Trial>& trials, int practiceTrials = 0, int voidedTrials = 0,
-                        const std::vector<ParticipantsTable>& participantsFiles = {});
+                        const std::vector<ParticipantsTable>& participantsFiles = {}, const Words& exclusions = {});
 
 }  // namespace yabane

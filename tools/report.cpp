@@ -77,6 +77,21 @@ std::size_t restrict(Input& input, const std::vector<Restriction>& only)
     return before - input.trials.size();
 }
 
+void exclude(Input& input, const ExclusionRules& rules)
+{
+    if (!rules.any())
+        return;
+    Excluded byTrial = excludeTrials(std::move(input.trials), rules);
+    input.exclusions = std::move(byTrial.exclusions);
+    input.trials = std::move(byTrial.kept);
+    if (rules.poorFit) {
+        const auto summary = summarizeParticipants(input.trials);
+        Excluded byFit = excludePoorFits(std::move(input.trials), summary);
+        input.exclusions.insert(input.exclusions.end(), byFit.exclusions.begin(), byFit.exclusions.end());
+        input.trials = std::move(byFit.kept);
+    }
+}
+
 namespace {
 
 // A trial by participant, session and number, hashed.
@@ -342,7 +357,8 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
     const auto group = summarizeGroup(participants);
     const std::vector<Anova> designs = anovasByDesign(participants);
     const std::vector<PairwiseComparison> pairs = pairwiseComparisons(designs, participants);
-    const MethodsText methods = methodsText(input.trials, input.practice, input.voided, input.participantsFiles);
+    const MethodsText methods = methodsText(input.trials, input.practice, input.voided, input.participantsFiles,
+                                            exclusionsWords(settings.exclusions, input.exclusions));
     std::vector<OutputFile> files{
         {"participants.csv", participantsCsv(participants)},
         {"group.csv", summaryChoiceCsv({SummaryChoice::Kind::Group, {}}, participants, input.trials)},
@@ -352,6 +368,8 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
         {"wide.csv", wideCsv(participants)},
         {"methods.txt", methods.japanese + "\n\n" + methods.english + "\n"},
     };
+    if (settings.exclusions.any())
+        files.push_back({"exclusions.csv", exclusionsCsv(input.exclusions)});
 
     std::vector<Condition> conditions;
     for (const auto& g : group)
@@ -494,6 +512,21 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
         page += "</table>\n";
     }
 
+    if (settings.exclusions.any()) {
+        page += "<h2>" + say(lang, {"除外", "Exclusions"}) + "</h2>\n<p>" +
+                escaped(exclusionsWords(settings.exclusions, input.exclusions).in(lang)) + "</p>\n";
+        if (!input.exclusions.empty()) {
+            page += "<table>\n" +
+                    row({say(lang, {"参加者", "Participant"}), say(lang, {"セッション", "Session"}),
+                         say(lang, {"試行", "Trial"}), say(lang, {"規則", "Rule"}), say(lang, {"値", "Value"})},
+                        "th");
+            for (const auto& e : input.exclusions)
+                page += row({escaped(e.participant), escaped(e.session),
+                             e.trial ? std::to_string(e.trial) : say(lang, {"すべて", "all"}), e.rule,
+                             escaped(e.value)});
+            page += "</table>\n";
+        }
+    }
     if (!input.participantsFiles.empty()) {
         const ParticipantsDescription who = describeParticipants(input.participantsFiles, names);
         page += "<h2>" + say(lang, {"参加者の記録", "The participants' record"}) + "</h2>\n<p>" +
@@ -579,7 +612,7 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
 bool isReportFile(std::string_view name)
 {
     for (const char* table : {"participants.csv", "group.csv", "anova.csv", "pairwise.csv", "long.csv", "wide.csv",
-                              "methods.txt", "report.html"})
+                              "exclusions.csv", "methods.txt", "report.html"})
         if (name == table)
             return true;
     return name.starts_with("figure-") && (name.ends_with(".png") || name.ends_with(".svg") || name.ends_with(".pdf"));

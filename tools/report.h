@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/exclusions.h"
 #include "analysis/figure_data.h"
 #include "base/language.h"
 #include "results/participants_file.h"
@@ -32,6 +33,8 @@ struct Input {
     // The participants files (results/participants_file.h): the one beside each results file read,
     // and any named among the inputs, each once.
     std::vector<ParticipantsTable> participantsFiles;
+    // What the exclusions asked for took out (exclude), in their order.
+    std::vector<Exclusion> exclusions;
 };
 
 // The messages in the language given.
@@ -60,6 +63,7 @@ struct Settings {
     Language language = Language::Japanese;
     std::vector<std::string> inputs;  // the files given, as named on the page
     std::vector<Restriction> only;    // as applied (restrict), for the page to say
+    ExclusionRules exclusions;        // as applied (exclude): exclusions.csv, the page, the methods
 };
 
 // "method=adjustment" read as a restriction; throws Error for a column a results file has not or
@@ -67,6 +71,9 @@ struct Settings {
 Restriction restrictionOf(const std::string& text);
 // Keeps the trials that the restrictions let through; returns how many were left out.
 std::size_t restrict(Input& input, const std::vector<Restriction>& only);
+
+// Applies the exclusions (analysis/exclusions.h) to the trials, keeping what they took out.
+void exclude(Input& input, const ExclusionRules& rules);
 
 // The files of the report of these trials; figures only where a renderer is given.
 std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings, const FigureRenderer& render);

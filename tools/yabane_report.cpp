@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <cstdio>
+#include <tuple>
 
 #include "base/error.h"
 #include "base/runtime_folder.h"
@@ -73,7 +74,21 @@ bool parseOptions(const QStringList& arguments, Options& options, bool& done)
         QStringLiteral("report only the trials whose results column has this value (repeatable: each column must "
                        "match, a column given twice either value), e.g. method=adjustment"),
         QStringLiteral("COLUMN=VALUE"));
-    parser.addOptions({help, version, out, bars, width, height, dpi, font, noFigures, lang, only});
+    const QCommandLineOption rtMin(QStringLiteral("rt-min"),
+                                   QStringLiteral("leave out forced choices answered faster than MS milliseconds"),
+                                   QStringLiteral("MS"));
+    const QCommandLineOption rtMax(QStringLiteral("rt-max"),
+                                   QStringLiteral("leave out forced choices answered slower than MS milliseconds"),
+                                   QStringLiteral("MS"));
+    const QCommandLineOption outlierMad(
+        QStringLiteral("outlier-mad"),
+        QStringLiteral("leave out adjustments more than K scaled median absolute deviations from their cell's median"),
+        QStringLiteral("K"));
+    const QCommandLineOption poorFits(
+        QStringLiteral("exclude-poor-fits"),
+        QStringLiteral("leave out participants with a forced-choice fit that fails (deviance p below .05)"));
+    parser.addOptions({help, version, out, bars, width, height, dpi, font, noFigures, lang, only, rtMin, rtMax,
+                       outlierMad, poorFits});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("results files (one or more)"),
                                  QStringLiteral("FILE..."));
     if (!parser.parse(arguments))
@@ -118,6 +133,21 @@ bool parseOptions(const QStringList& arguments, Options& options, bool& done)
                        "--lang takes ja or en, not '" + echoed(parser.value(lang).toStdString()) + "'"});
     options.settings.language = parser.value(lang) == "ja" ? Language::Japanese : Language::English;
     options.figures = !parser.isSet(noFigures);
+    for (const auto& [option, into, low, high] :
+         {std::tuple{&rtMin, &options.settings.exclusions.rtMinMs, 0.0, 100000.0},
+          std::tuple{&rtMax, &options.settings.exclusions.rtMaxMs, 0.0, 100000.0},
+          std::tuple{&outlierMad, &options.settings.exclusions.outlierMad, 0.1, 100.0}}) {
+        if (!parser.isSet(*option))
+            continue;
+        double value = 0;
+        if (!number(*option, low, high, value))
+            return false;
+        *into = value;
+    }
+    if (options.settings.exclusions.rtMinMs && options.settings.exclusions.rtMaxMs &&
+        *options.settings.exclusions.rtMinMs >= *options.settings.exclusions.rtMaxMs)
+        return failed({"--rt-min は --rt-max より小さくします", "--rt-min must be below --rt-max"});
+    options.settings.exclusions.poorFit = parser.isSet(poorFits);
     for (const QString& text : parser.values(only))
         try {
             options.settings.only.push_back(report::restrictionOf(text.toStdString()));
@@ -158,10 +188,20 @@ int main(int argc, char** argv)
     options.settings.inputs = paths;
     report::Input input = report::readInputs(paths, options.settings.language);
     report::restrict(input, options.settings.only);
+    report::exclude(input, options.settings.exclusions);
     for (const auto& r : input.refused)
         std::fprintf(stderr, "yabane-report: %s\n", r.c_str());
     for (const auto& w : input.warnings)
         std::fprintf(stderr, "yabane-report: %s\n", w.c_str());
+    if (input.trials.empty() && !input.exclusions.empty()) {
+        const std::string n = std::to_string(input.exclusions.size());
+        std::fprintf(stderr, "yabane-report: %s\n",
+                     Words{"除外の規則を当てはめると、報告する試行が残りません（除外 " + n + " 件）",
+                           "no trials are left to report after the exclusions (" + n + " excluded)"}
+                         .in(options.settings.language)
+                         .c_str());
+        return 1;
+    }
     if (input.trials.empty()) {
         std::fprintf(stderr, "yabane-report: %s\n", report::noTrialsWords(paths).in(options.settings.language).c_str());
         return 1;

@@ -94,6 +94,9 @@ TEST_F(ReportCli, UsageErrorsAreOneLineAndExitTwo)
         {{"P1.csv", "--out", "r", "--lang", "en", "--bars", "sd"}, "--bars takes se or ci, not 'sd' (see --help)"},
         {{"P1.csv", "--out", "r", "--lang=en", "--dpi", "12"}, "--dpi takes a number from 72 to 2400, not '12'"},
         {{"P1.csv", "--lang", "en", "--colour"}, "unknown option '--colour' (see --help)"},
+        {{"P1.csv", "--out", "r", "--outlier-mad", "0"}, "--outlier-mad は 0.1 から 100 までの数です（'0'）"},
+        {{"P1.csv", "--out", "r", "--rt-min", "x"}, "--rt-min は 0 から 100000 までの数です（'x'）"},
+        {{"P1.csv", "--out", "r", "--rt-min", "500", "--rt-max", "100"}, "--rt-min は --rt-max より小さくします"},
     };
     for (const Row& r : rows) {
         const Outcome o = run(r.args);

@@ -310,6 +310,43 @@ TEST_F(Report, TheParticipantsFilesDescribeWhoTookPart)
         << page;
 }
 
+// Declared exclusions leave their trials out of every table and are listed in exclusions.csv, on
+// the page and in the methods text; without any, no exclusions.csv is written.
+TEST_F(Report, DeclaredExclusionsAreListedAndCounted)
+{
+    const auto paths = write({"P1", "P2"});
+    {
+        // A third trial in a cell of two, far from them.
+        const auto lines = readResultsLines(paths[0]);
+        Trial far = lines.front();
+        far.number = int(lines.size()) + 1;
+        far.comparisonLength += 250;
+        ResultsFile(paths[0]).append(far);
+    }
+    Input input = readInputs(paths);
+    ExclusionRules rules;
+    rules.outlierMad = 3;
+    exclude(input, rules);
+    ASSERT_EQ(input.exclusions.size(), 1u);
+    EXPECT_EQ(input.exclusions[0].participant, "P1");
+    EXPECT_EQ(input.exclusions[0].trial, 13);
+    EXPECT_EQ(input.trials.size(), 24u);
+    Settings settings;
+    settings.exclusions = rules;
+    const auto files = reportFiles(input, settings, {});
+    const std::string& csv = named(files, "exclusions.csv").bytes;
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), long(input.exclusions.size()) + 1);
+    const std::string& long_ = named(files, "long.csv").bytes;
+    EXPECT_EQ(std::count(long_.begin(), long_.end(), '\n'), long(input.trials.size()) + 1);
+    const std::string n = std::to_string(input.exclusions.size());
+    EXPECT_NE(named(files, "methods.txt").bytes.find("を超えて離れた調整法の " + n + " 試行を除いた。"),
+              std::string::npos)
+        << named(files, "methods.txt").bytes;
+    EXPECT_NE(named(files, "report.html").bytes.find("<h2>除外</h2>"), std::string::npos);
+    EXPECT_TRUE(isReportFile("exclusions.csv"));
+    EXPECT_THROW(named(reportFiles(readInputs(write({"P1"})), {}, {}), "exclusions.csv"), std::runtime_error);
+}
+
 TEST_F(Report, VoidedTrialsOfAFileDoNotCount)
 {
     const auto paths = write({"P1"});

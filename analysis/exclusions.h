@@ -1,0 +1,54 @@
+#pragma once
+
+// Exclusions a researcher declares before the analysis; nothing is excluded unless asked, and
+// every exclusion is listed (participant, session, trial, rule, the value that broke it):
+//
+//   rt-min, rt-max  a forced choice answered faster than rt-min or slower than rt-max ms;
+//   outlier-mad     an adjustment whose comparison length lies more than K median absolute
+//                   deviations from the median of its cell (participant, condition), the MAD
+//                   scaled by 1.4826 as R's mad() does; a cell of MAD 0 loses none;
+//   poor-fit        a participant with a forced-choice cell whose psychometric function could
+//                   not be fitted, or fits its answers poorly: the bootstrap's goodness-of-fit
+//                   (deviance) p below .05. All of that participant's trials go (trial 0).
+//
+// The trial rules apply first, then the participants' fits are made of the trials left.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/participant_summary.h"
+#include "base/language.h"
+#include "results/trial.h"
+
+namespace yabane {
+
+struct ExclusionRules {
+    std::optional<double> rtMinMs, rtMaxMs;
+    std::optional<double> outlierMad;
+    bool poorFit = false;
+    bool any() const { return rtMinMs || rtMaxMs || outlierMad || poorFit; }
+};
+
+struct Exclusion {
+    std::string participant, session;
+    int trial = 0;     // 0: the participant's every trial
+    std::string rule;  // "rt-min", "rt-max", "outlier-mad", "poor-fit"
+    std::string value;  // the answer time (ms), the length and its cell's median and MAD, the p
+};
+
+struct Excluded {
+    std::vector<Trial> kept;
+    std::vector<Exclusion> exclusions;
+};
+
+// The trial rules (rt-min, rt-max, outlier-mad).
+Excluded excludeTrials(std::vector<Trial> trials, const ExclusionRules& rules);
+// poor-fit: the participants whose cells of this summary fit poorly, and all their trials.
+Excluded excludePoorFits(std::vector<Trial> trials, const std::vector<ParticipantCondition>& summary);
+
+std::string exclusionsCsv(const std::vector<Exclusion>& exclusions);
+// What the methods text says of the rules asked and what they excluded; empty when none was asked.
+Words exclusionsWords(const ExclusionRules& rules, const std::vector<Exclusion>& exclusions);
+
+}  // namespace yabane

@@ -1,0 +1,112 @@
+// Declared exclusions: each rule, what it lists, and what the methods text says.
+
+#include <gtest/gtest.h>
+
+#include "analysis/exclusions.h"
+#include "support/four_participants.h"
+
+namespace yabane {
+namespace {
+
+Trial adjustment(const char* participant, int number, int length)
+{
+    Trial t = four_participants::trial(participant, four_participants::condition(fkInward, 30), csSmaller, length);
+    t.number = number;
+    t.session = "s1";
+    return t;
+}
+
+Trial choice(const char* participant, int number, double rt)
+{
+    Trial t = adjustment(participant, number, 150);
+    t.method = Method::Constant;
+    t.level = 150;
+    t.comparisonLonger = true;
+    t.rtMs = rt;
+    return t;
+}
+
+TEST(Exclusions, NothingIsExcludedUnlessAsked)
+{
+    const std::vector<Trial> trials{choice("P1", 1, 20), adjustment("P1", 2, 500)};
+    const Excluded out = excludeTrials(trials, {});
+    EXPECT_EQ(out.kept.size(), 2u);
+    EXPECT_TRUE(out.exclusions.empty());
+    EXPECT_TRUE(exclusionsWords({}, {}).english.empty());
+}
+
+TEST(Exclusions, AnswerTimesOutsideTheBoundsAndAdjustmentsFarFromTheirCellsMedian)
+{
+    // P1's cell: 150, 152, 148, 151, 149, 190. In R: median 150.5, mad() 2.2239; only 190 lies more
+    // than 3 MADs away. P2's cell of one length has MAD 0 and loses none.
+    std::vector<Trial> trials;
+    int n = 0;
+    for (int length : {150, 152, 148, 151, 149, 190})
+        trials.push_back(adjustment("P1", ++n, length));
+    trials.push_back(adjustment("P2", 1, 300));
+    trials.push_back(adjustment("P2", 2, 300));
+    trials.push_back(choice("P1", ++n, 149.9));
+    trials.push_back(choice("P1", ++n, 150));
+    trials.push_back(choice("P1", ++n, 3000));
+    trials.push_back(choice("P1", ++n, 3000.1));
+    ExclusionRules rules;
+    rules.rtMinMs = 150;
+    rules.rtMaxMs = 3000;
+    rules.outlierMad = 3;
+    const Excluded out = excludeTrials(trials, rules);
+    EXPECT_EQ(out.kept.size(), trials.size() - 3);
+    ASSERT_EQ(out.exclusions.size(), 3u);
+    EXPECT_EQ(out.exclusions[0].trial, 7);
+    EXPECT_EQ(out.exclusions[0].rule, "rt-min");
+    EXPECT_EQ(out.exclusions[0].value, "149.9");
+    EXPECT_EQ(out.exclusions[1].trial, 10);
+    EXPECT_EQ(out.exclusions[1].rule, "rt-max");
+    EXPECT_EQ(out.exclusions[2].trial, 6);
+    EXPECT_EQ(out.exclusions[2].rule, "outlier-mad");
+    EXPECT_EQ(out.exclusions[2].value, "190 (median 150.5; MAD 2.224)");
+    EXPECT_EQ(exclusionsCsv(out.exclusions), "\xEF\xBB\xBFparticipant,session,trial,rule,value\r\n"
+                                             "P1,s1,7,rt-min,149.9\r\n"
+                                             "P1,s1,10,rt-max,3000.1\r\n"
+                                             "P1,s1,6,outlier-mad,190 (median 150.5; MAD 2.224)\r\n");
+    const Words w = exclusionsWords(rules, out.exclusions);
+    EXPECT_EQ(w.english, " By rules set before the analysis, 2 forced-choice trials answered faster than 150 ms or "
+                         "slower than 3000 ms, and 1 adjustment trial whose comparison length lay more than 3 MADs "
+                         "(median absolute deviations scaled by 1.4826) from the median of its participant and "
+                         "condition were left out.");
+    EXPECT_EQ(w.japanese, "分析の前に定めた規則により、反応時間が 150 ms 未満または 3000 ms 超の強制選択 2 試行、"
+                          "比較刺激の長さが参加者・条件ごとの中央値から 3 MAD（1.4826 倍した中央絶対偏差）を超えて"
+                          "離れた調整法の 1 試行を除いた。");
+}
+
+TEST(Exclusions, AParticipantWhoseFitFailsLosesEveryTrial)
+{
+    std::vector<Trial> trials{choice("P1", 1, 500), adjustment("P1", 2, 150), choice("P2", 1, 500)};
+    ParticipantCondition poor, good, unfitted;
+    poor.participant = "P1";
+    poor.method = Method::Constant;
+    poor.fit = PsychometricFit{};
+    poor.fit->devianceP = 0.012;
+    good.participant = "P2";
+    good.method = Method::Constant;
+    good.fit = PsychometricFit{};
+    good.fit->devianceP = 0.4;
+    const Excluded out = excludePoorFits(trials, {poor, good});
+    ASSERT_EQ(out.kept.size(), 1u);
+    EXPECT_EQ(out.kept[0].participant, "P2");
+    ASSERT_EQ(out.exclusions.size(), 1u);
+    EXPECT_EQ(out.exclusions[0].trial, 0);
+    EXPECT_EQ(out.exclusions[0].value, "0.012");
+    unfitted.participant = "P2";
+    unfitted.method = Method::Constant;
+    unfitted.fit = PsychometricFit{};
+    unfitted.fit->notFitted = Words{"x", "x"};
+    EXPECT_TRUE(excludePoorFits(trials, {poor, unfitted}).kept.empty());
+    ExclusionRules rules;
+    rules.poorFit = true;
+    EXPECT_EQ(exclusionsWords(rules, out.exclusions).english,
+              " By rules set before the analysis, the trials of 1 participant (P1) with a forced-choice cell "
+              "whose psychometric function could not be fitted or fitted poorly (deviance p < .05) were left out.");
+}
+
+}  // namespace
+}  // namespace yabane
