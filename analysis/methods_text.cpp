@@ -218,32 +218,68 @@ Both display(const std::vector<Trial>& trials)
 Both apparatus(const Facts& f)
 {
     const auto versions = distinct(f.trials, [](const Trial& t) { return t.version; });
-    std::set<std::string> screensJ, screensE;
+    // Each screen once, with every scale, refresh and size it was reported at.
+    struct Seen {
+        std::set<std::string> scales, rates, sizes;
+    };
+    std::map<std::string, Seen> screens;
     for (const auto& t : f.trials) {
         if (t.screen.empty())
             continue;
-        std::string j = t.screen, e = t.screen;
-        std::string detailJ, detailE;
-        if (t.screenDpr) {
-            detailJ += "デバイスピクセル比 " + fixedDecimal(*t.screenDpr, 2);
-            detailE += "device pixel ratio " + fixedDecimal(*t.screenDpr, 2);
+        Seen& seen = screens[t.screen];
+        if (t.screenDpr)
+            seen.scales.insert(fixedDecimal(*t.screenDpr, 2));
+        if (t.screenHz)
+            seen.rates.insert(fixedDecimal(*t.screenHz, 2));
+        if (!t.screenMm.empty())
+            seen.sizes.insert(t.screenMm);
+    }
+    std::set<std::string> screensJ, screensE;
+    for (const auto& [name, seen] : screens) {
+        std::string j = name, e = name;
+        std::vector<std::string> detailJ, detailE;
+        if (!seen.scales.empty()) {
+            detailJ.push_back("デバイスピクセル比 " + joined(seen.scales, "、"));
+            detailE.push_back(std::string(seen.scales.size() == 1 ? "device pixel ratio " : "device pixel ratios ") +
+                              joined(seen.scales, ", "));
         }
-        if (t.screenHz) {
-            detailJ +=
-                std::string(detailJ.empty() ? "" : "、") + "リフレッシュレート " + fixedDecimal(*t.screenHz, 2) + " Hz";
-            detailE +=
-                std::string(detailE.empty() ? "" : ", ") + "refresh rate " + fixedDecimal(*t.screenHz, 2) + " Hz";
+        if (!seen.rates.empty()) {
+            detailJ.push_back("リフレッシュレート " + joined(seen.rates, "、") + " Hz");
+            detailE.push_back("refresh rate " + joined(seen.rates, ", ") + " Hz");
         }
-        if (!t.screenMm.empty()) {
+        for (const std::string& size : seen.sizes) {
             std::string mm;
-            for (char c : t.screenMm)
+            for (char c : size)
                 mm += c == 'x' ? std::string(" × ") : std::string(1, c);
-            detailJ += std::string(detailJ.empty() ? "" : "、") + "表示域 " + mm + " mm";
-            detailE += std::string(detailE.empty() ? "" : ", ") + "display area " + mm + " mm";
+            detailJ.push_back("表示域 " + mm + " mm");
+            detailE.push_back("display area " + mm + " mm");
+            // The size the window system reports against the one the pixel pitch makes of the
+            // screen's pixels, for the experimenter to check which is right.
+            const auto at = name.rfind(' '), by = name.rfind('x'), mmBy = size.find('x');
+            if (f.pitchMm && at != std::string::npos && by != std::string::npos && by > at &&
+                mmBy != std::string::npos) {
+                const auto w = readDecimal(name.substr(at + 1, by - at - 1)), h = readDecimal(name.substr(by + 1));
+                const auto mw = readDecimal(size.substr(0, mmBy)), mh = readDecimal(size.substr(mmBy + 1));
+                if (w && h && mw && mh && *mw > 0 && *mh > 0) {
+                    const double pw = *w * *f.pitchMm, ph = *h * *f.pitchMm;
+                    if (std::fabs(pw / *mw - 1) > 0.02 || std::fabs(ph / *mh - 1) > 0.02) {
+                        const std::string made = fixedDecimal(pw, 0) + " × " + fixedDecimal(ph, 0) + " mm";
+                        detailJ.back() += "、ただし画素ピッチ " + fixedDecimal(*f.pitchMm, 4) + " mm からは " + made +
+                                          " となり、報告された大きさと合わない";
+                        detailE.back() += ", which does not agree with the " + made + " that the pixel pitch of " +
+                                          fixedDecimal(*f.pitchMm, 4) + " mm makes";
+                    }
+                }
+            }
         }
         if (!detailJ.empty()) {
-            j += "（" + detailJ + "）";
-            e += " (" + detailE + ")";
+            std::string dj, de;
+            for (std::size_t i = 0; i < detailJ.size(); ++i) {
+                dj += (i ? "、" : "") + detailJ[i];
+                de += (i ? ", " : "") + detailE[i];
+            }
+            j += "（" + dj + "）";
+            e += " (" + de + ")";
         }
         screensJ.insert(j);
         screensE.insert(e);
@@ -487,35 +523,86 @@ Both forcedChoice(const std::vector<Trial>& choices)
     out.english = "In the forced-choice trials the test figure and a comparison (as high as the main line is wide) "
                   "were shown side by side, and the participant answered which looked longer with the left or right "
                   "arrow key (the side that looked longer).";
-    std::set<int> shown(durations.begin(), durations.end());
-    shown.erase(0);
-    if (!shown.empty()) {
-        // Where the view counted frames: each duration's frames at the refresh measured.
-        std::map<int, std::set<int>> framesOf;
-        for (const auto& t : choices)
-            if (t.durationMs && *t.durationMs > 0 && t.durationFrames)
-                framesOf[*t.durationMs].insert(*t.durationFrames);
-        std::string j, e;
-        for (int d : shown) {
+    // Each method's durations: where methods differ, each is named.
+    std::map<Method, std::set<int>> durationsOf;
+    std::map<int, std::set<int>> framesOf;  // where the view counted frames: each duration's
+    for (const auto& t : choices) {
+        durationsOf[t.method].insert(t.durationMs.value_or(0));
+        if (t.durationMs && *t.durationMs > 0 && t.durationFrames)
+            framesOf[*t.durationMs].insert(*t.durationFrames);
+    }
+    const auto shownFor = [&](const std::set<int>& ds, bool japanese) {
+        std::string out;
+        for (int d : ds) {
+            if (d == 0)
+                continue;
             const auto f = framesOf.find(d);
-            j += (j.empty() ? "" : "、") + std::to_string(d) + " ms" +
-                 (f == framesOf.end() ? "" : "（" + joined(f->second, "、") + " フレーム）");
-            e += (e.empty() ? "" : ", ") + std::to_string(d) + " ms" +
-                 (f == framesOf.end() ? ""
-                                      : " (" + joined(f->second, ", ") +
-                                            (f->second.size() == 1 && *f->second.begin() == 1 ? " frame)" : " frames)"));
+            std::string frames;
+            if (f != framesOf.end())
+                frames = japanese ? "（" + joined(f->second, "、") + " フレーム）"
+                                  : " (" + joined(f->second, ", ") +
+                                        (f->second.size() == 1 && *f->second.begin() == 1 ? " frame)" : " frames)");
+            out += (out.empty() ? "" : japanese ? "、" : ", ") + std::to_string(d) + " ms" + frames;
         }
-        out.japanese += "刺激は " + j + " 示したのち周囲だけの画面に替え、答えを待った。";
-        out.english += " The pair was shown for " + e + ", then the surround alone until the answer.";
+        return out;
+    };
+    const bool named = durationsOf.size() > 1 &&
+                       std::any_of(durationsOf.begin(), durationsOf.end(),
+                                   [&](const auto& m) { return m.second != durationsOf.begin()->second; });
+    // Methods of the same durations share a clause: "with the staircase and QUEST …".
+    std::vector<std::pair<std::set<int>, std::vector<Method>>> groups;
+    for (const auto& [method, ds] : durationsOf) {
+        auto g = std::find_if(groups.begin(), groups.end(), [&](const auto& x) { return x.first == ds; });
+        if (g == groups.end())
+            groups.push_back({ds, {method}});
+        else
+            g->second.push_back(method);
+        if (!named)
+            break;
+    }
+    std::vector<std::string> clausesJ, clausesE;
+    for (const auto& [ds, methods] : groups) {
+        std::string whoJ, whoE;
+        for (std::size_t i = 0; i < methods.size(); ++i) {
+            // A Latin name stands apart from the Japanese around it: "階段法と QUEST では".
+            const std::string word = methodWords(methods[i]).japanese;
+            const bool latin = static_cast<unsigned char>(word.front()) < 0x80;
+            whoJ += (i ? (latin ? "と " : "と") : "") + word + (latin ? " " : "");
+            whoE += (i ? (i + 1 == methods.size() ? " and " : ", ") : "") +
+                    std::string(methods[i] == Method::Staircase ? "the " : "") + methodWords(methods[i]).english;
+        }
+        const std::string timed = shownFor(ds, true), timedE = shownFor(ds, false);
+        const bool untilAnswer = ds.count(0) > 0;
+        std::string j = named ? whoJ + "では刺激を" : "刺激は", e = named ? "with " + whoE + " " : "";
+        if (!timed.empty()) {
+            j += " " + timed + " 示したのち周囲だけの画面に替えて答えを待ち";
+            e += "the pair was shown for " + timedE + ", then the surround alone until the answer";
+        }
+        if (untilAnswer) {
+            j += std::string(timed.empty() ? "" : "、一部の試行では刺激を") + "答えるまで示し";
+            e += std::string(timed.empty() ? "the pair" : ", and in some trials it") + " stayed on screen until the answer";
+        }
+        clausesJ.push_back(j);
+        clausesE.push_back(e);
+    }
+    if (!clausesJ.empty()) {
+        std::string j, e;
+        for (std::size_t i = 0; i < clausesJ.size(); ++i) {
+            j += (i ? "、" : "") + clausesJ[i];
+            e += (i ? "; " : "") + clausesE[i];
+        }
+        // "…待ち" and "…示し" end the sentence as "…待った" and "…示した".
+        if (j.ends_with("待ち"))
+            j.replace(j.size() - std::string("待ち").size(), std::string::npos, "待った。");
+        else if (j.ends_with("示し"))
+            j += "た。";
+        e[0] = char(std::toupper(static_cast<unsigned char>(e[0])));
+        out.japanese += j;
+        out.english += " " + e + ".";
         if (!framesOf.empty()) {
             out.japanese += "提示時間は測定したリフレッシュレートで整数のフレーム数に丸めて示した。";
             out.english += " Each duration was shown as whole frames at the refresh rate measured.";
         }
-    }
-    if (durations.count(0)) {
-        out.japanese += std::string(shown.empty() ? "" : "一部の試行では") + "刺激は答えるまで示した。";
-        out.english += std::string(shown.empty() ? " The pair" : " In some trials the pair") +
-                       " stayed on screen until the answer.";
     }
     for (const auto& [method, set] : rules)
         for (const auto& rule : set) {
@@ -550,7 +637,7 @@ Both forcedChoice(const std::vector<Trial>& choices)
     return out;
 }
 
-Both procedure(const Facts& all, int practice)
+Both procedure(const Facts& all, const std::vector<Trial>& practiceTrials)
 {
     std::vector<Trial> adjusted, chosen;
     for (const auto& t : all.trials)
@@ -581,10 +668,23 @@ Both procedure(const Facts& all, int practice)
         out.japanese += "試行の順序は" + joined(plansJ, "、") + "に従って無作為化した。";
         out.english += " The order of trials was randomised by " + joined(plansE, "; ") + ".";
     }
-    if (practice > 0) {
-        out.japanese += "本試行の前に練習試行を " + std::to_string(practice) + " 試行行った。";
-        out.english += " Before the measured trials came " + std::to_string(practice) +
-                       (practice == 1 ? " practice trial." : " practice trials.");
+    if (!practiceTrials.empty()) {
+        // Per participant: the same number for each, else its range.
+        std::map<std::string, int> each;
+        for (const auto& t : practiceTrials)
+            ++each[t.participant];
+        for (const auto& name : participantsOf(all.trials))
+            each.emplace(name, 0);
+        int low = int(practiceTrials.size()), high = 0;
+        for (const auto& [name, n] : each) {
+            low = std::min(low, n);
+            high = std::max(high, n);
+        }
+        const std::string countJ = low == high ? std::to_string(low) : std::to_string(low) + "〜" + std::to_string(high);
+        const std::string countE = low == high ? std::to_string(low) : std::to_string(low) + " to " + std::to_string(high);
+        out.japanese += "本試行の前に練習試行を参加者 1 名あたり " + countJ + " 試行行った。";
+        out.english += " Before the measured trials each participant had " + countE +
+                       (high == 1 ? " practice trial." : " practice trials.");
     }
     if (!f.inView.empty()) {
         const auto blanks = distinct(f.inView, [](const Trial& t) { return *t.blankMs; });
@@ -607,9 +707,102 @@ Both procedure(const Facts& all, int practice)
 
 }  // namespace
 
-MethodsText methodsText(const std::vector<Trial>& trials, int practiceTrials, int voidedTrials,
-                        const std::vector<ParticipantsTable>& participantsFiles, const Words& exclusions)
+// How the sessions went: each method's trials per participant, the times the answers took, the
+// pauses and the sessions resumed.
+Both conduct(const std::vector<Trial>& trials)
 {
+    Both out;
+    const auto names = participantsOf(trials);
+    std::map<Method, std::map<std::string, int>> perMethod;
+    for (const auto& t : trials)
+        ++perMethod[t.method][t.participant];
+    std::vector<std::string> j, e;
+    for (const auto& [method, counts] : perMethod) {
+        int low = -1, high = 0, sum = 0;
+        for (const auto& name : names) {
+            const auto c = counts.find(name);
+            const int n = c == counts.end() ? 0 : c->second;
+            low = low < 0 ? n : std::min(low, n);
+            high = std::max(high, n);
+            sum += n;
+        }
+        const Words word = methodWords(method);
+        if (low == high) {
+            j.push_back(word.japanese + " " + std::to_string(low) + " 試行");
+            e.push_back(std::to_string(low) + " " + word.english + (low == 1 ? " trial" : " trials"));
+        } else {
+            const std::string mean = fixedDecimal(double(sum) / double(names.size()), 1);
+            j.push_back(word.japanese + " 平均 " + mean + " 試行（範囲 " + std::to_string(low) + "–" +
+                        std::to_string(high) + "）");
+            e.push_back("a mean of " + mean + " " + word.english + " trials (range " + std::to_string(low) + "–" +
+                        std::to_string(high) + ")");
+        }
+    }
+    if (!j.empty()) {
+        std::string dj, de;
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            dj += (i ? "、" : "") + j[i];
+            de += (i ? (i + 1 == e.size() ? " and " : ", ") : "") + e[i];
+        }
+        out.japanese += "参加者 1 名あたりの試行は" + dj + "であった。";
+        out.english += " Each participant had " + de + ".";
+    }
+    const auto medianOf = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        const std::size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    };
+    std::vector<double> adjusting, answering;
+    for (const auto& t : trials) {
+        if (!isForcedChoice(t.method))
+            adjusting.push_back(t.seconds);
+        else if (t.rtMs)
+            answering.push_back(*t.rtMs);
+    }
+    if (!adjusting.empty()) {
+        const auto [low, high] = std::minmax_element(adjusting.begin(), adjusting.end());
+        out.japanese += "調整にかかった時間の中央値は " + fixedDecimal(medianOf(adjusting), 1) + " 秒（範囲 " +
+                        fixedDecimal(*low, 1) + "–" + fixedDecimal(*high, 1) + " 秒）であった。";
+        out.english += " An adjustment took a median of " + fixedDecimal(medianOf(adjusting), 1) + " s (range " +
+                       fixedDecimal(*low, 1) + "–" + fixedDecimal(*high, 1) + " s).";
+    }
+    if (!answering.empty()) {
+        const auto [low, high] = std::minmax_element(answering.begin(), answering.end());
+        out.japanese += "強制選択の反応時間の中央値は " + fixedDecimal(medianOf(answering), 0) + " ms（範囲 " +
+                        fixedDecimal(*low, 0) + "–" + fixedDecimal(*high, 0) + " ms）であった。";
+        out.english += " A forced choice was answered in a median of " + fixedDecimal(medianOf(answering), 0) +
+                       " ms (range " + fixedDecimal(*low, 0) + "–" + fixedDecimal(*high, 0) + " ms).";
+    }
+    int pauses = 0;
+    double paused = 0;
+    std::map<std::string, std::set<std::string>> sessions;
+    for (const auto& t : trials) {
+        if (t.pausedSeconds > 0) {
+            ++pauses;
+            paused += t.pausedSeconds;
+        }
+        if (!t.session.empty())
+            sessions[t.participant].insert(t.session);
+    }
+    if (pauses > 0) {
+        out.japanese += "参加者が中断した試行は " + std::to_string(pauses) + " 試行（中断の計 " +
+                        fixedDecimal(paused, 1) + " 秒）で、中断ののち同じ試行から続けた。";
+        out.english += " The participant paused in " + std::to_string(pauses) +
+                       (pauses == 1 ? " trial" : " trials") + " (" + fixedDecimal(paused, 1) +
+                       " s in all) and went on with the same trial.";
+    }
+    const auto resumed = std::count_if(sessions.begin(), sessions.end(), [](const auto& s) { return s.second.size() > 1; });
+    if (resumed > 0) {
+        out.japanese += std::to_string(resumed) + " 名は記録を 2 回以上のセッションに分けて行った（中断したセッションを後で再開した）。";
+        out.english += " " + std::to_string(resumed) + (resumed == 1 ? " participant" : " participants") +
+                       " took part in more than one session (a session stopped and resumed later).";
+    }
+    return out;
+}
+
+MethodsText methodsText(const std::vector<Trial>& trials, const MethodsContext& context)
+{
+    const int practiceTrials = int(context.practice.size()), voidedTrials = context.voided;
     if (trials.empty())
         return {"記録された試行はまだありません。", "No trials have been recorded yet."};
     const Facts facts(trials);
@@ -618,9 +811,9 @@ MethodsText methodsText(const std::vector<Trial>& trials, int practiceTrials, in
     Both parts[5];
     parts[0] = apparatus(facts);
     parts[1] = stimuli(facts);
-    parts[2] = procedure(facts, practiceTrials);
+    parts[2] = procedure(facts, context.practice);
     const Words who = participantsSentence(
-        int(participants), describeParticipants(participantsFiles, participantsOf(trials)));
+        int(participants), describeParticipants(context.participantsFiles, participantsOf(trials)));
     parts[3] = {who.japanese, who.english};
     Both& data = parts[4];
     data.japanese = "分析には " + std::to_string(trials.size()) + " 試行を用いた";
@@ -668,8 +861,11 @@ MethodsText methodsText(const std::vector<Trial>& trials, int practiceTrials, in
             "each participant's mean counted once.";
     }
 
-    data.japanese += exclusions.japanese;
-    data.english += exclusions.english;
+    data.japanese += context.exclusions.japanese;
+    data.english += context.exclusions.english;
+    const Both how = conduct(trials);
+    data.japanese += how.japanese;
+    data.english += how.english;
 
     static const Both headings[5] = {{"【装置】", "Apparatus."},
                                      {"【刺激】", "Stimuli."},

@@ -30,9 +30,15 @@ struct MethodsText {
     std::string english;
 };
 
-// The trials that count (validTrials()), with the numbers of practice trials and of voided trials
-// that go with them.
-MethodsText methodsText(const std::vector<Trial>& trials, int practiceTrials = 0, int voidedTrials = 0,
-                        const std::vector<ParticipantsTable>& participantsFiles = {}, const Words& exclusions = {});
+// What the text tells beyond the trials that count.
+struct MethodsContext {
+    std::vector<Trial> practice;  // the practice trials kept
+    int voided = 0;               // void lines
+    std::vector<ParticipantsTable> participantsFiles;
+    Words exclusions;  // analysis/exclusions.h's sentence
+};
+
+// The trials that count (validTrials()).
+MethodsText methodsText(const std::vector<Trial>& trials, const MethodsContext& context = {});
 
 }  // namespace yabane

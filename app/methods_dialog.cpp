@@ -22,8 +22,8 @@ QString methodsTextOf(const yabane::MeasurementSession& session)
         if (std::filesystem::exists(path, error))
             participants.push_back(yabane::readParticipants(path));
     }
-    const auto m = yabane::methodsText(session.validTrials(), int(session.practiceTrials().size()),
-                                       int(session.voidedTrials()), participants);
+    const auto m = yabane::methodsText(session.validTrials(),
+                                       {session.practiceTrials(), int(session.voidedTrials()), participants, {}});
     if (interfaceLanguage() == yabane::Language::English)
         return QString::fromStdString(m.english) + "\n";
     return QString::fromStdString(m.japanese) + "\n\n" + QString::fromStdString(m.english) + "\n";

@@ -202,7 +202,8 @@ Input readInputs(const std::vector<std::string>& paths, Language language)
             // Void lines void trials of their own file only.
             for (auto& t : validTrials(own.lines))
                 input.trials.push_back(std::move(t));
-            input.practice += int(keptTrials(own.lines, TrialStatus::Practice).size());
+            for (auto& t : keptTrials(own.lines, TrialStatus::Practice))
+                input.practice.push_back(std::move(t));
             input.voided += int(std::count_if(own.lines.begin(), own.lines.end(),
                                               [](const Trial& t) { return t.status == TrialStatus::Void; }));
             read.push_back(std::move(own));
@@ -357,8 +358,9 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
     const auto group = summarizeGroup(participants);
     const std::vector<Anova> designs = anovasByDesign(participants);
     const std::vector<PairwiseComparison> pairs = pairwiseComparisons(designs, participants);
-    const MethodsText methods = methodsText(input.trials, input.practice, input.voided, input.participantsFiles,
-                                            exclusionsWords(settings.exclusions, input.exclusions));
+    const MethodsText methods =
+        methodsText(input.trials, {input.practice, input.voided, input.participantsFiles,
+                                   exclusionsWords(settings.exclusions, input.exclusions)});
     std::vector<OutputFile> files{
         {"participants.csv", participantsCsv(participants)},
         {"group.csv", summaryChoiceCsv({SummaryChoice::Kind::Group, {}}, participants, input.trials)},

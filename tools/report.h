@@ -29,7 +29,8 @@ struct Input {
     std::vector<Trial> trials;          // the ones that count, of every file read
     std::vector<std::string> refused;   // one message per file that could not be read
     std::vector<std::string> warnings;  // lines that could not be read
-    int practice = 0, voided = 0;       // practice trials kept, void lines
+    std::vector<Trial> practice;        // the practice trials kept
+    int voided = 0;                     // void lines
     // The participants files (results/participants_file.h): the one beside each results file read,
     // and any named among the inputs, each once.
     std::vector<ParticipantsTable> participantsFiles;

@@ -32,6 +32,7 @@ std::vector<Trial> fixedSession()
         t.blankMs = 500;
         t.breakEvery = 12;
         t.surroundGrey = 255;
+        t.seconds = 4.0 + i % 5;  // 4 to 8 s: median 6
         ++i;
         out.push_back(t);
     }
@@ -40,7 +41,16 @@ std::vector<Trial> fixedSession()
 
 TEST(MethodsText, TheWholeTextOfAFixedSession)
 {
-    const MethodsText m = methodsText(fixedSession(), 4, 1);
+    // Two practice trials for each participant, and one voided trial.
+    std::vector<Trial> practice;
+    for (const char* p : {"P1", "P2"})
+        for (int i = 0; i < 2; ++i) {
+            Trial t = fixedSession().front();
+            t.participant = p;
+            t.status = TrialStatus::Practice;
+            practice.push_back(t);
+        }
+    const MethodsText m = methodsText(fixedSession(), {practice, 1, {}, {}});
     EXPECT_EQ(
         m.japanese,
         "【装置】刺激は yabane 1.2.0 で作成し、画面 DP-1 2560x1440（デバイスピクセル比 1.00、リフレッシュレート 59."
@@ -64,7 +74,7 @@ TEST(MethodsText, TheWholeTextOfAFixedSession)
         "比較刺激は主線より 30 px 短い長さ（上昇系列、12 試行）か長い長さ（下降系列、12 試行）から始めた（同数）。"
         "6 条件を参加者ごとに各 2 回測定した。"
         "試行の順序は計画 angles.csv（シード 12345、SHA-256 の先頭 0f1e2d3c4b5a6978）に従って無作為化した。"
-        "本試行の前に練習試行を 4 試行行った。"
+        "本試行の前に練習試行を参加者 1 名あたり 2 試行行った。"
         "各試行の前に周囲だけの画面を 500 ms 示した。"
         "12 試行ごとに休憩を設けた（Space キーで再開）。\n\n"
         "【参加者】参加者は 2 名であった。\n\n"
@@ -72,7 +82,8 @@ TEST(MethodsText, TheWholeTextOfAFixedSession)
         "従属変数は錯視量で、確定時の比較刺激の長さ（主観的等価点、PSE）から主線の長さを引き、主線の長さに対する百分率"
         "で表した（(PSE − 主線の長さ) "
         "÷ 主線の長さ × 100）。"
-        "参加者ごと・条件ごとに平均し、群の分析では各参加者の平均を 1 つと数えた。");
+        "参加者ごと・条件ごとに平均し、群の分析では各参加者の平均を 1 つと数えた。"
+        "参加者 1 名あたりの試行は調整法 12 試行であった。調整にかかった時間の中央値は 6.0 秒（範囲 4.0–8.0 秒）であった。");
     EXPECT_EQ(m.english, "Apparatus. The stimuli were drawn with yabane 1.2.0 and shown on DP-1 "
                          "2560x1440 (device pixel ratio 1.00, refresh rate 59.95 Hz, display area "
                          "597 × 336 mm). The viewing distance was 570 mm and the pixel pitch 0."
@@ -97,8 +108,8 @@ TEST(MethodsText, TheWholeTextOfAFixedSession)
                          "12 trials) or longer (descending series, 12 trials), as many of each."
                          " Each participant was measured twice in each of 6 conditions."
                          " The order of trials was randomised by the plan angles.csv (seed 12345, "
-                         "SHA-256 starting 0f1e2d3c4b5a6978). Before the measured trials came 4 "
-                         "practice trials. Each trial was preceded by the surround alone for 500 "
+                         "SHA-256 starting 0f1e2d3c4b5a6978). Before the measured trials each "
+                         "participant had 2 practice trials. Each trial was preceded by the surround alone for 500 "
                          "ms. A break followed every 12 trials (Space went on).\n\n"
                          "Participants. There were 2 participants.\n\n"
                          "Data. The analysis used 24 trials (1 trial voided by the experimenter "
@@ -107,7 +118,8 @@ TEST(MethodsText, TheWholeTextOfAFixedSession)
                          "subjective equality, PSE) less the main line's length, in per cent of "
                          "the main line's length ((PSE − length) / length × 100), averaged per participant "
                          "and condition; in the group's analysis each participant's mean counted "
-                         "once.");
+                         "once. Each participant had 12 adjustment trials. An adjustment took a median of 6.0 s "
+                         "(range 4.0–8.0 s).");
 }
 
 // Trials of the main window, without the viewing geometry, and a file of an earlier version that
@@ -117,9 +129,9 @@ TEST(MethodsText, TheWholeTextOfAFixedSession)
 TEST(MethodsText, RepetitionsReadAsEnglish)
 {
     auto trials = four_participants::trials();
-    EXPECT_NE(methodsText(trials, 0, 0).english.find("measured twice in each of 6 conditions"), std::string::npos);
+    EXPECT_NE(methodsText(trials).english.find("measured twice in each of 6 conditions"), std::string::npos);
     std::erase_if(trials, [](const Trial& t) { return t.comparisonStart != csSmaller; });
-    const std::string once = methodsText(trials, 0, 0).english;
+    const std::string once = methodsText(trials).english;
     EXPECT_NE(once.find("measured once in each of 6 conditions"), std::string::npos) << once;
     EXPECT_EQ(once.find("1 times"), std::string::npos);
 }
@@ -131,7 +143,7 @@ TEST(MethodsText, AViewWithoutMovesNamesItsSurroundInTheSameSentence)
         t.offsetX = t.offsetY = 0;
         t.surroundGrey = 128;
     }
-    const MethodsText m = methodsText(trials, 0, 0);
+    const MethodsText m = methodsText(trials);
     EXPECT_NE(m.japanese.find("2 つの領域の対を画面の中央に置き、周囲は灰色 128 とした。"), std::string::npos);
     EXPECT_NE(m.english.find("stood at the centre of the screen; the surround was grey 128."), std::string::npos);
 }
@@ -199,15 +211,17 @@ TEST(MethodsText, ForcedChoiceRulesAreToldFromTheirTrials)
     }
     const MethodsText m = methodsText(trials);
     for (const char* sentence :
-         {"The pair was shown for 500 ms, then the surround alone until the answer. In some trials the pair stayed on "
-          "screen until the answer.",
+         {"With constant stimuli the pair was shown for 500 ms, then the surround alone until the answer; with the "
+          "staircase and QUEST the pair stayed on screen until the answer.",
           "With constant stimuli the comparison was 145, 150, 155 px long, each 10 times in random order.",
           "starting 30 px shorter and longer than the main line",
           "in steps of 8, 4, 2, 1 px taken in turn after each reversal. A track ended after 12 reversals (or 70 "
           "trials); its estimate was the mean level at its last 8 reversals",
           "The rule of the QUEST trials is not in the results file."})
         EXPECT_NE(m.english.find(sentence), std::string::npos) << sentence << "\n" << m.english;
-    for (const char* sentence : {"恒常法では比較刺激の長さを 145、150、155 px とし、各 10 回を無作為な順に示した。",
+    for (const char* sentence : {"恒常法では刺激を 500 ms 示したのち周囲だけの画面に替えて答えを待ち、階段法と QUEST "
+                                 "では刺激を答えるまで示した。",
+                                 "恒常法では比較刺激の長さを 145、150、155 px とし、各 10 回を無作為な順に示した。",
                                  "QUEST の規則は記録ファイルにない。"})
         EXPECT_NE(m.japanese.find(sentence), std::string::npos) << sentence << "\n" << m.japanese;
     EXPECT_NE(m.english.find("(ascending series, 1 trial) or longer (descending series, 1 trial), as many of each."),
@@ -217,6 +231,55 @@ TEST(MethodsText, ForcedChoiceRulesAreToldFromTheirTrials)
                              "the forced-choice trials the estimate described above)"),
               std::string::npos);
     EXPECT_EQ(m.english.find("  "), std::string::npos) << m.english;
+}
+
+// One screen seen at two scales is named once with both; a size that the pitch contradicts is
+// said; each method's trials per participant, the answer times, pauses and resumed sessions.
+TEST(MethodsText, TheScreenOnceAndTheSessionsAsTheyWent)
+{
+    std::vector<Trial> trials;
+    const auto add = [&](const char* participant, const char* session, Method method, double seconds, double rt) {
+        Trial t = four_participants::trial(participant, four_participants::condition(fkInward, 30), csSmaller, 150);
+        t.version = "yabane 1.4.0";
+        t.screen = "HDMI-1 1920x1080";
+        t.screenMm = "508x286";  // the pitch makes 527 x 296 of 1920 x 1080
+        t.pixelPitchMm = 0.2745;
+        t.viewingDistanceMm = 570;
+        t.screenDpr = trials.size() % 2 ? 1.5 : 1.0;
+        t.session = session;
+        t.method = method;
+        t.seconds = seconds;
+        if (isForcedChoice(method)) {
+            t.level = 150;
+            t.comparisonLonger = true;
+            t.rtMs = rt;
+            t.rule = "levels=150 repetitions=1";
+        }
+        trials.push_back(t);
+    };
+    add("P1", "a", Method::Adjustment, 3, 0);
+    add("P1", "a", Method::Adjustment, 5, 0);
+    add("P1", "b", Method::Constant, 0, 400);  // resumed in a second session
+    add("P2", "c", Method::Adjustment, 9, 0);
+    add("P2", "c", Method::Constant, 0, 800);
+    add("P2", "c", Method::Constant, 0, 1200);
+    trials[1].pausedSeconds = 12.5;
+    const MethodsText m = methodsText(trials);
+    for (const char* sentence :
+         {"shown on HDMI-1 1920x1080 (device pixel ratios 1.00, 1.50, display area 508 × 286 mm, which does not agree "
+          "with the 527 × 296 mm that the pixel pitch of 0.2745 mm makes).",
+          "Each participant had a mean of 1.5 adjustment trials (range 1–2) and a mean of 1.5 constant stimuli trials "
+          "(range 1–2).",
+          "An adjustment took a median of 5.0 s (range 3.0–9.0 s).",
+          "A forced choice was answered in a median of 800 ms (range 400–1200 ms).",
+          "The participant paused in 1 trial (12.5 s in all) and went on with the same trial.",
+          "1 participant took part in more than one session (a session stopped and resumed later)."})
+        EXPECT_NE(m.english.find(sentence), std::string::npos) << sentence << "\n" << m.english;
+    EXPECT_NE(m.japanese.find("画面 HDMI-1 1920x1080（デバイスピクセル比 1.00、1.50、表示域 508 × 286 mm、ただし画素ピッチ "
+                              "0.2745 mm からは 527 × 296 mm となり、報告された大きさと合わない）に表示した。"),
+              std::string::npos)
+        << m.japanese;
+    EXPECT_EQ(m.english.find("HDMI-1"), m.english.rfind("HDMI-1"));  // once
 }
 
 // Trials whose frames the view counted, and a timing check before them: the text says the refresh
