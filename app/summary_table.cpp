@@ -1,6 +1,6 @@
 #include "app/summary_table.h"
 
-#include "app/figure_kind_caption.h"
+#include "app/figure_kind_word.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ QStringList pooledHeadings()
 // A forced choice's kind names its method: "内向（恒常法）".
 QStringList conditionCells(const yabane::Condition& c, yabane::Method method = yabane::Method::Adjustment)
 {
-    QString kind = kindCaption(c.figureKind);
+    QString kind = kindWord(c.figureKind);
     switch (method) {
     case yabane::Method::Constant:
         kind += SummaryTable::tr("（恒常法）");
@@ -106,6 +106,6 @@ void SummaryTable::showPooled(const std::vector<yabane::ConditionSummary>& summa
 
 int SummaryTable::typicalWidth()
 {
-    return wholeWidth({kindCaption(yabane::fkBrentano), "45", "150", "10", "150.00", "42.43", "30.00", "-30.00",
+    return wholeWidth({kindWord(yabane::fkBrentano), "45", "150", "10", "150.00", "42.43", "30.00", "-30.00",
                        "-20.00", "10", "120.00", "10", "180.00", "2.345", "-0.123"});
 }

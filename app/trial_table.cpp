@@ -1,6 +1,8 @@
 #include "app/trial_table.h"
 
-#include "app/figure_kind_caption.h"
+#include <QCoreApplication>
+
+#include "app/figure_kind_word.h"
 #include "stimulus/vocabulary.h"
 
 namespace {
@@ -30,7 +32,7 @@ void TrialTable::setTrials(const std::vector<yabane::SessionTrial>& trials)
                                                                      : tr("記録");
         if (!shown.saved)
             status += tr("（未保存）");
-        rows.append({QString::number(t.number), status, kindCaption(t.condition.figureKind),
+        rows.append({QString::number(t.number), status, kindWord(t.condition.figureKind),
                      QString::number(t.condition.field(yabane::IntegerField::FinAngle)),
                      startCaption(t.comparisonStart), QString::number(t.comparisonLength),
                      QString::number(t.errorPixels()), decimal(t.errorPercent(), 2), QString::number(t.steps),

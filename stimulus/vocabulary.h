@@ -23,23 +23,32 @@ struct FieldWords {
     std::string_view name;         // the option ("--region-length") and the column ("region-length")
     std::string_view defaultText;  // the field's initial text in the window
     std::string_view help;
+    // A condition's label on the report's page: "矢羽の角度 40°" / "fin angle 40°".
+    std::string_view japanese, english, unit;
 };
 
 inline constexpr std::array<FieldWords, kIntegerFields.size()> kFieldTable = {{
-    {IntegerField::RegionLength, "region-length", "150", "horizontal length of the main line, pixels"},
-    {IntegerField::RegionWidth, "region-width", "50", "vertical width of the main line, pixels"},
-    {IntegerField::RegionFrameThickness, "region-frame-thickness", "1",
-     "frame thickness, pixels (0 or less: no frame)"},
-    {IntegerField::RegionFrameBrightness, "region-frame-brightness", "0", "frame grey, 0 black ... 255 white"},
-    {IntegerField::RegionInsideBrightness, "region-inside-brightness", "255", "comparison inside grey, 0 ... 255"},
-    {IntegerField::RegionColorRed, "red", "255", "test region colour, red 0 ... 255"},
-    {IntegerField::RegionColorGreen, "green", "0", "test region colour, green 0 ... 255"},
-    {IntegerField::RegionColorBlue, "blue", "0", "test region colour, blue 0 ... 255"},
-    {IntegerField::FinBrightness, "fin-brightness", "0", "fin grey, 0 black ... 255 white"},
-    {IntegerField::FinThickness, "fin-thickness", "1", "fin pen width, pixels (0 or less: invisible fins)"},
-    {IntegerField::FinLength, "fin-length", "50", "fin length, pixels"},
-    {IntegerField::FinAngle, "fin-angle", "30", "fin angle to the horizontal, degrees"},
-    {IntegerField::StackGap, "stack-gap", "150", "distance of the two figures of the stacked kind, pixels"},
+    {IntegerField::RegionLength, "region-length", "150", "horizontal length of the main line, pixels", "主線の長さ",
+     "main line length", " px"},
+    {IntegerField::RegionWidth, "region-width", "50", "vertical width of the main line, pixels", "主線の幅",
+     "main line width", " px"},
+    {IntegerField::RegionFrameThickness, "region-frame-thickness", "1", "frame thickness, pixels (0 or less: no frame)",
+     "枠の太さ", "frame width", " px"},
+    {IntegerField::RegionFrameBrightness, "region-frame-brightness", "0", "frame grey, 0 black ... 255 white",
+     "枠の灰色", "frame grey", ""},
+    {IntegerField::RegionInsideBrightness, "region-inside-brightness", "255", "comparison inside grey, 0 ... 255",
+     "比較刺激の内部の灰色", "comparison grey", ""},
+    {IntegerField::RegionColorRed, "red", "255", "test region colour, red 0 ... 255", "赤", "red", ""},
+    {IntegerField::RegionColorGreen, "green", "0", "test region colour, green 0 ... 255", "緑", "green", ""},
+    {IntegerField::RegionColorBlue, "blue", "0", "test region colour, blue 0 ... 255", "青", "blue", ""},
+    {IntegerField::FinBrightness, "fin-brightness", "0", "fin grey, 0 black ... 255 white", "矢羽の灰色", "fin grey",
+     ""},
+    {IntegerField::FinThickness, "fin-thickness", "1", "fin pen width, pixels (0 or less: invisible fins)",
+     "矢羽の太さ", "fin width", " px"},
+    {IntegerField::FinLength, "fin-length", "50", "fin length, pixels", "矢羽の長さ", "fin length", " px"},
+    {IntegerField::FinAngle, "fin-angle", "30", "fin angle to the horizontal, degrees", "矢羽の角度", "fin angle", "°"},
+    {IntegerField::StackGap, "stack-gap", "150", "distance of the two figures of the stacked kind, pixels",
+     "上下の間隔", "stack gap", " px"},
 }};
 
 constexpr bool inEnumOrder()

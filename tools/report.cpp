@@ -1,6 +1,7 @@
 #include "tools/report.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -302,12 +303,16 @@ public:
     ConditionLabel(const std::vector<Condition>& conditions, Language language)
         : fields_(varyingFields(conditions)), language_(language)
     {}
-    // A forced choice's condition names its method: "inward, fin-angle 30 (constant stimuli)".
+    // In the page's language, a forced choice's naming its method: "内向図形, 矢羽の角度 40°（恒常法）",
+    // "inward, fin angle 40° (constant stimuli)".
     std::string operator()(const Condition& c, Method method = Method::Adjustment) const
     {
         std::string out = kindName(c.figureKind, language_);
-        for (auto f : fields_)
-            out += ", " + std::string(fieldName(f)) + " " + std::to_string(c.field(f));
+        for (auto f : fields_) {
+            const FieldWords& w = fieldWords(f);
+            out += ", " + std::string(language_ == Language::Japanese ? w.japanese : w.english) + " " +
+                   std::to_string(c.field(f)) + std::string(w.unit);
+        }
         if (isForcedChoice(method))
             out += language_ == Language::Japanese ? "（" + methodWords(method).japanese + "）"
                                                    : " (" + methodWords(method).english + ")";
@@ -340,6 +345,27 @@ std::string interval(const std::optional<Interval>& i)
     return "[" + fixedDecimal(i->low, 2) + ", " + fixedDecimal(i->high, 2) + "]";
 }
 
+// Each participant's figures are named by the participant: "figure-participant-P01". What a
+// file name cannot hold safely (anything but letters, digits, '-', '_' and '.', or a name that
+// starts with '.') becomes '_', and a name that two participants would share takes "-2", "-3".
+std::vector<std::string> stemsOf(const std::vector<std::string>& names)
+{
+    std::vector<std::string> stems;
+    std::set<std::string> taken;
+    for (const auto& name : names) {
+        std::string safe;
+        for (unsigned char c : name)
+            safe += std::isalnum(c) || c == '-' || c == '_' || (c == '.' && !safe.empty()) ? char(c) : '_';
+        if (safe.empty())
+            safe = "_";
+        std::string stem = "figure-participant-" + safe;
+        for (int n = 2; !taken.insert(stem).second; ++n)
+            stem = "figure-participant-" + safe + "-" + std::to_string(n);
+        stems.push_back(stem);
+    }
+    return stems;
+}
+
 constexpr const char* kStyle =
     "body{font-family:IPAPGothic,'Noto Sans CJK JP',sans-serif;margin:2em;max-width:72em;color:#111}"
     "table{border-collapse:collapse;margin:0.5em 0 1.5em}"
@@ -350,6 +376,11 @@ constexpr const char* kStyle =
     ".methods{white-space:pre-wrap;line-height:1.6}";
 
 }  // namespace
+
+std::vector<std::string> participantStems(const std::vector<std::string>& names)
+{
+    return stemsOf(names);
+}
 
 std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings, const FigureRenderer& render)
 {
@@ -383,9 +414,10 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
     if (render && !input.trials.empty()) {
         figures.push_back(
             {"figure-group", say(lang, {"群の平均", "Group means"}), groupFigure(group, participants, settings.bars)});
+        const std::vector<std::string> stems = stemsOf(names);
         for (std::size_t i = 0; i < names.size(); ++i) {
             const auto own = rowsOf(participants, names[i]);
-            figures.push_back({"figure-participant-" + std::to_string(i + 1),
+            figures.push_back({stems[i],
                                say(lang, {"参加者 ", "Participant "}) + names[i],
                                participantFigure(own, settings.bars)});
             // Each forced-choice cell's function, and an adaptive one's tracks, numbered in the
@@ -394,7 +426,7 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
             for (const auto& p : own) {
                 if (!isForcedChoice(p.method))
                     continue;
-                const std::string stem = "figure-participant-" + std::to_string(i + 1) + "-";
+                const std::string stem = stems[i] + "-";
                 const std::string number = std::to_string(++cell);
                 const std::string title = say(lang, {"参加者 ", "Participant "}) + names[i] + ": ";
                 figures.push_back(

@@ -73,6 +73,10 @@ Restriction restrictionOf(const std::string& text);
 // Keeps the trials that the restrictions let through; returns how many were left out.
 std::size_t restrict(Input& input, const std::vector<Restriction>& only);
 
+// The stems of the participants' figures' files, one a participant in order: "figure-participant-"
+// and the participant's name made safe for a file name, each stem its own.
+std::vector<std::string> participantStems(const std::vector<std::string>& names);
+
 // Applies the exclusions (analysis/exclusions.h) to the trials, keeping what they took out.
 void exclude(Input& input, const ExclusionRules& rules);
 

@@ -56,7 +56,7 @@ while IFS= read -r command; do
 done < <(commands "$readme")
 
 # What the commands should have left.
-for made in r.csv out/1-test.bmp report/report.html report/wide.csv fc-report/figure-participant-1-tracks-2.svg t.bmp t.png c.png out/inward-15-test.bmp; do
+for made in r.csv out/1-test.bmp report/report.html report/wide.csv fc-report/figure-participant-S1-tracks-2.svg t.bmp t.png c.png out/inward-15-test.bmp; do
   [ -e "$work/$made" ] || { echo "FAILED: no $made"; failed=1; }
 done
 echo "$ran README commands run"

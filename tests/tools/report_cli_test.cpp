@@ -68,7 +68,7 @@ TEST_F(ReportCli, WritesEveryFileAndNamesTheOneItRefuses)
     EXPECT_NE(o.err.find("notes.csv"), std::string::npos) << o.err;
     for (const char* name : {"participants.csv", "group.csv", "anova.csv", "long.csv", "wide.csv", "methods.txt",
                              "report.html", "figure-group.png", "figure-group.svg", "figure-group.pdf",
-                             "figure-participant-1.png", "figure-participant-2.pdf"})
+                             "figure-participant-P1.png", "figure-participant-P2.pdf"})
         EXPECT_TRUE(fs::exists(dir / "report" / name)) << name;
     EXPECT_EQ(slurp(dir / "report" / "figure-group.pdf").substr(0, 5), "%PDF-");
     // Nothing staged is left behind.

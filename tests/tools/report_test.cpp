@@ -91,7 +91,7 @@ TEST_F(Report, EachFigureIsWrittenInThreeFormatsAndEmbeddedInThePage)
     // each participant's own.
     EXPECT_EQ(asked, (std::vector<std::string>{"png 2 4", "svg 2 4", "pdf 2 4", "png 2 0", "svg 2 0", "pdf 2 0",
                                                "png 2 0", "svg 2 0", "pdf 2 0"}));
-    EXPECT_EQ(named(files, "figure-participant-2.svg").bytes, "Man");
+    EXPECT_EQ(named(files, "figure-participant-P2.svg").bytes, "Man");
     const std::string& page = named(files, "report.html").bytes;
     EXPECT_NE(page.find("src=\"data:image/png;base64,TWFu\""), std::string::npos);
 }
@@ -140,8 +140,8 @@ TEST_F(Report, ForcedChoiceCellsGetTheirFunctionAndTracks)
         return std::string("Man");
     });
     EXPECT_EQ(asked, (std::vector<std::string>{"results", "results", "function 5", "function 2", "tracks 2 1"}));
-    for (const char* name : {"figure-participant-1-psychometric-1.pdf", "figure-participant-1-psychometric-2.svg",
-                             "figure-participant-1-tracks-2.png"})
+    for (const char* name : {"figure-participant-P1-psychometric-1.pdf", "figure-participant-P1-psychometric-2.svg",
+                             "figure-participant-P1-tracks-2.png"})
         EXPECT_NO_THROW(named(files, name)) << name;
     const std::string& page = named(files, "report.html").bytes;
     EXPECT_NE(page.find("<h2>Forced-choice fits</h2>"), std::string::npos);
@@ -347,6 +347,24 @@ TEST_F(Report, DeclaredExclusionsAreListedAndCounted)
     EXPECT_THROW(named(reportFiles(readInputs(write({"P1"})), {}, {}), "exclusions.csv"), std::runtime_error);
 }
 
+// Participants' figures are named by the participant, safely and each its own; the page's labels
+// are in its language.
+TEST_F(Report, FiguresAreNamedByParticipantAndLabelsAreInThePagesLanguage)
+{
+    EXPECT_EQ(participantStems({"P01", "../x", "a/b", "a_b", ".hidden", ""}),
+              (std::vector<std::string>{"figure-participant-P01", "figure-participant-_._x", "figure-participant-a_b",
+                                        "figure-participant-a_b-2", "figure-participant-_hidden",
+                                        "figure-participant-_"}));
+    const Input input = readInputs(write({"P1", "P2"}));
+    const std::string japanese = named(reportFiles(input, {}, {}), "report.html").bytes;
+    EXPECT_NE(japanese.find("<td>内向図形, 矢羽の角度 15°</td>"), std::string::npos) << japanese;
+    Settings english;
+    english.language = Language::English;
+    const std::string page = named(reportFiles(input, english, {}), "report.html").bytes;
+    EXPECT_NE(page.find("<td>inward, fin angle 15°</td>"), std::string::npos);
+    EXPECT_EQ(page.find("fin-angle 15"), std::string::npos);
+}
+
 TEST_F(Report, VoidedTrialsOfAFileDoNotCount)
 {
     const auto paths = write({"P1"});
@@ -382,7 +400,7 @@ TEST_F(Report, ASecondReportLeavesNoneOfTheFirstsFiles)
     const FigureRenderer render = [](const FigureContent&, const std::string& format) { return "figure " + format; };
     const auto first = reportFiles(readInputs(write({"P1", "P2"})), {}, render);
     writeReport(out, first);
-    ASSERT_TRUE(std::filesystem::exists(out + "/figure-participant-2.png"));
+    ASSERT_TRUE(std::filesystem::exists(out + "/figure-participant-P2.png"));
     std::filesystem::remove_all(folder / "P2.csv");
     const auto second = reportFiles(readInputs({folder / "P1.csv"}), {}, render);
     writeReport(out, second);
@@ -392,7 +410,7 @@ TEST_F(Report, ASecondReportLeavesNoneOfTheFirstsFiles)
     for (const auto& f : second)
         expected.insert(f.name);
     EXPECT_EQ(names, expected);
-    EXPECT_FALSE(std::filesystem::exists(out + "/figure-participant-2.png"));
+    EXPECT_FALSE(std::filesystem::exists(out + "/figure-participant-P2.png"));
     for (const auto& f : first)
         EXPECT_TRUE(isReportFile(f.name)) << f.name;
     EXPECT_FALSE(isReportFile("notes.txt"));
