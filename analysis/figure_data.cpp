@@ -78,12 +78,13 @@ FigureData groupFigure(const std::vector<GroupCondition>& group, const std::vect
     for (const auto& g : group)
         if (g.errorPercent.n > 0)
             front.add(g.condition,
-                      {angleOf(g.condition), g.errorPercent.mean, barOf(bars, g.errorPercent.n, g.errorPercent.se)}, {},
-                      g.method);
+                      {angleOf(g.condition), g.errorPercent.mean, barOf(bars, g.errorPercent.n, g.errorPercent.se),
+                       std::nullopt},
+                      {}, g.method);
     for (const auto& p : participants)
         if (p.constantErrorPercent)
-            back.add(p.condition, {angleOf(p.condition), *p.constantErrorPercent, std::nullopt}, p.participant,
-                     p.method);
+            back.add(p.condition, {angleOf(p.condition), *p.constantErrorPercent, std::nullopt, std::nullopt},
+                     p.participant, p.method);
     d.series = front.take();
     d.background = back.take();
     return d;
@@ -101,9 +102,13 @@ FigureData participantFigure(const std::vector<ParticipantCondition>& rows, Erro
         if (!p.constantErrorPercent)
             continue;
         const double length = p.condition.field(IntegerField::RegionLength);
-        const auto se = p.pse.se ? std::optional(*p.pse.se / length * 100) : std::nullopt;
-        builder.add(p.condition, {angleOf(p.condition), *p.constantErrorPercent, barOf(bars, p.pse.n, se)}, {},
-                    p.method);
+        FigurePoint point{angleOf(p.condition), *p.constantErrorPercent, std::nullopt, std::nullopt};
+        if (p.fit && p.fit->pseInterval)
+            point.interval = Interval{(p.fit->pseInterval->low - length) / length * 100,
+                                      (p.fit->pseInterval->high - length) / length * 100};
+        else
+            point.bar = barOf(bars, p.pse.n, p.pse.se ? std::optional(*p.pse.se / length * 100) : std::nullopt);
+        builder.add(p.condition, point, {}, p.method);
     }
     d.series = builder.take();
     return d;
@@ -119,7 +124,8 @@ FigureData pooledFigure(const std::vector<ConditionSummary>& summary, ErrorBars 
     SeriesBuilder builder(conditions);
     for (const auto& s : summary)
         if (s.meanErrorPercent)
-            builder.add(s.condition, {angleOf(s.condition), *s.meanErrorPercent, barOf(bars, s.n, s.seErrorPercent)});
+            builder.add(s.condition,
+                        {angleOf(s.condition), *s.meanErrorPercent, barOf(bars, s.n, s.seErrorPercent), std::nullopt});
     d.series = builder.take();
     return d;
 }

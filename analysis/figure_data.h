@@ -5,7 +5,8 @@
 // with its error bar, and, in the group's figure, every participant's means behind the group's.
 //
 // The bars are ± 1 standard error or the 95 % confidence interval (Student's t on the sample the
-// mean is taken over: the participants for the group, the trials for one participant or the pool).
+// mean is taken over: the participants for the group, the trials for one participant or the pool);
+// a participant's forced-choice PSE has its fit's 95 % bootstrap interval instead.
 
 #include <cstdint>
 #include <optional>
@@ -25,6 +26,9 @@ struct FigurePoint {
     double angle = 0;
     double error = 0;           // per cent
     std::optional<double> bar;  // half the bar's length; none for a single value
+    // A forced choice's PSE in a participant's figure: its bootstrap interval (per cent), drawn
+    // instead of a bar.
+    std::optional<Interval> interval;
 };
 
 struct FigureSeries {

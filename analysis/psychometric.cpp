@@ -170,6 +170,14 @@ PsychometricFit fitPsychometric(std::vector<LevelCounts> counts, const FitOption
         if (2 * c.longer <= c.trials)
             start = c.level;
     const Parameters q = bestFit(problem, {start, std::max(range / 4, 1.0), 0});
+    // Answers that hardly depend on the length fit a nearly flat function whose 50 % point lies
+    // anywhere: a PSE more than the levels' range beyond the lengths shown is no estimate.
+    if (q.mu < counts.front().level - range || q.mu > counts.back().level + range) {
+        fit.notFitted = Words{"PSE が提示した長さの範囲から遠く外れるので推定していません（答えが長さによりません）",
+                              "the PSE lies far beyond the lengths shown (the answers hardly depend on the "
+                              "length): not estimated"};
+        return fit;
+    }
     fit.mu = q.mu;
     fit.sigma = q.sigma;
     fit.lapse = q.lapse;

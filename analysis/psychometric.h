@@ -1,6 +1,7 @@
 #pragma once
 
-// A psychometric function fitted to forced-choice answers: the proportion of "the comparison
+// A psychometric function fitted to forced-choice answers (not fitted: fewer than three lengths,
+// every answer the same, or a 50 % point more than the lengths' range beyond them): the proportion of "the comparison
 // looked longer" against the comparison's length,
 //
 //     P(x) = lapse + (1 - 2 lapse) F((x - mu) / sigma)

@@ -1,6 +1,7 @@
 #include "figures/figure.h"
 
 #include <cmath>
+#include <map>
 #include <qcustomplot.h>
 
 #include "base/error.h"
@@ -127,14 +128,31 @@ void drawFigure(QCustomPlot& plot, const FigureData& data, const QFont& font, La
 
     double xLow = INFINITY, xHigh = -INFINITY, yLow = 0, yHigh = 0;
     QVector<double> ticks;
+    // A bar widens the axis by at most 50 percentage points beyond its point: a fit's bootstrap
+    // interval can be absurdly wide, and would flatten every point; such a bar runs off the plot.
     const auto extend = [&](const FigurePoint& p) {
         xLow = std::min(xLow, p.angle);
         xHigh = std::max(xHigh, p.angle);
-        yLow = std::min(yLow, p.error - p.bar.value_or(0));
-        yHigh = std::max(yHigh, p.error + p.bar.value_or(0));
+        const double low = p.interval ? p.interval->low : p.error - p.bar.value_or(0);
+        const double high = p.interval ? p.interval->high : p.error + p.bar.value_or(0);
+        yLow = std::min(yLow, std::max(low, p.error - 50));
+        yHigh = std::max(yHigh, std::min(high, p.error + 50));
         if (!ticks.contains(p.angle))
             ticks << p.angle;
     };
+    // Series that share an angle are set apart side by side (dodged) so that neither hides the
+    // other's point or bar; the ticks stay at the angles.
+    std::map<double, int> sharing;
+    for (const auto& s : data.series)
+        for (const auto& p : s.points)
+            ++sharing[p.angle];
+    double spacing = INFINITY;
+    for (auto a = sharing.begin(); a != sharing.end() && std::next(a) != sharing.end(); ++a)
+        spacing = std::min(spacing, std::next(a)->first - a->first);
+    const bool dodged = std::any_of(sharing.begin(), sharing.end(), [](const auto& a) { return a.second > 1; });
+    const double step =
+        dodged ? std::min(2.0, (std::isfinite(spacing) ? spacing : 10.0) * 0.5 / double(data.series.size())) : 0;
+    bool intervals = false;
     for (const auto& s : data.background) {
         QColor colour = styleOf(s.kind).colour;
         colour.setAlpha(90);
@@ -150,31 +168,44 @@ void drawFigure(QCustomPlot& plot, const FigureData& data, const QFont& font, La
         g->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, colour, colour, 3 * unit));
         g->removeFromLegend();
     }
-    for (const auto& s : data.series) {
+    // The bars on a layer of their own above the points, so that a short bar is not hidden under
+    // its marker.
+    plot.addLayer(QStringLiteral("bars"), plot.layer(QStringLiteral("main")), QCustomPlot::limAbove);
+    for (std::size_t i = 0; i < data.series.size(); ++i) {
+        const FigureSeries& s = data.series[i];
         const KindStyle style = styleOf(s.kind);
-        QVector<double> x, y, e;
+        const double shift = step * (double(i) - double(data.series.size() - 1) / 2);
+        QVector<double> x, y, below, above;
         for (const auto& p : s.points) {
-            x << p.angle;
+            x << p.angle + shift;
             y << p.error;
-            e << p.bar.value_or(0);
+            below << (p.interval ? p.error - p.interval->low : p.bar.value_or(0));
+            above << (p.interval ? p.interval->high - p.error : p.bar.value_or(0));
+            intervals = intervals || p.interval.has_value();
             extend(p);
         }
         QCPGraph* g = plot.addGraph();
         g->setName(seriesName(s, language));
         g->setData(x, y, true);
         g->setPen(QPen(style.colour, 1.2 * unit, variantLine(style.line, s.variant)));
+        // A kind's second series (another method, another field's value) has the other fill.
+        const bool filled = s.variant % 2 ? !style.filled : style.filled;
         g->setScatterStyle(QCPScatterStyle(style.shape, QPen(style.colour, 1.2 * unit),
-                                           style.filled ? QBrush(style.colour) : QBrush(Qt::white), 6 * unit));
+                                           filled ? QBrush(style.colour) : QBrush(Qt::white), 6 * unit));
         auto* bars = new QCPErrorBars(plot.xAxis, plot.yAxis);
+        bars->setLayer(QStringLiteral("bars"));
         bars->setDataPlottable(g);
-        bars->setData(e);
+        bars->setData(below, above);
         bars->setPen(QPen(style.colour, unit));
         bars->setWhiskerWidth(5 * unit);
         bars->removeFromLegend();
     }
     // The last legend entry names the bars.
     auto* key = new QCPErrorBars(plot.xAxis, plot.yAxis);
-    key->setName(labels.bars);
+    key->setName(intervals ? labels.bars + (language == Language::Japanese
+                                                ? QString::fromUtf8("（強制選択の PSE は 95 % ブートストラップ区間）")
+                                                : QStringLiteral(" (forced-choice PSEs: 95 % bootstrap interval)"))
+                           : labels.bars);
     key->setPen(QPen(Qt::black, unit));
     key->setWhiskerWidth(5 * unit);
 

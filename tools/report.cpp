@@ -368,7 +368,7 @@ std::vector<std::string> stemsOf(const std::vector<std::string>& names)
 
 constexpr const char* kStyle =
     "body{font-family:IPAPGothic,'Noto Sans CJK JP',sans-serif;margin:2em;max-width:72em;color:#111}"
-    "table{border-collapse:collapse;margin:0.5em 0 1.5em}"
+    "table{border-collapse:collapse;margin:0.5em 0 1.5em;display:block;overflow-x:auto;max-width:100%}"
     "td,th{border:1px solid #999;padding:0.2em 0.5em;text-align:right;white-space:nowrap}"
     ".by-participant td:nth-child(2){text-align:left}"
     "td:first-child,th:first-child{text-align:left}"

@@ -78,6 +78,11 @@ TEST(Psychometric, DataTooPoorToFitSaySo)
         {"levels without trials",
          {{150, 20, 5}, {160, 0, 0}, {170, 20, 15}},
          "fewer than three comparison lengths: not fitted"},
+        // Answers that do not follow the length (a participant pressing keys in turn): the best
+        // function is nearly flat, its 50 % point some 10^8 px away.
+        {"answers that do not follow the length",
+         {{120, 4, 4}, {130, 4, 1}, {140, 4, 2}, {150, 4, 3}, {160, 4, 1}},
+         "the PSE lies far beyond the lengths shown (the answers hardly depend on the length): not estimated"},
     };
     for (const auto& r : rows) {
         const PsychometricFit fit = fitPsychometric(r.counts);

@@ -52,8 +52,8 @@ TEST(Figure, AKindKeepsItsColourAndMarkerWhateverElseIsPresent)
 TEST(Figure, AForcedChoiceSeriesNamesItsMethod)
 {
     FigureData data;
-    data.series = {FigureSeries{fkInward, Method::Adjustment, "", 0, {{30, 5, 1}}},
-                   FigureSeries{fkInward, Method::Staircase, "fin-length 40", 1, {{30, 6, std::nullopt}}}};
+    data.series = {FigureSeries{fkInward, Method::Adjustment, "", 0, {{30, 5, 1, std::nullopt}}},
+                   FigureSeries{fkInward, Method::Staircase, "fin-length 40", 1, {{30, 6, std::nullopt, std::nullopt}}}};
     for (const auto& [language, name] : {std::pair{Language::Japanese, "内向図形（階段法）, fin-length 40"},
                                          std::pair{Language::English, "Inward (staircase), fin-length 40"}}) {
         QCustomPlot plot;
@@ -63,6 +63,41 @@ TEST(Figure, AForcedChoiceSeriesNamesItsMethod)
         EXPECT_EQ(staircase->pen().color(), QColor(0x00, 0x72, 0xB2));  // the inward kind's
         EXPECT_TRUE(graphNamed(plot, language == Language::Japanese ? QString::fromUtf8("内向図形") : "Inward"));
     }
+}
+
+// Two series at one angle stand side by side with the tick at the angle; the second series of a
+// kind has the other fill and line; a forced choice's PSE carries its bootstrap interval, as the
+// legend says; the bars lie above the points.
+TEST(Figure, SeriesThatShareAnAngleAreSetApartAndIntervalsAreDrawnAsTheyAre)
+{
+    FigureData data;
+    data.series = {FigureSeries{fkInward, Method::Adjustment, "", 0, {{30, 5, 1, std::nullopt}}},
+                   FigureSeries{fkInward, Method::Constant, "", 1, {{30, 6, std::nullopt, Interval{2, 11}}}}};
+    QCustomPlot plot;
+    drawFigure(plot, data, printFont(10), Language::English);
+    QCPGraph* adjusted = graphNamed(plot, "Inward");
+    QCPGraph* chosen = graphNamed(plot, "Inward (constant stimuli)");
+    ASSERT_TRUE(adjusted && chosen);
+    const double left = adjusted->data()->begin()->key, right = chosen->data()->begin()->key;
+    EXPECT_LT(left, 30);
+    EXPECT_GT(right, 30);
+    EXPECT_DOUBLE_EQ(left + right, 60);
+    EXPECT_EQ(plot.xAxis->tickVector(), QVector<double>{30});
+    EXPECT_NE(adjusted->scatterStyle().brush().color(), chosen->scatterStyle().brush().color());
+    EXPECT_NE(adjusted->pen().style(), chosen->pen().style());
+    std::vector<QCPErrorBars*> bars;
+    for (int i = 0; i < plot.plottableCount(); ++i)
+        if (auto* b = qobject_cast<QCPErrorBars*>(plot.plottable(i)); b && b->dataPlottable() == chosen)
+            bars.push_back(b);
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_DOUBLE_EQ(bars[0]->data()->at(0).errorMinus, 4);  // 6 - 2
+    EXPECT_DOUBLE_EQ(bars[0]->data()->at(0).errorPlus, 5);   // 11 - 6
+    EXPECT_GT(bars[0]->layer()->index(), chosen->layer()->index());
+    bool noted = false;
+    for (int i = 0; i < plot.legend->itemCount(); ++i)
+        if (auto* item = qobject_cast<QCPPlottableLegendItem*>(plot.legend->item(i)))
+            noted = noted || item->plottable()->name().contains("bootstrap interval");
+    EXPECT_TRUE(noted);
 }
 
 TEST(Figure, TheLegendStandsOutsideThePlotAndNamesTheBars)
