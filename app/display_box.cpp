@@ -1,7 +1,9 @@
 #include "app/display_box.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
@@ -26,11 +28,17 @@ std::optional<double> luminance(const QLineEdit* field, yabane::Words message)
 }  // namespace
 
 DisplayBox::DisplayBox(QWidget* parent)
-    : QGroupBox(tr("表示装置"), parent), monitor_(new QLineEdit), surround_(new QLineEdit), figure_(new QLineEdit),
+    : QDialog(parent), monitor_(new QLineEdit), surround_(new QLineEdit), figure_(new QLineEdit),
       chinRest_(new QComboBox)
 {
-    // Two rows of two, so that the box takes little of the window's height.
-    auto* grid = new QGridLayout(this);
+    setWindowTitle(tr("表示装置"));
+    setMinimumWidth(800);
+    auto* outer = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    outer->addLayout(grid);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    outer->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
     const std::pair<QString, QWidget*> cells[] = {{tr("モニタの機種"), monitor_},
                                                   {tr("顎台"), chinRest_},
                                                   {tr("周囲の輝度 (cd/m²)"), surround_},

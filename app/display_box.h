@@ -2,9 +2,11 @@
 
 // 表示装置: what the experimenter knows of the display, recorded with every trial where told: the
 // monitor's make and model, the luminance of the surround and of the figure as measured (cd/m²),
-// and whether a chin rest was used. Every field may stay empty.
+// and whether a chin rest was used. Every field may stay empty. A small window of its own, opened
+// from the measuring window's 表示装置… button, so that the measuring window keeps its height for
+// the trials and the plot.
 
-#include <QGroupBox>
+#include <QDialog>
 #include <functional>
 #include <vector>
 
@@ -14,7 +16,7 @@ class QComboBox;
 class QLineEdit;
 class QSettings;
 
-class DisplayBox : public QGroupBox {
+class DisplayBox : public QDialog {
     Q_OBJECT
 public:
     explicit DisplayBox(QWidget* parent = nullptr);

@@ -76,12 +76,13 @@ private:
 MeasurementWindow::MeasurementWindow(StimulusPort& stimulus, EventBoundary& boundary, QWidget* parent)
     : QWidget(parent, Qt::Window), stimulus_(stimulus), boundary_(boundary), participant_(new QLineEdit),
       path_(new QLineEdit), distance_(new QLineEdit), pitch_(new QLineEdit), state_(new QLabel),
-      trials_(new TrialTable), pages_(new ResultsPages(boundary, this)), planBox_(new PlanBox), displayBox_(new DisplayBox), unsaved_(nullptr),
+      trials_(new TrialTable), pages_(new ResultsPages(boundary, this)), planBox_(new PlanBox), displayBox_(new DisplayBox(this)), unsaved_(nullptr),
       tabs_(new QTabWidget), clock_(monotonicSeconds), host_(std::make_unique<EngineHost>(*this)),
       engine_(*host_, [this] { return clock_(); })
 {
     setWindowTitle(tr("測定記録"));
     setFont(stimulus_.window().font());
+    displayBox_->setFont(font());  // a window of its own takes no font from its parent
     run_.session().setVersion("yabane " YABANE_VERSION);
 
     auto* browse = new QPushButton(tr("参照…"));
@@ -91,6 +92,8 @@ MeasurementWindow::MeasurementWindow(StimulusPort& stimulus, EventBoundary& boun
     auto* undo = new QPushButton(tr("直前の試行を取り消す"));
     auto* methods = new QPushButton(tr("方法の記述…"));
     auto* timing = new QPushButton(tr("タイミング確認…"));
+    auto* display = new QPushButton(tr("表示装置…"));
+    display->setToolTip(tr("モニタの機種、測った輝度、顎台: 試行ごとに記録し、方法の記述に書きます"));
     timing->setToolTip(tr("参加者画面に 10 秒間フレームを示し、リフレッシュレートと遅れたフレームを測ります"));
 
     auto* form = new QFormLayout;
@@ -104,6 +107,7 @@ MeasurementWindow::MeasurementWindow(StimulusPort& stimulus, EventBoundary& boun
     actions->addWidget(recordButton);
     actions->addWidget(undo);
     actions->addWidget(timing);
+    actions->addWidget(display);
     state_->setWordWrap(true);  // a long line (a path, a setting not kept) wraps within the window
     actions->addWidget(state_, 1);
 
@@ -118,7 +122,6 @@ MeasurementWindow::MeasurementWindow(StimulusPort& stimulus, EventBoundary& boun
     layout->addLayout(form);
     layout->addLayout(actions);
     layout->addWidget(planBox_);
-    layout->addWidget(displayBox_);
     layout->addWidget(tabs_, 1);
     layout->addWidget(methods, 0, Qt::AlignRight);
     auto* scroll = new QScrollArea;
@@ -151,6 +154,10 @@ MeasurementWindow::MeasurementWindow(StimulusPort& stimulus, EventBoundary& boun
     connect(check, &QPushButton::clicked, this, [this] { showPitchCheck(); });
     connect(methods, &QPushButton::clicked, this, [this] { saveMethods(); });
     connect(timing, &QPushButton::clicked, this, [this] { runTimingCheck(); });
+    connect(display, &QPushButton::clicked, this, [this] {
+        displayBox_->show();
+        displayBox_->raise();
+    });
     connect(planBox_, &PlanBox::startRequested, this, [this] { startPlan(planBox_->planPath(), planBox_->seed()); });
     connect(planBox_, &PlanBox::presentRequested, this, [this] { present(); });
     connect(planBox_, &PlanBox::settingsEdited, this, [this] { showState(); });

@@ -164,6 +164,14 @@ Start it as a new plan?</translation>
         <source>参加者は同意しませんでした（何も記録していません）</source>
         <translation>The participant did not consent (nothing was recorded)</translation>
     </message>
+    <message>
+        <source>表示装置…</source>
+        <translation>Display…</translation>
+    </message>
+    <message>
+        <source>モニタの機種、測った輝度、顎台: 試行ごとに記録し、方法の記述に書きます</source>
+        <translation>Monitor, luminances measured, chin rest: recorded with every trial and written in the methods text</translation>
+    </message>
 </context>
 <context>
     <name>MethodsDialog</name>
