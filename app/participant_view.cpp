@@ -100,10 +100,13 @@ void ParticipantView::stopTimers()
 void ParticipantView::frame()
 {
     const double now = engine_.now();
-    repaintDue_ = false;
-    frames_.frame(now);
-    if (repaintDue_)
-        repaint();
+    // Under the participant's form the engine is not open yet: no frame of it may count.
+    if (!intake_ || !intake_->active()) {
+        repaintDue_ = false;
+        frames_.frame(now);
+        if (repaintDue_)
+            repaint();
+    }
     timers_->start(Timers::Kind::Frame, pace_.next(now, screen()));
 }
 
@@ -205,6 +208,11 @@ void ParticipantView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.fillRect(rect(), surround_);
+    // The participant's form comes before whatever the engine holds from an earlier participant.
+    if (intake_ && intake_->stage() != yabane::ParticipantIntake::Stage::Done) {
+        paintWords(painter, text());
+        return;
+    }
     const Screen screen = engine_.screen();
     if (screen == Screen::Trial && engine_.layout().choice) {
         // The question sits in the bottom eighth, clear of the pair.
@@ -224,10 +232,6 @@ void ParticipantView::paintEvent(QPaintEvent*)
         const QPoint test = pictureOffset(), comparison = comparisonOffset();
         painter.drawImage(QPointF(test.x() / ratio, test.y() / ratio), canvasImage(test_, ratio));
         painter.drawImage(QPointF(comparison.x() / ratio, comparison.y() / ratio), canvasImage(comparison_, ratio));
-        return;
-    }
-    if (intake_ && intake_->stage() != yabane::ParticipantIntake::Stage::Done) {
-        paintWords(painter, text());
         return;
     }
     const QString words = text();

@@ -839,6 +839,46 @@ TEST_F(ParticipantForm, AParticipantWhoDoesNotConsentEndsTheSessionWithNothingRe
     EXPECT_TRUE(window->session().trials().empty());
 }
 
+// The next participant's form comes before whatever the view showed last, and no frame under it
+// counts as the trial's first.
+TEST_F(ParticipantForm, TheNextParticipantsFormComesFirstAndItsTimeIsNoTrialsTime)
+{
+    auto window = openWindow();
+    fakeTime(*window);
+    window->startPlan(QString::fromStdString(plan().string()), 7);
+    const auto throughTheForm = [&](ParticipantView* view) {
+        for (int i = 0; i < 4; ++i)  // consent, then three empty answers
+            QTest::keyClick(view, Qt::Key_Return);
+        ASSERT_EQ(view->current(), ParticipantView::Screen::Instructions);
+        QTest::keyClick(view, Qt::Key_Space);
+    };
+    window->present();
+    ParticipantView* view = window->participantView();
+    throughTheForm(view);
+    frames(6);
+    ASSERT_FALSE(view->blank());  // a trial on screen, left unrecorded
+    QTest::keyClick(view, Qt::Key_Escape);
+    QTest::keyClick(view, Qt::Key_Escape);
+    ASSERT_FALSE(view->isVisible());
+
+    window->present();
+    EXPECT_TRUE(view->text().startsWith(QString::fromUtf8("この研究への参加に同意しますか。")));
+    frames(30);
+    const double formDone = now;
+    throughTheForm(view);
+    frames(1);
+    ASSERT_FALSE(view->blank());
+    now += 1;
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_TRUE(reporter.messages.isEmpty()) << reporter.messages.join("\n").toStdString();
+    const auto lines = yabane::readResultsLines(results().string());
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_TRUE(lines[0].shownAtSeconds);
+    EXPECT_GT(*lines[0].shownAtSeconds, formDone);
+    EXPECT_NEAR(lines[0].seconds, 1, 1e-3);
+    EXPECT_EQ(yabane::readParticipants(participants().string()).rows.size(), 2u);
+}
+
 TEST_F(ParticipantForm, AFormThatDoesNotReadIsRefusedBeforeTheViewOpens)
 {
     std::ofstream(folder.path() / "angles.participant.csv") << "name,label-ja,label-en,kind,min,max,choices\n"
