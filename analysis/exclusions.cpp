@@ -31,6 +31,41 @@ std::string number(double v)
 
 }  // namespace
 
+ExclusionRules declaredExclusions(const std::vector<Trial>& trials)
+{
+    std::string declared;
+    for (const auto& t : trials) {
+        if (t.exclusions.empty() || t.exclusions == declared)
+            continue;
+        if (!declared.empty())
+            throw Error({"試行の除外の規則が一つではありません（'" + declared + "' と '" + t.exclusions + "'）",
+                         "the trials declare two sets of exclusions ('" + declared + "' and '" + t.exclusions + "')"},
+                        "the results files come from plans of different exclusions");
+        declared = t.exclusions;
+    }
+    ExclusionRules rules;
+    std::size_t from = 0;
+    while (from < declared.size()) {
+        const std::size_t end = std::min(declared.find(' ', from), declared.size());
+        const std::string item = declared.substr(from, end - from);
+        from = end + 1;
+        const std::size_t equals = item.find('=');
+        if (equals == std::string::npos)
+            continue;
+        const std::string key = item.substr(0, equals), value = item.substr(equals + 1);
+        const auto number = readDecimal(value);
+        if (key == "rt-min" && number)
+            rules.rtMinMs = *number;
+        else if (key == "rt-max" && number)
+            rules.rtMaxMs = *number;
+        else if (key == "outlier-mad" && number)
+            rules.outlierMad = *number;
+        else if (key == "exclude-poor-fits")
+            rules.poorFit = value == "yes";
+    }
+    return rules;
+}
+
 Excluded excludeTrials(std::vector<Trial> trials, const ExclusionRules& rules)
 {
     Excluded out;

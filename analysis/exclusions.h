@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "analysis/participant_summary.h"
+#include "base/error.h"
 #include "base/language.h"
 #include "results/trial.h"
 
@@ -41,6 +42,10 @@ struct Excluded {
     std::vector<Trial> kept;
     std::vector<Exclusion> exclusions;
 };
+
+// The rules a plan declared, as its trials record them (Trial::exclusions); none where none did.
+// Throws Error naming both when the trials declare two different sets.
+ExclusionRules declaredExclusions(const std::vector<Trial>& trials);
 
 // The trial rules (rt-min, rt-max, outlier-mad).
 Excluded excludeTrials(std::vector<Trial> trials, const ExclusionRules& rules);

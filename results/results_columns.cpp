@@ -238,6 +238,7 @@ std::vector<ResultsColumn> makeTable()
     c.push_back(decimal("surround-cd-m2", &Trial::surroundCdM2, 3));
     c.push_back(decimal("figure-cd-m2", &Trial::figureCdM2, 3));
     c.push_back(yesNo("chin-rest", &Trial::chinRest));
+    c.push_back(text("exclusions", &Trial::exclusions));
     return c;
 }
 

@@ -140,6 +140,9 @@ struct Trial {
     std::string monitor;
     std::optional<double> surroundCdM2, figureCdM2;
     std::optional<bool> chinRest;
+    // The exclusions the plan declared in advance ("rt-min=150 rt-max=3000 outlier-mad=3
+    // exclude-poor-fits=yes"; study/plan.h), for yabane-report to apply.
+    std::string exclusions;
     // A browser's: its user agent, and whether one image pixel was one screen pixel.
     std::string userAgent;
     std::optional<bool> pixelsExact;

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "results/csv.h"
+#include "results/decimal.h"
 #include "stimulus/integer_conversion.h"
 #include "stimulus/vocabulary.h"
 #include "study/method_kind.h"
@@ -127,6 +128,7 @@ std::vector<PlannedCondition> readPlan(std::istream& in, const std::string& plan
             PlannedCondition c;
             c.line = row.line;
             bool repetitionsGiven = false;
+            std::map<std::string, std::string> exclusions;  // the exclusion columns given, checked
             for (std::size_t i = 0; i < header.cells.size(); ++i) {
                 const std::string& name = header.cells[i];
                 const std::string& cell = row.cells[i];
@@ -162,6 +164,20 @@ std::vector<PlannedCondition> readPlan(std::istream& in, const std::string& plan
                 } else if (const auto flag = protocolFlag(name)) {
                     if (!cell.empty())
                         c.*flag = yesNo(cell, planName, row.line, name);
+                } else if (name == "rt-min" || name == "rt-max") {
+                    if (!cell.empty())
+                        exclusions[name] = std::to_string(nonNegative(cell, planName, row.line, name, 100000));
+                } else if (name == "outlier-mad") {
+                    if (!cell.empty()) {
+                        const auto k = readDecimal(cell);
+                        if (!k || *k < 0.1 || *k > 100)
+                            throw columnError(planName, row.line, name,
+                                              {" 0.1 から 100 までの数です", "is a number from 0.1 to 100"});
+                        exclusions[name] = cell;
+                    }
+                } else if (name == "exclude-poor-fits") {
+                    if (!cell.empty())
+                        exclusions[name] = yesNo(cell, planName, row.line, name) ? "yes" : "no";
                 } else if (readMethodColumn(name, cell, c, planName, row.line)) {
                 } else if (name == "comparison-side") {
                     if (cell == "left")
@@ -178,6 +194,20 @@ std::vector<PlannedCondition> readPlan(std::istream& in, const std::string& plan
                 }
             }
             checkMethodRow(c, repetitionsGiven, planName);
+            for (const char* key : {"rt-min", "rt-max", "outlier-mad", "exclude-poor-fits"})
+                if (const auto given = exclusions.find(key); given != exclusions.end())
+                    c.exclusions += (c.exclusions.empty() ? "" : " ") + std::string(key) + "=" + given->second;
+            if (exclusions.count("rt-min") && exclusions.count("rt-max") &&
+                std::stoi(exclusions["rt-min"]) >= std::stoi(exclusions["rt-max"]))
+                throw columnError(planName, row.line, "rt-min", {" rt-max より小さくします", "must be below rt-max"});
+            if (!c.exclusions.empty() && !plan.empty())
+                for (const auto& earlier : plan)
+                    if (!earlier.exclusions.empty() && earlier.exclusions != c.exclusions)
+                        throw PlanError(planLine(planName, row.line) +
+                                        Words{"除外の規則が " + std::to_string(earlier.line) +
+                                                  " 行目と違います（計画のどの行でも同じにします）",
+                                              "the exclusions differ from line " + std::to_string(earlier.line) +
+                                                  "'s (they are the same in every row)"});
             plan.push_back(c);
         }
     } catch (const CsvError& e) {
@@ -186,6 +216,13 @@ std::vector<PlannedCondition> readPlan(std::istream& in, const std::string& plan
     if (plan.empty())
         throw PlanError(
             {"計画ファイル " + planName + " に条件がありません", planName + ": the plan has no conditions"});
+    // The study's exclusions hold for every trial, whichever rows gave them.
+    std::string declared;
+    for (const auto& c : plan)
+        if (!c.exclusions.empty())
+            declared = c.exclusions;
+    for (auto& c : plan)
+        c.exclusions = declared;
     std::int64_t trials = 0;
     for (const auto& c : plan)
         trials += plannedTrialsOf(c);

@@ -68,6 +68,12 @@ struct PlannedCondition {
     Method method = Method::Adjustment;
     ForcedChoice forcedChoice;
 
+    // The study's exclusions, declared in advance and the same in every row that gives them: the
+    // columns rt-min, rt-max, outlier-mad and exclude-poor-fits as "rt-min=150 rt-max=3000
+    // outlier-mad=3 exclude-poor-fits=yes" (those given, in that order), recorded with every trial
+    // for yabane-report (analysis/exclusions.h). Empty where the plan declares none.
+    std::string exclusions;
+
     // Whether the comparison starts as the window's preset puts it (30 off, height adjustable).
     bool presetStart() const { return startOffset == 30 && startJitter == 0 && adjustHeight; }
 };

@@ -23,7 +23,8 @@ struct TrialPlacement {
     std::optional<std::int32_t> level;
     std::string staircase;
     int durationMs = 0;
-    std::string rule;  // as Trial::rule
+    std::string rule;        // as Trial::rule
+    std::string exclusions;  // as Trial::exclusions
     friend bool operator==(const TrialPlacement&, const TrialPlacement&) = default;
 };
 

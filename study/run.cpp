@@ -208,6 +208,7 @@ std::optional<Presentation> MeasuringRun::nextPresentation() const
     p.placement.comparisonLeft = trial.comparisonLeft;
     p.placement.offsetX = trial.offsetX;
     p.placement.offsetY = trial.offsetY;
+    p.placement.exclusions = c.exclusions;
     if (const ChoiceMethod* unit = choiceMethod(c.method)) {
         const Condition parsed = plannedCondition(c);
         const std::int32_t region = parsed.field(IntegerField::RegionLength);

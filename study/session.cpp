@@ -238,6 +238,7 @@ const SessionTrial& MeasurementSession::recordTrial(std::int32_t length, std::in
     t.planSha256 = planSha256_;
     t.status = placement_.practice ? TrialStatus::Practice : TrialStatus::Recorded;
     t.comparisonLeft = placement_.comparisonLeft;
+    t.exclusions = placement_.exclusions;
     t.offsetX = placement_.offsetX;
     t.offsetY = placement_.offsetY;
     t.pausedSeconds = pausedSeconds_;

@@ -188,6 +188,15 @@ int main(int argc, char** argv)
     options.settings.inputs = paths;
     report::Input input = report::readInputs(paths, options.settings.language);
     report::restrict(input, options.settings.only);
+    // Without rules on the command line, those the plan declared in advance.
+    if (!options.settings.exclusions.any()) {
+        try {
+            options.settings.exclusions = declaredExclusions(input.trials);
+        } catch (const Error& e) {
+            std::fprintf(stderr, "yabane-report: %s\n", messageWithCause(e, options.settings.language).c_str());
+            return 1;
+        }
+    }
     report::exclude(input, options.settings.exclusions);
     for (const auto& r : input.refused)
         std::fprintf(stderr, "yabane-report: %s\n", r.c_str());

@@ -78,6 +78,22 @@ TEST(Exclusions, AnswerTimesOutsideTheBoundsAndAdjustmentsFarFromTheirCellsMedia
                           "離れた調整法の 1 試行を除いた。");
 }
 
+// The rules a plan declared, as its trials carry them; two different sets are refused.
+TEST(Exclusions, ThePlansDeclaredRulesAreReadFromItsTrials)
+{
+    std::vector<Trial> trials{choice("P1", 1, 500), choice("P1", 2, 500)};
+    EXPECT_FALSE(declaredExclusions(trials).any());
+    for (auto& t : trials)
+        t.exclusions = "rt-min=150 rt-max=3000 outlier-mad=2.5 exclude-poor-fits=yes";
+    const ExclusionRules r = declaredExclusions(trials);
+    EXPECT_EQ(r.rtMinMs, 150);
+    EXPECT_EQ(r.rtMaxMs, 3000);
+    EXPECT_EQ(r.outlierMad, 2.5);
+    EXPECT_TRUE(r.poorFit);
+    trials[1].exclusions = "rt-min=200";
+    EXPECT_THROW(declaredExclusions(trials), Error);
+}
+
 TEST(Exclusions, AParticipantWhoseFitFailsLosesEveryTrial)
 {
     std::vector<Trial> trials{choice("P1", 1, 500), adjustment("P1", 2, 150), choice("P2", 1, 500)};

@@ -325,6 +325,32 @@ TEST(Plan, EveryProtocolColumnIsCheckedWithItsLine)
     EXPECT_TRUE(p[1].presetStart());
     EXPECT_EQ(p[1].side, ComparisonSide::Right);
 }
+
+// Exclusions declared in advance: checked, the same in every row that gives them, and held by
+// every row for every trial to record.
+TEST(Plan, ExclusionsDeclaredInAdvanceHoldForTheWholeStudy)
+{
+    const struct {
+        const char* text;
+        const char* message;
+    } rows[] = {
+        {"rt-min\n-5\n", "計画ファイル p.csv 2 行目: rt-min は 0 以上 100000 以下の整数です"},
+        {"rt-max\n100001\n", "計画ファイル p.csv 2 行目: rt-max は 0 以上 100000 以下の整数です"},
+        {"outlier-mad\n0\n", "計画ファイル p.csv 2 行目: outlier-mad は 0.1 から 100 までの数です"},
+        {"exclude-poor-fits\ny\n", "計画ファイル p.csv 2 行目: exclude-poor-fits は yes か no です"},
+        {"rt-min,rt-max\n3000,150\n", "計画ファイル p.csv 2 行目: rt-min は rt-max より小さくします"},
+        {"fin-angle,rt-min\n15,150\n30,200\n",
+         "計画ファイル p.csv 3 行目: 除外の規則が 2 行目と違います（計画のどの行でも同じにします）"},
+    };
+    for (const auto& row : rows) {
+        std::istringstream in(row.text);
+        EXPECT_ERROR_MESSAGE(readPlan(in, "p.csv"), PlanError, row.message);
+    }
+    const auto p = plan("fin-angle,rt-min,rt-max,outlier-mad,exclude-poor-fits\n15,,,,\n30,150,3000,2.5,yes\n");
+    for (const auto& c : p)
+        EXPECT_EQ(c.exclusions, "rt-min=150 rt-max=3000 outlier-mad=2.5 exclude-poor-fits=yes");
+    EXPECT_EQ(plan("fin-angle\n30\n")[0].exclusions, "");
+}
 }  // namespace
 }  // namespace yabane
 

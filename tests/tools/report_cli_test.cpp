@@ -76,6 +76,30 @@ TEST_F(ReportCli, WritesEveryFileAndNamesTheOneItRefuses)
         EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
 }
 
+// The exclusions a plan declared are applied without a word on the command line; options given
+// replace them.
+TEST_F(ReportCli, ThePlansDeclaredExclusionsAreAppliedUnlessOptionsReplaceThem)
+{
+    {
+        yabane::ResultsFile file((dir / "P1.csv").string());
+        int number = 0;
+        for (auto t : yabane::four_participants::trials())
+            if (t.participant == std::string("P1")) {
+                t.number = ++number;
+                t.exclusions = "outlier-mad=0.5";  // tight: a cell of two lengths loses both
+                file.append(t);
+            }
+    }
+    const Outcome declared = run({"P1.csv", "--out", "declared", "--no-figures"});
+    EXPECT_EQ(declared.status, 1);
+    EXPECT_NE(declared.err.find("除外の規則を当てはめると、報告する試行が残りません（除外 12 件）"), std::string::npos)
+        << declared.err;
+    const Outcome replaced = run({"P1.csv", "--out", "replaced", "--no-figures", "--outlier-mad", "3"});
+    EXPECT_EQ(replaced.status, 0) << replaced.err;
+    const std::string csv = slurp(dir / "replaced" / "exclusions.csv");
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1) << csv;  // the header alone
+}
+
 TEST_F(ReportCli, UsageErrorsAreOneLineAndExitTwo)
 {
     struct Row {
