@@ -86,6 +86,7 @@ std::string participantsCsv(const std::vector<ParticipantCondition>& participant
                              "lapse",
                              "deviance",
                              "deviance-p",
+                             "bootstrap-failed",
                              "track-estimates",
                              "not-estimated"})
         header.emplace_back(name);
@@ -124,6 +125,7 @@ std::string participantsCsv(const std::vector<ParticipantCondition>& participant
         r.push_back(fitted_([](const PsychometricFit& f) { return std::optional(f.lapse); }));
         r.push_back(fitted_([](const PsychometricFit& f) { return std::optional(f.deviance); }));
         r.push_back(fitted_([](const PsychometricFit& f) { return f.devianceP; }));
+        r.push_back(fitted ? std::to_string(p.fit->bootstrapFailed) : std::string());
         std::string tracks;
         for (double e : p.trackEstimates) {
             if (!tracks.empty())

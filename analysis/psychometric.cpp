@@ -198,17 +198,30 @@ PsychometricFit fitPsychometric(std::vector<LevelCounts> counts, const FitOption
             simulated[i].longer = answers(random);
         }
         const Problem again{&simulated, options.sigmoid, problem.maxLapse};
-        // From the fit itself, which lies near: percentiles need no more than 1e-4 px.
-        const Parameters r = minimise(again, q, 1e-4, 0.3).second;
+        const auto fitted = [&](const Parameters& r) {
+            return std::isfinite(r.mu) && std::isfinite(r.sigma) && r.mu >= counts.front().level - range &&
+                   r.mu <= counts.back().level + range;
+        };
+        // From the fit itself, which lies near: percentiles need no more than 1e-4 px; where that
+        // fails, from several starts.
+        Parameters r = minimise(again, q, 1e-4, 0.3).second;
+        if (!fitted(r))
+            r = bestFit(again, {q.mu, std::max(range / 4, 1.0), 0});
+        if (!fitted(r)) {
+            ++fit.bootstrapFailed;
+            continue;
+        }
         pses.push_back(r.mu);
         jnds.push_back(quartile(options.sigmoid) * r.sigma);
         atLeast += devianceOf(simulated, r, options.sigmoid) >= fit.deviance;
     }
+    if (pses.empty())
+        return fit;
     std::sort(pses.begin(), pses.end());
     std::sort(jnds.begin(), jnds.end());
     fit.pseInterval = Interval{quantileOf(pses, 0.025), quantileOf(pses, 0.975)};
     fit.jndInterval = Interval{quantileOf(jnds, 0.025), quantileOf(jnds, 0.975)};
-    fit.devianceP = double(atLeast) / options.bootstrap;
+    fit.devianceP = double(atLeast) / double(pses.size());
     return fit;
 }
 

@@ -13,7 +13,8 @@
 // distance between its 25 % and 75 % points (0.6745 sigma for the normal, ln 3 sigma for the
 // logistic), both of F itself, without guess and lapse. A parametric bootstrap (seeded) refits
 // simulated answers for 95 % percentile intervals of PSE and JND, and compares the deviance with
-// the simulated ones for a goodness-of-fit p.
+// the simulated ones for a goodness-of-fit p; a resample is refitted from the fit, and from several
+// starts where that fails.
 
 #include <cstdint>
 #include <optional>
@@ -46,6 +47,9 @@ struct PsychometricFit {
     double deviance = 0;
     std::optional<Interval> pseInterval, jndInterval;  // with a bootstrap
     std::optional<double> devianceP;                   // the share of simulated deviances at least as large
+    // Resamples that could not be fitted, from the fit nor from several starts (their 50 % point
+    // far beyond the lengths, or no number): left out of the intervals and the p, and counted.
+    int bootstrapFailed = 0;
 };
 
 // The counts by level, ascending; levels of no trials are left out.

@@ -599,7 +599,9 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
                 row({say(lang, {"参加者", "Participant"}), say(lang, {"条件", "Condition"}), "n", "PSE (px)",
                      say(lang, {"当てはめの PSE", "Fitted PSE"}), say(lang, {"95 % 信頼区間", "95 % CI"}), "JND",
                      say(lang, {"JND の 95 % 信頼区間", "JND 95 % CI"}), say(lang, {"誤反応率", "Lapse"}),
-                     say(lang, {"逸脱度", "Deviance"}), "p", say(lang, {"系列ごとの推定", "Track estimates"})},
+                     say(lang, {"逸脱度", "Deviance"}), "p",
+                     say(lang, {"当てはめられなかった再標本", "Resamples not fitted"}),
+                     say(lang, {"系列ごとの推定", "Track estimates"})},
                     "th");
         for (const auto& p : participants) {
             if (!isForcedChoice(p.method))
@@ -609,13 +611,14 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
             if (p.fit && !p.fit->notFitted) {
                 const PsychometricFit& f = *p.fit;
                 for (const auto& c : {rounded(f.pse), interval(f.pseInterval), rounded(f.jnd), interval(f.jndInterval),
-                                      rounded(f.lapse, 3), rounded(f.deviance), pText(f.devianceP)})
+                                      rounded(f.lapse, 3), rounded(f.deviance), pText(f.devianceP),
+                                      std::to_string(f.bootstrapFailed)})
                     cells.push_back(c);
             } else {
                 const std::string why =
                     p.fit && p.fit->notFitted ? p.fit->notFitted->in(lang) : say(lang, {"当てはめなし", "not fitted"});
                 cells.push_back(escaped(why));
-                cells.insert(cells.end(), 6, "–");
+                cells.insert(cells.end(), 7, "–");
             }
             std::string tracks;
             for (double e : p.trackEstimates) {

@@ -91,5 +91,21 @@ TEST(Psychometric, DataTooPoorToFitSaySo)
     }
 }
 
+// Weak answers, 4 a level: some simulated answer sets fit no function near the lengths, from the
+// fit nor from several starts. They are counted and left out; the interval is the rest's.
+TEST(PsychometricFit, ResamplesThatCannotBeFittedAreCountedAndLeftOut)
+{
+    const PsychometricFit weak = fitPsychometric({{120, 4, 1}, {130, 4, 1}, {140, 4, 2}, {150, 4, 3}, {160, 4, 3}});
+    ASSERT_FALSE(weak.notFitted);
+    EXPECT_GT(weak.bootstrapFailed, 0);
+    EXPECT_LT(weak.bootstrapFailed, 200);
+    ASSERT_TRUE(weak.pseInterval && weak.devianceP);
+    EXPECT_GE(weak.pseInterval->low, 120 - 40);  // every resample kept lies near the lengths
+    EXPECT_LE(weak.pseInterval->high, 160 + 40);
+    EXPECT_LE(*weak.devianceP, 1);
+    const PsychometricFit clear = fitPsychometric({{120, 4, 0}, {130, 4, 1}, {140, 4, 2}, {150, 4, 3}, {160, 4, 4}});
+    EXPECT_EQ(clear.bootstrapFailed, 0);
+}
+
 }  // namespace
 }  // namespace yabane
