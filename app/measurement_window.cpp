@@ -32,6 +32,7 @@
 #include "app/screen_info.h"
 #include "app/summary_table.h"
 #include "app/trial_table.h"
+#include "base/error.h"
 #include "export/save.h"
 #include "results/participants_file.h"
 #include "results/decimal.h"
@@ -562,8 +563,15 @@ QStringList MeasurementWindow::saveSettings(QSettings& settings) const
 
 void MeasurementWindow::runTimingCheck(double seconds)
 {
-    if (viewShown())
-        return;  // the participant's screen is in use
+    bool inUse = false;
+    guarded([&] {
+        inUse = viewShown();
+        if (inUse)
+            throw yabane::Error({"参加者画面を閉じてからタイミングを確認してください",
+                                 "close the participant's view before the timing check"});
+    });
+    if (inUse)
+        return;
     timingView_ = std::make_unique<TimingCheckView>(
         seconds, clock_, [this](const yabane::TimingCheck& check) { timingChecked(check); },
         viewTimers_ ? viewTimers_() : nullptr);

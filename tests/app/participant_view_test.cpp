@@ -351,6 +351,18 @@ TEST_F(PlannedSession, AChangeInTheMainWindowRepaintsTheView)
     view->removeEventFilter(&counter);
 }
 
+// The timing check needs the participant's screen to itself.
+TEST_F(PlannedSession, TheTimingCheckWaitsForTheParticipantsViewToClose)
+{
+    auto window = openWindow();
+    window->startPlan(QString::fromStdString(plan().string()), 7);
+    presentAndBegin(*window);
+    window->runTimingCheck(1);
+    ASSERT_EQ(reporter.messages.size(), 1);
+    EXPECT_TRUE(reporter.messages[0].startsWith(QString::fromUtf8("参加者画面を閉じてからタイミングを確認してください")));
+    EXPECT_FALSE(window->timingCheckView());
+}
+
 TEST_F(PlannedSession, APlanIsCheckedBeforeAnythingStarts)
 {
     std::ofstream(folder.path() / "bad.csv") << "fin-angle\n30\nabc\n";
