@@ -20,8 +20,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/event_boundary.h"
 #include "app/display_box.h"
+#include "app/event_boundary.h"
 #include "app/form_rows.h"
 #include "app/methods_dialog.h"
 #include "app/participant_view.h"
@@ -34,8 +34,8 @@
 #include "app/trial_table.h"
 #include "base/error.h"
 #include "export/save.h"
-#include "results/participants_file.h"
 #include "results/decimal.h"
+#include "results/participants_file.h"
 #include "study/instructions.h"
 #include "study/session_state.h"
 
