@@ -5,31 +5,13 @@
 #include <map>
 #include <set>
 
+#include "analysis/statistics.h"
 #include "results/csv.h"
 #include "results/decimal.h"
 
 namespace yabane {
 
-namespace {
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-std::string number(double v)
-{
-    std::string text = fixedDecimal(v, 3);
-    while (text.back() == '0')
-        text.pop_back();
-    if (text.back() == '.')
-        text.pop_back();
-    return text;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 ExclusionRules declaredExclusions(const std::vector<Trial>& trials)
 {
@@ -88,7 +70,7 @@ Excluded excludeTrials(std::vector<Trial> trials, const ExclusionRules& rules)
         for (std::size_t i = 0; i < trials.size(); ++i)
             if (!isForcedChoice(trials[i].method))
                 cells[{trials[i].participant, trials[i].condition}].push_back(i);
-        std::vector<std::size_t> outliers;
+        std::vector<std::pair<std::size_t, std::string>> outliers;  // by trial, with the cell's figures
         for (const auto& [cell, members] : cells) {
             std::vector<double> lengths;
             for (std::size_t i : members)
@@ -103,23 +85,14 @@ Excluded excludeTrials(std::vector<Trial> trials, const ExclusionRules& rules)
             for (std::size_t i : members)
                 if (std::fabs(trials[i].comparisonLength - centre) > *rules.outlierMad * mad) {
                     drop[i] = true;
-                    outliers.push_back(i);
+                    outliers.push_back({i, std::to_string(trials[i].comparisonLength) + " (median " +
+                                               trimmedDecimal(centre, 3) + "; MAD " + trimmedDecimal(mad, 3) + ")"});
                 }
         }
         std::sort(outliers.begin(), outliers.end());
-        for (std::size_t i : outliers) {
-            const Trial& t = trials[i];
-            std::vector<double> lengths;
-            for (std::size_t j : cells[{t.participant, t.condition}])
-                lengths.push_back(trials[j].comparisonLength);
-            const double centre = median(lengths);
-            std::vector<double> deviations;
-            for (double x : lengths)
-                deviations.push_back(std::fabs(x - centre));
-            out.exclusions.push_back({t.participant, t.session, t.number, "outlier-mad",
-                                      std::to_string(t.comparisonLength) + " (median " + number(centre) + "; MAD " +
-                                          number(1.4826 * median(deviations)) + ")"});
-        }
+        for (const auto& [i, value] : outliers)
+            out.exclusions.push_back(
+                {trials[i].participant, trials[i].session, trials[i].number, "outlier-mad", value});
     }
     for (std::size_t i = 0; i < trials.size(); ++i)
         if (!drop[i])
@@ -160,19 +133,21 @@ Words exclusionsWords(const ExclusionRules& rules, const std::vector<Exclusion>&
     if (!rules.any())
         return {};
     const auto count = [&](const char* rule) {
-        return int(std::count_if(exclusions.begin(), exclusions.end(), [&](const Exclusion& e) { return e.rule == rule; }));
+        return int(
+            std::count_if(exclusions.begin(), exclusions.end(), [&](const Exclusion& e) { return e.rule == rule; }));
     };
     std::vector<std::string> j, e;
     if (rules.rtMinMs || rules.rtMaxMs) {
         const int n = count("rt-min") + count("rt-max");
         std::string boundsJ, boundsE;
         if (rules.rtMinMs) {
-            boundsJ = number(*rules.rtMinMs) + " ms 未満";
-            boundsE = "faster than " + number(*rules.rtMinMs) + " ms";
+            boundsJ = trimmedDecimal(*rules.rtMinMs, 3) + " ms 未満";
+            boundsE = "faster than " + trimmedDecimal(*rules.rtMinMs, 3) + " ms";
         }
         if (rules.rtMaxMs) {
-            boundsJ += (boundsJ.empty() ? "" : "または ") + number(*rules.rtMaxMs) + " ms 超";
-            boundsE += (boundsE.empty() ? "" : " or ") + std::string("slower than ") + number(*rules.rtMaxMs) + " ms";
+            boundsJ += (boundsJ.empty() ? "" : "または ") + trimmedDecimal(*rules.rtMaxMs, 3) + " ms 超";
+            boundsE += (boundsE.empty() ? "" : " or ") + std::string("slower than ") +
+                       trimmedDecimal(*rules.rtMaxMs, 3) + " ms";
         }
         j.push_back("反応時間が " + boundsJ + "の強制選択 " + std::to_string(n) + " 試行");
         e.push_back(std::to_string(n) + (n == 1 ? " forced-choice trial" : " forced-choice trials") + " answered " +
@@ -180,10 +155,10 @@ Words exclusionsWords(const ExclusionRules& rules, const std::vector<Exclusion>&
     }
     if (rules.outlierMad) {
         const int n = count("outlier-mad");
-        j.push_back("比較刺激の長さが参加者・条件ごとの中央値から " + number(*rules.outlierMad) +
+        j.push_back("比較刺激の長さが参加者・条件ごとの中央値から " + trimmedDecimal(*rules.outlierMad, 3) +
                     " MAD（1.4826 倍した中央絶対偏差）を超えて離れた調整法の " + std::to_string(n) + " 試行");
         e.push_back(std::to_string(n) + (n == 1 ? " adjustment trial" : " adjustment trials") +
-                    " whose comparison length lay more than " + number(*rules.outlierMad) +
+                    " whose comparison length lay more than " + trimmedDecimal(*rules.outlierMad, 3) +
                     " MADs (median absolute deviations scaled by 1.4826) from the median of its participant and "
                     "condition");
     }

@@ -11,6 +11,7 @@
 #include "analysis/methods/choice_analysis.h"
 #include "analysis/participant_description.h"
 #include "analysis/participant_summary.h"
+#include "analysis/statistics.h"
 #include "results/decimal.h"
 #include "stimulus/canvas.h"
 #include "stimulus/vocabulary.h"
@@ -120,16 +121,14 @@ Both timing(const std::vector<Trial>& trials)
             (*t.vsync ? synchronised : unsynchronised) = true;
     }
     if (!rates.empty()) {
-        std::sort(rates.begin(), rates.end());
-        const std::size_t n = rates.size();
-        const double median = n % 2 ? rates[n / 2] : (rates[n / 2 - 1] + rates[n / 2]) / 2;
+        const double middle = median(rates);
         out.japanese += "参加者画面では時間をフレームで数えた。試行の前に測ったリフレッシュレートの中央値は " +
-                        fixedDecimal(median, 2) + " Hz で、刺激を示したフレーム計 " + std::to_string(frames) +
+                        fixedDecimal(middle, 2) + " Hz で、刺激を示したフレーム計 " + std::to_string(frames) +
                         " のうち遅れたもの（前のフレームからリフレッシュ間隔の 1.2 倍を超えたもの）は " +
                         std::to_string(late) + " であった。";
         out.english += " In the participant's view time was counted in frames: the refresh rate measured before "
                        "the trials had a median of " +
-                       fixedDecimal(median, 2) + " Hz, and " + std::to_string(late) + " of the " +
+                       fixedDecimal(middle, 2) + " Hz, and " + std::to_string(late) + " of the " +
                        std::to_string(frames) +
                        " frames that showed the pair came late (more than 1.2 refresh intervals after the one "
                        "before).";
@@ -161,17 +160,6 @@ Both timing(const std::vector<Trial>& trials)
     return out;
 }
 
-// A value measured by the experimenter as the file holds it: up to three decimals, no trailing zero.
-std::string measured(double value)
-{
-    std::string text = fixedDecimal(value, 3);
-    while (text.back() == '0')
-        text.pop_back();
-    if (text.back() == '.')
-        text.pop_back();
-    return text;
-}
-
 // What the experimenter told of the display: the monitor, the luminances measured, the chin rest.
 Both display(const std::vector<Trial>& trials)
 {
@@ -182,9 +170,9 @@ Both display(const std::vector<Trial>& trials)
         if (!t.monitor.empty())
             monitors.insert(t.monitor);
         if (t.surroundCdM2)
-            surrounds.insert(measured(*t.surroundCdM2));
+            surrounds.insert(trimmedDecimal(*t.surroundCdM2, 3));
         if (t.figureCdM2)
-            figures.insert(measured(*t.figureCdM2));
+            figures.insert(trimmedDecimal(*t.figureCdM2, 3));
         if (t.chinRest)
             chin.insert(*t.chinRest);
     }
@@ -546,9 +534,9 @@ Both forcedChoice(const std::vector<Trial>& choices)
         }
         return out;
     };
-    const bool named = durationsOf.size() > 1 &&
-                       std::any_of(durationsOf.begin(), durationsOf.end(),
-                                   [&](const auto& m) { return m.second != durationsOf.begin()->second; });
+    const bool named =
+        durationsOf.size() > 1 && std::any_of(durationsOf.begin(), durationsOf.end(),
+                                              [&](const auto& m) { return m.second != durationsOf.begin()->second; });
     // Methods of the same durations share a clause: "with the staircase and QUEST …".
     std::vector<std::pair<std::set<int>, std::vector<Method>>> groups;
     for (const auto& [method, ds] : durationsOf) {
@@ -580,7 +568,8 @@ Both forcedChoice(const std::vector<Trial>& choices)
         }
         if (untilAnswer) {
             j += std::string(timed.empty() ? "" : "、一部の試行では刺激を") + "答えるまで示し";
-            e += std::string(timed.empty() ? "the pair" : ", and in some trials it") + " stayed on screen until the answer";
+            e += std::string(timed.empty() ? "the pair" : ", and in some trials it") +
+                 " stayed on screen until the answer";
         }
         clausesJ.push_back(j);
         clausesE.push_back(e);
@@ -680,8 +669,10 @@ Both procedure(const Facts& all, const std::vector<Trial>& practiceTrials)
             low = std::min(low, n);
             high = std::max(high, n);
         }
-        const std::string countJ = low == high ? std::to_string(low) : std::to_string(low) + "〜" + std::to_string(high);
-        const std::string countE = low == high ? std::to_string(low) : std::to_string(low) + " to " + std::to_string(high);
+        const std::string countJ =
+            low == high ? std::to_string(low) : std::to_string(low) + "〜" + std::to_string(high);
+        const std::string countE =
+            low == high ? std::to_string(low) : std::to_string(low) + " to " + std::to_string(high);
         out.japanese += "本試行の前に練習試行を参加者 1 名あたり " + countJ + " 試行行った。";
         out.english += " Before the measured trials each participant had " + countE +
                        (high == 1 ? " practice trial." : " practice trials.");
@@ -747,11 +738,6 @@ Both conduct(const std::vector<Trial>& trials)
         out.japanese += "参加者 1 名あたりの試行は" + dj + "であった。";
         out.english += " Each participant had " + de + ".";
     }
-    const auto medianOf = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        const std::size_t n = v.size();
-        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-    };
     std::vector<double> adjusting, answering;
     for (const auto& t : trials) {
         if (!isForcedChoice(t.method))
@@ -761,16 +747,16 @@ Both conduct(const std::vector<Trial>& trials)
     }
     if (!adjusting.empty()) {
         const auto [low, high] = std::minmax_element(adjusting.begin(), adjusting.end());
-        out.japanese += "調整にかかった時間の中央値は " + fixedDecimal(medianOf(adjusting), 1) + " 秒（範囲 " +
+        out.japanese += "調整にかかった時間の中央値は " + fixedDecimal(median(adjusting), 1) + " 秒（範囲 " +
                         fixedDecimal(*low, 1) + "–" + fixedDecimal(*high, 1) + " 秒）であった。";
-        out.english += " An adjustment took a median of " + fixedDecimal(medianOf(adjusting), 1) + " s (range " +
+        out.english += " An adjustment took a median of " + fixedDecimal(median(adjusting), 1) + " s (range " +
                        fixedDecimal(*low, 1) + "–" + fixedDecimal(*high, 1) + " s).";
     }
     if (!answering.empty()) {
         const auto [low, high] = std::minmax_element(answering.begin(), answering.end());
-        out.japanese += "強制選択の反応時間の中央値は " + fixedDecimal(medianOf(answering), 0) + " ms（範囲 " +
+        out.japanese += "強制選択の反応時間の中央値は " + fixedDecimal(median(answering), 0) + " ms（範囲 " +
                         fixedDecimal(*low, 0) + "–" + fixedDecimal(*high, 0) + " ms）であった。";
-        out.english += " A forced choice was answered in a median of " + fixedDecimal(medianOf(answering), 0) +
+        out.english += " A forced choice was answered in a median of " + fixedDecimal(median(answering), 0) +
                        " ms (range " + fixedDecimal(*low, 0) + "–" + fixedDecimal(*high, 0) + " ms).";
     }
     int pauses = 0;
@@ -787,13 +773,14 @@ Both conduct(const std::vector<Trial>& trials)
     if (pauses > 0) {
         out.japanese += "参加者が中断した試行は " + std::to_string(pauses) + " 試行（中断の計 " +
                         fixedDecimal(paused, 1) + " 秒）で、中断ののち同じ試行から続けた。";
-        out.english += " The participant paused in " + std::to_string(pauses) +
-                       (pauses == 1 ? " trial" : " trials") + " (" + fixedDecimal(paused, 1) +
-                       " s in all) and went on with the same trial.";
+        out.english += " The participant paused in " + std::to_string(pauses) + (pauses == 1 ? " trial" : " trials") +
+                       " (" + fixedDecimal(paused, 1) + " s in all) and went on with the same trial.";
     }
-    const auto resumed = std::count_if(sessions.begin(), sessions.end(), [](const auto& s) { return s.second.size() > 1; });
+    const auto resumed =
+        std::count_if(sessions.begin(), sessions.end(), [](const auto& s) { return s.second.size() > 1; });
     if (resumed > 0) {
-        out.japanese += std::to_string(resumed) + " 名は記録を 2 回以上のセッションに分けて行った（中断したセッションを後で再開した）。";
+        out.japanese += std::to_string(resumed) +
+                        " 名は記録を 2 回以上のセッションに分けて行った（中断したセッションを後で再開した）。";
         out.english += " " + std::to_string(resumed) + (resumed == 1 ? " participant" : " participants") +
                        " took part in more than one session (a session stopped and resumed later).";
     }
@@ -812,8 +799,8 @@ MethodsText methodsText(const std::vector<Trial>& trials, const MethodsContext& 
     parts[0] = apparatus(facts);
     parts[1] = stimuli(facts);
     parts[2] = procedure(facts, context.practice);
-    const Words who = participantsSentence(
-        int(participants), describeParticipants(context.participantsFiles, participantsOf(trials)));
+    const Words who = participantsSentence(int(participants),
+                                           describeParticipants(context.participantsFiles, participantsOf(trials)));
     parts[3] = {who.japanese, who.english};
     Both& data = parts[4];
     data.japanese = "分析には " + std::to_string(trials.size()) + " 試行を用いた";

@@ -73,18 +73,6 @@ ParticipantsDescription describeParticipants(const std::vector<ParticipantsTable
 
 namespace {
 
-std::string number(double v, int decimals)
-{
-    std::string text = fixedDecimal(v, decimals);
-    if (text.find('.') != std::string::npos) {
-        while (text.back() == '0')
-            text.pop_back();
-        if (text.back() == '.')
-            text.pop_back();
-    }
-    return text;
-}
-
 const FieldDescription* fieldNamed(const ParticipantsDescription& d, const std::string& name)
 {
     for (const auto& f : d.fields)
@@ -124,8 +112,8 @@ Words participantsSentence(int n, const ParticipantsDescription& d)
             ageE += ", SD " + fixedDecimal(*age->sd, 1);
         }
         if (*age->min < *age->max) {
-            ageJ += "，範囲 " + number(*age->min, 1) + "–" + number(*age->max, 1);
-            ageE += ", range " + number(*age->min, 1) + "–" + number(*age->max, 1);
+            ageJ += "，範囲 " + trimmedDecimal(*age->min, 1) + "–" + trimmedDecimal(*age->max, 1);
+            ageE += ", range " + trimmedDecimal(*age->min, 1) + "–" + trimmedDecimal(*age->max, 1);
         }
         if (age->n < n) {
             ageJ += "，" + std::to_string(age->n) + " 名の回答";
@@ -142,7 +130,8 @@ Words participantsSentence(int n, const ParticipantsDescription& d)
         detailE += (detailE.empty() ? "" : "; ") + ageE;
     }
     Words w{"参加者は " + std::to_string(n) + " 名", "There " + std::string(n == 1 ? "was " : "were ") +
-                                                      std::to_string(n) + (n == 1 ? " participant" : " participants")};
+                                                         std::to_string(n) +
+                                                         (n == 1 ? " participant" : " participants")};
     if (!detailJ.empty()) {
         w.japanese += "（" + detailJ + "）";
         w.english += " (" + detailE + ")";

@@ -31,6 +31,13 @@ Sample describe(const std::vector<double>& values)
     return s;
 }
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 double studentT975(int df)
 {
     return boost::math::quantile(boost::math::students_t(df), 0.975);

@@ -18,6 +18,9 @@ struct Sample {
 
 Sample describe(const std::vector<double>& values);
 
+// The middle value, or the mean of the two middle ones (R's median()); the values are not empty.
+double median(std::vector<double> values);
+
 struct Interval {
     double low = 0, high = 0;
 };

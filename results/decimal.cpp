@@ -48,4 +48,16 @@ std::optional<double> readDecimal(std::string_view text)
     return value;
 }
 
+std::string trimmedDecimal(double value, int decimals)
+{
+    std::string text = fixedDecimal(value, decimals);
+    if (text.find('.') != std::string::npos) {
+        while (text.back() == '0')
+            text.pop_back();
+        if (text.back() == '.')
+            text.pop_back();
+    }
+    return text;
+}
+
 }  // namespace yabane

@@ -16,6 +16,10 @@ namespace yabane {
 std::string fixedDecimal(double value, int decimals);
 std::string fixedDecimal(const std::optional<double>& value, int decimals);
 
+// The same with no trailing zeros, nor a point left alone: 102.5 at 3 decimals is "102.5", 22 is
+// "22" (a value the experimenter typed, a rule's bound).
+std::string trimmedDecimal(double value, int decimals);
+
 std::optional<double> readDecimal(std::string_view text);
 
 }  // namespace yabane

@@ -1,42 +1,13 @@
 #include "study/instructions.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
-#include "base/bounded_read.h"
 #include "base/error.h"
 #include "study/method_kind.h"
+#include "study/text_file.h"
 
 namespace yabane {
-namespace {
-
-std::string trimmed(const std::string& text)
-{
-    const char* space = " \t\r\n";
-    const auto first = text.find_first_not_of(space);
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(space) - first + 1);
-}
-
-std::string readText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in || std::filesystem::is_directory(path))
-        throw Error({"説明のファイル " + path + " を開けません", "cannot open the instructions file " + path},
-                    std::strerror(in ? EISDIR : errno));
-    const auto text = readAtMost(in, std::size_t{1} << 20);
-    if (!text)
-        throw Error({"説明のファイル " + path + " は大きすぎます（1 MiB まで）",
-                     "the instructions file " + path + " is too large (at most 1 MiB)"});
-    return trimmed(*text);
-}
-
-}  // namespace
 
 KeysUsed keysUsed(const std::vector<PlannedCondition>& conditions)
 {
@@ -110,7 +81,7 @@ Words instructionsFor(const std::string& given, const std::string& planPath, con
     }
     if (path.empty())
         return builtInInstructions(keys);
-    const std::string text = readText(path);
+    const std::string text = readShownText(path, path, {"説明のファイル", "the instructions file"});
     return {text, text};
 }
 

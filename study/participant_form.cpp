@@ -7,9 +7,9 @@
 #include <fstream>
 #include <set>
 
-#include "base/bounded_read.h"
 #include "results/csv.h"
 #include "results/decimal.h"
+#include "study/text_file.h"
 
 namespace yabane {
 
@@ -40,15 +40,6 @@ std::vector<std::string> split(const std::string& text, char separator)
     return out;
 }
 
-std::string trimmed(const std::string& text)
-{
-    const char* space = " \t\r\n";
-    const auto first = text.find_first_not_of(space);
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(space) - first + 1);
-}
-
 }  // namespace
 
 std::vector<FormField> readFormFields(std::istream& in, const std::string& name)
@@ -66,17 +57,20 @@ std::vector<FormField> readFormFields(std::istream& in, const std::string& name)
             const auto& c = record.cells;
             const int line = record.line;
             if (c.size() != kHeader.size())
-                throw formError(name, line, {"列は 7 つです（" + std::to_string(c.size()) + " あります）",
-                                             "a row has 7 cells, not " + std::to_string(c.size())});
+                throw formError(name, line,
+                                {"列は 7 つです（" + std::to_string(c.size()) + " あります）",
+                                 "a row has 7 cells, not " + std::to_string(c.size())});
             FormField f;
             f.name = c[0];
             if (!goodName(f.name))
-                throw formError(name, line, {"項目名 '" + f.name + "' には英数字と - _ だけを使えます",
-                                             "the field name '" + f.name + "' may hold only letters, digits, - and _"});
+                throw formError(name, line,
+                                {"項目名 '" + f.name + "' には英数字と - _ だけを使えます",
+                                 "the field name '" + f.name + "' may hold only letters, digits, - and _"});
             if (!names.insert(f.name).second || f.name == "participant" || f.name == "session" ||
                 f.name == "recorded-at" || f.name == "consent")
-                throw formError(name, line, {"項目名 '" + f.name + "' はすでに使われています",
-                                             "the field name '" + f.name + "' is taken"});
+                throw formError(
+                    name, line,
+                    {"項目名 '" + f.name + "' はすでに使われています", "the field name '" + f.name + "' is taken"});
             f.label = {c[1].empty() ? f.name : c[1], c[2].empty() ? f.name : c[2]};
             if (c[3] == "number") {
                 f.kind = FormField::Kind::Number;
@@ -96,9 +90,10 @@ std::vector<FormField> readFormFields(std::istream& in, const std::string& name)
                 for (const std::string& item : split(c[6], ';')) {
                     const auto parts = split(item, ':');
                     if (parts.size() != 3 || parts[0].empty() || !values.insert(parts[0]).second)
-                        throw formError(name, line,
-                                        {"選択肢 '" + item + "' は 値:日本語:English の形で、値は重ならないように書きます",
-                                         "the choice '" + item + "' is not value:日本語:English with a value of its own"});
+                        throw formError(
+                            name, line,
+                            {"選択肢 '" + item + "' は 値:日本語:English の形で、値は重ならないように書きます",
+                             "the choice '" + item + "' is not value:日本語:English with a value of its own"});
                     f.choices.push_back({parts[0], {parts[1], parts[2]}});
                 }
                 if (f.choices.size() < 2)
@@ -106,8 +101,9 @@ std::vector<FormField> readFormFields(std::istream& in, const std::string& name)
             } else if (c[3] == "text") {
                 f.kind = FormField::Kind::Text;
             } else {
-                throw formError(name, line, {"種類 '" + c[3] + "' は number、choice、text のどれかです",
-                                             "the kind '" + c[3] + "' is not number, choice or text"});
+                throw formError(name, line,
+                                {"種類 '" + c[3] + "' は number、choice、text のどれかです",
+                                 "the kind '" + c[3] + "' is not number, choice or text"});
             }
             fields.push_back(std::move(f));
         }
@@ -136,18 +132,8 @@ ParticipantForm participantFormFor(const std::string& planPath)
                         std::strerror(in ? EISDIR : errno));
         form.fields = readFormFields(in, fieldsName);
     }
-    if (std::filesystem::exists(consent, error)) {
-        std::ifstream in(consent, std::ios::binary);
-        if (!in || std::filesystem::is_directory(consent, error))
-            throw Error({"同意文のファイル " + consentName + " を開けません",
-                         "cannot open the consent text " + consentName},
-                        std::strerror(in ? EISDIR : errno));
-        const auto text = readAtMost(in, std::size_t{1} << 20);
-        if (!text)
-            throw Error({"同意文のファイル " + consentName + " は大きすぎます（1 MiB まで）",
-                         "the consent text " + consentName + " is too large (at most 1 MiB)"});
-        form.consent = trimmed(*text);
-    }
+    if (std::filesystem::exists(consent, error))
+        form.consent = readShownText(consent, consentName, {"同意文のファイル", "the consent text"});
     return form;
 }
 

@@ -6,25 +6,16 @@ namespace yabane {
 
 namespace {
 
-std::string number(double v)
-{
-    std::string text = fixedDecimal(v, 3);
-    while (text.back() == '0')
-        text.pop_back();
-    if (text.back() == '.')
-        text.pop_back();
-    return text;
-}
-
 // A number field's range as the screen and its message say it.
 Words range(const FormField& f)
 {
     if (f.min && f.max)
-        return {number(*f.min) + "〜" + number(*f.max), "from " + number(*f.min) + " to " + number(*f.max)};
+        return {trimmedDecimal(*f.min, 3) + "〜" + trimmedDecimal(*f.max, 3),
+                "from " + trimmedDecimal(*f.min, 3) + " to " + trimmedDecimal(*f.max, 3)};
     if (f.min)
-        return {number(*f.min) + " 以上", "from " + number(*f.min)};
+        return {trimmedDecimal(*f.min, 3) + " 以上", "from " + trimmedDecimal(*f.min, 3)};
     if (f.max)
-        return {number(*f.max) + " 以下", "up to " + number(*f.max)};
+        return {trimmedDecimal(*f.max, 3) + " 以下", "up to " + trimmedDecimal(*f.max, 3)};
     return {};
 }
 
