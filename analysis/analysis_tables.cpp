@@ -1,7 +1,8 @@
 #include "analysis/analysis_tables.h"
 
 #include <algorithm>
-#include <map>
+#include <string_view>
+#include <unordered_map>
 
 #include "results/csv.h"
 #include "results/decimal.h"
@@ -37,12 +38,11 @@ void conditionCells(std::vector<std::string>& cells, const Condition& c)
         cells.push_back(std::to_string(v));
 }
 
-std::string table(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& rows)
+// A table's start: its header. Each row is added as its CSV line, so that a table of a million
+// trials is never held as cells, nor copied.
+std::string table(const std::vector<std::string>& header)
 {
-    std::string out = std::string(kByteOrderMark) + csvLine(header);
-    for (const auto& row : rows)
-        out += csvLine(row);
-    return out;
+    return std::string(kByteOrderMark) + csvLine(header);
 }
 
 }  // namespace
@@ -90,7 +90,7 @@ std::string participantsCsv(const std::vector<ParticipantCondition>& participant
                              "track-estimates",
                              "not-estimated"})
         header.emplace_back(name);
-    std::vector<std::vector<std::string>> rows;
+    std::string rows = table(header);
     for (const auto& p : participants) {
         std::vector<std::string> r{p.participant};
         conditionCells(r, p.condition);
@@ -136,9 +136,9 @@ std::string participantsCsv(const std::vector<ParticipantCondition>& participant
         r.push_back(p.fit && p.fit->notFitted && !p.estimated ? p.fit->notFitted->english
                     : p.estimated                             ? std::string()
                                                               : std::string("no estimate recorded"));
-        rows.push_back(std::move(r));
+        rows += csvLine(r);
     }
-    return table(header, rows);
+    return rows;
 }
 
 std::string groupCsv(const std::vector<GroupCondition>& group)
@@ -149,7 +149,7 @@ std::string groupCsv(const std::vector<GroupCondition>& group)
                              "ci95-low-error-percent", "ci95-high-error-percent", "t", "df", "p", "p-holm", "dz",
                              "mean-pse", "sd-pse", "se-pse", "ci95-low-pse", "ci95-high-pse", "method"})
         header.emplace_back(name);
-    std::vector<std::vector<std::string>> rows;
+    std::string rows = table(header);
     for (const auto& g : group) {
         std::vector<std::string> r;
         conditionCells(r, g.condition);
@@ -170,9 +170,9 @@ std::string groupCsv(const std::vector<GroupCondition>& group)
         r.push_back(g.pseInterval ? number(g.pseInterval->low) : "");
         r.push_back(g.pseInterval ? number(g.pseInterval->high) : "");
         r.emplace_back(methodName(g.method));
-        rows.push_back(std::move(r));
+        rows += csvLine(r);
     }
-    return table(header, rows);
+    return rows;
 }
 
 std::string anovaCsv(const std::vector<Anova>& designs)
@@ -180,15 +180,15 @@ std::string anovaCsv(const std::vector<Anova>& designs)
     const std::vector<std::string> header{
         "effect",     "df1",  "df2",        "ss",   "ss-error",  "F",         "p",   "partial-eta-squared",
         "gg-epsilon", "p-gg", "hf-epsilon", "p-hf", "mauchly-w", "mauchly-p", "ges", "design"};
-    std::vector<std::vector<std::string>> rows;
+    std::string rows = table(header);
     for (const Anova& anova : designs)
         for (const auto& e : anova.effects)
-            rows.push_back({effectName(anova, e), std::to_string(e.df1), std::to_string(e.df2), number(e.sumOfSquares),
-                            number(e.errorSumOfSquares), number(e.f), number(e.p), number(e.partialEtaSquared),
-                            number(e.epsilon), number(e.correctedP), number(e.hfEpsilon), number(e.hfP),
-                            number(e.mauchlyW), number(e.mauchlyP), number(e.generalizedEtaSquared),
-                            anova.method ? std::string(methodName(*anova.method)) : std::string("all")});
-    return table(header, rows);
+            rows += csvLine({effectName(anova, e), std::to_string(e.df1), std::to_string(e.df2), number(e.sumOfSquares),
+                             number(e.errorSumOfSquares), number(e.f), number(e.p), number(e.partialEtaSquared),
+                             number(e.epsilon), number(e.correctedP), number(e.hfEpsilon), number(e.hfP),
+                             number(e.mauchlyW), number(e.mauchlyP), number(e.generalizedEtaSquared),
+                             anova.method ? std::string(methodName(*anova.method)) : std::string("all")});
+    return rows;
 }
 
 std::string levelText(const AnovaFactor& factor, std::int32_t level)
@@ -205,17 +205,17 @@ std::string pairwiseCsv(const std::vector<PairwiseComparison>& pairs)
     const std::vector<std::string> header{"design",   "factor",    "first", "second", "n", "mean-difference",
                                           "ci95-low", "ci95-high", "t",     "df",     "p", "p-holm",
                                           "dz"};
-    std::vector<std::vector<std::string>> rows;
+    std::string rows = table(header);
     for (const auto& c : pairs) {
         const AnovaFactor& f = c.design->factors[c.factor];
-        rows.push_back({c.design->method ? std::string(methodName(*c.design->method)) : std::string("all"),
-                        factorName(f), levelText(f, c.first), levelText(f, c.second), std::to_string(c.difference.n),
-                        number(c.difference.mean), c.interval ? number(c.interval->low) : "",
-                        c.interval ? number(c.interval->high) : "", c.test ? number(c.test->t) : "",
-                        c.test ? std::to_string(c.test->df) : "", c.test ? number(c.test->p) : "", number(c.holmP),
-                        c.test ? number(c.test->dz) : ""});
+        rows += csvLine({c.design->method ? std::string(methodName(*c.design->method)) : std::string("all"),
+                         factorName(f), levelText(f, c.first), levelText(f, c.second), std::to_string(c.difference.n),
+                         number(c.difference.mean), c.interval ? number(c.interval->low) : "",
+                         c.interval ? number(c.interval->high) : "", c.test ? number(c.test->t) : "",
+                         c.test ? std::to_string(c.test->df) : "", c.test ? number(c.test->p) : "", number(c.holmP),
+                         c.test ? number(c.test->dz) : ""});
     }
-    return table(header, rows);
+    return rows;
 }
 
 std::string longCsv(const std::vector<Trial>& trials)
@@ -226,9 +226,13 @@ std::string longCsv(const std::vector<Trial>& trials)
          {"comparison-start", "start-length", "comparison-length", "comparison-height", "error-px", "error-percent",
           "steps", "seconds", "comparison-side", "method", "level", "response", "rt-ms", "staircase", "reversal"})
         header.emplace_back(name);
-    std::vector<std::vector<std::string>> rows;
+    std::string rows = table(header);
+    std::vector<std::string> r;
     for (const auto& t : trials) {
-        std::vector<std::string> r{t.participant, t.session, std::to_string(t.number)};
+        r.clear();
+        r.push_back(t.participant);
+        r.push_back(t.session);
+        r.push_back(std::to_string(t.number));
         conditionCells(r, t.condition);
         r.push_back(nameOrNumberText(kComparisonStartTable, t.comparisonStart));
         r.push_back(std::to_string(t.startLength));
@@ -245,9 +249,13 @@ std::string longCsv(const std::vector<Trial>& trials)
         r.push_back(fixedDecimal(t.rtMs, 1));
         r.push_back(t.staircase);
         r.push_back(t.reversal ? (*t.reversal ? "yes" : "no") : "");
-        rows.push_back(std::move(r));
+        const std::size_t before = rows.size();
+        rows += csvLine(r);
+        // Room for every line at once, from the first one's size: the table is not moved as it grows.
+        if (&t == &trials.front())
+            rows.reserve(before + (rows.size() - before) * trials.size() * 5 / 4);
     }
-    return table(header, rows);
+    return rows;
 }
 
 std::string wideCsv(const std::vector<ParticipantCondition>& participants)
@@ -275,25 +283,23 @@ std::string wideCsv(const std::vector<ParticipantCondition>& participants)
         std::replace(name.begin(), name.end(), '-', 'm');  // a negative value: "fin_angle_m15"
         header.push_back(name);
     }
-    std::vector<std::string> order;
-    std::map<std::string, std::map<std::size_t, std::string>> cells;
+    // Each participant's row by hashing, in the order of their first cell.
+    std::unordered_map<std::string_view, std::size_t> rowOf;
+    std::vector<std::vector<std::string>> cells;
     for (const auto& p : participants) {
-        if (!cells.contains(p.participant))
-            order.push_back(p.participant);
-        const auto at = std::size_t(std::find(conditions.begin(), conditions.end(), Key{p.condition, p.method}) -
-                                    conditions.begin());
-        cells[p.participant][at] = number(p.constantErrorPercent);
-    }
-    std::vector<std::vector<std::string>> rows;
-    for (const auto& name : order) {
-        std::vector<std::string> r{name};
-        for (std::size_t i = 0; i < conditions.size(); ++i) {
-            const auto found = cells[name].find(i);
-            r.push_back(found == cells[name].end() ? "" : found->second);
+        const auto [at, added] = rowOf.try_emplace(p.participant, cells.size());
+        if (added) {
+            cells.emplace_back(conditions.size() + 1);
+            cells.back()[0] = p.participant;
         }
-        rows.push_back(std::move(r));
+        const auto column = std::size_t(std::find(conditions.begin(), conditions.end(), Key{p.condition, p.method}) -
+                                        conditions.begin());
+        cells[at->second][column + 1] = number(p.constantErrorPercent);
     }
-    return table(header, rows);
+    std::string rows = table(header);
+    for (const auto& r : cells)
+        rows += csvLine(r);
+    return rows;
 }
 
 }  // namespace yabane

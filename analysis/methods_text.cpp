@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <ranges>
 #include <set>
 #include <sstream>
 #include <tuple>
+#include <unordered_map>
 
 #include "analysis/methods/choice_analysis.h"
 #include "analysis/participant_description.h"
@@ -31,12 +33,30 @@ struct Both {
     }
 };
 
+// The trials a part of the text speaks of: pointers into the trials given, never copies of them.
+using Trials = std::vector<const Trial*>;
+
+Trials pointersTo(const std::vector<Trial>& trials)
+{
+    Trials out;
+    out.reserve(trials.size());
+    for (const auto& t : trials)
+        out.push_back(&t);
+    return out;
+}
+
+// The trials themselves, for a loop.
+auto each(const Trials& trials)
+{
+    return trials | std::views::transform([](const Trial* t) -> const Trial& { return *t; });
+}
+
 template <class T>
 std::string joined(const std::set<T>& values, const std::string& separator)
 {
     std::string out;
     for (const auto& v : values) {
-        if constexpr (std::is_same_v<T, std::string>)
+        if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, SharedText>)
             out += (out.empty() ? "" : separator) + v;
         else
             out += (out.empty() ? "" : separator) + std::to_string(v);
@@ -45,27 +65,27 @@ std::string joined(const std::set<T>& values, const std::string& separator)
 }
 
 template <class F>
-auto distinct(const std::vector<Trial>& trials, F value)
+auto distinct(const Trials& trials, F value)
 {
-    std::set<std::decay_t<decltype(value(trials.front()))>> out;
-    for (const auto& t : trials)
-        out.insert(value(t));
+    std::set<std::decay_t<decltype(value(*trials.front()))>> out;
+    for (const Trial* t : trials)
+        out.insert(value(*t));
     return out;
 }
 
-std::set<std::int32_t> fieldValues(const std::vector<Trial>& trials, IntegerField field)
+std::set<std::int32_t> fieldValues(const Trials& trials, IntegerField field)
 {
     return distinct(trials, [field](const Trial& t) { return t.condition.field(field); });
 }
 
 // What the whole section rests on, worked out once.
 struct Facts {
-    const std::vector<Trial>& trials;
+    const Trials& trials;
     std::optional<double> distanceMm, pitchMm;           // where every trial has the same
     bool distanceRecorded = true, pitchRecorded = true;  // by every trial
-    std::vector<Trial> inView, inWindow;                 // seen in the participant's view, in the main window
+    Trials inView, inWindow;                             // seen in the participant's view, in the main window
 
-    explicit Facts(const std::vector<Trial>& all) : trials(all)
+    explicit Facts(const Trials& all) : trials(all)
     {
         const auto distances = distinct(all, [](const Trial& t) { return t.viewingDistanceMm; });
         const auto pitches = distinct(all, [](const Trial& t) { return t.pixelPitchMm; });
@@ -75,8 +95,8 @@ struct Facts {
             pitchMm = *pitches.begin();
         distanceRecorded = !distances.count(std::nullopt);
         pitchRecorded = !pitches.count(std::nullopt);
-        for (const auto& t : all)
-            (t.blankMs ? inView : inWindow).push_back(t);
+        for (const Trial* t : all)
+            (t->blankMs ? inView : inWindow).push_back(t);
     }
     bool geometry() const { return distanceMm && pitchMm; }
 
@@ -105,13 +125,13 @@ struct Facts {
 
 // What the participant's view's frames and the timing checks before the study say of the time
 // on screen.
-Both timing(const std::vector<Trial>& trials)
+Both timing(const Trials& trials)
 {
     Both out;
     std::vector<double> rates;
     long long frames = 0, late = 0;
     bool unsynchronised = false, synchronised = false;
-    for (const auto& t : trials) {
+    for (const auto& t : each(trials)) {
         if (!t.refreshHz || !t.frames)
             continue;
         rates.push_back(*t.refreshHz);
@@ -140,7 +160,7 @@ Both timing(const std::vector<Trial>& trials)
         }
     }
     std::set<std::tuple<std::string, std::string, double, double, int, int, bool>> checks;
-    for (const auto& t : trials)
+    for (const auto& t : each(trials))
         if (!t.checkAt.empty() && t.checkHz && t.checkIntervals)
             checks.insert({t.screen, t.checkAt, *t.checkHz, t.checkSdMs.value_or(0), t.checkLate.value_or(0),
                            *t.checkIntervals, t.checkVsync.value_or(false)});
@@ -161,12 +181,12 @@ Both timing(const std::vector<Trial>& trials)
 }
 
 // What the experimenter told of the display: the monitor, the luminances measured, the chin rest.
-Both display(const std::vector<Trial>& trials)
+Both display(const Trials& trials)
 {
     Both out;
     std::set<std::string> monitors, surrounds, figures;
     std::set<bool> chin;
-    for (const auto& t : trials) {
+    for (const auto& t : each(trials)) {
         if (!t.monitor.empty())
             monitors.insert(t.monitor);
         if (t.surroundCdM2)
@@ -210,17 +230,23 @@ Both apparatus(const Facts& f)
     struct Seen {
         std::set<std::string> scales, rates, sizes;
     };
+    // The values first, written once each (a million trials share a few screens).
+    std::map<std::string_view, std::set<std::tuple<std::optional<double>, std::optional<double>, std::string_view>>>
+        values;
+    for (const auto& t : each(f.trials))
+        if (!t.screen.empty())
+            values[t.screen].insert({t.screenDpr, t.screenHz, t.screenMm});
     std::map<std::string, Seen> screens;
-    for (const auto& t : f.trials) {
-        if (t.screen.empty())
-            continue;
-        Seen& seen = screens[t.screen];
-        if (t.screenDpr)
-            seen.scales.insert(fixedDecimal(*t.screenDpr, 2));
-        if (t.screenHz)
-            seen.rates.insert(fixedDecimal(*t.screenHz, 2));
-        if (!t.screenMm.empty())
-            seen.sizes.insert(t.screenMm);
+    for (const auto& [screen, seenAt] : values) {
+        Seen& seen = screens[std::string(screen)];
+        for (const auto& [dpr, hz, mm] : seenAt) {
+            if (dpr)
+                seen.scales.insert(fixedDecimal(*dpr, 2));
+            if (hz)
+                seen.rates.insert(fixedDecimal(*hz, 2));
+            if (!mm.empty())
+                seen.sizes.insert(std::string(mm));
+        }
     }
     std::set<std::string> screensJ, screensE;
     for (const auto& [name, seen] : screens) {
@@ -379,8 +405,8 @@ Both stimuli(const Facts& f)
                    " and framed as the test figure. Each figure was drawn centred in a white field of " +
                    std::to_string(Canvas::kWidth) + " × " + std::to_string(Canvas::kHeight) +
                    " px, and the two fields stood side by side, " + std::to_string(kFieldGap) + " px apart.";
-    const auto sides = [](const std::vector<Trial>& trials) {
-        return std::count_if(trials.begin(), trials.end(), [](const Trial& t) { return t.comparisonLeft; });
+    const auto sides = [](const Trials& trials) {
+        return std::ranges::count_if(each(trials), [](const Trial& t) { return t.comparisonLeft; });
     };
     const auto left = sides(f.trials), right = std::ptrdiff_t(f.trials.size()) - left;
     if (left == 0) {
@@ -397,7 +423,7 @@ Both stimuli(const Facts& f)
     }
     if (!f.inView.empty()) {
         int moveX = 0, moveY = 0;
-        for (const auto& t : f.inView) {
+        for (const auto& t : each(f.inView)) {
             moveX = std::max(moveX, int(std::min<std::int64_t>(std::llabs(t.offsetX), 1 << 30)));
             moveY = std::max(moveY, int(std::min<std::int64_t>(std::llabs(t.offsetY), 1 << 30)));
         }
@@ -420,7 +446,7 @@ Both stimuli(const Facts& f)
 Both adjustment(const Facts& f)
 {
     Both out;
-    const bool height = std::any_of(f.trials.begin(), f.trials.end(), [](const Trial& t) {
+    const bool height = std::ranges::any_of(each(f.trials), [](const Trial& t) {
         return t.comparisonHeight != t.startHeight || t.startHeight != t.condition.field(IntegerField::RegionWidth);
     });
     out.japanese = "調整法を用いた。";
@@ -450,7 +476,7 @@ Both adjustment(const Facts& f)
 
     std::map<std::string, std::set<std::int64_t>> offsets;  // by start
     int ascending = 0, descending = 0;
-    for (const auto& t : f.trials) {
+    for (const auto& t : each(f.trials)) {
         const std::int64_t offset =
             std::llabs(std::int64_t(t.startLength) - t.condition.field(IntegerField::RegionLength));
         (t.comparisonStart == csLarger ? descending : ascending) += 1;
@@ -476,13 +502,17 @@ Both adjustment(const Facts& f)
         out.english += ".";
     }
 
-    const auto rows = summarizeParticipants(f.trials);
-    int fewest = rows.front().pse.n, most = fewest;
+    // Each participant's trials of each condition.
+    std::map<std::pair<std::string_view, Condition>, int> repeated;
     std::set<Condition> conditions;
-    for (const auto& r : rows) {
-        fewest = std::min(fewest, r.pse.n);
-        most = std::max(most, r.pse.n);
-        conditions.insert(r.condition);
+    for (const auto& t : each(f.trials)) {
+        ++repeated[{t.participant, t.condition}];
+        conditions.insert(t.condition);
+    }
+    int fewest = repeated.begin()->second, most = fewest;
+    for (const auto& [cell, n] : repeated) {
+        fewest = std::min(fewest, n);
+        most = std::max(most, n);
     }
     const std::string repetitions =
         fewest == most ? std::to_string(fewest) : std::to_string(fewest) + "〜" + std::to_string(most);
@@ -496,12 +526,12 @@ Both adjustment(const Facts& f)
 }
 
 // The forced choices: each method's rule, the answer keys, the duration and the fit.
-Both forcedChoice(const std::vector<Trial>& choices)
+Both forcedChoice(const Trials& choices)
 {
     Both out;
     std::map<Method, std::set<std::string>> rules;
     std::set<int> durations;
-    for (const auto& t : choices) {
+    for (const auto& t : each(choices)) {
         rules[t.method].insert(t.rule);
         if (t.durationMs)
             durations.insert(*t.durationMs);
@@ -514,7 +544,7 @@ Both forcedChoice(const std::vector<Trial>& choices)
     // Each method's durations: where methods differ, each is named.
     std::map<Method, std::set<int>> durationsOf;
     std::map<int, std::set<int>> framesOf;  // where the view counted frames: each duration's
-    for (const auto& t : choices) {
+    for (const auto& t : each(choices)) {
         durationsOf[t.method].insert(t.durationMs.value_or(0));
         if (t.durationMs && *t.durationMs > 0 && t.durationFrames)
             framesOf[*t.durationMs].insert(*t.durationFrames);
@@ -626,11 +656,11 @@ Both forcedChoice(const std::vector<Trial>& choices)
     return out;
 }
 
-Both procedure(const Facts& all, const std::vector<Trial>& practiceTrials)
+Both procedure(const Facts& all, const std::vector<Trial>& practiceTrials, const std::vector<std::string>& names)
 {
-    std::vector<Trial> adjusted, chosen;
-    for (const auto& t : all.trials)
-        (isForcedChoice(t.method) ? chosen : adjusted).push_back(t);
+    Trials adjusted, chosen;
+    for (const Trial* t : all.trials)
+        (isForcedChoice(t->method) ? chosen : adjusted).push_back(t);
     Both out;
     if (!adjusted.empty())
         out = adjustment(Facts(adjusted));
@@ -641,15 +671,17 @@ Both procedure(const Facts& all, const std::vector<Trial>& practiceTrials)
     }
     const Facts& f = all;
 
+    std::set<std::tuple<std::string_view, std::optional<std::uint64_t>, std::string_view>> plans;
+    for (const auto& t : each(f.trials))
+        if (!t.plan.empty())
+            plans.insert({t.plan, t.seed, t.planSha256});
     std::set<std::string> plansJ, plansE;
-    for (const auto& t : f.trials)
-        if (!t.plan.empty()) {
-            const std::string seed = t.seed ? std::to_string(*t.seed) : "";
-            const std::string hash = t.planSha256.empty() ? "" : "、SHA-256 の先頭 " + t.planSha256;
-            const std::string hashE = t.planSha256.empty() ? "" : ", SHA-256 starting " + t.planSha256;
-            plansJ.insert("計画 " + t.plan + "（シード " + seed + hash + "）");
-            plansE.insert("the plan " + t.plan + " (seed " + seed + hashE + ")");
-        }
+    for (const auto& [plan, planSeed, sha256] : plans) {
+        const std::string seed = planSeed ? std::to_string(*planSeed) : "";
+        const std::string name(plan), hash(sha256);
+        plansJ.insert("計画 " + name + "（シード " + seed + (hash.empty() ? "" : "、SHA-256 の先頭 " + hash) + "）");
+        plansE.insert("the plan " + name + " (seed " + seed + (hash.empty() ? "" : ", SHA-256 starting " + hash) + ")");
+    }
     if (plansJ.empty()) {
         out.japanese += "条件は試行ごとに実験者が設定した。";
         out.english += " The experimenter set each trial's condition.";
@@ -659,13 +691,13 @@ Both procedure(const Facts& all, const std::vector<Trial>& practiceTrials)
     }
     if (!practiceTrials.empty()) {
         // Per participant: the same number for each, else its range.
-        std::map<std::string, int> each;
+        std::map<std::string, int> practised;
         for (const auto& t : practiceTrials)
-            ++each[t.participant];
-        for (const auto& name : participantsOf(all.trials))
-            each.emplace(name, 0);
+            ++practised[t.participant];
+        for (const auto& name : names)
+            practised.emplace(name, 0);
         int low = int(practiceTrials.size()), high = 0;
-        for (const auto& [name, n] : each) {
+        for (const auto& [name, n] : practised) {
             low = std::min(low, n);
             high = std::max(high, n);
         }
@@ -682,7 +714,7 @@ Both procedure(const Facts& all, const std::vector<Trial>& practiceTrials)
         out.japanese += "各試行の前に周囲だけの画面を " + joined(blanks, "、") + " ms 示した。";
         out.english += " Each trial was preceded by the surround alone for " + joined(blanks, ", ") + " ms.";
         std::set<int> breaks;
-        for (const auto& t : f.inView)
+        for (const auto& t : each(f.inView))
             if (t.breakEvery.value_or(0) > 0)
                 breaks.insert(*t.breakEvery);
         if (breaks.empty()) {
@@ -700,12 +732,11 @@ Both procedure(const Facts& all, const std::vector<Trial>& practiceTrials)
 
 // How the sessions went: each method's trials per participant, the times the answers took, the
 // pauses and the sessions resumed.
-Both conduct(const std::vector<Trial>& trials)
+Both conduct(const Trials& trials, const std::vector<std::string>& names)
 {
     Both out;
-    const auto names = participantsOf(trials);
-    std::map<Method, std::map<std::string, int>> perMethod;
-    for (const auto& t : trials)
+    std::map<Method, std::unordered_map<std::string_view, int>> perMethod;
+    for (const auto& t : each(trials))
         ++perMethod[t.method][t.participant];
     std::vector<std::string> j, e;
     for (const auto& [method, counts] : perMethod) {
@@ -739,7 +770,7 @@ Both conduct(const std::vector<Trial>& trials)
         out.english += " Each participant had " + de + ".";
     }
     std::vector<double> adjusting, answering;
-    for (const auto& t : trials) {
+    for (const auto& t : each(trials)) {
         if (!isForcedChoice(t.method))
             adjusting.push_back(t.seconds);
         else if (t.rtMs)
@@ -761,14 +792,21 @@ Both conduct(const std::vector<Trial>& trials)
     }
     int pauses = 0;
     double paused = 0;
-    std::map<std::string, std::set<std::string>> sessions;
-    for (const auto& t : trials) {
+    // Each participant's first session, and whether another followed.
+    struct Sessions {
+        std::string_view first;
+        bool more = false;
+    };
+    std::unordered_map<std::string_view, Sessions> sessions;
+    for (const auto& t : each(trials)) {
         if (t.pausedSeconds > 0) {
             ++pauses;
             paused += t.pausedSeconds;
         }
-        if (!t.session.empty())
-            sessions[t.participant].insert(t.session);
+        if (t.session.empty())
+            continue;
+        auto [at, added] = sessions.try_emplace(t.participant, Sessions{t.session});
+        at->second.more = at->second.more || (!added && at->second.first != std::string_view(t.session));
     }
     if (pauses > 0) {
         out.japanese += "参加者が中断した試行は " + std::to_string(pauses) + " 試行（中断の計 " +
@@ -776,8 +814,7 @@ Both conduct(const std::vector<Trial>& trials)
         out.english += " The participant paused in " + std::to_string(pauses) + (pauses == 1 ? " trial" : " trials") +
                        " (" + fixedDecimal(paused, 1) + " s in all) and went on with the same trial.";
     }
-    const auto resumed =
-        std::count_if(sessions.begin(), sessions.end(), [](const auto& s) { return s.second.size() > 1; });
+    const auto resumed = std::count_if(sessions.begin(), sessions.end(), [](const auto& s) { return s.second.more; });
     if (resumed > 0) {
         out.japanese += std::to_string(resumed) +
                         " 名は記録を 2 回以上のセッションに分けて行った（中断したセッションを後で再開した）。";
@@ -792,15 +829,16 @@ MethodsText methodsText(const std::vector<Trial>& trials, const MethodsContext& 
     const int practiceTrials = int(context.practice.size()), voidedTrials = context.voided;
     if (trials.empty())
         return {"記録された試行はまだありません。", "No trials have been recorded yet."};
-    const Facts facts(trials);
-    const auto participants = participantsOf(trials).size();
+    const Trials all = pointersTo(trials);
+    const Facts facts(all);
+    const auto names = participantsOf(trials);
+    const auto participants = names.size();
 
     Both parts[5];
     parts[0] = apparatus(facts);
     parts[1] = stimuli(facts);
-    parts[2] = procedure(facts, context.practice);
-    const Words who = participantsSentence(int(participants),
-                                           describeParticipants(context.participantsFiles, participantsOf(trials)));
+    parts[2] = procedure(facts, context.practice, names);
+    const Words who = participantsSentence(int(participants), describeParticipants(context.participantsFiles, names));
     parts[3] = {who.japanese, who.english};
     Both& data = parts[4];
     data.japanese = "分析には " + std::to_string(trials.size()) + " 試行を用いた";
@@ -850,7 +888,7 @@ MethodsText methodsText(const std::vector<Trial>& trials, const MethodsContext& 
 
     data.japanese += context.exclusions.japanese;
     data.english += context.exclusions.english;
-    const Both how = conduct(trials);
+    const Both how = conduct(all, names);
     data.japanese += how.japanese;
     data.english += how.english;
 

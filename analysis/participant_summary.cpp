@@ -116,6 +116,10 @@ std::vector<ParticipantCondition> summarizeParticipants(const std::vector<Trial>
         c.heightMoved = c.heightMoved || t.comparisonHeight != width || t.startHeight != width;
     }
     std::vector<ParticipantCondition> out;
+    std::size_t rows = 0;
+    for (const auto& own : cells)
+        rows += own.size();
+    out.reserve(rows);
     for (std::size_t i = 0; i < participants.size(); ++i)
         for (const auto& [key, c] : cells[i]) {
             const Condition& condition = key.first;
@@ -132,7 +136,7 @@ std::vector<ParticipantCondition> summarizeParticipants(const std::vector<Trial>
                 p.constantErrorPixels = p.pse.mean - length;
                 if (length != 0 && p.estimated)
                     p.constantErrorPercent = p.constantErrorPixels / length * 100;
-                out.push_back(p);
+                out.push_back(std::move(p));
                 continue;
             }
             p.pse = describe(c.pse);
@@ -149,7 +153,7 @@ std::vector<ParticipantCondition> summarizeParticipants(const std::vector<Trial>
                 p.ascendingMinusDescending = *p.ascendingMean - *p.descendingMean;
             if (c.heightMoved)
                 p.meanHeight = meanOf(c.height);
-            out.push_back(p);
+            out.push_back(std::move(p));
         }
     return out;
 }

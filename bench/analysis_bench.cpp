@@ -1,7 +1,7 @@
 // The analysis at the sizes a thesis reaches: opening a results file of 100,000 trials in the
 // measuring window, which shows the group's summary and plot; yabane-report's work over 100
 // files of 200 trials each (read, analyse, write every table and the page), without the figures,
-// and over one file of a million participants of one trial each;
+// over one file of a million participants of one trial each and over one of a million trials;
 // the table of a long session's trials; and one psychometric fit with its bootstrap.
 
 #include <QApplication>
@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include <sys/resource.h>
 
 #include "analysis/psychometric.h"
 #include "app/error_reporter.h"
@@ -93,6 +95,23 @@ void ReportOfAMillionParticipants(benchmark::State& state)
     }
 }
 BENCHMARK(ReportOfAMillionParticipants)->Arg(1000000)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A million trials of 20 participants (a 274 MB file): the trials are held once, the tables are
+// written as lines, and the process's peak memory is its counter (run it alone, in a process of
+// its own: bench/run does).
+void ReportOfAMillionTrials(benchmark::State& state)
+{
+    const std::string path = resultsFile("trials.csv", 20, 50000);
+    const std::string out = (benchFolder() / "report-trials").string();
+    for (auto _ : state) {
+        const auto input = report::readInputs({path});
+        report::writeReport(out, report::reportFiles(input, {}, {}));
+    }
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak-MB"] = double(usage.ru_maxrss) * 1024 / 1e6;
+}
+BENCHMARK(ReportOfAMillionTrials)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The measuring window's table of this session's trials, refilled after every answer, at 1,000
 // trials: a long forced-choice session.

@@ -1,5 +1,7 @@
 #include "results/csv.h"
 
+#include <algorithm>
+
 namespace yabane {
 namespace {
 
@@ -58,14 +60,15 @@ bool mayRunAsFormula(std::string_view cell)
     return formulaStart(cell) && !plainNumber(cell);
 }
 
+// Straight from the stream's buffer: a record of a large file is thousands of characters.
 int CsvReader::get()
 {
-    return in_.get();
+    return in_.rdbuf()->sbumpc();
 }
 
 int CsvReader::peek()
 {
-    return in_.peek();
+    return in_.rdbuf()->sgetc();
 }
 
 bool CsvReader::next(CsvRecord& record)
@@ -80,7 +83,7 @@ bool CsvReader::next(CsvRecord& record)
                 seen += static_cast<char>(get());
             if (seen != bom)
                 for (auto it = seen.rbegin(); it != seen.rend(); ++it)
-                    in_.putback(*it);
+                    in_.rdbuf()->sputbackc(*it);
         }
     }
     while (!ended_) {
@@ -162,15 +165,40 @@ bool CsvReader::readRecord(CsvRecord& record)
     }
 }
 
+bool splitPlainLine(std::string_view line, std::vector<std::string>& cells)
+{
+    if (line.empty() || line.front() == kByteOrderMark.front() ||
+        std::any_of(line.begin(), line.end(), [](char c) { return c == '"' || c == '\r'; }))
+        return false;
+    std::size_t count = 0, from = 0;
+    for (std::size_t i = 0; i <= line.size(); ++i) {
+        if (i < line.size() && line[i] != ',')
+            continue;
+        if (count == cells.size())
+            cells.emplace_back();
+        cells[count].assign(line.data() + from, i - from);
+        unguard(cells[count]);
+        ++count;
+        from = i + 1;
+    }
+    cells.resize(count);
+    return true;
+}
+
 std::string csvLine(const std::vector<std::string>& cells)
 {
     std::string line;
+    std::size_t size = 2;
+    for (const auto& cell : cells)
+        size += cell.size() + 1;
+    line.reserve(size);
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (i)
             line += ',';
         const std::string& cell = cells[i];
         const bool guarded = mayRunAsFormula(cell);
-        if (!guarded && cell.find_first_of(",\"\r\n") == std::string::npos) {
+        if (!guarded && std::none_of(cell.begin(), cell.end(),
+                                     [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; })) {
             line += cell;
             continue;
         }

@@ -79,6 +79,11 @@ private:
     bool ended_ = false;
 };
 
+// A line that holds no quote and no CR (nor starts with a byte order mark) read as the reader reads
+// it, split at its commas into cells (their strings' room kept), without the reader's cost:
+// false, and nothing done, for any other line, which the reader must read.
+bool splitPlainLine(std::string_view line, std::vector<std::string>& cells);
+
 // What a spreadsheet puts first in a UTF-8 file; our files start with it.
 inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 

@@ -3,9 +3,12 @@
 #include <cctype>
 #include <cerrno>
 #include <clocale>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <locale.h>
+#include <optional>
 
 namespace yabane {
 namespace {
@@ -16,10 +19,51 @@ locale_t cLocale()
     return c;
 }
 
+// The value's exact binary fraction m · 2^e times 10^decimals, rounded to an integer half to even,
+// in 128-bit arithmetic: what printf's "%.*f" writes in the default rounding, without its cost.
+// Nothing where the numbers do not fit (a huge or tiny value, many decimals, not finite).
+__extension__ typedef unsigned __int128 Wide;
+
+std::optional<std::string> exactFixed(double value, int decimals)
+{
+    if (!std::isfinite(value) || decimals < 0 || decimals > 17)
+        return std::nullopt;
+    int exponent = 0;
+    const double fraction = std::frexp(std::fabs(value), &exponent);             // in [0.5, 1), or 0
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));  // exact: 53 bits
+    exponent -= 53;                                                              // |value| = mantissa · 2^exponent
+    if (exponent > 10 || exponent < -120)
+        return std::nullopt;
+    Wide scaled = mantissa;
+    for (int i = 0; i < decimals; ++i)
+        scaled *= 10;  // below 2^53 · 10^17 < 2^110
+    if (exponent >= 0) {
+        scaled <<= exponent;
+    } else {
+        const Wide whole = scaled >> -exponent;
+        const Wide rest = scaled - (whole << -exponent), half = Wide{1} << (-exponent - 1);
+        scaled = whole + (rest > half || (rest == half && (whole & 1)) ? 1 : 0);
+    }
+    char buffer[64];  // 2^120 has 37 digits
+    char* at = buffer + sizeof buffer;
+    int written = 0;
+    do {
+        if (written++ == decimals && decimals > 0)
+            *--at = '.';
+        *--at = char('0' + int(scaled % 10));
+        scaled /= 10;
+    } while (scaled != 0 || written <= decimals);
+    if (std::signbit(value))
+        *--at = '-';
+    return std::string(at, buffer + sizeof buffer);
+}
+
 }  // namespace
 
 std::string fixedDecimal(double value, int decimals)
 {
+    if (auto exact = exactFixed(value, decimals))
+        return std::move(*exact);
     char buffer[400];  // the longest double in fixed notation (309 digits) with its decimals
     const locale_t previous = uselocale(cLocale());
     const int length = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);

@@ -71,6 +71,17 @@ ResultsColumn text(std::string name, std::string Trial::*member)
             }};
 }
 
+ResultsColumn text(std::string name, SharedText Trial::*member)
+{
+    ResultsColumn column{std::move(name), true, [member](const Trial& t) { return (t.*member).str(); },
+                         [member](const std::string& cell, Trial& t) {
+                             t.*member = SharedText(cell);
+                             return true;
+                         }};
+    column.shared = member;
+    return column;
+}
+
 ResultsColumn decimal(std::string name, std::optional<double> Trial::*member, int decimals)
 {
     return {std::move(name), true, [member, decimals](const Trial& t) { return fixedDecimal(t.*member, decimals); },
@@ -312,7 +323,8 @@ std::vector<std::string> ResultsLayout::cells(const Trial& trial) const
     return cells;
 }
 
-std::optional<Trial> ResultsLayout::trial(const std::vector<std::string>& cells, Words* whyNot) const
+std::optional<Trial> ResultsLayout::trial(const std::vector<std::string>& cells, Words* whyNot,
+                                          const Trial* before) const
 {
     const std::string have = std::to_string(cells.size()), want = std::to_string(columns_.size());
     const auto notATrial = [&](Words why) {
@@ -327,10 +339,16 @@ std::optional<Trial> ResultsLayout::trial(const std::vector<std::string>& cells,
         return notATrial({"見出しの " + want + " 列より多い " + have + " 列があります",
                           have + " cells where the header has " + want});
     Trial t;
-    for (std::size_t i = 0; i < columns_.size(); ++i)
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        const auto shared = columns_[i] ? columns_[i]->shared : nullptr;
+        if (shared && before && before->*shared == cells[i]) {
+            t.*shared = before->*shared;
+            continue;
+        }
         if (columns_[i] && columns_[i]->read && !columns_[i]->read(cells[i], t))
             return notATrial({header_[i] + " の値 '" + echoed(cells[i]) + "' を読めません",
                               "the " + header_[i] + " cell '" + echoed(cells[i]) + "' does not read"});
+    }
     return t;
 }
 

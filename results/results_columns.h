@@ -62,6 +62,8 @@ struct ResultsColumn {
     // Sets the trial's value from the cell; false when the cell does not hold one. Empty for a
     // column worked out from the others (the errors and angles), which is not read.
     std::function<bool(const std::string& cell, Trial&)> read;
+    // A text the trials of a session share: read, it takes the block of an earlier trial's equal text.
+    SharedText Trial::*shared = nullptr;
 };
 
 // Every column in file order.
@@ -92,8 +94,10 @@ public:
     const std::vector<std::string>& header() const { return header_; }
     std::vector<std::string> cells(const Trial& trial) const;
     // Nothing for a line that is not a whole trial; then why (cut short, too many cells, the first
-    // cell that does not read) where asked.
-    std::optional<Trial> trial(const std::vector<std::string>& cells, Words* whyNot = nullptr) const;
+    // cell that does not read) where asked. Texts equal to those of the trial before (given) are
+    // shared with it.
+    std::optional<Trial> trial(const std::vector<std::string>& cells, Words* whyNot = nullptr,
+                               const Trial* before = nullptr) const;
     // The trial number of a line, whole or not, when its trial cell reads as one.
     std::optional<int> trialNumber(const std::vector<std::string>& cells) const;
 

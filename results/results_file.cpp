@@ -94,8 +94,12 @@ void ResultsFile::read(std::istream& in, const std::string& path, ResultsLayout&
     std::string line;
     int number = 0;
     // A line's cells, or why they cannot be read.
-    const auto parse = [](const std::string& text, CsvRecord& record) -> std::optional<Words> {
-        std::istringstream one(text);
+    std::istringstream one;
+    const auto parse = [&one](const std::string& text, CsvRecord& record) -> std::optional<Words> {
+        if (splitPlainLine(text, record.cells))
+            return std::nullopt;
+        one.str(text);
+        one.clear();
         CsvReader reader(one);
         try {
             if (reader.next(record))
@@ -105,12 +109,12 @@ void ResultsFile::read(std::istream& in, const std::string& path, ResultsLayout&
             return Words{"引用符で始まるセルが閉じられていません", "a quoted cell is never closed"};
         }
     };
+    CsvRecord record;
     for (;;) {
         const LineRead got = readLine(in, line, CsvReader::kMaxRecordBytes, number > 0);
         if (got == LineRead::End)
             break;
         ++number;
-        CsvRecord record;
         if (number == 1) {
             if (got != LineRead::Line || parse(line, record))
                 throw ForeignResultsFileError(path);
@@ -127,7 +131,7 @@ void ResultsFile::read(std::istream& in, const std::string& path, ResultsLayout&
         const bool cells = !why;
         if (cells) {
             Words notATrial;
-            if (auto trial = layout.trial(record.cells, &notATrial)) {
+            if (auto trial = layout.trial(record.cells, &notATrial, lines.empty() ? nullptr : &lines.back())) {
                 lines.push_back(std::move(*trial));
                 if (numbers)
                     numbers->push_back(number);
@@ -181,8 +185,24 @@ std::vector<Trial> readResultsLines(const std::string& path, std::vector<Damaged
         throw FileReadError(path, errno);
     if (std::error_code ignored; std::filesystem::is_directory(path, ignored))
         throw FileReadError(path, EISDIR);
+    // Room for every line at once, counted first in a file that can be read twice: a vector grown
+    // by doubling would hold a large file one and a half times over while it moves.
+    std::size_t breaks = 0;
+    if (std::error_code ignored; std::filesystem::is_regular_file(path, ignored)) {
+        for (char chunk[1 << 16]; in.read(chunk, sizeof chunk) || in.gcount() > 0;)
+            for (const char *at = chunk, *end = chunk + in.gcount();
+                 (at = static_cast<const char*>(std::memchr(at, '\n', std::size_t(end - at)))) != nullptr; ++at)
+                ++breaks;
+        if (in.bad())
+            throw FileReadError(path, EIO);
+        in.clear();
+        in.seekg(0);
+    }
     ResultsLayout layout;
     std::vector<Trial> lines;
+    lines.reserve(breaks);
+    if (lineNumbers)
+        lineNumbers->reserve(breaks);
     std::vector<DamagedLine> damaged;
     int number = 0;
     ResultsFile::read(in, path, layout, lines, damaged, number, lineNumbers);
@@ -274,22 +294,25 @@ void ResultsFile::append(const Trial& trial)
 
 // A void line names its trial by participant, session and number (a file of an earlier version has
 // no session: its lines name theirs by participant and number).
-std::vector<Trial> keptTrials(const std::vector<Trial>& lines, TrialStatus status)
+SortedLines sortLines(std::vector<Trial> lines)
 {
     std::set<std::tuple<std::string, std::string, int>> voided;
     for (const auto& t : lines)
         if (t.status == TrialStatus::Void)
             voided.insert({t.participant, t.session, t.number});
-    std::vector<Trial> kept;
-    for (const auto& t : lines)
-        if (t.status == status && !voided.count({t.participant, t.session, t.number}))
-            kept.push_back(t);
-    return kept;
-}
-
-std::vector<Trial> validTrials(const std::vector<Trial>& lines)
-{
-    return keptTrials(lines, TrialStatus::Recorded);
+    const auto voids = [&](const Trial& t) {
+        return !voided.empty() && voided.count({t.participant, t.session, t.number});
+    };
+    SortedLines sorted;
+    sorted.voidLines = int(voided.empty() ? 0 : std::count_if(lines.begin(), lines.end(), [](const Trial& t) {
+        return t.status == TrialStatus::Void;
+    }));
+    for (auto& t : lines)
+        if (t.status == TrialStatus::Practice && !voids(t))
+            sorted.practice.push_back(std::move(t));
+    std::erase_if(lines, [&](const Trial& t) { return t.status != TrialStatus::Recorded || voids(t); });
+    sorted.valid = std::move(lines);
+    return sorted;
 }
 
 }  // namespace yabane

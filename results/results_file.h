@@ -97,9 +97,13 @@ private:
 std::vector<Trial> readResultsLines(const std::string& path, std::vector<DamagedLine>* damaged = nullptr,
                                     std::vector<int>* lineNumbers = nullptr);
 
-// The trials of a status that no later line voids.
-std::vector<Trial> keptTrials(const std::vector<Trial>& lines, TrialStatus status);
-// The trials that count: recorded (not practice) and not voided by a later line.
-std::vector<Trial> validTrials(const std::vector<Trial>& lines);
+// A file's lines by what they are, each in its order: the trials that count (recorded, not
+// practice, and voided by no line), the practice trials no line voids, and the number of void lines.
+// The lines are moved, not copied: a file of a million trials is held once.
+struct SortedLines {
+    std::vector<Trial> valid, practice;
+    int voidLines = 0;
+};
+SortedLines sortLines(std::vector<Trial> lines);
 
 }  // namespace yabane

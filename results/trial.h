@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "base/language.h"
+#include "results/shared_text.h"
 #include "stimulus/parameters.h"
 
 namespace yabane {
@@ -68,7 +69,7 @@ inline constexpr std::string_view kStaircaseAbove = "above";
 enum class TrialStatus { Recorded, Void, Practice };
 
 struct Trial {
-    std::string participant;
+    SharedText participant;
     int number = 0;          // in its results file, from 1; a void line carries the number it voids
     std::string recordedAt;  // local date and time, ISO 8601 with offset
     TrialStatus status = TrialStatus::Recorded;
@@ -84,22 +85,22 @@ struct Trial {
     std::optional<double> viewingDistanceMm;
     std::optional<double> pixelPitchMm;
     // Planned sessions.
-    std::string plan;  // the plan's file name
+    SharedText plan;  // the plan's file name
     std::optional<std::uint64_t> seed;
     int sessionIndex = 0;                     // trials recorded in this session before it, plus one
     std::optional<double> shownAtSeconds;     // monotonic clock: first frame on screen
     std::optional<double> recordedAtSeconds;  // monotonic clock: recorded
-    std::string screen;                       // the screen seen: "HDMI-1 1920x1080" (name, device pixels)
-    std::string version;                      // of the program that recorded it
+    SharedText screen;                        // the screen seen: "HDMI-1 1920x1080" (name, device pixels)
+    SharedText version;                       // of the program that recorded it
     // The participant's protocol.
     bool comparisonLeft = false;            // the comparison was shown left of the test figure
     std::int32_t offsetX = 0, offsetY = 0;  // the pair's move on the screen, device pixels
     double pausedSeconds = 0;               // spent on the pause screen during the trial
     std::string trace;                      // every change from the first frame: "0:120×20 850:121×20", milliseconds
     std::optional<double> screenDpr, screenHz;
-    std::string screenMm;    // "527x296" when the system knows it
-    std::string planSha256;  // the first 16 hex digits of the SHA-256 of the plan file's bytes
-    std::string session;     // the recording session's own random identifier, 16 hex digits
+    SharedText screenMm;    // "527x296" when the system knows it
+    SharedText planSha256;  // the first 16 hex digits of the SHA-256 of the plan file's bytes
+    SharedText session;     // the recording session's own random identifier, 16 hex digits
     // The participant's view: the blank before the trial (ms), a break after every so many trials
     // (0: none) and the surround's grey; none where the trial was seen in the main window.
     std::optional<int> blankMs, breakEvery, surroundGrey;
@@ -109,7 +110,7 @@ struct Trial {
     std::optional<std::int32_t> level;
     std::optional<bool> comparisonLonger;
     std::optional<double> rtMs;  // from the first frame of the showing answered, monotonic clock
-    std::string staircase;       // kStaircaseBelow or kStaircaseAbove
+    SharedText staircase;        // kStaircaseBelow or kStaircaseAbove
     std::optional<bool> reversal;
     std::optional<double> staircaseEstimate;   // the mean level of its last K reversals, once it has K
     std::optional<double> questMean, questSd;  // QUEST's posterior after the answer
@@ -117,7 +118,7 @@ struct Trial {
     // The plan's rule of the method, as "key=value" items in the plan's column names:
     // "levels=140;150;160 repetitions=10", "steps=8;4;2;1 reversals=12 average-last=8 start-offset=30",
     // "prior-sd=20 slope-sd=5 lapse=0.02 trials=40".
-    std::string rule;
+    SharedText rule;
     // Frames, where the view counts them: the refresh measured before the trial (Hz), the frames
     // that showed the pair and those of them that came later than 1.2 refresh intervals, when the
     // pair's first frame came and when it left (monotonic clock; no offset for an adjustment ended
@@ -131,20 +132,20 @@ struct Trial {
     // The last timing check of the screen before the trial (study/timing_check.h): when, the
     // refresh measured, the SD of its frame intervals (ms), its late intervals of all, and whether
     // its frames were synchronised.
-    std::string checkAt;
+    SharedText checkAt;
     std::optional<double> checkHz, checkSdMs;
     std::optional<int> checkLate, checkIntervals;
     std::optional<bool> checkVsync;
     // What the experimenter told of the display: the monitor's make and model, the luminances of
     // the surround and of the figure measured (cd/m²), and whether a chin rest was used.
-    std::string monitor;
+    SharedText monitor;
     std::optional<double> surroundCdM2, figureCdM2;
     std::optional<bool> chinRest;
     // The exclusions the plan declared in advance ("rt-min=150 rt-max=3000 outlier-mad=3
     // exclude-poor-fits=yes"; study/plan.h), for yabane-report to apply.
-    std::string exclusions;
+    SharedText exclusions;
     // A browser's: its user agent, and whether one image pixel was one screen pixel.
-    std::string userAgent;
+    SharedText userAgent;
     std::optional<bool> pixelsExact;
 
     friend bool operator==(const Trial&, const Trial&) = default;

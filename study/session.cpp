@@ -61,9 +61,9 @@ void MeasurementSession::adopt(std::unique_ptr<TrialSink> sink, std::vector<std:
 
 void MeasurementSession::recount()
 {
-    const std::vector<Trial> all = lines();
-    valid_ = keptTrials(all, TrialStatus::Recorded);
-    practice_ = keptTrials(all, TrialStatus::Practice);
+    SortedLines sorted = sortLines(lines());
+    valid_ = std::move(sorted.valid);
+    practice_ = std::move(sorted.practice);
 }
 
 void MeasurementSession::setViewing(std::optional<double> distanceMm, std::optional<double> pitchMm)

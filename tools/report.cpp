@@ -7,7 +7,6 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <tuple>
 #include <unordered_map>
 
 #include <sys/stat.h>
@@ -95,32 +94,36 @@ void exclude(Input& input, const ExclusionRules& rules)
 
 namespace {
 
-// A trial by participant, session and number, hashed.
-using TrialKey = std::tuple<std::string, std::string, int>;
-struct TrialKeyHash {
-    std::size_t operator()(const TrialKey& k) const
-    {
-        const std::size_t a = std::hash<std::string>{}(std::get<0>(k)), b = std::hash<std::string>{}(std::get<1>(k));
-        return a ^ (b * 0x9E3779B97F4A7C15ull) ^ (std::size_t(std::get<2>(k)) * 0xBF58476D1CE4E5B9ull);
-    }
-};
+// A trial's participant, session and number, hashed.
+std::uint64_t trialHash(const Trial& t)
+{
+    const std::uint64_t a = std::hash<std::string>{}(t.participant), b = std::hash<std::string>{}(t.session);
+    return a ^ (b * 0x9E3779B97F4A7C15ull) ^ (std::uint64_t(std::uint32_t(t.number)) * 0xBF58476D1CE4E5B9ull);
+}
+
+bool sameTrial(const Trial& a, const Trial& b)
+{
+    return a.number == b.number && a.participant == b.participant && a.session == b.session;
+}
 
 }  // namespace
 
 Input readInputs(const std::vector<std::string>& paths, Language language)
 {
     Input input;
-    // Each trial read, by participant, session and number: the file and line it came from first.
-    struct Seen {
-        std::size_t file, index;
-    };
+    // Each file's lines, kept until every file is read.
     struct Read {
         std::string path;
         std::vector<Trial> lines;
         std::vector<int> numbers;
     };
     std::vector<Read> read;
-    std::unordered_map<TrialKey, Seen, TrialKeyHash> seen;
+    // Each trial a later file may share, by the hash of its participant, session and number: the
+    // file and line it came from.
+    struct Seen {
+        std::uint32_t file, index;
+    };
+    std::unordered_multimap<std::uint64_t, Seen> seen;
     // Each participants file once, by the file it is (a link or a second name reads as the same).
     std::set<std::pair<dev_t, ino_t>> participantsRead;
     const auto readParticipantsFile = [&](const std::string& path, bool named) {
@@ -141,42 +144,48 @@ Input readInputs(const std::vector<std::string>& paths, Language language)
             input.refused.push_back(messageWithCause(e, language));
         }
     };
-    for (const auto& path : paths) {
+    for (std::size_t p = 0; p < paths.size(); ++p) {
+        const std::string& path = paths[p];
         if (path.ends_with(".participants.csv")) {
             readParticipantsFile(path, true);
             continue;
         }
         try {
             std::vector<DamagedLine> damaged;
-            std::vector<int> numbers;
-            auto fileLines = readResultsLines(path, &damaged, &numbers);
-            // A trial another file holds too is counted once when the two are equal; when they
-            // differ the file is refused, naming both.
             Read own{path, {}, {}};
+            own.lines = readResultsLines(path, &damaged, &own.numbers);
+            // A trial another file holds too is counted once when the two are equal; when they
+            // differ the file is refused, naming both. The lines stay where they were read.
             int shared = 0;
+            std::size_t kept = 0;
             std::optional<Error> conflict;
-            for (std::size_t i = 0; i < fileLines.size() && !conflict; ++i) {
-                Trial& t = fileLines[i];
-                const auto found = t.status == TrialStatus::Void
-                                       ? seen.end()
-                                       : seen.find(TrialKey{t.participant, t.session, t.number});
-                if (found == seen.end()) {
-                    own.lines.push_back(std::move(t));
-                    own.numbers.push_back(numbers[i]);
+            for (std::size_t i = 0; i < own.lines.size() && !conflict; ++i) {
+                Trial& t = own.lines[i];
+                const Seen* first = nullptr;
+                if (t.status != TrialStatus::Void && !seen.empty())
+                    for (auto [at, end] = seen.equal_range(trialHash(t)); at != end && !first; ++at)
+                        if (sameTrial(read[at->second.file].lines[at->second.index], t))
+                            first = &at->second;
+                if (!first) {
+                    if (kept != i) {
+                        own.lines[kept] = std::move(t);
+                        own.numbers[kept] = own.numbers[i];
+                    }
+                    ++kept;
                     continue;
                 }
-                const Read& first = read[found->second.file];
-                if (first.lines[found->second.index] == t) {
+                const Read& there = read[first->file];
+                if (there.lines[first->index] == t) {
                     ++shared;
                     continue;
                 }
-                const std::string here = std::to_string(numbers[i]);
-                const std::string there = std::to_string(first.numbers[found->second.index]);
-                conflict = Error({"記録ファイル " + path + " の " + here + " 行目は " + first.path + " の " + there +
-                                      " 行目と同じ試行（参加者 " + t.participant + "、試行 " +
+                const std::string here = std::to_string(own.numbers[i]);
+                const std::string thereLine = std::to_string(there.numbers[first->index]);
+                conflict = Error({"記録ファイル " + path + " の " + here + " 行目は " + there.path + " の " +
+                                      thereLine + " 行目と同じ試行（参加者 " + t.participant + "、試行 " +
                                       std::to_string(t.number) + "）ですが、中身が違います",
-                                  "line " + here + " of the results file " + path + " is the trial of line " + there +
-                                      " of " + first.path + " (participant " + t.participant + ", trial " +
+                                  "line " + here + " of the results file " + path + " is the trial of line " +
+                                      thereLine + " of " + there.path + " (participant " + t.participant + ", trial " +
                                       std::to_string(t.number) + ") with other contents"},
                                  "the same participant, session and trial number");
             }
@@ -184,10 +193,13 @@ Input readInputs(const std::vector<std::string>& paths, Language language)
                 input.refused.push_back(messageWithCause(*conflict, language));
                 continue;
             }
-            for (std::size_t i = 0; i < own.lines.size(); ++i)
-                if (own.lines[i].status != TrialStatus::Void)
-                    seen.emplace(TrialKey{own.lines[i].participant, own.lines[i].session, own.lines[i].number},
-                                 Seen{read.size(), i});
+            own.lines.resize(kept);
+            own.numbers.resize(kept);
+            // Only a later file can share a trial with this one: the last is not looked up.
+            if (p + 1 < paths.size())
+                for (std::size_t i = 0; i < own.lines.size(); ++i)
+                    if (own.lines[i].status != TrialStatus::Void)
+                        seen.emplace(trialHash(own.lines[i]), Seen{std::uint32_t(read.size()), std::uint32_t(i)});
             if (shared)
                 input.warnings.push_back(language == Language::Japanese
                                              ? "記録ファイル " + path + " の " + std::to_string(shared) +
@@ -200,18 +212,25 @@ Input readInputs(const std::vector<std::string>& paths, Language language)
                                                    " 行目は読めないので除きました（" + d.why.japanese + "）"
                                              : "line " + std::to_string(d.line) + " of the results file " + path +
                                                    " cannot be read and is left out (" + d.why.english + ")");
-            // Void lines void trials of their own file only.
-            for (auto& t : validTrials(own.lines))
-                input.trials.push_back(std::move(t));
-            for (auto& t : keptTrials(own.lines, TrialStatus::Practice))
-                input.practice.push_back(std::move(t));
-            input.voided += int(std::count_if(own.lines.begin(), own.lines.end(),
-                                              [](const Trial& t) { return t.status == TrialStatus::Void; }));
             read.push_back(std::move(own));
             readParticipantsFile(participantsPathFor(path), false);
         } catch (const Error& e) {
             input.refused.push_back(messageWithCause(e, language));
         }
+    }
+    // Void lines void trials of their own file only. Each file's lines are moved on and let go.
+    seen.clear();
+    for (auto& file : read) {
+        SortedLines sorted = sortLines(std::move(file.lines));
+        file.numbers = {};
+        if (input.trials.empty())
+            input.trials = std::move(sorted.valid);
+        else
+            input.trials.insert(input.trials.end(), std::make_move_iterator(sorted.valid.begin()),
+                                std::make_move_iterator(sorted.valid.end()));
+        input.practice.insert(input.practice.end(), std::make_move_iterator(sorted.practice.begin()),
+                              std::make_move_iterator(sorted.practice.end()));
+        input.voided += sorted.voidLines;
     }
     return input;
 }
@@ -389,18 +408,20 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
     const auto group = summarizeGroup(participants);
     const std::vector<Anova> designs = anovasByDesign(participants);
     const std::vector<PairwiseComparison> pairs = pairwiseComparisons(designs, participants);
-    const MethodsText methods =
-        methodsText(input.trials, {input.practice, input.voided, input.participantsFiles,
-                                   exclusionsWords(settings.exclusions, input.exclusions)});
-    std::vector<OutputFile> files{
-        {"participants.csv", participantsCsv(participants)},
-        {"group.csv", summaryChoiceCsv({SummaryChoice::Kind::Group, {}}, participants, input.trials)},
-        {"anova.csv", anovaCsv(designs)},
-        {"pairwise.csv", pairwiseCsv(pairs)},
-        {"long.csv", longCsv(input.trials)},
-        {"wide.csv", wideCsv(participants)},
-        {"methods.txt", methods.japanese + "\n\n" + methods.english + "\n"},
+    const MethodsText methods = methodsText(input.trials, {input.practice, input.voided, input.participantsFiles,
+                                                           exclusionsWords(settings.exclusions, input.exclusions)});
+    // Each table moved in, never copied: long.csv of a million trials is a hundred megabytes.
+    std::vector<OutputFile> files;
+    const auto add = [&files](std::string name, std::string bytes) {
+        files.push_back({std::move(name), std::move(bytes)});
     };
+    add("participants.csv", participantsCsv(participants));
+    add("group.csv", summaryChoiceCsv({SummaryChoice::Kind::Group, {}}, participants, input.trials));
+    add("anova.csv", anovaCsv(designs));
+    add("pairwise.csv", pairwiseCsv(pairs));
+    add("long.csv", longCsv(input.trials));
+    add("wide.csv", wideCsv(participants));
+    add("methods.txt", methods.japanese + "\n\n" + methods.english + "\n");
     if (settings.exclusions.any())
         files.push_back({"exclusions.csv", exclusionsCsv(input.exclusions)});
 
@@ -417,9 +438,8 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
         const std::vector<std::string> stems = stemsOf(names);
         for (std::size_t i = 0; i < names.size(); ++i) {
             const auto own = rowsOf(participants, names[i]);
-            figures.push_back({stems[i],
-                               say(lang, {"参加者 ", "Participant "}) + names[i],
-                               participantFigure(own, settings.bars)});
+            figures.push_back(
+                {stems[i], say(lang, {"参加者 ", "Participant "}) + names[i], participantFigure(own, settings.bars)});
             // Each forced-choice cell's function, and an adaptive one's tracks, numbered in the
             // participant's order of cells.
             int cell = 0;
@@ -555,9 +575,9 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
                          say(lang, {"試行", "Trial"}), say(lang, {"規則", "Rule"}), say(lang, {"値", "Value"})},
                         "th");
             for (const auto& e : input.exclusions)
-                page += row({escaped(e.participant), escaped(e.session),
-                             e.trial ? std::to_string(e.trial) : say(lang, {"すべて", "all"}), e.rule,
-                             escaped(e.value)});
+                page +=
+                    row({escaped(e.participant), escaped(e.session),
+                         e.trial ? std::to_string(e.trial) : say(lang, {"すべて", "all"}), e.rule, escaped(e.value)});
             page += "</table>\n";
         }
     }
@@ -565,8 +585,8 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
         const ParticipantsDescription who = describeParticipants(input.participantsFiles, names);
         page += "<h2>" + say(lang, {"参加者の記録", "The participants' record"}) + "</h2>\n<p>" +
                 escaped(participantsSentence(int(names.size()), who).in(lang)) + "</p>\n<table>\n" +
-                row({say(lang, {"項目", "Field"}), "n", say(lang, {"平均", "Mean"}), "SD",
-                     say(lang, {"範囲", "Range"}), say(lang, {"回答ごとの人数", "Counts"})},
+                row({say(lang, {"項目", "Field"}), "n", say(lang, {"平均", "Mean"}), "SD", say(lang, {"範囲", "Range"}),
+                     say(lang, {"回答ごとの人数", "Counts"})},
                     "th");
         for (const auto& f : who.fields) {
             std::string counts;
@@ -610,9 +630,9 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
                                            std::to_string(p.pse.n), p.estimated ? rounded(p.pse.mean) : "–"};
             if (p.fit && !p.fit->notFitted) {
                 const PsychometricFit& f = *p.fit;
-                for (const auto& c : {rounded(f.pse), interval(f.pseInterval), rounded(f.jnd), interval(f.jndInterval),
-                                      rounded(f.lapse, 3), rounded(f.deviance), pText(f.devianceP),
-                                      std::to_string(f.bootstrapFailed)})
+                for (const auto& c :
+                     {rounded(f.pse), interval(f.pseInterval), rounded(f.jnd), interval(f.jndInterval),
+                      rounded(f.lapse, 3), rounded(f.deviance), pText(f.devianceP), std::to_string(f.bootstrapFailed)})
                     cells.push_back(c);
             } else {
                 const std::string why =
@@ -642,7 +662,7 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
     }
     page += "<h2>" + say(lang, {"方法", "Methods"}) + "</h2>\n<p class=\"methods\">" +
             escaped(lang == Language::Japanese ? methods.japanese : methods.english) + "</p>\n</body>\n</html>\n";
-    files.push_back({"report.html", page});
+    files.push_back({"report.html", std::move(page)});
     return files;
 }
 

@@ -146,5 +146,34 @@ TEST(Csv, CellsThatASpreadsheetWouldRunAreWrittenAsTextAndReadBackExactly)
     EXPECT_EQ(readAll("'=1+1,'-2+3,'x\n")[0].cells, (Cells{"=1+1", "-2+3", "'x"}));
 }
 
+// A plain line is split without the reader; every line the split takes must read as the reader
+// reads it, and every line it leaves must be one the reader is needed for.
+TEST(Csv, APlainLineSplitsAsTheReaderReadsIt)
+{
+    const struct {
+        std::string line;
+        bool plain;
+    } rows[] = {
+        {"a,b,c", true},
+        {"P01,,3,", true},  // empty cells, a trailing comma
+        {",", true},
+        {"'=1+1,'-2+3,'x,''=1", true},  // saved again by a spreadsheet: one apostrophe off
+        {"内向図形,矢羽の角度 40°", true},
+        {"a,\"b,c\"", false},     // quoted
+        {"a,say \"hi\"", false},  // a quote inside a cell: the reader's
+        {"a\rb", false},          // a line end of its own
+        {std::string(kByteOrderMark) + "a", false},
+        {"", false},
+    };
+    for (const auto& row : rows) {
+        Cells split{"left", "from", "before", "the", "line"};  // room kept, never seen
+        ASSERT_EQ(splitPlainLine(row.line, split), row.plain) << row.line;
+        if (row.plain)
+            EXPECT_EQ(split, readAll(row.line)[0].cells) << row.line;
+        else
+            EXPECT_EQ(split, (Cells{"left", "from", "before", "the", "line"})) << row.line;
+    }
+}
+
 }  // namespace
 }  // namespace yabane

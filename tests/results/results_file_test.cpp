@@ -91,6 +91,29 @@ TEST_F(Results, ATrialWithJapaneseQuotesAndCommasReadsBackWhole)
     EXPECT_NE(text.find(",brentano,larger,171,80,180,80,9,4.250,21,14.0000,570.0,0.27450,"), std::string::npos) << text;
 }
 
+// A session's texts are held once however many trials repeat them: a million trials of one
+// session hold one copy of its screen, plan and version.
+TEST_F(Results, TrialsReadShareTheTextsTheyRepeat)
+{
+    {
+        ResultsFile file(path());
+        for (int n = 1; n <= 3; ++n) {
+            Trial t = sample();
+            t.number = n;
+            t.screen = n < 3 ? "1920x1080 @1.5" : "HDMI-1 2560x1440";
+            file.append(t);
+        }
+    }
+    const auto lines = readResultsLines(path());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(&lines[0].plan.str(), &lines[2].plan.str());
+    EXPECT_EQ(&lines[0].participant.str(), &lines[1].participant.str());
+    EXPECT_EQ(&lines[0].screen.str(), &lines[1].screen.str());
+    EXPECT_NE(&lines[1].screen.str(), &lines[2].screen.str());  // another text, its own
+    EXPECT_EQ(lines[2].screen, "HDMI-1 2560x1440");
+    EXPECT_EQ(lines[0].screen, "1920x1080 @1.5");
+}
+
 TEST_F(Results, ReopeningAppendsAndNeverRewritesEarlierLines)
 {
     {
@@ -320,7 +343,7 @@ TEST_F(Results, AVoidNamesItsTrialBySession)
     Trial voiding = lines[4];  // the second session's trial 2
     voiding.status = TrialStatus::Void;
     lines.push_back(voiding);
-    const auto valid = validTrials(lines);
+    const auto valid = sortLines(lines).valid;
     ASSERT_EQ(valid.size(), 5u);
     EXPECT_EQ(std::count_if(valid.begin(), valid.end(), [](const Trial& t) { return t.number == 2; }), 1);
     EXPECT_EQ(std::find_if(valid.begin(), valid.end(), [](const Trial& t) { return t.number == 2; })->session,

@@ -125,7 +125,7 @@ TEST_F(Session, UndoAppendsAVoidingLineAndTheSummaryLeavesTheTrialOut)
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[2].status, TrialStatus::Void);
     EXPECT_EQ(lines[2].number, 2);
-    const auto valid = validTrials(lines);
+    const auto valid = sortLines(lines).valid;
     ASSERT_EQ(valid.size(), 1u);
     EXPECT_EQ(valid[0].comparisonLength, 140);
     // A second undo voids the one before.
@@ -245,7 +245,7 @@ TEST_F(Session, TrialsThatMustBeLeftGoToARecoveryFileThatTheNextOpenNames)
     EXPECT_EQ(kept[0].number, 2);  // numbered as they would have been in the file
     EXPECT_EQ(kept[1].comparisonLength, 150);
     EXPECT_EQ(kept[2].status, TrialStatus::Void);
-    EXPECT_EQ(validTrials(kept).size(), 1u);
+    EXPECT_EQ(sortLines(kept).valid.size(), 1u);
     EXPECT_EQ(readResultsLines(path()).size(), 1u);
 
     std::ofstream(folder / "r.csv.notes.csv") << "not ours\n";
