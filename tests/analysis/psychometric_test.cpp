@@ -65,6 +65,27 @@ TEST(Psychometric, TheBootstrapIsSeededAndBracketsTheFit)
     EXPECT_LE(*a.devianceP, 1.0);
 }
 
+// The intervals against an independent percentile bootstrap of 10^4 resamples. R 4.2: the
+// likelihood of the test above minimised by optim (L-BFGS-B, lapse in [0, 0.06], 27 starts) gives
+// mu 158.341030, sigma 9.278892, lapse 0.015868; set.seed(20261218), 10^4 times rbinom(7, 20, P(x))
+// refitted (L-BFGS-B from the fit and three other starts, the best), quantile(type = 7) at
+// 2.5 % and 97.5 %: PSE [155.6496, 160.9016], JND = qnorm(0.75) sigma [3.3864, 8.3680]. The Monte
+// Carlo error of each bound is 0.03-0.04 px there (from the order statistics' binomial interval),
+// and as much here: the bounds must agree within three times the two together, 0.15 px.
+TEST(Psychometric, TheBootstrapAgreesWithAnIndependentOneOfTenThousandResamples)
+{
+    const PsychometricFit fit =
+        fitPsychometric(counts({2, 4, 7, 11, 15, 18, 19}), {Sigmoid::CumulativeNormal, 0.06, 10000, 1});
+    ASSERT_TRUE(fit.pseInterval && fit.jndInterval);
+    EXPECT_EQ(fit.bootstrapFailed, 0);
+    EXPECT_NEAR(fit.mu, 158.341030, 1e-3);
+    EXPECT_NEAR(fit.lapse, 0.015868, 1e-4);
+    EXPECT_NEAR(fit.pseInterval->low, 155.6496, 0.15);
+    EXPECT_NEAR(fit.pseInterval->high, 160.9016, 0.15);
+    EXPECT_NEAR(fit.jndInterval->low, 3.3864, 0.15);
+    EXPECT_NEAR(fit.jndInterval->high, 8.3680, 0.15);
+}
+
 TEST(Psychometric, DataTooPoorToFitSaySo)
 {
     const struct {
