@@ -39,7 +39,7 @@ ResultsPages::ResultsPages(EventBoundary& boundary, QWidget* window)
     barsChoice_->addItem(tr("95% 信頼区間"));
     addCaptionedRow(plotForm, tr("誤差棒"), {barsChoice_});
     plotLayout->addLayout(plotForm);
-    plotLayout->addWidget(plot_);
+    plotLayout->addWidget(plot_, 1);  // the room the window has goes to the plot, not above it
     plotLayout->addWidget(exportPlotButton, 0, Qt::AlignRight);
 
     connect(summaryChoice_, &QComboBox::activated, this, [this] {

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -502,4 +503,25 @@ TEST_F(Measuring, FitsAScreenSmallerThanItsContent)
     const QPoint at = methods->mapTo(scroll->viewport(), QPoint(0, 0));
     EXPECT_GE(at.y(), 0);
     EXPECT_LE(at.y() + methods->height(), scroll->viewport()->height());
+}
+// However tall the window, the plot page's room goes to the plot: nothing empty between the error
+// bars' choice and the plot.
+TEST_F(Measuring, ThePlotTakesThePageBelowItsChoice)
+{
+    MeasurementWindow window(form, boundary);
+    auto* tabs = window.findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    tabs->setCurrentIndex(2);
+    for (int height : {900, 1400}) {
+        window.resize(1100, height);
+        window.show();
+        QCoreApplication::processEvents();
+        QWidget* page = tabs->currentWidget();
+        const auto* choice = page->findChild<QComboBox*>();
+        const auto* plot = page->findChild<ResultsPlot*>();
+        ASSERT_TRUE(choice && plot);
+        const int below = choice->mapTo(page, QPoint(0, choice->height())).y();
+        EXPECT_LE(plot->mapTo(page, QPoint(0, 0)).y() - below, 12) << height;
+        EXPECT_GT(plot->height(), page->height() / 2) << height;
+    }
 }
