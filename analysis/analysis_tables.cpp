@@ -4,6 +4,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "base/huge_pages.h"
 #include "results/csv.h"
 #include "results/decimal.h"
 #include "stimulus/vocabulary.h"
@@ -91,8 +92,11 @@ std::string participantsCsv(const std::vector<ParticipantCondition>& participant
                              "not-estimated"})
         header.emplace_back(name);
     std::string rows = table(header);
+    std::vector<std::string> r;  // one row's cells, its room kept from row to row
+    r.reserve(header.size());
     for (const auto& p : participants) {
-        std::vector<std::string> r{p.participant};
+        r.clear();
+        r.push_back(p.participant);
         conditionCells(r, p.condition);
         r.push_back(std::to_string(p.pse.n));
         r.push_back(number(p.pse.mean));
@@ -136,7 +140,13 @@ std::string participantsCsv(const std::vector<ParticipantCondition>& participant
         r.push_back(p.fit && p.fit->notFitted && !p.estimated ? p.fit->notFitted->english
                     : p.estimated                             ? std::string()
                                                               : std::string("no estimate recorded"));
+        const std::size_t before = rows.size();
         rows += csvLine(r);
+        // Room for every row at once, from the first one's size, as in longCsv.
+        if (&p == &participants.front()) {
+            rows.reserve(before + (rows.size() - before) * participants.size() * 5 / 4);
+            preferHugePages(rows.data(), rows.capacity());
+        }
     }
     return rows;
 }
@@ -227,7 +237,8 @@ std::string longCsv(const std::vector<Trial>& trials)
           "steps", "seconds", "comparison-side", "method", "level", "response", "rt-ms", "staircase", "reversal"})
         header.emplace_back(name);
     std::string rows = table(header);
-    std::vector<std::string> r;
+    std::vector<std::string> r;  // one row's cells, its room kept from row to row
+    r.reserve(header.size());
     for (const auto& t : trials) {
         r.clear();
         r.push_back(t.participant);
@@ -251,9 +262,12 @@ std::string longCsv(const std::vector<Trial>& trials)
         r.push_back(t.reversal ? (*t.reversal ? "yes" : "no") : "");
         const std::size_t before = rows.size();
         rows += csvLine(r);
-        // Room for every line at once, from the first one's size: the table is not moved as it grows.
-        if (&t == &trials.front())
+        // Room for every line at once, from the first one's size: the table is not moved as it
+        // grows, and is filled in the system's large pages.
+        if (&t == &trials.front()) {
             rows.reserve(before + (rows.size() - before) * trials.size() * 5 / 4);
+            preferHugePages(rows.data(), rows.capacity());
+        }
     }
     return rows;
 }

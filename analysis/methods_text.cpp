@@ -691,7 +691,7 @@ Both procedure(const Facts& all, const std::vector<Trial>& practiceTrials, const
     }
     if (!practiceTrials.empty()) {
         // Per participant: the same number for each, else its range.
-        std::map<std::string, int> practised;
+        std::unordered_map<std::string_view, int> practised;
         for (const auto& t : practiceTrials)
             ++practised[t.participant];
         for (const auto& name : names)
@@ -732,18 +732,19 @@ Both procedure(const Facts& all, const std::vector<Trial>& practiceTrials, const
 
 // How the sessions went: each method's trials per participant, the times the answers took, the
 // pauses and the sessions resumed.
-Both conduct(const Trials& trials, const std::vector<std::string>& names)
+Both conduct(const Trials& trials, const ParticipantNumbers& numbers)
 {
     Both out;
-    std::map<Method, std::unordered_map<std::string_view, int>> perMethod;
-    for (const auto& t : each(trials))
-        ++perMethod[t.method][t.participant];
+    const std::size_t participants = numbers.names.size();
+    // Each method's trials by participant.
+    std::map<Method, std::vector<int>> perMethod;
+    for (std::size_t i = 0; i < trials.size(); ++i) {
+        ++perMethod.try_emplace(trials[i]->method, participants).first->second[numbers.of[i]];
+    }
     std::vector<std::string> j, e;
     for (const auto& [method, counts] : perMethod) {
         int low = -1, high = 0, sum = 0;
-        for (const auto& name : names) {
-            const auto c = counts.find(name);
-            const int n = c == counts.end() ? 0 : c->second;
+        for (const int n : counts) {
             low = low < 0 ? n : std::min(low, n);
             high = std::max(high, n);
             sum += n;
@@ -753,7 +754,7 @@ Both conduct(const Trials& trials, const std::vector<std::string>& names)
             j.push_back(word.japanese + " " + std::to_string(low) + " 試行");
             e.push_back(std::to_string(low) + " " + word.english + (low == 1 ? " trial" : " trials"));
         } else {
-            const std::string mean = fixedDecimal(double(sum) / double(names.size()), 1);
+            const std::string mean = fixedDecimal(double(sum) / double(participants), 1);
             j.push_back(word.japanese + " 平均 " + mean + " 試行（範囲 " + std::to_string(low) + "–" +
                         std::to_string(high) + "）");
             e.push_back("a mean of " + mean + " " + word.english + " trials (range " + std::to_string(low) + "–" +
@@ -794,19 +795,22 @@ Both conduct(const Trials& trials, const std::vector<std::string>& names)
     double paused = 0;
     // Each participant's first session, and whether another followed.
     struct Sessions {
-        std::string_view first;
+        std::optional<std::string_view> first;
         bool more = false;
     };
-    std::unordered_map<std::string_view, Sessions> sessions;
-    for (const auto& t : each(trials)) {
+    std::vector<Sessions> sessions(participants);
+    for (std::size_t i = 0; i < trials.size(); ++i) {
+        const Trial& t = *trials[i];
         if (t.pausedSeconds > 0) {
             ++pauses;
             paused += t.pausedSeconds;
         }
         if (t.session.empty())
             continue;
-        auto [at, added] = sessions.try_emplace(t.participant, Sessions{t.session});
-        at->second.more = at->second.more || (!added && at->second.first != std::string_view(t.session));
+        Sessions& own = sessions[numbers.of[i]];
+        if (!own.first)
+            own.first = t.session;
+        own.more = own.more || *own.first != std::string_view(t.session);
     }
     if (pauses > 0) {
         out.japanese += "参加者が中断した試行は " + std::to_string(pauses) + " 試行（中断の計 " +
@@ -814,7 +818,7 @@ Both conduct(const Trials& trials, const std::vector<std::string>& names)
         out.english += " The participant paused in " + std::to_string(pauses) + (pauses == 1 ? " trial" : " trials") +
                        " (" + fixedDecimal(paused, 1) + " s in all) and went on with the same trial.";
     }
-    const auto resumed = std::count_if(sessions.begin(), sessions.end(), [](const auto& s) { return s.second.more; });
+    const auto resumed = std::count_if(sessions.begin(), sessions.end(), [](const auto& s) { return s.more; });
     if (resumed > 0) {
         out.japanese += std::to_string(resumed) +
                         " 名は記録を 2 回以上のセッションに分けて行った（中断したセッションを後で再開した）。";
@@ -831,7 +835,8 @@ MethodsText methodsText(const std::vector<Trial>& trials, const MethodsContext& 
         return {"記録された試行はまだありません。", "No trials have been recorded yet."};
     const Trials all = pointersTo(trials);
     const Facts facts(all);
-    const auto names = participantsOf(trials);
+    const ParticipantNumbers numbers = numberParticipants(trials);
+    const std::vector<std::string> names(numbers.names.begin(), numbers.names.end());
     const auto participants = names.size();
 
     Both parts[5];
@@ -888,7 +893,7 @@ MethodsText methodsText(const std::vector<Trial>& trials, const MethodsContext& 
 
     data.japanese += context.exclusions.japanese;
     data.english += context.exclusions.english;
-    const Both how = conduct(all, names);
+    const Both how = conduct(all, numbers);
     data.japanese += how.japanese;
     data.english += how.english;
 

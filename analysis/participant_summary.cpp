@@ -1,12 +1,14 @@
 #include "analysis/participant_summary.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
+#include <span>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "analysis/methods/choice_analysis.h"
+#include "base/huge_pages.h"
 #include "stimulus/vocabulary.h"
 
 namespace yabane {
@@ -18,15 +20,29 @@ bool conditionBefore(const Condition& a, const Condition& b)
     return a.fields < b.fields;
 }
 
+ParticipantNumbers numberParticipants(const std::vector<Trial>& trials)
+{
+    ParticipantNumbers out;
+    out.of.resize(trials.size());
+    std::unordered_map<std::string_view, std::size_t> number;
+    for (std::size_t i = 0; i < trials.size(); ++i) {
+        const std::string_view name = trials[i].participant;
+        if (i > 0 && std::string_view(trials[i - 1].participant) == name) {  // a session's trials follow each other
+            out.of[i] = out.of[i - 1];
+            continue;
+        }
+        const auto [at, added] = number.try_emplace(name, out.names.size());
+        if (added)
+            out.names.push_back(name);
+        out.of[i] = at->second;
+    }
+    return out;
+}
+
 std::vector<std::string> participantsOf(const std::vector<Trial>& trials)
 {
-    // Found by hashing, so that a million participants cost no more than a million lookups.
-    std::unordered_set<std::string_view> seen;
-    std::vector<std::string> out;
-    for (const auto& t : trials)
-        if (seen.insert(t.participant).second)
-            out.push_back(t.participant);
-    return out;
+    const auto numbers = numberParticipants(trials);
+    return {numbers.names.begin(), numbers.names.end()};
 }
 
 std::vector<ParticipantCondition> rowsOf(const std::vector<ParticipantCondition>& rows, const std::string& participant)
@@ -47,11 +63,52 @@ bool cellBefore(const ConditionMethod& a, const ConditionMethod& b)
 
 namespace {
 
-struct Cell {
-    std::vector<double> pse, ascending, descending, height;
-    bool heightMoved = false;
-    std::vector<Trial> choices;  // forced choice
+// Whether a trial's cell (its condition, then its method) comes before another's: cellBefore
+// without building the pairs.
+bool trialCellBefore(const Trial* a, const Trial* b)
+{
+    if (conditionBefore(a->condition, b->condition))
+        return true;
+    if (conditionBefore(b->condition, a->condition))
+        return false;
+    return a->method < b->method;
+}
+
+bool sameCell(const Trial* a, const Trial* b)
+{
+    return a->method == b->method && a->condition == b->condition;
+}
+
+// The trials grouped by participant, in the order of each one's first trial, and each participant's
+// by cell in cellBefore order, the trials of a cell in their own order: a counting sort by the
+// participants' numbers, found by hashing, then a stable sort of each participant's few cells.
+struct ByParticipant {
+    std::vector<std::string_view> names;
+    std::vector<std::size_t> start;  // names.size() + 1 bounds into trials
+    std::vector<const Trial*> trials;
 };
+
+ByParticipant byParticipant(const std::vector<Trial>& trials)
+{
+    ByParticipant out;
+    auto numbers = numberParticipants(trials);
+    const std::vector<std::size_t>& who = numbers.of;
+    out.names = std::move(numbers.names);
+    out.start.assign(out.names.size() + 1, 0);
+    for (const std::size_t w : who)
+        ++out.start[w + 1];
+    for (std::size_t p = 1; p < out.start.size(); ++p)
+        out.start[p] += out.start[p - 1];
+    out.trials.resize(trials.size());
+    std::vector<std::size_t> next(out.start.begin(), out.start.end() - 1);
+    for (std::size_t i = 0; i < trials.size(); ++i)
+        out.trials[next[who[i]]++] = &trials[i];
+    for (std::size_t p = 0; p < out.names.size(); ++p)
+        if (out.start[p + 1] - out.start[p] > 1)
+            std::stable_sort(out.trials.begin() + std::ptrdiff_t(out.start[p]),
+                             out.trials.begin() + std::ptrdiff_t(out.start[p + 1]), trialCellBefore);
+    return out;
+}
 
 // A seed of the cell's own: the participant, condition and method, FNV-1a.
 std::uint64_t cellSeed(const std::string& participant, const Condition& c, Method m)
@@ -94,66 +151,90 @@ std::vector<LevelCounts> levelCounts(const std::vector<Trial>& trials)
     return out;
 }
 
+namespace {
+
+// One cell's values, their room kept from cell to cell.
+struct Scratch {
+    std::vector<double> pse, ascending, descending, height;
+};
+
+// A participant's row of a cell: its trials, of one condition by one method, in their order.
+void summarizeCell(ParticipantCondition& p, std::string_view participant, std::span<const Trial* const> cell,
+                   int bootstrap, Scratch& s)
+{
+    const Condition& condition = cell.front()->condition;
+    p.participant = participant;
+    p.condition = condition;
+    p.method = cell.front()->method;
+    const double length = condition.field(IntegerField::RegionLength);
+    if (isForcedChoice(p.method)) {
+        std::vector<Trial> choices;
+        choices.reserve(cell.size());
+        for (const Trial* t : cell)
+            choices.push_back(*t);
+        p.fit = fitPsychometric(levelCounts(choices),
+                                {.bootstrap = bootstrap, .seed = cellSeed(p.participant, condition, p.method)});
+        p.pse.n = static_cast<int>(choices.size());
+        choiceAnalysis(p.method)->estimate(p, choices);
+        p.constantErrorPixels = p.pse.mean - length;
+        if (length != 0 && p.estimated)
+            p.constantErrorPercent = p.constantErrorPixels / length * 100;
+        return;
+    }
+    s.pse.clear();
+    s.ascending.clear();
+    s.descending.clear();
+    s.height.clear();
+    bool heightMoved = false;
+    for (const Trial* t : cell) {
+        s.pse.push_back(t->comparisonLength);
+        (t->comparisonStart == csLarger ? s.descending : s.ascending).push_back(t->comparisonLength);
+        s.height.push_back(t->comparisonHeight);
+        const auto width = t->condition.field(IntegerField::RegionWidth);
+        heightMoved = heightMoved || t->comparisonHeight != width || t->startHeight != width;
+    }
+    p.pse = describe(s.pse);
+    if (p.pse.sd)
+        p.probableError = 0.6745 * *p.pse.sd;
+    p.constantErrorPixels = p.pse.mean - length;
+    if (length != 0)
+        p.constantErrorPercent = p.constantErrorPixels / length * 100;
+    p.ascendingN = static_cast<int>(s.ascending.size());
+    p.descendingN = static_cast<int>(s.descending.size());
+    p.ascendingMean = meanOf(s.ascending);
+    p.descendingMean = meanOf(s.descending);
+    if (p.ascendingMean && p.descendingMean)
+        p.ascendingMinusDescending = *p.ascendingMean - *p.descendingMean;
+    if (heightMoved)
+        p.meanHeight = meanOf(s.height);
+}
+
+}  // namespace
+
 std::vector<ParticipantCondition> summarizeParticipants(const std::vector<Trial>& trials, int bootstrap)
 {
-    const auto participants = participantsOf(trials);
-    std::unordered_map<std::string_view, std::size_t> index;
-    for (std::size_t i = 0; i < participants.size(); ++i)
-        index[participants[i]] = i;
-    using Key = ConditionMethod;
-    std::vector<std::map<Key, Cell, decltype(&cellBefore)>> cells(
-        participants.size(), std::map<Key, Cell, decltype(&cellBefore)>(&cellBefore));
-    for (const auto& t : trials) {
-        Cell& c = cells[index[t.participant]][{t.condition, t.method}];
-        if (isForcedChoice(t.method)) {
-            c.choices.push_back(t);
-            continue;
-        }
-        c.pse.push_back(t.comparisonLength);
-        (t.comparisonStart == csLarger ? c.descending : c.ascending).push_back(t.comparisonLength);
-        c.height.push_back(t.comparisonHeight);
-        const auto width = t.condition.field(IntegerField::RegionWidth);
-        c.heightMoved = c.heightMoved || t.comparisonHeight != width || t.startHeight != width;
-    }
+    const ByParticipant by = byParticipant(trials);
+    // Each participant's cells are the runs of trials of one cell; counted first, so that the rows
+    // are made in place.
+    const auto cellEnd = [&](std::size_t who, std::size_t begin) {
+        std::size_t end = begin + 1;
+        while (end < by.start[who + 1] && sameCell(by.trials[begin], by.trials[end]))
+            ++end;
+        return end;
+    };
+    std::size_t cells = 0;
+    for (std::size_t who = 0; who < by.names.size(); ++who)
+        for (std::size_t begin = by.start[who]; begin < by.start[who + 1]; begin = cellEnd(who, begin))
+            ++cells;
     std::vector<ParticipantCondition> out;
-    std::size_t rows = 0;
-    for (const auto& own : cells)
-        rows += own.size();
-    out.reserve(rows);
-    for (std::size_t i = 0; i < participants.size(); ++i)
-        for (const auto& [key, c] : cells[i]) {
-            const Condition& condition = key.first;
-            ParticipantCondition p;
-            p.participant = participants[i];
-            p.condition = condition;
-            p.method = key.second;
-            const double length = condition.field(IntegerField::RegionLength);
-            if (isForcedChoice(p.method)) {
-                p.fit = fitPsychometric(levelCounts(c.choices),
-                                        {.bootstrap = bootstrap, .seed = cellSeed(p.participant, condition, p.method)});
-                p.pse.n = static_cast<int>(c.choices.size());
-                choiceAnalysis(p.method)->estimate(p, c.choices);
-                p.constantErrorPixels = p.pse.mean - length;
-                if (length != 0 && p.estimated)
-                    p.constantErrorPercent = p.constantErrorPixels / length * 100;
-                out.push_back(std::move(p));
-                continue;
-            }
-            p.pse = describe(c.pse);
-            if (p.pse.sd)
-                p.probableError = 0.6745 * *p.pse.sd;
-            p.constantErrorPixels = p.pse.mean - length;
-            if (length != 0)
-                p.constantErrorPercent = p.constantErrorPixels / length * 100;
-            p.ascendingN = static_cast<int>(c.ascending.size());
-            p.descendingN = static_cast<int>(c.descending.size());
-            p.ascendingMean = meanOf(c.ascending);
-            p.descendingMean = meanOf(c.descending);
-            if (p.ascendingMean && p.descendingMean)
-                p.ascendingMinusDescending = *p.ascendingMean - *p.descendingMean;
-            if (c.heightMoved)
-                p.meanHeight = meanOf(c.height);
-            out.push_back(std::move(p));
+    out.reserve(cells);
+    preferHugePages(out.data(), cells * sizeof(ParticipantCondition));
+    Scratch scratch;
+    for (std::size_t who = 0; who < by.names.size(); ++who)
+        for (std::size_t begin = by.start[who], end; begin < by.start[who + 1]; begin = end) {
+            end = cellEnd(who, begin);
+            summarizeCell(out.emplace_back(), by.names[who], {by.trials.data() + begin, end - begin}, bootstrap,
+                          scratch);
         }
     return out;
 }

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -62,5 +63,13 @@ std::vector<ParticipantCondition> rowsOf(const std::vector<ParticipantCondition>
 
 // The participants, in the order of their first trial.
 std::vector<std::string> participantsOf(const std::vector<Trial>& trials);
+
+// The participants in the order of their first trial, and each trial's participant by its place
+// among them: found by hashing, so that a million participants cost a million lookups.
+struct ParticipantNumbers {
+    std::vector<std::string_view> names;  // views of the trials' own texts
+    std::vector<std::size_t> of;          // one a trial, in the trials' order
+};
+ParticipantNumbers numberParticipants(const std::vector<Trial>& trials);
 
 }  // namespace yabane

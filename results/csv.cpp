@@ -57,6 +57,9 @@ void unguard(std::string& cell)
 
 bool mayRunAsFormula(std::string_view cell)
 {
+    // Most cells start with a letter or a digit: told apart at their first character.
+    if (cell.empty() || std::string_view("=+-@\t\r'").find(cell.front()) == std::string_view::npos)
+        return false;
     return formulaStart(cell) && !plainNumber(cell);
 }
 
@@ -167,8 +170,8 @@ bool CsvReader::readRecord(CsvRecord& record)
 
 bool splitPlainLine(std::string_view line, std::vector<std::string>& cells)
 {
-    if (line.empty() || line.front() == kByteOrderMark.front() ||
-        std::any_of(line.begin(), line.end(), [](char c) { return c == '"' || c == '\r'; }))
+    if (line.empty() || line.front() == kByteOrderMark.front() || line.find('"') != std::string_view::npos ||
+        line.find('\r') != std::string_view::npos)
         return false;
     std::size_t count = 0, from = 0;
     for (std::size_t i = 0; i <= line.size(); ++i) {

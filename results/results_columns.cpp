@@ -323,33 +323,32 @@ std::vector<std::string> ResultsLayout::cells(const Trial& trial) const
     return cells;
 }
 
-std::optional<Trial> ResultsLayout::trial(const std::vector<std::string>& cells, Words* whyNot,
-                                          const Trial* before) const
+bool ResultsLayout::read(const std::vector<std::string>& cells, Trial& fresh, Words* whyNot, const Trial* before) const
 {
-    const std::string have = std::to_string(cells.size()), want = std::to_string(columns_.size());
     const auto notATrial = [&](Words why) {
         if (whyNot)
             *whyNot = std::move(why);
-        return std::nullopt;
+        return false;
     };
-    if (cells.size() < columns_.size())
-        return notATrial({"途中で切れています（見出しの " + want + " 列のうち " + have + " 列）",
-                          "cut short: " + have + " of the header's " + want + " cells"});
-    if (cells.size() > columns_.size())
+    if (cells.size() != columns_.size()) {
+        const std::string have = std::to_string(cells.size()), want = std::to_string(columns_.size());
+        if (cells.size() < columns_.size())
+            return notATrial({"途中で切れています（見出しの " + want + " 列のうち " + have + " 列）",
+                              "cut short: " + have + " of the header's " + want + " cells"});
         return notATrial({"見出しの " + want + " 列より多い " + have + " 列があります",
                           have + " cells where the header has " + want});
-    Trial t;
+    }
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         const auto shared = columns_[i] ? columns_[i]->shared : nullptr;
         if (shared && before && before->*shared == cells[i]) {
-            t.*shared = before->*shared;
+            fresh.*shared = before->*shared;
             continue;
         }
-        if (columns_[i] && columns_[i]->read && !columns_[i]->read(cells[i], t))
+        if (columns_[i] && columns_[i]->read && !columns_[i]->read(cells[i], fresh))
             return notATrial({header_[i] + " の値 '" + echoed(cells[i]) + "' を読めません",
                               "the " + header_[i] + " cell '" + echoed(cells[i]) + "' does not read"});
     }
-    return t;
+    return true;
 }
 
 std::optional<int> ResultsLayout::trialNumber(const std::vector<std::string>& cells) const

@@ -93,11 +93,11 @@ public:
 
     const std::vector<std::string>& header() const { return header_; }
     std::vector<std::string> cells(const Trial& trial) const;
-    // Nothing for a line that is not a whole trial; then why (cut short, too many cells, the first
-    // cell that does not read) where asked. Texts equal to those of the trial before (given) are
-    // shared with it.
-    std::optional<Trial> trial(const std::vector<std::string>& cells, Words* whyNot = nullptr,
-                               const Trial* before = nullptr) const;
+    // Reads a line's cells into a trial made fresh for it, in place; false for a line that is not a
+    // whole trial, and then why (cut short, too many cells, the first cell that does not read)
+    // where asked. Texts equal to those of the trial before (given) are shared with it.
+    bool read(const std::vector<std::string>& cells, Trial& fresh, Words* whyNot = nullptr,
+              const Trial* before = nullptr) const;
     // The trial number of a line, whole or not, when its trial cell reads as one.
     std::optional<int> trialNumber(const std::vector<std::string>& cells) const;
 

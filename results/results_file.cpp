@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/huge_pages.h"
 #include "base/write_all.h"
 #include "results/csv.h"
 #include "results/results_columns.h"
@@ -131,12 +132,13 @@ void ResultsFile::read(std::istream& in, const std::string& path, ResultsLayout&
         const bool cells = !why;
         if (cells) {
             Words notATrial;
-            if (auto trial = layout.trial(record.cells, &notATrial, lines.empty() ? nullptr : &lines.back())) {
-                lines.push_back(std::move(*trial));
+            Trial& trial = lines.emplace_back();  // read where it stays
+            if (layout.read(record.cells, trial, &notATrial, lines.size() > 1 ? &lines[lines.size() - 2] : nullptr)) {
                 if (numbers)
                     numbers->push_back(number);
                 continue;
             }
+            lines.pop_back();
             why = std::move(notATrial);
         }
         damaged.push_back({number, *why});
@@ -153,22 +155,29 @@ ResultsFileInUseError::ResultsFileInUseError(std::string_view path)
 {}
 
 // Reads up to the next LF, keeping at most limit bytes; the rest of a longer line is passed over
-// unread (or, for a header, not at all).
+// unread (or, for a header, not at all). The stream's own line reading takes the line a piece at a
+// time, each piece found in its buffer at once rather than character by character.
 ResultsFile::LineRead ResultsFile::readLine(std::istream& in, std::string& line, std::size_t limit, bool passOver)
 {
     line.clear();
-    std::streambuf& buffer = *in.rdbuf();
     bool any = false;
-    for (int c; (c = buffer.sbumpc()) != std::char_traits<char>::eof();) {
-        any = true;
-        if (c == '\n')
-            break;
-        if (line.size() == limit) {
-            if (passOver)
+    char piece[1 << 14];
+    for (;;) {
+        in.getline(piece, sizeof piece);
+        const auto got = std::size_t(in.gcount());
+        const bool ended = !in.fail() && !in.eof();  // at its LF, which got counts
+        const std::size_t kept = ended ? got - 1 : got;
+        any = any || got > 0;
+        if (line.size() + kept > limit) {
+            in.clear(in.rdstate() & std::ios::badbit);
+            if (passOver && !ended)
                 in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
             return LineRead::TooLong;
         }
-        line.push_back(static_cast<char>(c));
+        line.append(piece, kept);
+        if (ended || in.eof() || in.bad())
+            break;
+        in.clear();  // the piece was full: the line goes on
     }
     if (!any)
         return LineRead::End;
@@ -201,6 +210,7 @@ std::vector<Trial> readResultsLines(const std::string& path, std::vector<Damaged
     ResultsLayout layout;
     std::vector<Trial> lines;
     lines.reserve(breaks);
+    preferHugePages(lines.data(), breaks * sizeof(Trial));
     if (lineNumbers)
         lineNumbers->reserve(breaks);
     std::vector<DamagedLine> damaged;

@@ -21,6 +21,7 @@
 #include "analysis/participant_summary.h"
 #include "analysis/summary_choice.h"
 #include "base/error.h"
+#include "base/huge_pages.h"
 #include "base/unsafe_text.h"
 #include "export/folder_save.h"
 #include "results/decimal.h"
@@ -345,9 +346,16 @@ private:
 
 std::string row(const std::vector<std::string>& cells, const char* tag = "td")
 {
-    std::string out = "<tr>";
+    const std::string_view name(tag);
+    std::size_t size = 10;
     for (const auto& c : cells)
-        out += std::string("<") + tag + ">" + c + "</" + tag + ">";
+        size += c.size() + 2 * name.size() + 5;
+    std::string out;
+    out.reserve(size);
+    out += "<tr>";
+    for (const auto& c : cells) {
+        out.append("<").append(name).append(">").append(c).append("</").append(name).append(">");
+    }
     return out + "</tr>\n";
 }
 
@@ -429,15 +437,23 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
     for (const auto& g : group)
         conditions.push_back(g.condition);
     const ConditionLabel label(conditions, lang);
-    const auto names = participantsOf(input.trials);
+    // The participants in the order of their first trial: the summary's rows are each one's in turn.
+    std::vector<std::string> names;
+    for (const auto& p : participants)
+        if (names.empty() || names.back() != p.participant)
+            names.push_back(p.participant);
 
     std::vector<Figure> figures;
     if (render && !input.trials.empty()) {
         figures.push_back(
             {"figure-group", say(lang, {"群の平均", "Group means"}), groupFigure(group, participants, settings.bars)});
         const std::vector<std::string> stems = stemsOf(names);
+        auto next = participants.begin();
         for (std::size_t i = 0; i < names.size(); ++i) {
-            const auto own = rowsOf(participants, names[i]);
+            const auto end =
+                std::find_if(next, participants.end(), [&](const auto& p) { return p.participant != names[i]; });
+            const std::vector<ParticipantCondition> own(next, end);
+            next = end;
             figures.push_back(
                 {stems[i], say(lang, {"参加者 ", "Participant "}) + names[i], participantFigure(own, settings.bars)});
             // Each forced-choice cell's function, and an adaptive one's tracks, numbered in the
@@ -604,11 +620,18 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
                  say(lang, {"錯視量 (%)", "Illusion (%)"}), say(lang, {"上昇系列", "Ascending"}),
                  say(lang, {"下降系列", "Descending"}), say(lang, {"差", "Difference"})},
                 "th");
-    for (const auto& p : participants)
+    for (const auto& p : participants) {
+        const std::size_t before = page.size();
         page += row({escaped(p.participant), label(p.condition, p.method), std::to_string(p.pse.n),
                      p.estimated ? rounded(p.pse.mean) : "–", rounded(p.pse.sd), rounded(p.pse.se),
                      rounded(p.probableError), rounded(p.constantErrorPixels), rounded(p.constantErrorPercent),
                      rounded(p.ascendingMean), rounded(p.descendingMean), rounded(p.ascendingMinusDescending)});
+        // Room for every participant's row, from the first one's size, and for the rest of the page.
+        if (&p == &participants.front()) {
+            page.reserve(page.size() + (page.size() - before) * participants.size() * 5 / 4 + (1 << 20));
+            preferHugePages(page.data(), page.capacity());
+        }
+    }
     page += "</table>\n";
 
     const bool forcedChoice =
