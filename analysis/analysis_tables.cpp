@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <string_view>
-#include <unordered_map>
 
 #include "base/huge_pages.h"
+#include "base/name_numbers.h"
 #include "results/csv.h"
 #include "results/decimal.h"
 #include "stimulus/vocabulary.h"
@@ -276,8 +276,12 @@ std::string wideCsv(const std::vector<ParticipantCondition>& participants)
 {
     using Key = ConditionMethod;
     std::vector<Key> conditions;
+    const auto columnOf = [&](const ParticipantCondition& p) {
+        return std::find_if(conditions.begin(), conditions.end(),
+                            [&](const Key& k) { return k.second == p.method && k.first == p.condition; });
+    };
     for (const auto& p : participants)
-        if (std::find(conditions.begin(), conditions.end(), Key{p.condition, p.method}) == conditions.end())
+        if (columnOf(p) == conditions.end())
             conditions.push_back({p.condition, p.method});
     std::sort(conditions.begin(), conditions.end(), cellBefore);
     std::vector<Condition> plain;
@@ -297,22 +301,26 @@ std::string wideCsv(const std::vector<ParticipantCondition>& participants)
         std::replace(name.begin(), name.end(), '-', 'm');  // a negative value: "fin_angle_m15"
         header.push_back(name);
     }
-    // Each participant's row by hashing, in the order of their first cell.
-    std::unordered_map<std::string_view, std::size_t> rowOf;
-    std::vector<std::vector<std::string>> cells;
+    // Each participant's row by hashing, in the order of their first cell: the summary's row of
+    // each cell, written out at the end.
+    const std::size_t columns = conditions.size();
+    NameNumbers numbers;
+    std::vector<const ParticipantCondition*> grid;
     for (const auto& p : participants) {
-        const auto [at, added] = rowOf.try_emplace(p.participant, cells.size());
-        if (added) {
-            cells.emplace_back(conditions.size() + 1);
-            cells.back()[0] = p.participant;
-        }
-        const auto column = std::size_t(std::find(conditions.begin(), conditions.end(), Key{p.condition, p.method}) -
-                                        conditions.begin());
-        cells[at->second][column + 1] = number(p.constantErrorPercent);
+        const std::size_t row = numbers.number(p.participant);
+        grid.resize((row + 1) * columns);
+        grid[row * columns + std::size_t(columnOf(p) - conditions.begin())] = &p;
     }
     std::string rows = table(header);
-    for (const auto& r : cells)
+    std::vector<std::string> r(columns + 1);
+    for (std::size_t row = 0; row < numbers.names().size(); ++row) {
+        r[0] = numbers.names()[row];
+        for (std::size_t column = 0; column < columns; ++column) {
+            const ParticipantCondition* p = grid[row * columns + column];
+            r[column + 1] = p ? number(p->constantErrorPercent) : "";
+        }
         rows += csvLine(r);
+    }
     return rows;
 }
 

@@ -5,12 +5,11 @@
 #include <map>
 #include <set>
 #include <string_view>
-#include <tuple>
-#include <unordered_set>
 
 #include <gsl/gsl_linalg.h>
 
 #include "analysis/statistics.h"
+#include "base/name_numbers.h"
 #include "stimulus/vocabulary.h"
 
 namespace yabane {
@@ -43,12 +42,16 @@ void setLevel(Cell& cell, const AnovaFactor& f, std::int32_t level)
 
 std::vector<AnovaFactor> factorsOf(const std::vector<ParticipantCondition>& participants)
 {
+    // The few distinct cells first: a million rows are a million finds in a small tree.
+    std::set<ConditionMethod, decltype(&cellBefore)> cells(&cellBefore);
+    for (const auto& p : participants)
+        cells.insert({p.condition, p.method});
     std::vector<AnovaFactor> factors;
     const auto add = [&](std::optional<IntegerField> field, bool method) {
         AnovaFactor f{field, {}, method};
         std::set<std::int32_t> levels;
-        for (const auto& p : participants)
-            levels.insert(levelOf({p.condition, p.method}, f));
+        for (const auto& [condition, m] : cells)
+            levels.insert(levelOf({condition, m}, f));
         if (levels.size() > 1) {
             f.levels.assign(levels.begin(), levels.end());
             factors.push_back(f);
@@ -246,14 +249,11 @@ std::string effectName(const Anova& anova, const AnovaEffect& effect)
 Anova repeatedMeasuresAnova(const std::vector<ParticipantCondition>& participants)
 {
     Anova a;
-    const auto names = [&] {
-        std::unordered_set<std::string_view> seen;
-        std::vector<std::string> out;
-        for (const auto& p : participants)
-            if (seen.insert(p.participant).second)
-                out.push_back(p.participant);
-        return out;
-    }();
+    NameNumbers numbers;
+    std::vector<std::size_t> who(participants.size());
+    for (std::size_t i = 0; i < participants.size(); ++i)
+        who[i] = numbers.number(participants[i].participant);
+    const auto& names = numbers.names();
     a.participants = static_cast<int>(names.size());
     a.factors = factorsOf(participants);
     if (a.participants < 2) {
@@ -264,16 +264,29 @@ Anova repeatedMeasuresAnova(const std::vector<ParticipantCondition>& participant
         a.status = AnovaStatus::NoFactor;
         return a;
     }
-    std::map<std::tuple<std::string, Condition, Method>, double> errors;
-    for (const auto& p : participants)
-        if (p.constantErrorPercent)
-            errors[{p.participant, p.condition, p.method}] = *p.constantErrorPercent;
+    // Each row's cell of the full cross, the last factor's levels fastest; the fields that are no
+    // factor are the same in every row.
     std::size_t cells = 1;
     for (const auto& f : a.factors)
         cells *= f.levels.size();
     std::vector<std::vector<double>> y(names.size(), std::vector<double>(cells));
+    std::vector<std::vector<bool>> filled(names.size(), std::vector<bool>(cells));
+    for (std::size_t i = 0; i < participants.size(); ++i) {
+        const auto& p = participants[i];
+        if (!p.constantErrorPercent)
+            continue;
+        std::size_t cell = 0;
+        for (const auto& f : a.factors) {
+            const auto at = std::lower_bound(f.levels.begin(), f.levels.end(), levelOf({p.condition, p.method}, f));
+            cell = cell * f.levels.size() + std::size_t(at - f.levels.begin());
+        }
+        y[who[i]][cell] = *p.constantErrorPercent;
+        filled[who[i]][cell] = true;
+    }
     for (std::size_t s = 0; s < names.size(); ++s)
         for (std::size_t cell = 0; cell < cells; ++cell) {
+            if (filled[s][cell])
+                continue;
             Cell c{participants.front().condition, participants.front().method};
             std::size_t rest = cell;
             for (std::size_t f = a.factors.size(); f-- > 0;) {
@@ -281,11 +294,7 @@ Anova repeatedMeasuresAnova(const std::vector<ParticipantCondition>& participant
                 setLevel(c, a.factors[f], levels[rest % levels.size()]);
                 rest /= levels.size();
             }
-            const auto found = errors.find({names[s], c.condition, c.method});
-            if (found == errors.end())
-                a.missing.push_back({names[s], c.condition, c.method});
-            else
-                y[s][cell] = found->second;
+            a.missing.push_back({std::string(names[s]), c.condition, c.method});
         }
     if (!a.missing.empty()) {
         a.status = AnovaStatus::Incomplete;

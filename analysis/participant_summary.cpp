@@ -5,10 +5,10 @@
 #include <map>
 #include <span>
 #include <string_view>
-#include <unordered_map>
 
 #include "analysis/methods/choice_analysis.h"
 #include "base/huge_pages.h"
+#include "base/name_numbers.h"
 #include "stimulus/vocabulary.h"
 
 namespace yabane {
@@ -24,18 +24,13 @@ ParticipantNumbers numberParticipants(const std::vector<Trial>& trials)
 {
     ParticipantNumbers out;
     out.of.resize(trials.size());
-    std::unordered_map<std::string_view, std::size_t> number;
+    NameNumbers numbers;
     for (std::size_t i = 0; i < trials.size(); ++i) {
         const std::string_view name = trials[i].participant;
-        if (i > 0 && std::string_view(trials[i - 1].participant) == name) {  // a session's trials follow each other
-            out.of[i] = out.of[i - 1];
-            continue;
-        }
-        const auto [at, added] = number.try_emplace(name, out.names.size());
-        if (added)
-            out.names.push_back(name);
-        out.of[i] = at->second;
+        // A session's trials follow each other.
+        out.of[i] = i > 0 && std::string_view(trials[i - 1].participant) == name ? out.of[i - 1] : numbers.number(name);
     }
+    out.names = std::move(numbers).takeNames();
     return out;
 }
 
