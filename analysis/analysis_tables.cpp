@@ -141,7 +141,7 @@ std::string participantsCsv(const std::vector<ParticipantCondition>& participant
                     : p.estimated                             ? std::string()
                                                               : std::string("no estimate recorded"));
         const std::size_t before = rows.size();
-        rows += csvLine(r);
+        appendCsvLine(rows, r);
         // Room for every row at once, from the first one's size, as in longCsv.
         if (&p == &participants.front()) {
             rows.reserve(before + (rows.size() - before) * participants.size() * 5 / 4);
@@ -180,7 +180,7 @@ std::string groupCsv(const std::vector<GroupCondition>& group)
         r.push_back(g.pseInterval ? number(g.pseInterval->low) : "");
         r.push_back(g.pseInterval ? number(g.pseInterval->high) : "");
         r.emplace_back(methodName(g.method));
-        rows += csvLine(r);
+        appendCsvLine(rows, r);
     }
     return rows;
 }
@@ -261,7 +261,7 @@ std::string longCsv(const std::vector<Trial>& trials)
         r.push_back(t.staircase);
         r.push_back(t.reversal ? (*t.reversal ? "yes" : "no") : "");
         const std::size_t before = rows.size();
-        rows += csvLine(r);
+        appendCsvLine(rows, r);
         // Room for every line at once, from the first one's size: the table is not moved as it
         // grows, and is filled in the system's large pages.
         if (&t == &trials.front()) {
@@ -304,7 +304,8 @@ std::string wideCsv(const std::vector<ParticipantCondition>& participants)
     // Each participant's row by hashing, in the order of their first cell: the summary's row of
     // each cell, written out at the end.
     const std::size_t columns = conditions.size();
-    NameNumbers numbers;
+    NameNumbers numbers(
+        nameRuns(participants, [](const ParticipantCondition& p) { return std::string_view(p.participant); }));
     std::vector<const ParticipantCondition*> grid;
     for (const auto& p : participants) {
         const std::size_t row = numbers.number(p.participant);
@@ -319,7 +320,7 @@ std::string wideCsv(const std::vector<ParticipantCondition>& participants)
             const ParticipantCondition* p = grid[row * columns + column];
             r[column + 1] = p ? number(p->constantErrorPercent) : "";
         }
-        rows += csvLine(r);
+        appendCsvLine(rows, r);
     }
     return rows;
 }

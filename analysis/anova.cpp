@@ -249,7 +249,8 @@ std::string effectName(const Anova& anova, const AnovaEffect& effect)
 Anova repeatedMeasuresAnova(const std::vector<ParticipantCondition>& participants)
 {
     Anova a;
-    NameNumbers numbers;
+    NameNumbers numbers(
+        nameRuns(participants, [](const ParticipantCondition& p) { return std::string_view(p.participant); }));
     std::vector<std::size_t> who(participants.size());
     for (std::size_t i = 0; i < participants.size(); ++i)
         who[i] = numbers.number(participants[i].participant);

@@ -14,6 +14,7 @@
 #include "analysis/participant_description.h"
 #include "analysis/participant_summary.h"
 #include "analysis/statistics.h"
+#include "base/name_numbers.h"
 #include "results/decimal.h"
 #include "stimulus/canvas.h"
 #include "stimulus/vocabulary.h"
@@ -502,17 +503,25 @@ Both adjustment(const Facts& f)
         out.english += ".";
     }
 
-    // Each participant's trials of each condition.
-    std::map<std::pair<std::string_view, Condition>, int> repeated;
+    // Each participant's trials of each condition: the trials by participant, then by condition,
+    // counted in runs.
+    NameNumbers numbers(nameRuns(f.trials, [](const Trial* t) { return std::string_view(t->participant); }));
+    std::vector<std::pair<std::size_t, const Condition*>> cells;
+    cells.reserve(f.trials.size());
+    for (const Trial* t : f.trials)
+        cells.push_back({numbers.number(t->participant), &t->condition});
+    std::sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : *a.second < *b.second;
+    });
     std::set<Condition> conditions;
-    for (const auto& t : each(f.trials)) {
-        ++repeated[{t.participant, t.condition}];
-        conditions.insert(t.condition);
-    }
-    int fewest = repeated.begin()->second, most = fewest;
-    for (const auto& [cell, n] : repeated) {
-        fewest = std::min(fewest, n);
-        most = std::max(most, n);
+    std::size_t fewest = cells.size(), most = 0;
+    for (std::size_t begin = 0, end; begin < cells.size(); begin = end) {
+        for (end = begin + 1; end < cells.size() && cells[end].first == cells[begin].first &&
+                              *cells[end].second == *cells[begin].second;)
+            ++end;
+        fewest = std::min(fewest, end - begin);
+        most = std::max(most, end - begin);
+        conditions.insert(*cells[begin].second);
     }
     const std::string repetitions =
         fewest == most ? std::to_string(fewest) : std::to_string(fewest) + "〜" + std::to_string(most);

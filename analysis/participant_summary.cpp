@@ -24,7 +24,7 @@ ParticipantNumbers numberParticipants(const std::vector<Trial>& trials)
 {
     ParticipantNumbers out;
     out.of.resize(trials.size());
-    NameNumbers numbers;
+    NameNumbers numbers(nameRuns(trials, [](const Trial& t) { return std::string_view(t.participant); }));
     for (std::size_t i = 0; i < trials.size(); ++i) {
         const std::string_view name = trials[i].participant;
         // A session's trials follow each other.

@@ -15,6 +15,7 @@
 
 #include "analysis/psychometric.h"
 #include "analysis/statistics.h"
+#include "base/boxed.h"
 #include "results/trial.h"
 
 namespace yabane {
@@ -30,7 +31,7 @@ struct ParticipantCondition {
     Method method = Method::Adjustment;
     Sample pse;
     bool estimated = true;
-    std::optional<PsychometricFit> fit;  // forced choice
+    Boxed<PsychometricFit> fit;          // forced choice
     std::vector<double> trackEstimates;  // staircase: each track's that reached K
     std::optional<double> probableError;
     double constantErrorPixels = 0;

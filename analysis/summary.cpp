@@ -122,7 +122,7 @@ std::string summaryCsv(const std::vector<ConditionSummary>& summary)
         cells.push_back(text(s.descending.meanPse));
         cells.push_back(text(s.meanPseDegrees, 4));
         cells.push_back(text(s.meanErrorDegrees, 4));
-        out += csvLine(cells);
+        appendCsvLine(out, cells);
     }
     return out;
 }

@@ -35,4 +35,20 @@ private:
     std::vector<std::string_view> names_;
 };
 
+// How many times the name changes along the items, plus one (none for no items): the most names
+// they can hold, and few where each name's items follow each other, as a session's trials do. A
+// table made for that many never grows.
+template <class Items, class NameOf>
+std::size_t nameRuns(const Items& items, NameOf nameOf)
+{
+    std::size_t runs = 0;
+    std::string_view last;
+    for (const auto& item : items) {
+        const std::string_view name = nameOf(item);
+        runs += runs == 0 || name != last;
+        last = name;
+    }
+    return runs;
+}
+
 }  // namespace yabane

@@ -188,32 +188,38 @@ bool splitPlainLine(std::string_view line, std::vector<std::string>& cells)
     return true;
 }
 
-std::string csvLine(const std::vector<std::string>& cells)
+void appendCsvLine(std::string& table, const std::vector<std::string>& cells)
 {
-    std::string line;
-    std::size_t size = 2;
+    std::size_t size = table.size() + 2;
     for (const auto& cell : cells)
         size += cell.size() + 1;
-    line.reserve(size);
+    if (size > table.capacity())
+        table.reserve(std::max(size, 2 * table.capacity()));
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (i)
-            line += ',';
+            table += ',';
         const std::string& cell = cells[i];
         const bool guarded = mayRunAsFormula(cell);
         if (!guarded && std::none_of(cell.begin(), cell.end(),
                                      [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; })) {
-            line += cell;
+            table += cell;
             continue;
         }
-        line += guarded ? "\"'" : "\"";
+        table += guarded ? "\"'" : "\"";
         for (char c : cell) {
             if (c == '"')
-                line += '"';
-            line += c;
+                table += '"';
+            table += c;
         }
-        line += '"';
+        table += '"';
     }
-    line += "\r\n";
+    table += "\r\n";
+}
+
+std::string csvLine(const std::vector<std::string>& cells)
+{
+    std::string line;
+    appendCsvLine(line, cells);
     return line;
 }
 

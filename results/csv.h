@@ -92,5 +92,7 @@ bool mayRunAsFormula(std::string_view cell);
 
 // One record as a line of RFC 4180, CRLF included.
 std::string csvLine(const std::vector<std::string>& cells);
+// The same line at the end of a table: no line of its own made and copied.
+void appendCsvLine(std::string& table, const std::vector<std::string>& cells);
 
 }  // namespace yabane

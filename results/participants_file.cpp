@@ -83,7 +83,7 @@ void appendParticipant(const std::string& path, const std::vector<std::string>& 
                                    record.consented ? "yes" : ""};
     cells.insert(cells.end(), record.answers.begin(), record.answers.end());
     cells.resize(header.size());
-    out += csvLine(cells);
+    appendCsvLine(out, cells);
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(out.data()), out.size());
     if (!writeAll(fd, std::span(&bytes, 1), {}) || ::fsync(fd) != 0) {
         // What got out is taken back: no row is left cut short, to read as a shorter answer.

@@ -36,5 +36,18 @@ TEST(NameNumbers, AHundredThousandNamesKeepTheirNumbersAsTheTableGrows)
     EXPECT_EQ(std::move(numbers).takeNames().back(), "P99999");
 }
 
+TEST(NameNumbers, RunsCountTheChangesOfNameAlongTheItems)
+{
+    const auto name = [](std::string_view s) { return s; };
+    const struct {
+        std::vector<std::string_view> items;
+        std::size_t runs;
+    } rows[] = {
+        {{}, 0}, {{"P1"}, 1}, {{"", ""}, 1}, {{"P1", "P1", "P2", "P1"}, 3}, {{"", "P1", ""}, 3},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(nameRuns(row.items, name), row.runs) << row.items.size();
+}
+
 }  // namespace
 }  // namespace yabane
