@@ -1,5 +1,6 @@
 #include "results/decimal.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <clocale>
@@ -76,8 +77,42 @@ std::string fixedDecimal(const std::optional<double>& value, int decimals)
     return value ? fixedDecimal(*value, decimals) : std::string();
 }
 
+namespace {
+
+// Most cells are short plain decimals ("573.0", "-8.6667"). Where the digits make an integer m of
+// at most 15 digits (below 2^53), m and 10^k (k digits after the point) are exact doubles and their
+// one correctly rounded quotient is the decimal's nearest double, what strtod gives (Clinger's
+// fast path). Nothing for any other text, left to strtod.
+std::optional<double> plainDecimal(std::string_view text)
+{
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = !text.empty() && text.front() == '-';
+    std::uint64_t m = 0;
+    int digits = 0, after = -1;  // after: digits after the point, -1 before it
+    for (std::size_t i = negative; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '.' && after < 0) {
+            after = 0;
+            continue;
+        }
+        if (c < '0' || c > '9' || ++digits > 15)  // 15 digits stay below 2^53
+            return std::nullopt;
+        m = m * 10 + std::uint64_t(c - '0');
+        after += after >= 0;
+    }
+    if (digits == 0)
+        return std::nullopt;
+    const double value = double(m) / kPowers[std::max(after, 0)];
+    return negative ? -value : value;
+}
+
+}  // namespace
+
 std::optional<double> readDecimal(std::string_view text)
 {
+    if (const auto plain = plainDecimal(text))
+        return plain;
     const std::string_view body = !text.empty() && text.front() == '-' ? text.substr(1) : text;
     if (body.empty() || body.front() == '+' || body.front() == '-' ||
         std::isspace(static_cast<unsigned char>(body.front())) ||

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -76,6 +77,56 @@ TEST(Decimal, ReadsTheWholeTextOrNothing)
     for (const auto& row : rows)
         EXPECT_EQ(readDecimal(row.text), row.value) << "'" << row.text << "'";
     EXPECT_TRUE(std::isinf(*readDecimal("inf")));
+}
+
+// Short plain decimals are read without strtod: each must be the double strtod gives (glibc's is
+// correctly rounded), at the fast way's edges (15 and 16 digits, 15 after the point, zeros, signs)
+// and over random texts of digits, points and signs.
+TEST(Decimal, ReadsEveryDecimalAsStrtodDoes)
+{
+    const auto expectStrtod = [](const std::string& text) {
+        char* end = nullptr;
+        const double value = std::strtod(text.c_str(), &end);
+        if (text.empty() || end != text.c_str() + text.size()) {
+            EXPECT_FALSE(readDecimal(text)) << text;
+            return;
+        }
+        const auto read = readDecimal(text);
+        ASSERT_TRUE(read) << text;
+        EXPECT_EQ(std::signbit(*read), std::signbit(value)) << text;
+        EXPECT_EQ(*read, value) << text;
+    };
+    for (const char* text : {"999999999999999",
+                             "9999999999999999",
+                             "9007199254740993",
+                             "0.999999999999999",
+                             "0.0000000000000001",
+                             "123456789.012345",
+                             "1234567890.123456",
+                             "-0",
+                             "-0.0",
+                             "0",
+                             "-.5",
+                             "5.",
+                             ".",
+                             "-",
+                             "-.",
+                             "1..2",
+                             "1.2.3",
+                             "0.1",
+                             "0.3",
+                             "2.675",
+                             "1e5",
+                             "00000000000000012"})
+        expectStrtod(text);
+    std::mt19937 random(20261218);
+    for (int i = 0; i < 200000; ++i) {
+        std::string text = random() % 4 == 0 ? "-" : "";
+        const int length = 1 + int(random() % 18);
+        for (int d = 0; d < length; ++d)
+            text += random() % 8 == 0 ? '.' : char('0' + random() % 10);
+        expectStrtod(text);
+    }
 }
 
 }  // namespace
