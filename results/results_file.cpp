@@ -24,6 +24,32 @@
 namespace yabane {
 namespace {
 
+// A regular file's lines, counted before it is read and the stream put back at its start: room for
+// every line is made at once, where a vector grown by doubling would hold a large file one and a
+// half times over while it moves. A trial's line is longer than 64 bytes, so a file of empty lines
+// is given no more room than its bytes could hold trials.
+std::size_t lineBreaks(std::istream& in, const std::string& path)
+{
+    std::size_t breaks = 0, bytes = 0;
+    for (char chunk[1 << 16]; in.read(chunk, sizeof chunk) || in.gcount() > 0;) {
+        bytes += std::size_t(in.gcount());
+        for (const char *at = chunk, *end = chunk + in.gcount();
+             (at = static_cast<const char*>(std::memchr(at, '\n', std::size_t(end - at)))) != nullptr; ++at)
+            ++breaks;
+    }
+    if (in.bad())
+        throw FileReadError(path, EIO);
+    in.clear();
+    in.seekg(0);
+    return std::min(breaks, bytes / 64 + 1);
+}
+
+void makeRoom(std::vector<Trial>& lines, std::size_t breaks)
+{
+    lines.reserve(breaks);
+    preferHugePages(lines.data(), breaks * sizeof(Trial));
+}
+
 std::string notARegularFile(mode_t mode)
 {
     const char* kind = S_ISDIR(mode)    ? "a folder"
@@ -75,6 +101,7 @@ ResultsFile::ResultsFile(std::string path, WriteFunction write) : path_(std::mov
             return;
         }
         std::ifstream in(path_, std::ios::binary);
+        makeRoom(lines_, lineBreaks(in, path_));
         read(in, path_, layout_, lines_, damaged_, largestNumber_);
         for (const auto& t : lines_)
             largestNumber_ = std::max(largestNumber_, t.number);
@@ -194,23 +221,12 @@ std::vector<Trial> readResultsLines(const std::string& path, std::vector<Damaged
         throw FileReadError(path, errno);
     if (std::error_code ignored; std::filesystem::is_directory(path, ignored))
         throw FileReadError(path, EISDIR);
-    // Room for every line at once, counted first in a file that can be read twice: a vector grown
-    // by doubling would hold a large file one and a half times over while it moves.
     std::size_t breaks = 0;
-    if (std::error_code ignored; std::filesystem::is_regular_file(path, ignored)) {
-        for (char chunk[1 << 16]; in.read(chunk, sizeof chunk) || in.gcount() > 0;)
-            for (const char *at = chunk, *end = chunk + in.gcount();
-                 (at = static_cast<const char*>(std::memchr(at, '\n', std::size_t(end - at)))) != nullptr; ++at)
-                ++breaks;
-        if (in.bad())
-            throw FileReadError(path, EIO);
-        in.clear();
-        in.seekg(0);
-    }
+    if (std::error_code ignored; std::filesystem::is_regular_file(path, ignored))
+        breaks = lineBreaks(in, path);
     ResultsLayout layout;
     std::vector<Trial> lines;
-    lines.reserve(breaks);
-    preferHugePages(lines.data(), breaks * sizeof(Trial));
+    makeRoom(lines, breaks);
     if (lineNumbers)
         lineNumbers->reserve(breaks);
     std::vector<DamagedLine> damaged;
