@@ -203,6 +203,8 @@ void Canvas::addBlock(std::int64_t left, std::int64_t top, std::int64_t right, s
 Rgb Canvas::pixel(int x, int y) const
 {
     pending_.paint(rows());
+    if (const auto colour = pending_.unwrittenRow(y))
+        return *colour;
     const std::uint8_t* p = pixels_.data() + std::size_t(y) * kStride + std::size_t(x) * kBytesPerPixel;
     return Rgb{p[2], p[1], p[0]};
 }
@@ -210,12 +212,24 @@ Rgb Canvas::pixel(int x, int y) const
 std::span<const std::uint8_t> Canvas::bytes() const
 {
     pending_.paint(rows());
+    pending_.write(rows(), 0, kHeight - 1);
     return pixels_;
 }
 
 std::span<const std::uint8_t> Canvas::row(int y) const
 {
     pending_.paint(rows());
+    if (const auto colour = pending_.unwrittenRow(y)) {
+        if (uniformColour_ != colour) {
+            for (std::size_t i = 0; i < uniformRow_.size(); i += kBytesPerPixel) {
+                uniformRow_[i] = colour->blue;
+                uniformRow_[i + 1] = colour->green;
+                uniformRow_[i + 2] = colour->red;
+            }
+            uniformColour_ = colour;
+        }
+        return uniformRow_;
+    }
     return std::span<const std::uint8_t>(pixels_).subspan(std::size_t(y) * kStride, kStride);
 }
 

@@ -20,6 +20,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "stimulus/band.h"
@@ -102,7 +103,10 @@ public:
     // The colour of a pixel; (x, y) must lie inside the image.
     Rgb pixel(int x, int y) const;
     std::span<const std::uint8_t> bytes() const;
-    // Top row first, blue-green-red.
+    // Top row first, blue-green-red. A row of one colour that no drawing since the last fill has
+    // reached is not written into the image: its bytes are the canvas's one row of that colour,
+    // valid, like any row's, until the canvas is next drawn on. A stimulus written row by row (a
+    // BMP, a PNG) leaves most of its image's memory untouched.
     std::span<const std::uint8_t> row(int y) const;
 
     // Increments whenever a drawing operation may have changed the pixels (views repaint on it).
@@ -118,6 +122,9 @@ private:
     // Reading paints what is pending: both change on a read, the picture it shows does not.
     alignas(64) mutable std::array<std::uint8_t, kByteCount> pixels_;
     mutable PendingShapes pending_;
+    // The row that row() gives for a row of one colour not in the image, and its colour.
+    mutable std::array<std::uint8_t, kStride> uniformRow_;
+    mutable std::optional<Rgb> uniformColour_;
     PenStyle penStyle_ = PenStyle::Solid;
     std::int32_t penWidth_ = 1;
     ColourValue penColour_ = kBlack;

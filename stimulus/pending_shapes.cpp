@@ -32,16 +32,20 @@ void fillSpan(const PixelRows& image, int y, int left, int right, Rgb colour)
     }
 }
 
-void fillImage(const PixelRows& image, Rgb colour)
+// Rows top ... bottom in one colour.
+void fillRows(const PixelRows& image, int top, int bottom, Rgb colour)
 {
+    if (top > bottom)
+        return;
     const std::size_t rowBytes = std::size_t(image.stride);
+    std::uint8_t* first = image.data + std::size_t(top) * rowBytes;
     if (isGrey(colour)) {
-        std::memset(image.data, colour.red, rowBytes * std::size_t(image.height));
+        std::memset(first, colour.red, rowBytes * std::size_t(bottom - top + 1));
         return;
     }
-    fillSpan(image, 0, 0, image.width - 1, colour);
-    for (int y = 1; y < image.height; ++y)
-        std::memcpy(image.data + std::size_t(y) * rowBytes, image.data, rowBytes);
+    fillSpan(image, top, 0, image.width - 1, colour);
+    for (int y = top + 1; y <= bottom; ++y)
+        std::memcpy(image.data + std::size_t(y) * rowBytes, first, rowBytes);
 }
 
 // The columns of one row already painted by later shapes, as sorted disjoint intervals. Each shape
@@ -173,9 +177,13 @@ void PendingShapes::paint(const PixelRows& pixels)
 {
     if (shapes_.empty() && !background_)
         return;
-    // The background goes down whole, in one block: cheaper than the pieces the shapes leave.
-    if (background_)
-        fillImage(pixels, *background_);
+    // The background is not written: every row is its colour until a shape reaches it or it is
+    // read whole.
+    if (background_) {
+        unwritten_ = background_;
+        writtenTop_ = 0;
+        writtenBottom_ = -1;
+    }
 
     // The painters' storage is kept from paint to paint: painting makes no allocation. The
     // columns each shape can reach: on a row where later shapes cover them all, it is passed over
@@ -204,6 +212,7 @@ void PendingShapes::paint(const PixelRows& pixels)
         }
     }
 
+    write(pixels, top, bottom);
     for (int y = top, alike = top; y <= bottom; y = alike + 1) {
         RowCoverage coverage(pixels.width);
         for (std::size_t k = shapes_.size(); k-- > 0 && !coverage.full();) {
@@ -268,6 +277,31 @@ PendingShapes::Columns PendingShapes::RunRows::at(int y)
     if (next != end && next->row == y)
         return {next->left, next->right};
     return kNoColumns;
+}
+
+std::optional<Rgb> PendingShapes::unwrittenRow(int y) const
+{
+    if (unwritten_ && (y < writtenTop_ || y > writtenBottom_))
+        return unwritten_;
+    return std::nullopt;
+}
+
+void PendingShapes::write(const PixelRows& pixels, int top, int bottom)
+{
+    if (!unwritten_ || top > bottom)
+        return;
+    if (writtenTop_ > writtenBottom_) {
+        fillRows(pixels, top, bottom, *unwritten_);
+        writtenTop_ = top;
+        writtenBottom_ = bottom;
+    } else {
+        fillRows(pixels, top, writtenTop_ - 1, *unwritten_);
+        fillRows(pixels, writtenBottom_ + 1, bottom, *unwritten_);
+        writtenTop_ = std::min(writtenTop_, top);
+        writtenBottom_ = std::max(writtenBottom_, bottom);
+    }
+    if (writtenTop_ == 0 && writtenBottom_ == pixels.height - 1)
+        unwritten_.reset();
 }
 
 }  // namespace yabane

@@ -4,8 +4,10 @@
 // colour, and paints them when its pixels are read: row by row, the latest shape first, each pixel
 // once, onto the columns no later shape has taken. The result is exactly that of painting every
 // shape at once in order. A shape that covers the whole image discards those below it, so a
-// clearing costs one fill, however much was drawn before it. Rows that only the same blocks reach
-// are worked out once and copied.
+// clearing costs one fill, however much was drawn before it, and the fill itself is written only
+// on the rows a later shape reaches or a reader asks for whole: the rest of the image stays out of
+// memory, each such row known by its colour. Rows that only the same blocks reach are worked out
+// once and copied.
 //
 // At most `limit` shapes wait; before another is added the waiting ones are painted. A limit of 1
 // paints every shape as soon as it is made: plain painting.
@@ -50,8 +52,14 @@ public:
     // Everything drawn so far lies under the colour.
     void cover(Rgb colour);
 
-    // Paints what waits; nothing waits afterwards.
+    // Paints what waits; nothing waits afterwards. A row that no shape since the last cover has
+    // reached is not written: it stays out of memory, its colour the cover's (unwrittenRow).
     void paint(const PixelRows& pixels);
+    // After paint: the colour of every pixel of a row that is not in memory; none for a row that is.
+    std::optional<Rgb> unwrittenRow(int y) const;
+    // Writes rows top ... bottom (inside the image) and those between them and the rows written
+    // already, so that the rows in memory are one run.
+    void write(const PixelRows& pixels, int top, int bottom);
 
 private:
     struct Block {
@@ -108,6 +116,10 @@ private:
     std::vector<Shape> shapes_;
     std::vector<RowRun> runs_;
     std::optional<Rgb> background_;     // under every shape, when the image was covered
+    // Painted: the rows outside writtenTop_ ... writtenBottom_ are not in memory and are all this
+    // colour; none where every row is in memory.
+    std::optional<Rgb> unwritten_;
+    int writtenTop_ = 0, writtenBottom_ = -1;
     std::vector<RowPainter> painters_;  // while painting, one per shape
     std::vector<Columns> reach_;        // while painting, the columns each shape can reach
 };

@@ -480,5 +480,77 @@ TEST(Canvas, PaintingLaterEqualsPaintingAtOnce)
     }
 }
 
+// Rows no drawing since the last fill has reached are not written: read row by row (as a BMP is
+// written), they are one shared row of the fill's colour, and the image's own rows stay untouched.
+TEST(Canvas, RowsNoDrawingReachedAreOneRowOfTheFillColour)
+{
+    Canvas c;
+    c.fill(0x0000FF);  // red
+    c.setBrushColour(0x00FF00);
+    c.rectangle(100, 190, 300, 210);
+    EXPECT_EQ(c.row(0).data(), c.row(399).data());
+    EXPECT_EQ(c.row(0).data(), c.row(189).data());
+    EXPECT_NE(c.row(0).data(), c.row(190).data());
+    EXPECT_EQ(c.row(0)[2], 255);  // blue-green-red
+    EXPECT_EQ(c.row(0)[1197], 0);
+    EXPECT_EQ(c.pixel(5, 5), (Rgb{255, 0, 0}));
+    EXPECT_EQ(c.pixel(150, 200), (Rgb{0, 255, 0}));
+    // Read whole, every row is in the image.
+    const auto bytes = c.bytes();
+    EXPECT_EQ(c.row(0).data(), bytes.data());
+    EXPECT_EQ(bytes[399 * 1200 + 2], 255);
+}
+
+// Drawing, filling and reading in any order: whatever is read, by row, by pixel or whole, is what a
+// canvas read whole after every operation holds, deferred or painting each shape at once.
+TEST(Canvas, ReadsBetweenDrawingsSeeWhatReadingWholeSees)
+{
+    std::mt19937 random(20261218);
+    const auto any = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    for (const std::size_t limit : {std::size_t{1}, std::size_t{3}, PendingShapes::kLimit}) {
+        for (int run = 0; run < 40; ++run) {
+            Canvas read(limit), whole;
+            for (int step = 0; step < 60; ++step) {
+                const int op = any(0, 9);
+                const ColourValue colour = ColourValue(random() & 0xFFFFFF);
+                for (Canvas* c : {&read, &whole}) {
+                    if (op == 0) {
+                        c->fill(colour);
+                    } else if (op <= 4) {
+                        c->setBrushColour(colour);
+                        c->setPenColour(colour ^ 0x808080);
+                        c->setPenWidth(op - 1);
+                    }
+                }
+                const int x1 = any(-50, 450), y1 = any(-50, 450), x2 = any(-50, 450), y2 = any(-50, 450);
+                for (Canvas* c : {&read, &whole}) {
+                    if (op >= 1 && op <= 4) {
+                        c->rectangle(x1, y1, x2, y2);
+                    } else if (op >= 5 && op <= 7) {
+                        c->setPenWidth(op - 5);
+                        c->moveTo(x1, y1);
+                        c->lineTo(x2, y2);
+                    }
+                }
+                (void)whole.bytes();
+                // Now and then a read of the other canvas: a row, a pixel, or none.
+                const int y = any(0, 399);
+                if (op == 8) {
+                    ASSERT_TRUE(std::equal(read.row(y).begin(), read.row(y).end(), whole.row(y).begin()))
+                        << "row " << y << ", run " << run << ", step " << step << ", limit " << limit;
+                }
+                if (op == 9) {
+                    const int x = any(0, 399);
+                    ASSERT_EQ(read.pixel(x, y), whole.pixel(x, y)) << x << ", " << y << ", step " << step;
+                }
+            }
+            for (int y = 0; y < Canvas::kHeight; ++y)
+                ASSERT_TRUE(std::equal(read.row(y).begin(), read.row(y).end(), whole.row(y).begin()))
+                    << "row " << y << ", run " << run << ", limit " << limit;
+            ASSERT_TRUE(testing::sameBytes(read, whole));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace yabane
