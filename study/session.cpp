@@ -319,7 +319,13 @@ std::string MeasurementSession::writeRecovery()
 
 std::vector<Trial> MeasurementSession::lines() const
 {
-    std::vector<Trial> lines = file_ ? file_->lines() : std::vector<Trial>{};
+    // With room for the trials this session will record: the first record into a large file must
+    // not move every trial the session counts.
+    std::vector<Trial> lines;
+    const std::size_t held = file_ ? file_->lines().size() : 0;
+    lines.reserve(held + held / 2 + 64);
+    if (file_)
+        lines.insert(lines.end(), file_->lines().begin(), file_->lines().end());
     for (const auto& t : trials_)
         if (!t.saved)
             lines.push_back(t.trial);
