@@ -2,7 +2,7 @@
 // drawn, both images as RGBA) timed in headless Chromium, the fastest of 9 runs of 50, against
 // the fastest native RequestDraw of yabane_bench's JSON (argv[2]); and the size of build-web/site
 // gzipped. Fails above 2× the native time or 400 kB.
-import { readFileSync, readdirSync } from 'node:fs';
+import { readFileSync, readdirSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
@@ -35,7 +35,9 @@ const wasmMs = await page.evaluate(async () => {
 await browser.close();
 site.close();
 
-const bytes = readdirSync(kSite).reduce((sum, f) => sum + gzipSync(readFileSync(join(kSite, f)), { level: 9 }).length, 0);
+// Every file of the site, those in its folders (jsPsych's) too.
+const files = readdirSync(kSite, { recursive: true }).map((f) => join(kSite, f)).filter((f) => statSync(f).isFile());
+const bytes = files.reduce((sum, f) => sum + gzipSync(readFileSync(f), { level: 9 }).length, 0);
 const ratio = wasmMs / nativeMs;
 const rows = [
   [`browser draw / native draw (${wasmMs.toFixed(3)} ms / ${nativeMs.toFixed(3)} ms)`, ratio, 2, 'x'],
