@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "base/huge_pages.h"
-#include "base/name_numbers.h"
 #include "results/csv.h"
 #include "results/decimal.h"
 #include "stimulus/vocabulary.h"
@@ -17,6 +16,19 @@ constexpr int kDecimals = 4;
 std::string number(const std::optional<double>& v)
 {
     return fixedDecimal(v, kDecimals);
+}
+
+// Appends one of a table's count rows; after the first, room for every row at once from its size
+// (a quarter more), so that a table of a million rows is not moved as it grows and is filled in
+// the system's large pages.
+void appendRow(std::string& rows, const std::vector<std::string>& cells, bool first, std::size_t count)
+{
+    const std::size_t before = rows.size();
+    appendCsvLine(rows, cells);
+    if (first) {
+        rows.reserve(before + (rows.size() - before) * count * 5 / 4);
+        preferHugePages(rows.data(), rows.capacity());
+    }
 }
 
 std::string kindName(int kind)
@@ -140,13 +152,7 @@ std::string participantsCsv(const std::vector<ParticipantCondition>& participant
         r.push_back(p.fit && p.fit->notFitted && !p.estimated ? p.fit->notFitted->english
                     : p.estimated                             ? std::string()
                                                               : std::string("no estimate recorded"));
-        const std::size_t before = rows.size();
-        appendCsvLine(rows, r);
-        // Room for every row at once, from the first one's size, as in longCsv.
-        if (&p == &participants.front()) {
-            rows.reserve(before + (rows.size() - before) * participants.size() * 5 / 4);
-            preferHugePages(rows.data(), rows.capacity());
-        }
+        appendRow(rows, r, &p == &participants.front(), participants.size());
     }
     return rows;
 }
@@ -260,14 +266,7 @@ std::string longCsv(const std::vector<Trial>& trials)
         r.push_back(fixedDecimal(t.rtMs, 1));
         r.push_back(t.staircase);
         r.push_back(t.reversal ? (*t.reversal ? "yes" : "no") : "");
-        const std::size_t before = rows.size();
-        appendCsvLine(rows, r);
-        // Room for every line at once, from the first one's size: the table is not moved as it
-        // grows, and is filled in the system's large pages.
-        if (&t == &trials.front()) {
-            rows.reserve(before + (rows.size() - before) * trials.size() * 5 / 4);
-            preferHugePages(rows.data(), rows.capacity());
-        }
+        appendRow(rows, r, &t == &trials.front(), trials.size());
     }
     return rows;
 }
@@ -304,18 +303,14 @@ std::string wideCsv(const std::vector<ParticipantCondition>& participants)
     // Each participant's row by hashing, in the order of their first cell: the summary's row of
     // each cell, written out at the end.
     const std::size_t columns = conditions.size();
-    NameNumbers numbers(
-        nameRuns(participants, [](const ParticipantCondition& p) { return std::string_view(p.participant); }));
-    std::vector<const ParticipantCondition*> grid;
-    for (const auto& p : participants) {
-        const std::size_t row = numbers.number(p.participant);
-        grid.resize((row + 1) * columns);
-        grid[row * columns + std::size_t(columnOf(p) - conditions.begin())] = &p;
-    }
+    const ParticipantNumbers numbers = numberParticipants(participants);
+    std::vector<const ParticipantCondition*> grid(numbers.names.size() * columns);
+    for (std::size_t i = 0; i < participants.size(); ++i)
+        grid[numbers.of[i] * columns + std::size_t(columnOf(participants[i]) - conditions.begin())] = &participants[i];
     std::string rows = table(header);
     std::vector<std::string> r(columns + 1);
-    for (std::size_t row = 0; row < numbers.names().size(); ++row) {
-        r[0] = numbers.names()[row];
+    for (std::size_t row = 0; row < numbers.names.size(); ++row) {
+        r[0] = numbers.names[row];
         for (std::size_t column = 0; column < columns; ++column) {
             const ParticipantCondition* p = grid[row * columns + column];
             r[column + 1] = p ? number(p->constantErrorPercent) : "";

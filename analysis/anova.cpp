@@ -9,7 +9,6 @@
 #include <gsl/gsl_linalg.h>
 
 #include "analysis/statistics.h"
-#include "base/name_numbers.h"
 #include "stimulus/vocabulary.h"
 
 namespace yabane {
@@ -249,12 +248,9 @@ std::string effectName(const Anova& anova, const AnovaEffect& effect)
 Anova repeatedMeasuresAnova(const std::vector<ParticipantCondition>& participants)
 {
     Anova a;
-    NameNumbers numbers(
-        nameRuns(participants, [](const ParticipantCondition& p) { return std::string_view(p.participant); }));
-    std::vector<std::size_t> who(participants.size());
-    for (std::size_t i = 0; i < participants.size(); ++i)
-        who[i] = numbers.number(participants[i].participant);
-    const auto& names = numbers.names();
+    const ParticipantNumbers numbers = numberParticipants(participants);
+    const auto& names = numbers.names;
+    const auto& who = numbers.of;
     a.participants = static_cast<int>(names.size());
     a.factors = factorsOf(participants);
     if (a.participants < 2) {

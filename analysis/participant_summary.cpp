@@ -20,18 +20,35 @@ bool conditionBefore(const Condition& a, const Condition& b)
     return a.fields < b.fields;
 }
 
-ParticipantNumbers numberParticipants(const std::vector<Trial>& trials)
+namespace {
+
+// Items that each name their participant: trials, or a summary's rows.
+template <class Item>
+ParticipantNumbers numbered(const std::vector<Item>& items)
 {
+    const auto nameOf = [](const Item& item) { return std::string_view(item.participant); };
     ParticipantNumbers out;
-    out.of.resize(trials.size());
-    NameNumbers numbers(nameRuns(trials, [](const Trial& t) { return std::string_view(t.participant); }));
-    for (std::size_t i = 0; i < trials.size(); ++i) {
-        const std::string_view name = trials[i].participant;
-        // A session's trials follow each other.
-        out.of[i] = i > 0 && std::string_view(trials[i - 1].participant) == name ? out.of[i - 1] : numbers.number(name);
+    out.of.resize(items.size());
+    NameNumbers numbers(nameRuns(items, nameOf));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::string_view name = nameOf(items[i]);
+        // A participant's items follow each other.
+        out.of[i] = i > 0 && nameOf(items[i - 1]) == name ? out.of[i - 1] : numbers.number(name);
     }
     out.names = std::move(numbers).takeNames();
     return out;
+}
+
+}  // namespace
+
+ParticipantNumbers numberParticipants(const std::vector<Trial>& trials)
+{
+    return numbered(trials);
+}
+
+ParticipantNumbers numberParticipants(const std::vector<ParticipantCondition>& rows)
+{
+    return numbered(rows);
 }
 
 std::vector<std::string> participantsOf(const std::vector<Trial>& trials)
@@ -49,24 +66,29 @@ std::vector<ParticipantCondition> rowsOf(const std::vector<ParticipantCondition>
     return out;
 }
 
+namespace {
+
+bool cellBefore(const Condition& a, Method am, const Condition& b, Method bm)
+{
+    if (conditionBefore(a, b) || conditionBefore(b, a))
+        return conditionBefore(a, b);
+    return am < bm;
+}
+
+}  // namespace
+
 bool cellBefore(const ConditionMethod& a, const ConditionMethod& b)
 {
-    if (conditionBefore(a.first, b.first) || conditionBefore(b.first, a.first))
-        return conditionBefore(a.first, b.first);
-    return a.second < b.second;
+    return cellBefore(a.first, a.second, b.first, b.second);
 }
 
 namespace {
 
-// Whether a trial's cell (its condition, then its method) comes before another's: cellBefore
-// without building the pairs.
+// Whether a trial's cell (its condition, then its method) comes before another's, without
+// building the pairs.
 bool trialCellBefore(const Trial* a, const Trial* b)
 {
-    if (conditionBefore(a->condition, b->condition))
-        return true;
-    if (conditionBefore(b->condition, a->condition))
-        return false;
-    return a->method < b->method;
+    return cellBefore(a->condition, a->method, b->condition, b->method);
 }
 
 bool sameCell(const Trial* a, const Trial* b)

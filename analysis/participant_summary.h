@@ -72,5 +72,7 @@ struct ParticipantNumbers {
     std::vector<std::size_t> of;          // one a trial, in the trials' order
 };
 ParticipantNumbers numberParticipants(const std::vector<Trial>& trials);
+// The same for a summary's rows, one number a row.
+ParticipantNumbers numberParticipants(const std::vector<ParticipantCondition>& rows);
 
 }  // namespace yabane

@@ -101,10 +101,7 @@ ResultsFile::ResultsFile(std::string path, WriteFunction write) : path_(std::mov
             return;
         }
         std::ifstream in(path_, std::ios::binary);
-        // And room for the session's own trials after them: the first record into a large file
-        // must not move every trial it holds.
-        const std::size_t breaks = lineBreaks(in, path_);
-        makeRoom(lines_, breaks + breaks / 2 + 64);
+        makeRoom(lines_, roomForRecords(lineBreaks(in, path_)));
         read(in, path_, layout_, lines_, damaged_, largestNumber_);
         for (const auto& t : lines_)
             largestNumber_ = std::max(largestNumber_, t.number);

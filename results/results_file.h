@@ -10,6 +10,7 @@
 // trial starts on a line of its own. A session that has the file open holds a lock on it: a second
 // one is refused, and nothing is written.
 
+#include <cstddef>
 #include <istream>
 #include <string>
 
@@ -89,6 +90,13 @@ private:
     std::vector<DamagedLine> damaged_;
     int largestNumber_ = 0;  // of every line, damaged ones included where their number still reads
 };
+
+// The room a session's list of a file's lines keeps: half as many again and 64 more, so that the
+// first record into a large file does not move every trial already held.
+constexpr std::size_t roomForRecords(std::size_t lines)
+{
+    return lines + lines / 2 + 64;
+}
 
 // The lines of a results file as it stands, read without taking it: for a summary, a report or a
 // check while a session records into it. Throws FileReadError, ForeignResultsFileError or

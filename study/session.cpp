@@ -319,11 +319,9 @@ std::string MeasurementSession::writeRecovery()
 
 std::vector<Trial> MeasurementSession::lines() const
 {
-    // With room for the trials this session will record: the first record into a large file must
-    // not move every trial the session counts.
+    // With room for the trials this session will record.
     std::vector<Trial> lines;
-    const std::size_t held = file_ ? file_->lines().size() : 0;
-    lines.reserve(held + held / 2 + 64);
+    lines.reserve(roomForRecords(file_ ? file_->lines().size() : 0));
     if (file_)
         lines.insert(lines.end(), file_->lines().begin(), file_->lines().end());
     for (const auto& t : trials_)
