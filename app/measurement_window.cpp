@@ -69,6 +69,12 @@ public:
     bool answer(bool comparisonLonger) override { return window_.answerTrial(comparisonLonger); }
     void shown(double at) override { window_.run_.frameShown(at); }
     void paused(double seconds) override { window_.run_.paused(seconds); }
+    void answered(const yabane::ParticipantAnswers& answers) override { window_.keepParticipant(answers); }
+    void declined() override
+    {
+        window_.intakeNote_ = MeasurementWindow::tr("参加者は同意しませんでした（何も記録していません）");
+        window_.showState();
+    }
 
 private:
     MeasurementWindow& window_;
@@ -299,7 +305,6 @@ yabane::FrameTiming MeasurementWindow::frameTiming() const
 // under way (recorded, or kept unsaved when its write failed), so that the next is due.
 bool MeasurementWindow::recordTrial()
 {
-    writePendingParticipant();
     bool due = run_.session().trialUnderWay();
     guarded([&] {
         const auto& p = stimulus_.parameters();
@@ -311,7 +316,6 @@ bool MeasurementWindow::recordTrial()
 
 bool MeasurementWindow::answerTrial(bool comparisonLonger)
 {
-    writePendingParticipant();
     bool due = run_.session().choiceUnderWay();
     guarded([&] {
         const auto& p = stimulus_.parameters();
@@ -399,7 +403,7 @@ void MeasurementWindow::showState()
     QString text = QString::fromStdString(yabane::sessionStateWords(run_.session()).in(interfaceLanguage()));
     for (const QString& refused : planBox_->refusedSettings() + displayBox_->refusedSettings())
         text += tr("　保存しない設定: %1").arg(refused);
-    if (pendingParticipant_)
+    if (run_.session().participantUnsaved())
         text += tr("　参加者票は未保存です");
     if (!intakeNote_.isEmpty())
         text += QStringLiteral("　") + intakeNote_;
@@ -597,17 +601,19 @@ void MeasurementWindow::timingChecked(const yabane::TimingCheck& check)
 
 void MeasurementWindow::present()
 {
-    yabane::Words words;
-    int blank = 0, every = 0;
-    yabane::ParticipantForm form;
+    yabane::StudyOpening opening;
     guarded([&] {
         // Bad settings are refused before the view opens.
         const auto grey = planBox_->backgroundGrey();
-        blank = planBox_->blankMilliseconds();
-        every = planBox_->breakEvery();
-        words = instructions();
-        if (const auto* plan = run_.plan())
-            form = yabane::participantFormFor(plan->path);
+        opening.blankMs = planBox_->blankMilliseconds();
+        opening.breakEvery = planBox_->breakEvery();
+        opening.instructions = instructions();
+        if (const auto* plan = run_.plan()) {
+            opening.form = yabane::participantFormFor(plan->path);
+            // A participant resumed is not asked again.
+            if (const auto row = run_.session().participantRow(); row && opening.form.asks())
+                opening.earlier = yabane::ParticipantAnswers{row->consented, row->answers};
+        }
         if (!view_)
             view_ = std::make_unique<ParticipantView>(
                 stimulus_.testImage(), stimulus_.comparisonImage(), engine_, [this] { showSession(); },
@@ -621,42 +627,19 @@ void MeasurementWindow::present()
     if (!viewShown())
         return;
     intakeNote_.clear();
-    if (form.empty()) {
-        engine_.open(words, blank, every);
-        return;
-    }
-    view_->takeIntake(std::make_unique<yabane::ParticipantIntake>(std::move(form)),
-                      [this, words, blank, every](const yabane::ParticipantIntake& intake) {
-                          if (intake.stage() == yabane::ParticipantIntake::Stage::Declined) {
-                              intakeNote_ = tr("参加者は同意しませんでした（何も記録していません）");
-                              showState();
-                              return;
-                          }
-                          recordParticipant(intake);
-                          engine_.open(words, blank, every);
-                      });
+    engine_.open(std::move(opening));
 }
 
 // The participant's answers, into the participants file beside the results file before the
-// first trial; kept and tried again with each trial recorded when the write fails.
-void MeasurementWindow::recordParticipant(const yabane::ParticipantIntake& intake)
+// first trial (and completed after the last); kept and tried again with each trial recorded when
+// the write fails.
+void MeasurementWindow::keepParticipant(const yabane::ParticipantAnswers& answers)
 {
-    std::vector<std::string> names;
-    for (const auto& field : intake.form().fields)
-        names.push_back(field.name);
-    pendingParticipant_ =
-        PendingParticipant{names, {participant_->text().trimmed().toStdString(), run_.session().id(),
-                                   yabane::localTimeIso8601(), intake.form().consent.has_value(), intake.answers()}};
-    writePendingParticipant();
-}
-
-void MeasurementWindow::writePendingParticipant()
-{
-    if (!pendingParticipant_ || !run_.session().results())
+    if (!engine_.form().asks())
         return;
     guarded([&] {
-        yabane::appendParticipant(yabane::participantsPathFor(run_.session().results()->path()),
-                                  pendingParticipant_->fields, pendingParticipant_->record);
-        pendingParticipant_.reset();
+        run_.session().keepParticipant(engine_.form().columns(), answers.consented, answers.answers,
+                                       yabane::localTimeIso8601());
     });
+    showState();
 }

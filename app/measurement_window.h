@@ -136,8 +136,7 @@ private:
     void showState();
     void showPitchCheck();
     void timingChecked(const yabane::TimingCheck& check);
-    void recordParticipant(const yabane::ParticipantIntake& intake);
-    void writePendingParticipant();
+    void keepParticipant(const yabane::ParticipantAnswers& answers);
     void presentNextTrial();
     bool viewShown() const;
     yabane::FrameTiming frameTiming() const;
@@ -167,13 +166,7 @@ private:
     // it, and what the window's line says of the last one.
     std::map<std::string, yabane::TimingCheckRecord> checks_;
     QString checkNote_;
-    // The participant's answers not yet in the participants file, and what the line says of the
-    // form (declined).
-    struct PendingParticipant {
-        std::vector<std::string> fields;
-        yabane::ParticipantRecord record;
-    };
-    std::optional<PendingParticipant> pendingParticipant_;
+    // What the line says of the participant's form (declined).
     QString intakeNote_;
     // The view's surround as it is in effect, recorded with each trial (its blank and breaks are
     // the engine's).

@@ -100,13 +100,10 @@ void ParticipantView::stopTimers()
 void ParticipantView::frame()
 {
     const double now = engine_.now();
-    // Under the participant's form the engine is not open yet: no frame of it may count.
-    if (!intake_ || !intake_->active()) {
-        repaintDue_ = false;
-        frames_.frame(now);
-        if (repaintDue_)
-            repaint();
-    }
+    repaintDue_ = false;
+    frames_.frame(now);
+    if (repaintDue_)
+        repaint();
     timers_->start(Timers::Kind::Frame, pace_.next(now, screen()));
 }
 
@@ -131,55 +128,7 @@ void ParticipantView::leave()
 
 QString ParticipantView::text() const
 {
-    if (intake_ && intake_->stage() != yabane::ParticipantIntake::Stage::Done)
-        return QString::fromStdString(intake_->text().in(interfaceLanguage()));
     return QString::fromStdString(engine_.text().in(interfaceLanguage()));
-}
-
-void ParticipantView::takeIntake(std::unique_ptr<yabane::ParticipantIntake> intake, IntakeEnded ended)
-{
-    intake_ = std::move(intake);
-    intakeEnded_ = std::move(ended);
-    nameScreen();
-    update();
-}
-
-// The form's keys: Enter, Esc, the arrows, Backspace and what is typed. After a declined form's
-// last screen, any key closes the view.
-bool ParticipantView::intakeKey(QKeyEvent* event)
-{
-    if (!intake_ || intake_->stage() == yabane::ParticipantIntake::Stage::Done)
-        return false;
-    if (intake_->stage() == yabane::ParticipantIntake::Stage::Declined) {
-        close();
-        return true;
-    }
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        intake_->enter();
-        break;
-    case Qt::Key_Escape:
-        intake_->escape();
-        break;
-    case Qt::Key_Up:
-        intake_->up();
-        break;
-    case Qt::Key_Down:
-        intake_->down();
-        break;
-    case Qt::Key_Backspace:
-        intake_->backspace();
-        break;
-    default:
-        intake_->type(event->text().toStdString());
-        break;
-    }
-    nameScreen();
-    update();
-    if (!intake_->active() && intakeEnded_)
-        std::exchange(intakeEnded_, {})(*intake_);
-    return true;
 }
 
 QPoint ParticipantView::pairOffset() const
@@ -208,11 +157,6 @@ void ParticipantView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.fillRect(rect(), surround_);
-    // The participant's form comes before whatever the engine holds from an earlier participant.
-    if (intake_ && intake_->stage() != yabane::ParticipantIntake::Stage::Done) {
-        paintWords(painter, text());
-        return;
-    }
     const Screen screen = engine_.screen();
     if (screen == Screen::Trial && engine_.layout().choice) {
         // The question sits in the bottom eighth, clear of the pair.
@@ -262,14 +206,22 @@ bool ParticipantView::event(QEvent* event)
 void ParticipantView::nameScreen()
 {
     QString screen;
-    if (intake_ && intake_->stage() != yabane::ParticipantIntake::Stage::Done) {
-        screen = intake_->stage() == yabane::ParticipantIntake::Stage::Consent ? tr("同意")
-                 : intake_->stage() == yabane::ParticipantIntake::Stage::Field ? tr("参加者票")
-                                                                               : tr("終了");
-        setWindowTitle(tr("参加者画面") + QStringLiteral(" — ") + screen);
-        return;
-    }
     switch (engine_.screen()) {
+    case Screen::Consent:
+        screen = tr("同意");
+        break;
+    case Screen::Form:
+        screen = tr("参加者票");
+        break;
+    case Screen::Calibration:
+        screen = tr("較正");
+        break;
+    case Screen::After:
+        screen = tr("事後の質問");
+        break;
+    case Screen::Debrief:
+        screen = tr("事後説明");
+        break;
     case Screen::Instructions:
         screen = tr("説明");
         break;
@@ -282,6 +234,7 @@ void ParticipantView::nameScreen()
     case Screen::Break:
         screen = tr("休憩");
         break;
+    case Screen::Declined:
     case Screen::End:
         screen = tr("終了");
         break;
@@ -298,11 +251,11 @@ void ParticipantView::stopHolding()
     held_.reset();
 }
 
+// Keys go to the engine; Backspace repeats as the system repeats it, what else is typed goes as
+// text.
 void ParticipantView::keyPressEvent(QKeyEvent* event)
 {
-    if ((!event->isAutoRepeat() || event->key() == Qt::Key_Backspace) && intakeKey(event))
-        return;
-    if (event->isAutoRepeat())
+    if (event->isAutoRepeat() && event->key() != Qt::Key_Backspace)
         return;  // the view repeats a held key itself, at the spin buttons' pace
     using yabane::StudyKey;
     std::optional<StudyKey> key;
@@ -329,8 +282,14 @@ void ParticipantView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Escape:
         key = StudyKey::Escape;
         break;
+    case Qt::Key_Backspace:
+        key = StudyKey::Backspace;
+        break;
     default:
-        QWidget::keyPressEvent(event);
+        if (!event->text().isEmpty())
+            engine_.type(event->text().toStdString());
+        else
+            QWidget::keyPressEvent(event);
         return;
     }
     stopHolding();

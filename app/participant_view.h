@@ -18,7 +18,8 @@
 //
 // The window's title names the screen it shows, for the experimenter's window list and for a
 // script driving a session: "参加者画面 — 試行 N" from the N-th trial's first frame in this view
-// on (a trial before it is "空白"), else "説明", "空白", "休憩", "終了" or "中断".
+// on (a trial before it is "空白"), else "同意", "参加者票", "説明", "空白", "休憩", "事後の質問",
+// "事後説明", "終了" or "中断" (a declined consent's last screen is "終了" too).
 
 #include <QColor>
 #include <QWidget>
@@ -29,7 +30,6 @@
 #include "app/timers.h"
 #include "study/engine.h"
 #include "study/frame_clock.h"
-#include "study/participant_intake.h"
 
 namespace yabane {
 class Canvas;
@@ -48,13 +48,6 @@ public:
     ParticipantView(const yabane::Canvas& test, const yabane::Canvas& comparison, yabane::StudyEngine& engine,
                     std::function<void()> closed = {}, std::unique_ptr<Timers> timers = {});
     ~ParticipantView() override;
-
-    // The participant's form before the instructions (study/participant_intake.h): the view shows
-    // it and takes its keys and typing until it is done or declined, then calls ended once. A
-    // declined form's last screen closes the view at the next key.
-    using IntakeEnded = std::function<void(const yabane::ParticipantIntake&)>;
-    void takeIntake(std::unique_ptr<yabane::ParticipantIntake> intake, IntakeEnded ended);
-    const yabane::ParticipantIntake* intake() const { return intake_.get(); }
 
     // The colour around the stimuli; the view repaints with it.
     void setSurround(QColor colour);
@@ -92,7 +85,6 @@ private:
 
     void nameScreen();
     void stopHolding();
-    bool intakeKey(QKeyEvent* event);
     void paintWords(QPainter& painter, const QString& words);
     void frame();
     QPoint pairOffset() const;
@@ -106,7 +98,5 @@ private:
     std::function<void()> closed_;
     QColor surround_{255, 255, 255};
     std::unique_ptr<Timers> timers_;
-    std::optional<yabane::HeldStep> held_;
-    std::unique_ptr<yabane::ParticipantIntake> intake_;
-    IntakeEnded intakeEnded_;  // the step of the key held, none when none is
+    std::optional<yabane::HeldStep> held_;  // the step of the key held, none when none is
 };

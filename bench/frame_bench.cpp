@@ -23,7 +23,7 @@ void RecordAFrame(benchmark::State& state)
     study.run().session().openResults((folder / "frames.csv").string());
     study.run().session().setParticipant("P01");
     study.run().startPlan((folder / "frames-plan.csv").string(), 1);
-    study.engine().open(builtInInstructions(keysUsed(study.run().plan()->conditions)), 0, 0);
+    study.engine().open({.instructions = builtInInstructions(keysUsed(study.run().plan()->conditions)), .blankMs = 0, .breakEvery = 0});
     study.engine().press(StudyKey::Space, false);
     // The pair stays until the answer: every frame from here on is one of its frames.
     for (int i = 0; i < 10 && study.engine().blank(); ++i)

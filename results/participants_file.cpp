@@ -4,6 +4,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
+#include <span>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -36,7 +39,74 @@ Error notOurs(const std::string& path, int line, const Words& why)
                   "the participants file " + nameOf(path) + " line " + std::to_string(line) + ": " + why.english});
 }
 
+Error otherForm(const std::string& path)
+{
+    return notOurs(path, 1,
+                   {"見出しがこの計画の参加者票と違います（別の計画の参加者か、別のファイルです）",
+                    "its header is not this plan's participant form (another plan's, or another file)"});
+}
+
+std::vector<std::string> cellsOf(const ParticipantRecord& record, std::size_t width)
+{
+    std::vector<std::string> cells{record.participant, record.session, record.recordedAt,
+                                   record.consented ? "yes" : ""};
+    cells.insert(cells.end(), record.answers.begin(), record.answers.end());
+    cells.resize(width);
+    return cells;
+}
+
+// Flushes a folder's entries to the disk (a file created or renamed in it).
+void syncFolder(const std::string& path)
+{
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0 || ::fsync(dir) != 0) {
+        const int error = errno;
+        if (dir >= 0)
+            ::close(dir);
+        throw StreamWriteError(path, error);
+    }
+    ::close(dir);
+}
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw Error({"参加者ファイル " + nameOf(path) + " を開けません",
+                     "cannot open the participants file " + nameOf(path)},
+                    std::strerror(errno));
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Writes the text beside the file, flushes it and puts it in the file's place.
+void replaceFile(const std::string& path, const std::string& text)
+{
+    const std::string fresh = path + ".new";
+    const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0)
+        throw FileCreateError(fresh, errno);
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    const bool written = writeAll(fd, std::span(&bytes, 1), {}) && ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!written || ::rename(fresh.c_str(), path.c_str()) != 0) {
+        const int cause = written ? errno : error;
+        ::unlink(fresh.c_str());
+        throw StreamWriteError(path, cause);
+    }
+    syncFolder(path);
+}
+
 }  // namespace
+
+const ParticipantRecord* ParticipantsTable::find(const std::string& participant) const
+{
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+        if (row->participant == participant)
+            return &*row;
+    return nullptr;
+}
 
 std::string participantsPathFor(const std::string& resultsPath)
 {
@@ -68,9 +138,7 @@ void appendParticipant(const std::string& path, const std::vector<std::string>& 
         CsvRecord first;
         try {
             if (!reader.next(first) || first.cells != header)
-                throw notOurs(path, 1,
-                              {"見出しがこの計画の参加者票と違います（別の計画の参加者か、別のファイルです）",
-                               "its header is not this plan's participant form (another plan's, or another file)"});
+                throw otherForm(path);
         } catch (const CsvError& e) {
             throw notOurs(path, e.line(), e.message());
         }
@@ -79,11 +147,7 @@ void appendParticipant(const std::string& path, const std::vector<std::string>& 
         if (::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n')
             out = "\r\n";
     }
-    std::vector<std::string> cells{record.participant, record.session, record.recordedAt,
-                                   record.consented ? "yes" : ""};
-    cells.insert(cells.end(), record.answers.begin(), record.answers.end());
-    cells.resize(header.size());
-    appendCsvLine(out, cells);
+    appendCsvLine(out, cellsOf(record, header.size()));
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(out.data()), out.size());
     if (!writeAll(fd, std::span(&bytes, 1), {}) || ::fsync(fd) != 0) {
         // What got out is taken back: no row is left cut short, to read as a shorter answer.
@@ -92,17 +156,8 @@ void appendParticipant(const std::string& path, const std::vector<std::string>& 
             throw StreamWriteError(path, error, std::strerror(errno));
         throw StreamWriteError(path, error);
     }
-    if (st.st_size == 0) {
-        const std::string folder = std::filesystem::path(path).parent_path().string();
-        const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir < 0 || ::fsync(dir) != 0) {
-            const int error = errno;
-            if (dir >= 0)
-                ::close(dir);
-            throw StreamWriteError(path, error);
-        }
-        ::close(dir);
-    }
+    if (st.st_size == 0)
+        syncFolder(path);
 }
 
 ParticipantsTable readParticipants(const std::string& path)
@@ -112,6 +167,11 @@ ParticipantsTable readParticipants(const std::string& path)
         throw Error({"参加者ファイル " + nameOf(path) + " を開けません",
                      "cannot open the participants file " + nameOf(path)},
                     std::strerror(errno));
+    return readParticipantsText(in, path);
+}
+
+ParticipantsTable readParticipantsText(std::istream& in, const std::string& path)
+{
     ParticipantsTable table;
     CsvReader reader(in);
     CsvRecord record;
@@ -132,6 +192,61 @@ ParticipantsTable readParticipants(const std::string& path)
         throw notOurs(path, e.line(), e.message());
     }
     return table;
+}
+
+std::string withParticipant(std::string_view text, const std::string& name, const std::vector<std::string>& fields,
+                            const ParticipantRecord& record)
+{
+    const std::vector<std::string> header = headerOf(fields);
+    std::string out(kByteOrderMark);
+    appendCsvLine(out, header);
+    if (text.empty()) {
+        appendCsvLine(out, cellsOf(record, header.size()));
+        return out;
+    }
+    // Every row as read, the participant's last one replaced (cut-short rows kept as they are).
+    std::vector<std::vector<std::string>> rows;
+    std::optional<std::size_t> last;
+    std::istringstream in{std::string(text)};
+    CsvReader reader(in);
+    CsvRecord row;
+    try {
+        if (!reader.next(row) || row.cells != header)
+            throw otherForm(name);
+        while (reader.next(row)) {
+            if (row.cells.size() == header.size() && row.cells[0] == record.participant)
+                last = rows.size();
+            rows.push_back(std::move(row.cells));
+        }
+    } catch (const CsvError& e) {
+        throw notOurs(name, e.line(), e.message());
+    }
+    if (last)
+        rows[*last] = cellsOf(record, header.size());
+    else
+        rows.push_back(cellsOf(record, header.size()));
+    for (const auto& cells : rows)
+        appendCsvLine(out, cells);
+    return out;
+}
+
+std::optional<ParticipantRecord> ParticipantsFile::find(const std::string& participant) const
+{
+    std::error_code error;
+    if (!std::filesystem::exists(path_, error))
+        return std::nullopt;
+    const ParticipantsTable table = readParticipants(path_);
+    const ParticipantRecord* row = table.find(participant);
+    return row ? std::optional(*row) : std::nullopt;
+}
+
+void ParticipantsFile::keep(const std::vector<std::string>& fields, const ParticipantRecord& record)
+{
+    if (!find(record.participant)) {
+        appendParticipant(path_, fields, record);
+        return;
+    }
+    replaceFile(path_, withParticipant(slurp(path_), path_, fields, record));
 }
 
 }  // namespace yabane

@@ -79,6 +79,22 @@ void DrawnStudy::step(int lengthSteps, int heightSteps)
     });
 }
 
+void DrawnStudy::open(StudyOpening opening)
+{
+    guarded([&] {
+        if (const auto row = run_.session().participantRow(); row && opening.form.asks())
+            opening.earlier = ParticipantAnswers{row->consented, row->answers};
+    });
+    engine_.open(std::move(opening));
+}
+
+void DrawnStudy::answered(const ParticipantAnswers& answers)
+{
+    guarded([&] {
+        run_.session().keepParticipant(engine_.form().columns(), answers.consented, answers.answers, localTime_());
+    });
+}
+
 bool DrawnStudy::record()
 {
     bool due = run_.session().trialUnderWay();

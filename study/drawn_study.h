@@ -41,6 +41,9 @@ public:
     const PlainParameters& parameters() const { return parameters_; }
     // The screen each trial is recorded as seen on.
     void setScreen(ScreenInfo screen) { screen_ = std::move(screen); }
+    // Opens the engine: a participant whose row the session keeps from before is not asked again.
+    // A row that cannot be read is a message, and the participant is asked.
+    void open(StudyOpening opening);
 
     // The failures since the last call, oldest first, each its message and cause.
     std::vector<Error> takeMessages();
@@ -54,6 +57,8 @@ private:
     bool answer(bool comparisonLonger) override;
     void shown(double now) override { run_.frameShown(now); }
     void paused(double seconds) override { run_.paused(seconds); }
+    void answered(const ParticipantAnswers& answers) override;
+    void declined() override {}
 
     // Runs what may fail as the window's boundary does: the failure becomes a message.
     void guarded(const std::function<void()>& action);

@@ -1,5 +1,6 @@
 #include "study/engine.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace yabane {
@@ -7,6 +8,7 @@ namespace {
 
 const Words kPause{"中断しますか？ Esc: 中断 / Space: 続ける", "Stop here? Esc: stop / Space: go on"};
 const Words kEnd{"終了しました。ありがとうございました。", "Finished. Thank you."};
+const Words kDebriefGoOn{"\n\nSpace キーで次へ進みます。", "\n\nPress Space to go on."};
 
 }  // namespace
 
@@ -18,12 +20,148 @@ void StudyEngine::changed()
         display_->changed();
 }
 
-void StudyEngine::open(const Words& instructions, int blankMs, int breakEvery)
+void StudyEngine::open(StudyOpening opening)
 {
-    blankMs_ = blankMs < 0 ? 0 : blankMs;
-    breakEvery_ = breakEvery < 0 ? 0 : breakEvery;
-    trialsDone_ = trialsShown_ = 0;
-    showText(StudyScreen::Instructions, instructions);
+    blankMs_ = opening.blankMs < 0 ? 0 : opening.blankMs;
+    breakEvery_ = opening.breakEvery < 0 ? 0 : opening.breakEvery;
+    trialsShown_ = 0;
+    instructions_ = std::move(opening.instructions);
+    form_ = std::move(opening.form);
+    calibration_ = opening.calibration;
+    afterAsked_ = false;
+    intake_.reset();
+    answers_ = {};
+    if (opening.earlier) {
+        answers_ = std::move(*opening.earlier);
+        answers_.answers.resize(form_.columns().size());
+        beforeInstructions();
+        return;
+    }
+    answers_.answers.resize(form_.columns().size());
+    if (form_.consent || !form_.fields.empty()) {
+        ask(form_.consent ? StudyScreen::Consent : StudyScreen::Form, {form_.fields, form_.consent});
+        return;
+    }
+    beforeInstructions();
+}
+
+void StudyEngine::beforeInstructions()
+{
+    intake_.reset();
+    if (calibration_) {
+        showText(StudyScreen::Calibration, {});
+        return;
+    }
+    showText(StudyScreen::Instructions, instructions_);
+}
+
+void StudyEngine::calibrated()
+{
+    if (screen_ == StudyScreen::Calibration)
+        showText(StudyScreen::Instructions, instructions_);
+}
+
+void StudyEngine::ask(StudyScreen screen, ParticipantForm form)
+{
+    intake_.emplace(std::move(form));
+    if (display_)
+        display_->stopTimers();
+    screen_ = screen;
+    intakeChanged();
+}
+
+// The intake's stage is the screen: a form done keeps its answers and goes on.
+void StudyEngine::intakeChanged()
+{
+    using Stage = ParticipantIntake::Stage;
+    const bool after = screen_ == StudyScreen::After;
+    switch (intake_->stage()) {
+    case Stage::Consent:
+        screen_ = StudyScreen::Consent;
+        break;
+    case Stage::Field:
+        screen_ = after ? StudyScreen::After : StudyScreen::Form;
+        break;
+    case Stage::Declined:
+        screen_ = StudyScreen::Declined;
+        text_ = intake_->text();
+        intake_.reset();
+        answers_.answers.assign(answers_.answers.size(), std::string());
+        host_.declined();
+        changed();
+        return;
+    case Stage::Done: {
+        const auto& given = intake_->answers();
+        const std::size_t from = after ? form_.fields.size() : 0;
+        std::copy(given.begin(), given.end(), answers_.answers.begin() + std::ptrdiff_t(from));
+        if (!after)
+            answers_.consented = form_.consent.has_value();
+        host_.answered(answers_);
+        if (after)
+            showDebrief();
+        else
+            beforeInstructions();
+        return;
+    }
+    }
+    text_ = intake_->text();
+    changed();
+}
+
+void StudyEngine::intakeKey(StudyKey key)
+{
+    switch (key) {
+    case StudyKey::Enter:
+        intake_->enter();
+        break;
+    case StudyKey::Escape:
+        intake_->escape();
+        break;
+    case StudyKey::Up:
+        intake_->up();
+        break;
+    case StudyKey::Down:
+        intake_->down();
+        break;
+    case StudyKey::Backspace:
+        intake_->backspace();
+        break;
+    case StudyKey::Space:
+        intake_->type(" ");
+        break;
+    case StudyKey::Left:
+    case StudyKey::Right:
+        return;
+    }
+    intakeChanged();
+}
+
+void StudyEngine::type(std::string_view text)
+{
+    if (!intake_)
+        return;
+    intake_->type(text);
+    intakeChanged();
+}
+
+// The plan has no next trial: the questions after (once), the debrief, the end.
+void StudyEngine::afterTrials()
+{
+    if (!form_.after.empty() && !afterAsked_) {
+        afterAsked_ = true;
+        ask(StudyScreen::After, {form_.after, std::nullopt});
+        return;
+    }
+    showDebrief();
+}
+
+void StudyEngine::showDebrief()
+{
+    intake_.reset();
+    if (form_.debrief)
+        showText(StudyScreen::Debrief, Words{*form_.debrief, *form_.debrief} + kDebriefGoOn);
+    else
+        showText(StudyScreen::End, kEnd);
 }
 
 void StudyEngine::showText(StudyScreen screen, Words text)
@@ -49,19 +187,17 @@ void StudyEngine::blankThenShow(const TrialLayout& layout)
 // due and the plan has more, else the next trial behind the blank, else the end.
 void StudyEngine::next(bool counted)
 {
-    if (counted) {
-        ++trialsDone_;
-        if (host_.planned() && breakEvery_ > 0 && trialsDone_ % breakEvery_ == 0) {
-            const PlanCount count = host_.progress();
-            if (count.left + count.practiceLeft > 0) {
-                showText(StudyScreen::Break, breakWords(count));
-                return;
-            }
+    if (counted && host_.planned() && breakEvery_ > 0) {
+        const PlanCount count = host_.progress();
+        const std::size_t recorded = count.done + count.practiceDone;
+        if (recorded > 0 && recorded % std::size_t(breakEvery_) == 0 && count.left + count.practiceLeft > 0) {
+            showText(StudyScreen::Break, breakWords(count));
+            return;
         }
     }
     const std::optional<TrialLayout> layout = host_.presentNext();
     if (!layout) {
-        showEnd();
+        afterTrials();
         return;
     }
     blankThenShow(*layout);
@@ -69,7 +205,7 @@ void StudyEngine::next(bool counted)
 
 void StudyEngine::showEnd()
 {
-    showText(StudyScreen::End, kEnd);
+    afterTrials();
 }
 
 void StudyEngine::recordedOutside()
@@ -79,6 +215,25 @@ void StudyEngine::recordedOutside()
 
 std::optional<HeldStep> StudyEngine::press(StudyKey key, bool shift)
 {
+    switch (screen_) {
+    case StudyScreen::Consent:
+    case StudyScreen::Form:
+    case StudyScreen::After:
+        intakeKey(key);
+        return std::nullopt;
+    case StudyScreen::Declined:
+        if (display_)
+            display_->leave();
+        return std::nullopt;
+    case StudyScreen::Calibration:
+        return std::nullopt;
+    case StudyScreen::Debrief:
+        if (key == StudyKey::Space)
+            showText(StudyScreen::End, kEnd);
+        return std::nullopt;
+    default:
+        break;
+    }
     if (screen_ == StudyScreen::Pause) {
         if (key == StudyKey::Escape && display_)
             display_->leave();
@@ -130,6 +285,7 @@ std::optional<HeldStep> StudyEngine::press(StudyKey key, bool shift)
         step = {0, key == StudyKey::Up ? 1 : -1, 1};
         break;
     case StudyKey::Escape:
+    case StudyKey::Backspace:
         return std::nullopt;
     }
     repeat(step);

@@ -6,7 +6,14 @@
 // the host (the measuring window) runs the trials: presents the next one, steps the comparison,
 // records and answers.
 //
-// Screens, one at a time:
+// Screens, one at a time, in the participant's order:
+//   consent       the plan's consent text: Enter agrees, Esc declines
+//   form          the participant form's fields in turn (study/participant_intake.h): typed text,
+//                 Up and Down to choose, Backspace, Enter to go on, Esc back a field; its answers are
+//                 kept (StudyHost::answered) once the last is given
+//   declined      the participant did not agree: nothing is recorded, any key leaves
+//   calibration   where the view measures its screen (the browser's card and blind spot): the
+//                 view's own, until it says calibrated()
 //   instructions  Space begins
 //   blank         the surround alone for the blank interval (the view's timer), then the trial;
 //                 keys do nothing
@@ -15,28 +22,55 @@
 //                 Space records. A forced choice: the pair until its first frame is out, then Left
 //                 or Right answers which side's figure looks longer; with a duration the pair
 //                 leaves after it (the view's timer) and the question stays
-//   break         after every N trials recorded or answered in the view (N: the break interval),
-//                 when the plan has more: "休憩" and the progress; Space goes on
-//   end           when the plan has no next trial; Escape leaves
-//   pause         Escape on any other screen; a second Escape leaves, Space goes back to the
-//                 screen as it was: a blank starts again, a forced choice is shown again from the
-//                 blank (its duration and answer time anew), a trial's time away is handed to the
-//                 host
+//   break         after every N of the plan's trials recorded (N: the break interval; practice
+//                 included, counted in the plan, so a resumed plan keeps its rhythm), when the plan
+//                 has more: "休憩" and the progress; Space goes on
+//   after         when the plan has no next trial: the questions after the trials, as the form;
+//                 their answers complete the participant's row
+//   debrief       the plan's debrief text; Space goes on
+//   end           Escape leaves
+//   pause         Escape on a screen of the trials (instructions, blank, trial, break); a second
+//                 Escape leaves, Space goes back to the screen as it was: a blank starts again, a
+//                 forced choice is shown again from the blank (its duration and answer time anew),
+//                 a trial's time away is handed to the host
+// A resumed participant (one whose row is kept) is not asked for consent and the form again.
 // A key's repeat is the view's (it repeats the step the engine said it took).
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/language.h"
+#include "study/participant_form.h"
+#include "study/participant_intake.h"
 #include "study/progress.h"
 
 namespace yabane {
 
-enum class StudyScreen { Instructions, Blank, Trial, Break, End, Pause };
+enum class StudyScreen { Consent, Form, Declined, Calibration, Instructions, Blank, Trial, Break, After, Debrief, End, Pause };
 
-// The keys the view hands on.
-enum class StudyKey { Left, Right, Up, Down, Enter, Space, Escape };
+// The keys the view hands on; what else is typed comes as text (StudyEngine::type).
+enum class StudyKey { Left, Right, Up, Down, Enter, Space, Escape, Backspace };
+
+// What the participant agreed to and answered.
+struct ParticipantAnswers {
+    bool consented = false;            // a consent text was agreed to
+    std::vector<std::string> answers;  // the form's fields, then the questions after (empty: none)
+    friend bool operator==(const ParticipantAnswers&, const ParticipantAnswers&) = default;
+};
+
+// What the participant's session opens with.
+struct StudyOpening {
+    Words instructions;
+    int blankMs = 0, breakEvery = 0;  // milliseconds; trials (0: no breaks)
+    ParticipantForm form{};           // the consent, the form, the questions after, the debrief
+    bool calibration = false;         // the view measures its screen before the instructions
+    // What this participant answered in an earlier session (a resume): not asked again.
+    std::optional<ParticipantAnswers> earlier{};
+};
 
 // Where the comparison stands and what the keys may do in one trial.
 struct TrialLayout {
@@ -71,6 +105,11 @@ public:
     virtual bool answer(bool comparisonLonger) = 0;
     virtual void shown(double now) = 0;       // the trial's first frame is out
     virtual void paused(double seconds) = 0;  // the trial under way spent this long paused
+    // The participant's answers to keep: once after the form (the questions after still empty),
+    // and again, complete, after the questions after.
+    virtual void answered(const ParticipantAnswers& answers) = 0;
+    // The participant declined the consent: nothing is kept.
+    virtual void declined() = 0;
 };
 
 // What the view does for the engine.
@@ -92,11 +131,13 @@ public:
     // The view to show on; none detaches it.
     void attach(StudyDisplay* display) { display_ = display; }
 
-    // The view opened: the instructions first; the break interval in trials (0: none) and the
-    // blank in milliseconds hold from now on.
-    void open(const Words& instructions, int blankMs, int breakEvery);
+    // The view opened: the consent and the form first (unless answered earlier), then the
+    // calibration where the view has one, then the instructions; the break interval and the
+    // blank hold from now on.
+    void open(StudyOpening opening);
     // A trial the host presented on its own (a plan started, a trial voided, while the view is
-    // open): shown behind the blank. The end of the plan, reached so: the end screen.
+    // open): shown behind the blank. The end of the plan, reached so: the questions after, the
+    // debrief, the end.
     void showTrial(const TrialLayout& layout) { blankThenShow(layout); }
     void showEnd();
     // The trial the view shows was recorded from outside the view (the measuring window's button):
@@ -110,9 +151,13 @@ public:
     std::optional<HeldStep> press(StudyKey key, bool shift);
     // A held key's repeat: the step again, if the trial still takes it.
     bool repeat(const HeldStep& step);
+    // Text typed on a screen that takes it (a field of the form or the questions after).
+    void type(std::string_view text);
     void blankElapsed();
     void durationElapsed();
     void frameShown();
+    // The view's calibration is done: the instructions follow.
+    void calibrated();
 
     StudyScreen screen() const { return screen_; }
     const Words& text() const { return text_; }  // the screen's text; empty for blank and trial
@@ -128,8 +173,9 @@ public:
     int breakEvery() const { return breakEvery_; }
     // Trials whose first frame was out since the view opened, this one included.
     int trialsShown() const { return trialsShown_; }
-    // Trials recorded or answered in the view since it opened: the break count.
-    int trialsDone() const { return trialsDone_; }
+    // The answers so far (the form's, the questions after's once given), and the form they answer.
+    const ParticipantAnswers& answers() const { return answers_; }
+    const ParticipantForm& form() const { return form_; }
 
 private:
     void showText(StudyScreen screen, Words text);
@@ -138,18 +184,28 @@ private:
     void pause();
     void resume();
     void changed();
+    void ask(StudyScreen screen, ParticipantForm form);
+    void intakeKey(StudyKey key);
+    void intakeChanged();
+    void beforeInstructions();
+    void afterTrials();
+    void showDebrief();
 
     StudyHost& host_;
     Clock clock_;
     StudyDisplay* display_ = nullptr;
     StudyScreen screen_ = StudyScreen::Blank;
     StudyScreen beforePause_ = StudyScreen::Blank;
-    Words text_, beforePauseText_;
+    Words text_, beforePauseText_, instructions_;
     TrialLayout layout_;
     int blankMs_ = 0, breakEvery_ = 0;
     bool awaitingFrame_ = false, hidden_ = false;
     double pausedSince_ = 0;
-    int trialsShown_ = 0, trialsDone_ = 0;
+    int trialsShown_ = 0;
+    ParticipantForm form_;
+    bool calibration_ = false, afterAsked_ = false;
+    std::optional<ParticipantIntake> intake_;
+    ParticipantAnswers answers_;
 };
 
 }  // namespace yabane

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 
 #include "results/csv.h"
 #include "results/decimal.h"
@@ -113,27 +114,89 @@ std::vector<FormField> readFormFields(std::istream& in, const std::string& name)
     return fields;
 }
 
+std::vector<std::string> ParticipantForm::columns() const
+{
+    std::vector<std::string> names;
+    for (const auto* part : {&fields, &after})
+        for (const FormField& f : *part)
+            names.push_back(f.name);
+    return names;
+}
+
+namespace {
+
+const char* kSpace = " \t\r\n";
+
+std::string trimmed(const std::string& text)
+{
+    const auto first = text.find_first_not_of(kSpace);
+    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+}
+
+// A question after the trials may not take a name the form has.
+void checkAfterNames(const ParticipantForm& form, const std::string& afterName)
+{
+    std::set<std::string> names;
+    for (const FormField& f : form.fields)
+        names.insert(f.name);
+    for (std::size_t i = 0; i < form.after.size(); ++i)
+        if (names.count(form.after[i].name))
+            throw formError(afterName, int(i) + 2,
+                            {"項目名 '" + form.after[i].name + "' は参加者票で使われています",
+                             "the field name '" + form.after[i].name + "' is the participant form's"});
+}
+
+}  // namespace
+
+ParticipantForm participantFormOf(const FormTexts& texts, const std::string& stem)
+{
+    ParticipantForm form;
+    if (texts.fields) {
+        std::istringstream in(*texts.fields);
+        form.fields = readFormFields(in, stem + ".participant.csv");
+    }
+    if (texts.after) {
+        std::istringstream in(*texts.after);
+        form.after = readFormFields(in, stem + ".after.csv");
+    }
+    checkAfterNames(form, stem + ".after.csv");
+    if (texts.consent)
+        form.consent = trimmed(*texts.consent);
+    if (texts.debrief)
+        form.debrief = trimmed(*texts.debrief);
+    return form;
+}
+
 ParticipantForm participantFormFor(const std::string& planPath)
 {
     ParticipantForm form;
     if (planPath.empty())
         return form;
     const std::filesystem::path plan(planPath);
-    const auto stem = plan.parent_path() / plan.stem();
-    const std::string fields = stem.string() + ".participant.csv", consent = stem.string() + ".consent.txt";
-    const std::string fieldsName = plan.stem().string() + ".participant.csv",
-                      consentName = plan.stem().string() + ".consent.txt";
+    const auto stem = (plan.parent_path() / plan.stem()).string();
+    const std::string name = plan.stem().string();
     std::error_code error;
-    if (std::filesystem::exists(fields, error)) {
-        std::ifstream in(fields, std::ios::binary);
-        if (!in || std::filesystem::is_directory(fields, error))
-            throw Error({"参加者票のファイル " + fieldsName + " を開けません",
-                         "cannot open the participant form " + fieldsName},
+    const auto fieldsOf = [&](const std::string& suffix, const Words& kind) {
+        const std::string path = stem + suffix;
+        if (!std::filesystem::exists(path, error))
+            return std::vector<FormField>{};
+        std::ifstream in(path, std::ios::binary);
+        if (!in || std::filesystem::is_directory(path, error))
+            throw Error({kind.japanese + " " + name + suffix + " を開けません",
+                         "cannot open " + kind.english + " " + name + suffix},
                         std::strerror(in ? EISDIR : errno));
-        form.fields = readFormFields(in, fieldsName);
-    }
-    if (std::filesystem::exists(consent, error))
-        form.consent = readShownText(consent, consentName, {"同意文のファイル", "the consent text"});
+        return readFormFields(in, name + suffix);
+    };
+    const auto textOf = [&](const std::string& suffix, const Words& kind) -> std::optional<std::string> {
+        if (!std::filesystem::exists(stem + suffix, error))
+            return std::nullopt;
+        return readShownText(stem + suffix, name + suffix, kind);
+    };
+    form.fields = fieldsOf(".participant.csv", {"参加者票のファイル", "the participant form"});
+    form.after = fieldsOf(".after.csv", {"事後の質問のファイル", "the questions after"});
+    checkAfterNames(form, name + ".after.csv");
+    form.consent = textOf(".consent.txt", {"同意文のファイル", "the consent text"});
+    form.debrief = textOf(".debrief.txt", {"事後説明のファイル", "the debrief text"});
     return form;
 }
 

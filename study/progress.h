@@ -14,6 +14,7 @@ namespace yabane {
 
 struct PlanCount {
     std::size_t practiceLeft = 0;
+    std::size_t practiceDone = 0;  // the plan's practice trials recorded
     std::size_t done = 0;   // the plan's trials recorded, practice left out
     std::size_t left = 0;   // still to run, practice left out: exact, or a most when adaptive
     std::size_t total = 0;  // the plan's places, practice left out

@@ -164,6 +164,7 @@ PlanCount MeasuringRun::count() const
     c.total = plannedTrials();
     for (std::size_t i : trialsLeft())
         ++(plan_->order[i].practice ? c.practiceLeft : c.left);
+    c.practiceDone = plan_->order.size() - c.total - c.practiceLeft;
     c.adaptive = adaptive(plan_->conditions);
     if (!c.adaptive) {
         c.done = c.total - c.left;

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "base/unsafe_text.h"
+#include "results/participants_file.h"
 #include "study/recovery.h"
 
 namespace yabane {
@@ -38,12 +39,40 @@ void MeasurementSession::openResults(const std::string& path, WriteFunction writ
     if (file_ && file_->path() == path)
         file_.reset();
     auto file = std::make_unique<ResultsFile>(path, std::move(write));
+    participants_ = std::make_unique<ParticipantsFile>(participantsPathFor(path));
     adopt(std::move(file), recoveriesBeside(path));
 }
 
-void MeasurementSession::openResults(std::unique_ptr<TrialSink> sink)
+void MeasurementSession::openResults(std::unique_ptr<TrialSink> sink, std::unique_ptr<ParticipantSink> participants)
 {
+    participants_ = std::move(participants);
     adopt(std::move(sink), {});
+}
+
+std::optional<ParticipantRecord> MeasurementSession::participantRow() const
+{
+    return participants_ ? participants_->find(participant_) : std::nullopt;
+}
+
+void MeasurementSession::keepParticipant(const std::vector<std::string>& fields, bool consented,
+                                         std::vector<std::string> answers, const std::string& recordedAt)
+{
+    pendingRow_ = PendingRow{fields, {participant_, id_, recordedAt, consented, std::move(answers)}};
+    writePending();
+}
+
+// The row waiting, as its participant's earlier row had it: its session and time kept.
+void MeasurementSession::writeParticipant()
+{
+    if (!pendingRow_ || !participants_)
+        return;
+    ParticipantRecord record = pendingRow_->record;
+    if (const auto earlier = participants_->find(record.participant)) {
+        record.session = earlier->session;
+        record.recordedAt = earlier->recordedAt;
+    }
+    participants_->keep(pendingRow_->fields, record);
+    pendingRow_.reset();
 }
 
 void MeasurementSession::adopt(std::unique_ptr<TrialSink> sink, std::vector<std::string> recoveries)
@@ -292,7 +321,7 @@ bool MeasurementSession::undoLast(const std::string& recordedAt)
 
 bool MeasurementSession::writePending()
 {
-    if (!hasPending())
+    if (!hasPending() && !pendingRow_)
         return true;
     if (!file_)
         throw NoResultsFileError();
@@ -302,6 +331,7 @@ bool MeasurementSession::writePending()
         file_->append(t.trial);
         t.saved = true;
     }
+    writeParticipant();
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "results/participant_sink.h"
 #include "results/results_file.h"
 #include "results/trial.h"
 #include "study/choice_outcome.h"
@@ -76,9 +77,11 @@ public:
     // stays chosen then. The file it holds may be opened again (after another program changed
     // it); refused then, the session holds none.
     void openResults(const std::string& path, WriteFunction write = {});
-    // The same with a sink of another kind (a browser's storage).
-    void openResults(std::unique_ptr<TrialSink> sink);
+    // The same with a sink of another kind (a browser's storage), and the participants' rows with
+    // it (none: none kept). A results file's participants file is the one beside it.
+    void openResults(std::unique_ptr<TrialSink> sink, std::unique_ptr<ParticipantSink> participants = {});
     const TrialSink* results() const { return file_.get(); }
+    const ParticipantSink* participants() const { return participants_.get(); }
     // The recovery files (study/recovery.h) beside the results file as it was opened.
     const std::vector<std::string>& recoveries() const { return recoveries_; }
 
@@ -118,11 +121,24 @@ public:
     // The trial under way is a forced choice.
     bool choiceUnderWay() const { return started_ && isForcedChoice(placement_.method); }
 
+    // The participant's row kept in an earlier session (a resume), if any. Throws Error when the
+    // participants' rows cannot be read.
+    std::optional<ParticipantRecord> participantRow() const;
+    // Keeps the participant's row under these fields (the form's, then the questions after): the
+    // participant's row kept before is completed, keeping its session and time, else a row of
+    // this session is added. A row that cannot be kept waits, and is written with the next trial
+    // or writePending(); this throws then, as a trial's write does.
+    void keepParticipant(const std::vector<std::string>& fields, bool consented, std::vector<std::string> answers,
+                         const std::string& recordedAt);
+    // A participant's row waits unsaved.
+    bool participantUnsaved() const { return pendingRow_.has_value(); }
+
     // Voids the last trial of this session that counts (practice included), with a line of its
     // own. Returns false when there is none. Throws as record() does.
     bool undoLast(const std::string& recordedAt);
 
-    // Writes what is kept; true when nothing is left unsaved. Throws StreamWriteError.
+    // Writes what is kept (the trials, then a participant's row); true when nothing is left
+    // unsaved. Throws StreamWriteError.
     bool writePending();
     // The program must end and no one can be asked: writes what waits unsaved, in order, into a
     // recovery file of its own (study/recovery.h), where it is then saved, and returns its path.
@@ -151,6 +167,13 @@ private:
     void keep(Trial trial);
 
     std::unique_ptr<TrialSink> file_;
+    std::unique_ptr<ParticipantSink> participants_;
+    struct PendingRow {
+        std::vector<std::string> fields;
+        ParticipantRecord record;
+    };
+    std::optional<PendingRow> pendingRow_;
+    void writeParticipant();
     std::vector<std::string> recoveries_;
     std::string participant_;
     std::optional<double> distanceMm_, pitchMm_;

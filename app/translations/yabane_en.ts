@@ -222,6 +222,18 @@ Start it as a new plan?</translation>
         <source>参加者票</source>
         <translation>Participant form</translation>
     </message>
+    <message>
+        <source>較正</source>
+        <translation>calibration</translation>
+    </message>
+    <message>
+        <source>事後の質問</source>
+        <translation>questions after</translation>
+    </message>
+    <message>
+        <source>事後説明</source>
+        <translation>debrief</translation>
+    </message>
 </context>
 <context>
     <name>PitchCheck</name>

@@ -693,7 +693,7 @@ TEST_F(PlannedSession, AStudyWithoutAWindowRecordsWhatTheWindowRecordsForTheSame
     study.run().session().openResults((folder.path() / "drawn.csv").string());
     study.run().session().setParticipant("P01");
     study.run().startPlan(planPath.string(), 11);
-    study.engine().open(yabane::builtInInstructions(yabane::keysUsed(study.run().plan()->conditions)), 0, 0);
+    study.engine().open({.instructions = yabane::builtInInstructions(yabane::keysUsed(study.run().plan()->conditions)), .blankMs = 0, .breakEvery = 0});
     yabane::testing::playToEnd(study);
     EXPECT_EQ(study.engine().screen(), yabane::StudyScreen::End);
     EXPECT_TRUE(study.takeMessages().empty());
@@ -873,6 +873,7 @@ TEST_F(ParticipantForm, TheNextParticipantsFormComesFirstAndItsTimeIsNoTrialsTim
     QTest::keyClick(view, Qt::Key_Escape);
     ASSERT_FALSE(view->isVisible());
 
+    window->setParticipant("P02");
     window->present();
     EXPECT_TRUE(view->text().startsWith(QString::fromUtf8("この研究への参加に同意しますか。")));
     frames(30);
@@ -889,6 +890,54 @@ TEST_F(ParticipantForm, TheNextParticipantsFormComesFirstAndItsTimeIsNoTrialsTim
     EXPECT_GT(*lines[0].shownAtSeconds, formDone);
     EXPECT_NEAR(lines[0].seconds, 1, 1e-3);
     EXPECT_EQ(yabane::readParticipants(participants().string()).rows.size(), 2u);
+}
+
+// A participant whose session ended unasked (the program killed) comes back: no consent or form
+// again, no second row; after the last trial the questions after and the debrief, and the answers
+// complete the row of the first session.
+TEST_F(ParticipantForm, AResumedParticipantIsNotAskedAgainAndTheQuestionsAfterCompleteTheirRow)
+{
+    std::ofstream(folder.path() / "angles.after.csv") << "name,label-ja,label-en,kind,min,max,choices\n"
+                                                          "noticed,気づいたこと,What you noticed,text,,,\n";
+    std::ofstream(folder.path() / "angles.debrief.txt") << "矢羽の錯視を測りました。\n";
+    auto window = openWindow();
+    window->startPlan(QString::fromStdString(plan().string()), 7);
+    window->present();
+    ParticipantView* view = window->participantView();
+    QTest::keyClick(view, Qt::Key_Return);
+    QTest::keyClicks(view, "21");
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_EQ(view->current(), ParticipantView::Screen::Instructions);
+    QTest::keyClick(view, Qt::Key_Space);
+    for (int i = 0; i < 3; ++i)
+        adjustAndRecord(view, 1, 0);
+    const std::string firstSession = window->session().id();
+    window.reset();
+
+    window = openWindow();
+    window->startPlan(QString::fromStdString(plan().string()), std::nullopt);
+    window->present();
+    view = window->participantView();
+    ASSERT_EQ(view->current(), ParticipantView::Screen::Instructions);
+    QTest::keyClick(view, Qt::Key_Space);
+    for (int i = 0; i < 5; ++i)
+        adjustAndRecord(view, 1, 0);
+    EXPECT_EQ(view->windowTitle(), QString::fromUtf8("参加者画面 — 事後の質問"));
+    QTest::keyClicks(view, "nothing");
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(view->windowTitle(), QString::fromUtf8("参加者画面 — 事後説明"));
+    EXPECT_TRUE(view->text().startsWith(QString::fromUtf8("矢羽の錯視を測りました。")));
+    QTest::keyClick(view, Qt::Key_Space);
+    EXPECT_EQ(view->current(), ParticipantView::Screen::End);
+    ASSERT_TRUE(reporter.messages.isEmpty()) << reporter.messages.join("\n").toStdString();
+
+    const yabane::ParticipantsTable table = yabane::readParticipants(participants().string());
+    EXPECT_EQ(table.fields, (std::vector<std::string>{"age", "gender", "vision", "noticed"}));
+    ASSERT_EQ(table.rows.size(), 1u);
+    EXPECT_EQ(table.rows[0].session, firstSession);
+    EXPECT_EQ(table.rows[0].answers, (std::vector<std::string>{"21", "", "", "nothing"}));
+    EXPECT_EQ(yabane::readResultsLines(results().string()).size(), 8u);
 }
 
 TEST_F(ParticipantForm, AFormThatDoesNotReadIsRefusedBeforeTheViewOpens)

@@ -94,12 +94,14 @@ struct OneTrial : yabane::StudyHost {
     bool answer(bool) override { return false; }
     void shown(double) override {}
     void paused(double) override {}
+    void answered(const yabane::ParticipantAnswers&) override {}
+    void declined() override {}
     yabane::TrialLayout layout;
 };
 
 void showTheTrial(yabane::StudyEngine& engine)
 {
-    engine.open({}, 0, 0);
+    engine.open({});
     engine.press(yabane::StudyKey::Space, false);
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -71,6 +72,47 @@ TEST(ParticipantsFile, ARowCutShortIsLeftOutAndTheNextStartsOnItsOwnLine)
     ASSERT_EQ(t.rows.size(), 2u);
     EXPECT_EQ(t.rows[0].participant, "P01");
     EXPECT_EQ(t.rows[1].participant, "P03");
+}
+
+// The questions after complete the participant's row in its place: one row a participant, the
+// others (a row cut short among them) as they were, the file replaced whole.
+TEST(ParticipantsFile, ARowKeptAgainIsCompletedInItsPlace)
+{
+    testing::TemporaryFolder folder;
+    const std::string path = folder / "r.csv.participants.csv";
+    const std::vector<std::string> fields = {"age", "gender", "noticed"};
+    ParticipantsFile file(path);
+    EXPECT_FALSE(file.find("P01"));
+    file.keep(fields, {"P01", "a1", "t1", true, {"21", "female", ""}});
+    file.keep(fields, {"=P02", "b2", "t2", true, {"30", "male", ""}});
+    std::ofstream(path, std::ios::app | std::ios::binary) << "P03,c3,t3,ye";
+    file.keep(fields, {"P01", "a1", "t1", true, {"21", "female", "矢羽, 長さ"}});
+    EXPECT_EQ(slurp(path), "\xEF\xBB\xBFparticipant,session,recorded-at,consent,age,gender,noticed\r\n"
+                           "P01,a1,t1,yes,21,female,\"矢羽, 長さ\"\r\n"
+                           "\"'=P02\",b2,t2,yes,30,male,\r\n"
+                           "P03,c3,t3,ye\r\n");
+    EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+    ASSERT_TRUE(file.find("P01"));
+    EXPECT_EQ(file.find("P01")->answers[2], "矢羽, 長さ");
+    EXPECT_EQ(file.find("=P02")->session, "b2");
+    // Another form's file is refused, in either way of keeping, and left as it was.
+    const std::string before = slurp(path);
+    EXPECT_THROW(file.keep({"age"}, {"P01", "a1", "t1", true, {"21"}}), Error);
+    EXPECT_THROW(file.keep({"age"}, {"P09", "a9", "t9", true, {"21"}}), Error);
+    EXPECT_EQ(slurp(path), before);
+}
+
+// A page keeps the same text as the file would hold.
+TEST(ParticipantsFile, ThePagesTextIsTheFilesText)
+{
+    testing::TemporaryFolder folder;
+    const std::string path = folder / "r.csv.participants.csv";
+    const ParticipantRecord first{"P01", "a1", "t1", true, {"21", ""}}, done{"P01", "a1", "t1", true, {"21", "x"}};
+    ParticipantsFile(path).keep(kFields, first);
+    EXPECT_EQ(withParticipant("", "P01.participants.csv", kFields, first), slurp(path));
+    ParticipantsFile(path).keep(kFields, done);
+    EXPECT_EQ(withParticipant(withParticipant("", "n", kFields, first), "n", kFields, done), slurp(path));
+    EXPECT_THROW(withParticipant("name,label\r\n", "n", kFields, first), Error);
 }
 
 }  // namespace

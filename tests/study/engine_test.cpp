@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "study/engine.h"
+#include "study/participant_form.h"
 #include "study/instructions.h"
 #include "study/progress.h"
 #include "support/error_message.h"
@@ -36,15 +37,33 @@ struct Host : StudyHost {
     bool record() override
     {
         log += "record ";
+        count1();
         return due;
     }
     bool answer(bool comparisonLonger) override
     {
         log += comparisonLonger ? "answer comparison " : "answer test ";
+        count1();
         return due;
+    }
+    // A trial recorded counts in the plan.
+    void count1()
+    {
+        if (due && count.left > 0) {
+            ++count.done;
+            --count.left;
+        }
     }
     void shown(double now) override { log += "shown " + std::to_string(int(now * 1000)) + " "; }
     void paused(double seconds) override { log += "paused " + std::to_string(int(seconds * 1000)) + " "; }
+    void answered(const ParticipantAnswers& a) override
+    {
+        log += "answered" + std::string(a.consented ? " consented" : "");
+        for (const auto& answer : a.answers)
+            log += " [" + answer + "]";
+        log += " ";
+    }
+    void declined() override { log += "declined "; }
 
     std::deque<TrialLayout> trials;
     bool plan = true, due = true;
@@ -67,7 +86,7 @@ protected:
     // Opens the view and begins: the first trial behind its blank, then shown.
     void beginAndShow()
     {
-        engine.open({"説明", "instructions"}, 300, breakEvery);
+        engine.open({.instructions = {"説明", "instructions"}, .blankMs = 300, .breakEvery = breakEvery});
         engine.press(StudyKey::Space, false);
         showTrial();
     }
@@ -127,7 +146,7 @@ TEST_F(Engine, AnAdjustmentTrialsKeysStepRecordAndGoOn)
     engine.press(StudyKey::Space, false);
     EXPECT_EQ(engine.screen(), StudyScreen::End);
     EXPECT_EQ(engine.text().japanese, "終了しました。ありがとうございました。");
-    EXPECT_EQ(engine.trialsDone(), 2);
+    
     engine.press(StudyKey::Escape, false);
     EXPECT_EQ(take(), "shown 10000 record present | leave ");
 }
@@ -140,13 +159,13 @@ TEST_F(Engine, ARecordWithNoTrialUnderWayStaysOnTheTrial)
     host.due = false;
     engine.press(StudyKey::Enter, false);
     EXPECT_EQ(engine.screen(), StudyScreen::Trial);
-    EXPECT_EQ(engine.trialsDone(), 0);
+
 }
 
 TEST_F(Engine, AForcedChoiceIsAnsweredOnlyOnceItsPairIsOut)
 {
     host.trials = {kChoice, kChoice, kChoice};
-    engine.open({}, 0, 0);
+    engine.open({});
     engine.press(StudyKey::Space, false);
     engine.blankElapsed();
     // Before the first frame: keys do nothing.
@@ -172,26 +191,27 @@ TEST_F(Engine, AForcedChoiceIsAnsweredOnlyOnceItsPairIsOut)
     EXPECT_EQ(take(), "answer comparison present shown 11500 answer test present | blank 0 duration 200 blank 0 ");
 }
 
-// Breaks come after every N trials run in the view, whatever their method, while the plan has more;
-// an outside record counts as one run in the view.
+// Breaks come after every N of the plan's trials recorded (practice included), whatever their
+// method and wherever recorded, while the plan has more.
 TEST_F(Engine, BreaksComeEveryNTrialsWhileThePlanHasMore)
 {
     breakEvery = 2;
     host.trials = {kAdjust, kChoice, kAdjust, kChoice};
-    host.count = {.done = 2, .left = 53, .total = 139, .adaptive = true, .seed = 3};
+    host.count = {.done = 0, .left = 53, .total = 139, .adaptive = true, .seed = 3};
     beginAndShow();
     engine.press(StudyKey::Enter, false);
     showTrial();
     engine.press(StudyKey::Left, false);
     ASSERT_EQ(engine.screen(), StudyScreen::Break);
-    EXPECT_EQ(engine.text().japanese, "休憩\n\n2 試行が終わりました（残り 最大 53）。\n\nSpace キーで続けます。");
+    EXPECT_EQ(engine.text().japanese, "休憩\n\n2 試行が終わりました（残り 最大 51）。\n\nSpace キーで続けます。");
     engine.press(StudyKey::Enter, false);  // only Space goes on
     EXPECT_EQ(engine.screen(), StudyScreen::Break);
     engine.press(StudyKey::Space, false);
     showTrial();
-    engine.recordedOutside();  // the measuring window's record button
+    host.count.done = 3;  // the measuring window's record button
+    engine.recordedOutside();
     showTrial();
-    host.count = {.done = 4, .left = 0, .total = 139, .adaptive = true};
+    host.count.left = 1;
     engine.press(StudyKey::Right, false);  // the fourth and last: the end, no break
     EXPECT_EQ(engine.screen(), StudyScreen::End);
     // Outside a plan there are no breaks.
@@ -203,6 +223,29 @@ TEST_F(Engine, BreaksComeEveryNTrialsWhileThePlanHasMore)
         EXPECT_EQ(engine.screen(), StudyScreen::Blank);
         showTrial();
     }
+}
+
+// Resumed at the 58th trial of a plan with a break every 40: the next break is after the 80th,
+// not after 40 more.
+TEST_F(Engine, AResumedPlanKeepsItsBreaksRhythm)
+{
+    breakEvery = 40;
+    host.count = {.practiceLeft = 0, .practiceDone = 2, .done = 55, .left = 45, .total = 100};
+    host.trials.assign(45, kAdjust);
+    beginAndShow();
+    std::vector<std::size_t> breaksAfter;
+    for (int i = 0; i < 45; ++i) {
+        engine.press(StudyKey::Enter, false);
+        if (engine.screen() == StudyScreen::Break) {
+            breaksAfter.push_back(host.count.done + host.count.practiceDone);
+            engine.press(StudyKey::Space, false);
+        }
+        if (engine.screen() == StudyScreen::End)
+            break;
+        showTrial();
+    }
+    EXPECT_EQ(breaksAfter, (std::vector<std::size_t>{80}));
+    EXPECT_EQ(engine.screen(), StudyScreen::End);
 }
 
 TEST_F(Engine, APauseKeepsItsTimeAndGoesBackToTheScreenAsItWas)
@@ -231,7 +274,7 @@ TEST_F(Engine, APauseKeepsItsTimeAndGoesBackToTheScreenAsItWas)
     showTrial();
     EXPECT_EQ(engine.trialsShown(), 3);
     // A pause in the blank starts the blank again; on the instructions it keeps their text.
-    engine.open({"説明", "instructions"}, 300, 0);
+    engine.open({.instructions = {"説明", "instructions"}, .blankMs = 300});
     engine.press(StudyKey::Escape, false);
     engine.press(StudyKey::Space, false);
     EXPECT_EQ(engine.screen(), StudyScreen::Instructions);
@@ -241,6 +284,119 @@ TEST_F(Engine, APauseKeepsItsTimeAndGoesBackToTheScreenAsItWas)
     take();
     engine.press(StudyKey::Escape, false);
     EXPECT_EQ(take(), "| leave ");
+}
+
+std::vector<FormField> fieldsOf(const std::string& rows)
+{
+    std::istringstream in("name,label-ja,label-en,kind,min,max,choices\n" + rows);
+    return readFormFields(in, "p.participant.csv");
+}
+
+// A plan with everything around its trials: consent, a form of two fields, the questions after,
+// a debrief.
+ParticipantForm wholeForm()
+{
+    return {.fields = fieldsOf("age,年齢,Age,number,18,99,\n"
+                               "hand,利き手,Handedness,choice,,,right:右:right;left:左:left\n"),
+            .consent = "参加しますか。",
+            .after = fieldsOf("noticed,気づいたこと,What you noticed,text,,,\n"),
+            .debrief = "この実験は錯視の大きさを測りました。"};
+}
+
+// The participant's whole session, screen by screen, and what each key and text does on it.
+TEST_F(Engine, TheWholeSessionRunsConsentFormTrialsQuestionsAfterDebriefAndEnd)
+{
+    host.trials = {kAdjust};
+    engine.open({.instructions = {"説明", "instructions"}, .blankMs = 300, .form = wholeForm()});
+    EXPECT_EQ(engine.screen(), StudyScreen::Consent);
+    EXPECT_EQ(engine.text().japanese, "参加しますか。\n\n同意する: Enter　　同意しない: Esc");
+    engine.type("21");  // nothing is typed on the consent
+    engine.press(StudyKey::Enter, false);
+    ASSERT_EQ(engine.screen(), StudyScreen::Form);
+    EXPECT_EQ(engine.text().english.substr(0, 11), "Age (1 of 2");
+    engine.type("2");
+    engine.press(StudyKey::Space, false);  // a space is typed, not a key to go on
+    engine.press(StudyKey::Backspace, false);
+    engine.type("1");
+    engine.press(StudyKey::Enter, false);
+    engine.press(StudyKey::Escape, false);  // back a field, to the age as given
+    EXPECT_NE(engine.text().japanese.find("21▏"), std::string::npos) << engine.text().japanese;
+    engine.press(StudyKey::Escape, false);  // back to the consent: no pause on the form
+    EXPECT_EQ(engine.screen(), StudyScreen::Consent);
+    engine.press(StudyKey::Enter, false);
+    engine.press(StudyKey::Enter, false);  // the age as given
+    engine.press(StudyKey::Down, false);
+    engine.press(StudyKey::Down, false);
+    EXPECT_EQ(take(), "| ");                // nothing kept before the last answer
+    engine.press(StudyKey::Enter, false);  // left-handed
+    EXPECT_EQ(engine.screen(), StudyScreen::Instructions);
+    EXPECT_EQ(take(), "answered consented [21] [left] [] | ");
+    engine.press(StudyKey::Space, false);
+    showTrial();
+    engine.press(StudyKey::Enter, false);
+    ASSERT_EQ(engine.screen(), StudyScreen::After);
+    EXPECT_EQ(engine.text().japanese.substr(0, 29), "気づいたこと（1 / 1）");
+    engine.press(StudyKey::Escape, false);  // nowhere back to, and no pause
+    EXPECT_EQ(engine.screen(), StudyScreen::After);
+    engine.type("矢羽");
+    engine.press(StudyKey::Enter, false);
+    ASSERT_EQ(engine.screen(), StudyScreen::Debrief);
+    EXPECT_EQ(engine.text().english, "この実験は錯視の大きさを測りました。\n\nPress Space to go on.");
+    engine.press(StudyKey::Enter, false);  // only Space goes on
+    EXPECT_EQ(engine.screen(), StudyScreen::Debrief);
+    engine.press(StudyKey::Space, false);
+    EXPECT_EQ(engine.screen(), StudyScreen::End);
+    EXPECT_EQ(take(), "present shown 10000 record present answered consented [21] [left] [矢羽] | blank 300 ");
+    EXPECT_EQ(engine.answers(), (ParticipantAnswers{true, {"21", "left", "矢羽"}}));
+}
+
+TEST_F(Engine, ADeclinedConsentKeepsNothingAndAnyKeyLeaves)
+{
+    host.trials = {kAdjust};
+    engine.open({.instructions = {"説明", "instructions"}, .form = wholeForm()});
+    engine.press(StudyKey::Escape, false);
+    ASSERT_EQ(engine.screen(), StudyScreen::Declined);
+    EXPECT_EQ(engine.text().english, "You chose not to take part. Nothing has been recorded. Thank you.");
+    engine.press(StudyKey::Space, false);
+    EXPECT_EQ(take(), "declined | leave ");
+}
+
+// A participant whose row is kept from an earlier session goes straight to the instructions; the
+// questions after complete the answers given then.
+TEST_F(Engine, AResumedParticipantIsNotAskedAgainAndTheQuestionsAfterCompleteTheirAnswers)
+{
+    host.trials = {kAdjust};
+    engine.open({.instructions = {"説明", "instructions"},
+                 .form = wholeForm(),
+                 .earlier = ParticipantAnswers{true, {"30", "right"}}});
+    EXPECT_EQ(engine.screen(), StudyScreen::Instructions);
+    engine.press(StudyKey::Space, false);
+    showTrial();
+    engine.press(StudyKey::Enter, false);
+    engine.type("なし");
+    engine.press(StudyKey::Enter, false);
+    EXPECT_EQ(take(), "present shown 10000 record present answered consented [30] [right] [なし] | blank 0 ");
+}
+
+// Where the view measures its screen, the instructions wait for it; a plan without a form goes
+// there at once, and keeps no row.
+TEST_F(Engine, TheCalibrationComesBeforeTheInstructionsWhereTheViewHasOne)
+{
+    host.trials = {kAdjust};
+    engine.open({.instructions = {"説明", "instructions"}, .calibration = true});
+    EXPECT_EQ(engine.screen(), StudyScreen::Calibration);
+    for (StudyKey key : {StudyKey::Space, StudyKey::Enter, StudyKey::Escape})
+        engine.press(key, false);
+    EXPECT_EQ(engine.screen(), StudyScreen::Calibration);
+    engine.calibrated();
+    EXPECT_EQ(engine.screen(), StudyScreen::Instructions);
+    engine.calibrated();  // once only
+    EXPECT_EQ(engine.screen(), StudyScreen::Instructions);
+    engine.press(StudyKey::Space, false);
+    showTrial();
+    engine.press(StudyKey::Enter, false);
+    EXPECT_EQ(engine.screen(), StudyScreen::End);
+    EXPECT_EQ(take(), "present shown 10000 record present | blank 0 ");
 }
 
 TEST(PlanProgressWords, TrueForFixedAndAdaptivePlans)

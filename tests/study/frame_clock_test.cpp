@@ -21,7 +21,7 @@ protected:
         study.run().session().openResults(folder / "r.csv");
         study.run().session().setParticipant("P01");
         study.run().startPlan(folder / "plan.csv", 3);
-        study.engine().open(builtInInstructions(keysUsed(study.run().plan()->conditions)), blankMs, 0);
+        study.engine().open({.instructions = builtInInstructions(keysUsed(study.run().plan()->conditions)), .blankMs = blankMs, .breakEvery = 0});
     }
     // One frame at 60 Hz, or `late` frames' time after the one before.
     void frame(int late = 1)

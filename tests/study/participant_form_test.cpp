@@ -68,7 +68,7 @@ TEST(ParticipantFormFile, TheFilesBesideThePlanOrNone)
 {
     testing::TemporaryFolder folder;
     std::ofstream(folder / "study.csv") << "fin-angle\n30\n";
-    EXPECT_TRUE(participantFormFor(folder / "study.csv").empty());
+    EXPECT_FALSE(participantFormFor(folder / "study.csv").asks());
     std::ofstream(folder / "study.consent.txt") << "\n  同意しますか。 \n";
     std::ofstream(folder / "study.participant.csv") << kHeader << "age,年齢,Age,number,,,\n";
     const ParticipantForm form = participantFormFor(folder / "study.csv");

@@ -1,5 +1,6 @@
 // The browser study's expected results: the plan run without a window by the tests' participant
-// (support/study_participant.h), its results file written where asked.
+// (support/study_participant.h), with the plan's own instructions, form, questions after and
+// debrief, its results file (and participants file beside it) written where asked.
 //
 // usage: study_replay PLAN.csv PARTICIPANT SEED RESULTS.csv
 
@@ -24,7 +25,8 @@ int main(int argc, char** argv)
         study.run().session().openResults(argv[4]);
         study.run().session().setParticipant(argv[2]);
         study.run().startPlan(argv[1], std::strtoull(argv[3], nullptr, 10));
-        study.engine().open(yabane::builtInInstructions(yabane::keysUsed(study.run().plan()->conditions)), 0, 0);
+        study.open({.instructions = yabane::instructionsFor("", argv[1], yabane::keysUsed(study.run().plan()->conditions)),
+                    .form = yabane::participantFormFor(argv[1])});
         yabane::testing::playToEnd(study);
         for (const auto& e : study.takeMessages())
             std::fprintf(stderr, "study_replay: %s\n", e.what());

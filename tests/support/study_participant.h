@@ -4,7 +4,9 @@
 // alike: an adjustment lengthened by (its place in the session % 3) steps to the right and
 // recorded with Enter; a forced choice answered as an observer whose PSE is 160 px would answer
 // (the comparison looks longer above it), with the key of the side that looks longer. The timers
-// (blank, duration) end at once and every first frame is out at once.
+// (blank, duration) end at once and every first frame is out at once. It agrees to a consent, and
+// answers a form's and the questions after's fields as kFormAnswer says; a calibration is done at
+// once.
 
 #include <string>
 
@@ -14,6 +16,24 @@
 namespace yabane::testing {
 
 inline constexpr int kObserverPse = 160;
+
+// What the participant types or chooses in a field: a number field its lower bound, else 21; a
+// choice field the first choice (Down once); a text field "ok".
+inline void answerField(StudyEngine& engine, const FormField& field)
+{
+    switch (field.kind) {
+    case FormField::Kind::Number:
+        engine.type(field.min ? std::to_string(int(*field.min)) : "21");
+        break;
+    case FormField::Kind::Choice:
+        engine.press(StudyKey::Down, false);
+        break;
+    case FormField::Kind::Text:
+        engine.type("ok");
+        break;
+    }
+    engine.press(StudyKey::Enter, false);
+}
 
 // The key a forced choice's answer takes.
 inline StudyKey choiceKey(std::int32_t level, bool comparisonLeft)
@@ -29,9 +49,29 @@ inline void playToEnd(DrawnStudy& study, int most = 10000)
     int adjusted = 0;
     for (int i = 0; i < most && engine.screen() != StudyScreen::End; ++i) {
         switch (engine.screen()) {
+        case StudyScreen::Consent:
+            engine.press(StudyKey::Enter, false);
+            break;
+        case StudyScreen::Form:
+        case StudyScreen::After: {
+            const auto& fields = engine.screen() == StudyScreen::Form ? engine.form().fields : engine.form().after;
+            const std::string& text = engine.text().japanese;
+            // The field shown: the one whose "（n / N）" the screen says.
+            for (std::size_t f = 0; f < fields.size(); ++f)
+                if (text.find("（" + std::to_string(f + 1) + " / " + std::to_string(fields.size()) + "）") !=
+                    std::string::npos) {
+                    answerField(engine, fields[f]);
+                    break;
+                }
+            break;
+        }
+        case StudyScreen::Calibration:
+            engine.calibrated();
+            break;
         case StudyScreen::Instructions:
         case StudyScreen::Break:
         case StudyScreen::Pause:
+        case StudyScreen::Debrief:
             engine.press(StudyKey::Space, false);
             break;
         case StudyScreen::Blank:
@@ -49,8 +89,9 @@ inline void playToEnd(DrawnStudy& study, int most = 10000)
                 engine.press(StudyKey::Enter, false);
             }
             break;
+        case StudyScreen::Declined:
         case StudyScreen::End:
-            break;
+            return;
         }
     }
 }
