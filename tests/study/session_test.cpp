@@ -338,5 +338,58 @@ TEST_F(Session, ASinkOfAnotherKindTakesTheTrialsAsAFileDoes)
     EXPECT_FALSE(session.hasPending());
 }
 
+// The participants' rows in memory, refusing while full, as a browser's storage may.
+struct Rows : ParticipantSink {
+    const std::string& path() const override { return name; }
+    std::optional<ParticipantRecord> find(const std::string& participant) const override
+    {
+        for (const auto& r : rows)
+            if (r.participant == participant)
+                return r;
+        return std::nullopt;
+    }
+    void keep(const std::vector<std::string>&, const ParticipantRecord& record) override
+    {
+        if (full)
+            throw StreamWriteError(name, ENOSPC);
+        std::erase_if(rows, [&](const auto& r) { return r.participant == record.participant; });
+        rows.push_back(record);
+    }
+    std::string name = "P01.participants.csv";
+    bool full = false;
+    std::vector<ParticipantRecord> rows;
+};
+
+// A row that cannot be kept waits, is said, and goes with the next trial written; a row kept
+// again (the questions after, in a later session) keeps its first session and time.
+TEST_F(Session, AParticipantsRowWaitsWhenItCannotBeKeptAndKeepsItsFirstSession)
+{
+    auto sink = std::make_unique<Rows>();
+    Rows& rows = *sink;
+    session.openResults(std::make_unique<ResultsFile>(path()), std::move(sink));
+    rows.full = true;
+    EXPECT_THROW(session.keepParticipant({"age"}, true, {"21"}, "t1"), StreamWriteError);
+    EXPECT_TRUE(session.participantUnsaved());
+    EXPECT_FALSE(session.participantRow());
+    rows.full = false;
+    adjust(150);
+    EXPECT_FALSE(session.participantUnsaved());
+    ASSERT_EQ(rows.rows.size(), 1u);
+    EXPECT_EQ(rows.rows[0].session, session.id());
+    EXPECT_EQ(readResultsLines(path()).size(), 1u);
+
+    MeasurementSession later;
+    later.setParticipant("P01");
+    auto same = std::make_unique<Rows>(rows);
+    Rows& kept = *same;
+    later.openResults(std::make_unique<ResultsFile>(folder / "r2.csv"), std::move(same));
+    ASSERT_TRUE(later.participantRow());
+    later.keepParticipant({"age", "noticed"}, true, {"21", "nothing"}, "t2");
+    ASSERT_EQ(kept.rows.size(), 1u);
+    EXPECT_EQ(kept.rows[0].session, session.id());
+    EXPECT_EQ(kept.rows[0].recordedAt, "t1");
+    EXPECT_EQ(kept.rows[0].answers, (std::vector<std::string>{"21", "nothing"}));
+}
+
 }  // namespace
 }  // namespace yabane

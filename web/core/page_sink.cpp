@@ -12,11 +12,9 @@ namespace yabane {
 PageSink::PageSink(std::string name, const std::string& kept, emscripten::val keep)
     : name_(std::move(name)), keep_(std::move(keep))
 {
-    if (kept.empty()) {
-        if (!keep_(std::string(kByteOrderMark) + csvLine(layout_.header())).as<bool>())
-            throw FileCreateError(name_, "the browser's storage did not keep it");
-        return;
-    }
+    if (kept.empty())
+        return;  // the header goes with the first line: nothing is kept before a trial is
+    headed_ = true;
     std::istringstream in(kept);
     ResultsFile::read(in, name_, layout_, lines_, damaged_, largest_);
     for (const auto& t : lines_)
@@ -25,8 +23,10 @@ PageSink::PageSink(std::string name, const std::string& kept, emscripten::val ke
 
 void PageSink::append(const Trial& trial)
 {
-    if (!keep_(csvLine(layout_.cells(trial))).as<bool>())
+    const std::string line = csvLine(layout_.cells(trial));
+    if (!keep_(headed_ ? line : std::string(kByteOrderMark) + csvLine(layout_.header()) + line).as<bool>())
         throw StreamWriteError(name_, 0, "the browser's storage did not keep it");
+    headed_ = true;
     lines_.push_back(trial);
     largest_ = std::max(largest_, trial.number);
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 // The results file of a study in a browser: the page keeps its text (localStorage, and on JATOS the
-// server) through a function called with each line, the header first, which answers whether it
-// was kept. A reloaded page hands the text kept so far, from which the study resumes.
+// server) through a function called with each line (the first with the header before it, so that
+// nothing is kept before a trial is), which answers whether it was kept. A reloaded page hands the
+// text kept so far, from which the study resumes.
 
 #include <emscripten/val.h>
 
@@ -18,7 +19,7 @@ class PageSink : public TrialSink {
 public:
     // name: the file's name as messages and the download give it ("P01.csv"); kept: the text the
     // page kept so far (empty for none); keep(line) -> bool. Throws as a results file does for a
-    // text that is not a results file, and FileCreateError when the header is not kept.
+    // text that is not a results file.
     PageSink(std::string name, const std::string& kept, emscripten::val keep);
 
     const std::string& path() const override { return name_; }
@@ -36,6 +37,7 @@ private:
     std::vector<Trial> lines_;
     std::vector<DamagedLine> damaged_;
     int largest_ = 0;
+    bool headed_ = false;  // the header is kept
 };
 
 }  // namespace yabane

@@ -1,5 +1,6 @@
 // The browser's study: a whole plan run by the engine without a window (study/drawn_study.h), its
-// timers in the page's frames, its results lines kept by the page (web/core/page_sink.h). The page
+// timers in the page's frames, its results lines and participant's row kept by the page
+// (web/core/page_sink.h, web/core/page_participants.h). The page
 // hands in its frames and keys, and asks what to paint.
 
 #include <emscripten.h>
@@ -20,6 +21,9 @@
 #include "study/drawn_study.h"
 #include "study/instructions.h"
 #include "study/progress.h"
+#include "results/results_columns.h"
+#include "study/participant_form.h"
+#include "web/core/page_participants.h"
 #include "web/core/page_sink.h"
 #include "web/core/rgba.h"
 
@@ -54,6 +58,7 @@ std::optional<StudyKey> keyNamed(const std::string& name)
     const std::pair<const char*, StudyKey> keys[] = {
         {"left", StudyKey::Left},   {"right", StudyKey::Right}, {"up", StudyKey::Up},         {"down", StudyKey::Down},
         {"enter", StudyKey::Enter}, {"space", StudyKey::Space}, {"escape", StudyKey::Escape},
+        {"backspace", StudyKey::Backspace},
     };
     for (const auto& [n, key] : keys)
         if (name == n)
@@ -64,6 +69,18 @@ std::optional<StudyKey> keyNamed(const std::string& name)
 const char* screenName(StudyScreen screen)
 {
     switch (screen) {
+    case StudyScreen::Consent:
+        return "consent";
+    case StudyScreen::Form:
+        return "form";
+    case StudyScreen::Declined:
+        return "declined";
+    case StudyScreen::Calibration:
+        return "calibration";
+    case StudyScreen::After:
+        return "after";
+    case StudyScreen::Debrief:
+        return "debrief";
     case StudyScreen::Instructions:
         return "instructions";
     case StudyScreen::Blank:
@@ -80,26 +97,50 @@ const char* screenName(StudyScreen screen)
     return "";
 }
 
+// A text of the options, none where null or absent.
+std::optional<std::string> textOf(const emscripten::val& options, const char* name)
+{
+    const emscripten::val v = options[name];
+    if (v.isNull() || v.isUndefined())
+        return std::nullopt;
+    return v.as<std::string>();
+}
+
 class Study {
 public:
-    // planName: the plan's file name, recorded with each trial; planText: its bytes; instructions:
-    // the plan's own text (empty: the built-in one); seed: digits, or empty for the one kept, else
-    // a new one; kept: the results text the page kept before (empty: none); keep(line) -> bool.
-    Study(const std::string& planName, const std::string& planText, const std::string& instructions,
-          const std::string& participant, const std::string& seed, const std::string& kept, emscripten::val keep)
-        : study_(secondsNow, yabane::localTimeIso8601)
+    // options: planName (the plan's file name, recorded with each trial), planText (its bytes),
+    // instructions (the plan's own text; empty: the built-in one), participant, seed (digits, or
+    // empty for the one kept, else a new one), kept (the results text the page kept before; empty:
+    // none) and keep(line) -> bool; the texts of the files beside the plan (participantForm,
+    // consent, after, debrief: null where there is none); participantsKept (the participants text
+    // kept before) and keepParticipants(text) -> bool.
+    explicit Study(const emscripten::val& options) : study_(secondsNow, yabane::localTimeIso8601)
     {
         try {
+            const std::string planName = options["planName"].as<std::string>();
+            const std::string participant = options["participant"].as<std::string>();
             // The plan is read from the module's own file system, as the desktop reads a file.
             ::mkdir("/plans", 0777);
             const std::string path = "/plans/" + planName;
-            std::ofstream(path, std::ios::binary) << planText;
+            std::ofstream(path, std::ios::binary) << options["planText"].as<std::string>();
+            const std::string stem = planName.size() > 4 && planName.ends_with(".csv")
+                                         ? planName.substr(0, planName.size() - 4)
+                                         : planName;
+            form_ = yabane::participantFormOf({textOf(options, "participantForm"), textOf(options, "consent"),
+                                               textOf(options, "after"), textOf(options, "debrief")},
+                                              stem);
             auto& session = study_.run().session();
             session.setVersion("yabane " YABANE_VERSION " (browser)");
             session.setParticipant(participant);
-            session.openResults(std::make_unique<yabane::PageSink>(participant + ".csv", kept, std::move(keep)));
-            study_.run().startPlan(path, seedOf(seed));
+            session.openResults(
+                std::make_unique<yabane::PageSink>(participant + ".csv", options["kept"].as<std::string>(),
+                                                   options["keep"]),
+                std::make_unique<yabane::PageParticipants>(participant + ".participants.csv",
+                                                           options["participantsKept"].as<std::string>(),
+                                                           options["keepParticipants"]));
+            study_.run().startPlan(path, seedOf(options["seed"].as<std::string>()));
             const auto keys = yabane::keysUsed(study_.run().plan()->conditions);
+            const std::string instructions = options["instructions"].as<std::string>();
             instructions_ =
                 instructions.empty() ? yabane::builtInInstructions(keys) : yabane::Words{instructions, instructions};
         } catch (const yabane::Error& e) {
@@ -113,8 +154,21 @@ public:
         return failure_ ? withCause(*failure_, language(lang)) : std::string();
     }
 
-    // The instructions first; the blank (ms) and a break after every so many trials (0: none).
-    void open(int blankMs, int breakEvery) { study_.engine().open(instructions_, blankMs, breakEvery); }
+    // The consent and the form first (unless this participant answered them before), the
+    // calibration where the page measures the screen, then the instructions; the blank (ms) and a
+    // break after every so many trials (0: none).
+    void open(int blankMs, int breakEvery, bool calibration)
+    {
+        study_.open({.instructions = instructions_,
+                     .blankMs = blankMs,
+                     .breakEvery = breakEvery,
+                     .form = form_,
+                     .calibration = calibration});
+    }
+    // The page's calibration is done (its viewing distance and pitch given with setViewing).
+    void calibrated() { study_.engine().calibrated(); }
+    // Text typed on a screen that takes it.
+    void type(const std::string& text) { study_.engine().type(text); }
 
     // The screen each trial is recorded as seen on.
     void setScreen(const std::string& description, double devicePixelRatio, const std::string& userAgent,
@@ -147,7 +201,7 @@ public:
         const auto key = keyNamed(name);
         if (!key)
             return false;
-        if (repeat)
+        if (repeat && key != StudyKey::Backspace)
             return held_ && study_.engine().repeat(*held_);
         held_ = study_.engine().press(*key, shift);
         return true;
@@ -171,11 +225,26 @@ public:
         s.set("comparisonLength", study_.parameters().ComparisonLength());
         s.set("trialUnderWay", study_.run().session().trialUnderWay());
         s.set("unsaved", int(study_.run().session().unsavedTrials()));
+        s.set("participantUnsaved", study_.run().session().participantUnsaved());
+        s.set("asks", form_.asks());
         s.set("left", study_.frames().left());
         const auto hz = study_.frames().refreshHz();
         s.set("refreshHz", hz ? emscripten::val(*hz) : emscripten::val::null());
         return s;
     }
+
+    // The participant's answers by field name (the form's, then the questions after's), and
+    // whether they agreed to a consent.
+    emscripten::val answers() const
+    {
+        emscripten::val out = emscripten::val::object();
+        const auto& given = study_.engine().answers();
+        const auto columns = form_.columns();
+        for (std::size_t i = 0; i < columns.size() && i < given.answers.size(); ++i)
+            out.set(columns[i], given.answers[i]);
+        return out;
+    }
+    bool consented() const { return study_.engine().answers().consented; }
 
     // The images as RGBA in the module's memory, valid until the next call.
     emscripten::val test()
@@ -207,6 +276,7 @@ private:
 
     yabane::DrawnStudy study_;
     yabane::Words instructions_;
+    yabane::ParticipantForm form_;
     std::optional<yabane::Error> failure_;
     std::optional<yabane::HeldStep> held_;
     std::vector<std::uint8_t> test_, comparison_;
@@ -217,10 +287,11 @@ private:
 EMSCRIPTEN_BINDINGS(yabane_study)
 {
     emscripten::class_<Study>("Study")
-        .constructor<const std::string&, const std::string&, const std::string&, const std::string&, const std::string&,
-                     const std::string&, emscripten::val>()
+        .constructor<const emscripten::val&>()
         .function("failure", &Study::failure)
         .function("open", &Study::open)
+        .function("calibrated", &Study::calibrated)
+        .function("type", &Study::type)
         .function("setScreen", &Study::setScreen)
         .function("setViewing", &Study::setViewing)
         .function("frame", &Study::frame)
@@ -229,5 +300,9 @@ EMSCRIPTEN_BINDINGS(yabane_study)
         .function("state", &Study::state)
         .function("test", &Study::test)
         .function("comparison", &Study::comparison)
-        .function("messages", &Study::messages);
+        .function("messages", &Study::messages)
+        .function("answers", &Study::answers)
+        .function("consented", &Study::consented);
+    // The results file's columns, in order.
+    emscripten::function("resultsHeader", +[] { return yabane::ResultsLayout().header(); });
 }

@@ -1,16 +1,19 @@
 // study.html?plan=PLAN.csv&participant=ID[&seed=N][&blank=MS][&break-every=N][&surround=GREY][&lang=en]
 //   [&calibrate=card,blind-spot][&pitch=MM][&distance=MM]:
 // a whole study from a yabane plan file, run by the same engine as the desktop's participant view
-// (study/drawn_study.h): the same seeded order, placements, tracks and screens. Each trial is a
-// results line kept in localStorage the moment it is recorded (and on JATOS sent to the server),
-// so that a reload resumes at the first trial not recorded; at the end the results file is
-// offered as a download (ID.csv). Before the instructions the participant may measure the pixel pitch
+// (study/drawn_study.h): the same screens in the same order (the consent, the participant form,
+// the questions after and the debrief from the files beside the plan, as the desktop reads them),
+// the same seeded order, placements and tracks. Each trial is a results line kept in localStorage
+// the moment it is recorded (and on JATOS sent to the server), and the participant's answers a
+// row kept beside them, so that a reload resumes at the first trial not recorded without asking
+// again; at the end the results file and the participant's row are offered as downloads (ID.csv,
+// ID.participants.csv). After the form the participant may measure the pixel pitch
 // (calibrate=card) and the viewing distance (calibrate=blind-spot), or the page is given them
 // (pitch=, distance=); both are recorded with every trial (calibration.js).
 
 import loadYabane from './yabane.mjs';
 import { PixelPair } from './pixels.js';
-import { kKeys, keeper, paintTrial, setScreen } from './study_view.js';
+import { handKey, keeper, offerFile, paintTrial, participantsKeeper, planTexts, setScreen } from './study_view.js';
 import { distanceFromBlindSpot, measureBlindSpot, measureCard, pitchFromCard } from './calibration.js';
 
 const query = new URLSearchParams(window.location.search);
@@ -20,6 +23,7 @@ const question = document.getElementById('question');
 const message = document.getElementById('message');
 const notice = document.getElementById('notice');
 const download = document.getElementById('download');
+const downloadParticipants = document.getElementById('download-participants');
 
 function say(text) {
   message.hidden = !text;
@@ -49,9 +53,11 @@ function millimetres(name) {
   return query.get(name) !== null && value > 0 ? value : NaN;
 }
 
+const kSteps = (query.get('calibrate') ?? '').split(',').filter(Boolean);
+
 // The pitch and distance measured or given, recorded with every trial.
 async function calibrate(study) {
-  const steps = (query.get('calibrate') ?? '').split(',').filter(Boolean);
+  const steps = kSteps;
   let pitch = millimetres('pitch'), distance = millimetres('distance');
   const result = {};
   if (steps.includes('card')) {
@@ -79,15 +85,20 @@ async function run() {
     throw new Error(lang === 'en' ? 'the page needs ?plan=PLAN.csv&participant=ID'
                                   : 'ページには ?plan=PLAN.csv&participant=ID が要ります');
   const planName = planUrl.split('/').pop();
-  const [planText, instructions, core] = await Promise.all([
-    text(planUrl, true), text(planUrl.replace(/\.csv$/, '.instructions.txt'), false), loadYabane()]);
+  const [planText, instructions, beside, core] = await Promise.all([
+    text(planUrl, true), text(planUrl.replace(/\.csv$/, '.instructions.txt'), false), planTexts(planUrl),
+    loadYabane()]);
   const store = keeper(`yabane:${planName}:${participant}`);
-  const study = new core.Study(planName, planText, instructions.trim(), participant, query.get('seed') ?? '',
-                               store.text, (line) => store.keep(line));
+  const rows = participantsKeeper(`yabane:${planName}:${participant}:participants`);
+  const study = new core.Study({
+    planName, planText, instructions: instructions.trim(), participant, seed: query.get('seed') ?? '',
+    kept: store.text, keep: (line) => store.keep(line), ...beside,
+    participantsKept: rows.text, keepParticipants: (all) => rows.keep(all),
+  });
   const failure = study.failure(lang);
   if (failure)
     throw new Error(failure);
-  window.yabaneStudy = { state: () => study.state(lang), results: () => store.text };
+  window.yabaneStudy = { state: () => study.state(lang), results: () => store.text, participants: () => rows.text };
   document.body.dataset.ready = 'yes';
 
   const blankMs = whole('blank', 500), breakEvery = whole('break-every', 0);
@@ -107,23 +118,32 @@ async function run() {
   });
   const screen = () => setScreen(study, exact, surround, blankMs, breakEvery);
   screen();
-  await calibrate(study);
-  study.open(blankMs, breakEvery);
+  study.setViewing(millimetres('distance'), millimetres('pitch'));
+  study.open(blankMs, breakEvery, kSteps.length > 0);
 
+  let calibrating = false;
   const paint = () => {
     const state = paintTrial(study, lang, pair, question);
     document.body.dataset.screen = state.screen;
-    words.textContent = state.screen === 'trial' || state.screen === 'blank' ? '' : state.text;
+    words.textContent = state.screen === 'trial' || state.screen === 'blank' || state.screen === 'calibration'
+      ? '' : state.text;
+    if (state.screen === 'calibration' && !calibrating) {
+      calibrating = true;
+      calibrate(study).then(() => {
+        study.calibrated();
+        paint();
+      }, fail);
+    }
     if (state.screen === 'end' && download.hidden)
       offerDownload();
   };
   const offerDownload = () => {
-    const url = URL.createObjectURL(new Blob([store.text], { type: 'text/csv' }));
-    download.href = url;
-    download.download = `${participant}.csv`;
-    download.textContent = lang === 'en' ? `Download the results (${participant}.csv)`
-                                         : `結果をダウンロード（${participant}.csv）`;
-    download.hidden = false;
+    offerFile(download, store.text, `${participant}.csv`,
+              lang === 'en' ? `Download the results (${participant}.csv)` : `結果をダウンロード（${participant}.csv）`);
+    if (rows.text)
+      offerFile(downloadParticipants, rows.text, `${participant}.participants.csv`,
+                lang === 'en' ? `Download your answers (${participant}.participants.csv)`
+                              : `回答をダウンロード（${participant}.participants.csv）`);
     download.click();
   };
   const report = () => {
@@ -133,13 +153,9 @@ async function run() {
   };
 
   window.addEventListener('keydown', (event) => {
-    const name = kKeys[event.key];
-    if (!name)
-      return;
-    event.preventDefault();
     screen();
-    study.press(name, event.shiftKey, event.repeat);
-    report();
+    if (handKey(study, event))
+      report();
   });
   // Closing the tab while a trial is under way asks first.
   window.addEventListener('beforeunload', (event) => {
@@ -158,8 +174,10 @@ async function run() {
   paint();
 }
 
-run().catch((error) => {
+function fail(error) {
   say(error.message);
   document.body.dataset.failed = 'yes';
   document.body.dataset.ready ??= 'failed';
-});
+}
+
+run().catch(fail);

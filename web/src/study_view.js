@@ -4,8 +4,63 @@
 
 export const kKeys = {
   ArrowLeft: 'left', ArrowRight: 'right', ArrowUp: 'up', ArrowDown: 'down',
-  Enter: 'enter', ' ': 'space', Escape: 'escape',
+  Enter: 'enter', ' ': 'space', Escape: 'escape', Backspace: 'backspace',
 };
+
+// What a key gives the engine: a key it takes by name, or a character typed (a form's field);
+// true when the key was the engine's.
+export function handKey(study, event) {
+  const name = kKeys[event.key];
+  if (name) {
+    event.preventDefault();
+    study.press(name, event.shiftKey, event.repeat);
+    return true;
+  }
+  if (event.key.length === 1 && !event.ctrlKey && !event.metaKey && !event.altKey && !event.isComposing) {
+    event.preventDefault();
+    study.type(event.key);
+    return true;
+  }
+  return false;
+}
+
+// The texts beside a plan that the engine shows: the participant form, the consent, the
+// questions after and the debrief (null where the site has none).
+export async function planTexts(planUrl) {
+  const beside = (suffix) => planUrl.replace(/\.csv$/, suffix);
+  const optional = async (url) => {
+    const response = await fetch(url);
+    return response.ok ? response.text() : null;
+  };
+  const [participantForm, consent, after, debrief] = await Promise.all(
+    ['.participant.csv', '.consent.txt', '.after.csv', '.debrief.txt'].map((suffix) => optional(beside(suffix))));
+  return { participantForm, consent, after, debrief };
+}
+
+// The participant's row as the page keeps it: the whole participants text under its key.
+export function participantsKeeper(key) {
+  let kept = window.localStorage.getItem(key) ?? '';
+  return {
+    get text() { return kept; },
+    keep(text) {
+      try {
+        window.localStorage.setItem(key, text);
+      } catch {
+        return false;
+      }
+      kept = text;
+      return true;
+    },
+  };
+}
+
+// A link that downloads a text as a file, shown.
+export function offerFile(link, text, name, words) {
+  link.href = URL.createObjectURL(new Blob([text], { type: 'text/csv' }));
+  link.download = name;
+  link.textContent = words;
+  link.hidden = false;
+}
 
 export const kQuestion = {
   ja: 'どちらが長く見えますか？\u3000← 左\u3000\u3000→ 右',

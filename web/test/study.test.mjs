@@ -171,10 +171,13 @@ test('the jsPsych plugin runs the plan trial by trial as the study page does, it
   const trials = comparable(kept), desktop = comparable(expected(11, 'J1'));
   assert.equal(trials.length, desktop.length);
   trials.forEach((trial, i) => assert.deepEqual(trial, desktop[i], `trial ${i + 1}`));
-  // jsPsych's data: one row a trial, its line and its cells by column, and the row that ends the loop.
-  const data = await page.evaluate(() => window.jsPsych.data.get().values());
-  assert.equal(data.length, trials.length + 1);
-  assert.equal(data.at(-1).plan_done, true);
+  // jsPsych's data: the intake's row (nothing asked here), one row a trial, its line and its cells by
+  // column, the row that ends the loop, and the after part's.
+  const all = await page.evaluate(() => window.jsPsych.data.get().values());
+  assert.equal(all.length, trials.length + 3);
+  assert.deepEqual([all[0].part, all.at(-2).part, all.at(-1).part], ['intake', 'trial', 'after']);
+  assert.equal(all.at(-2).plan_done, true);
+  const data = all.slice(1, -1);
   const lines = kept.trim().split('\r\n').slice(1);
   data.slice(0, -1).forEach((row, i) => {
     assert.equal(row.line, `${lines[i]}\r\n`);
