@@ -44,6 +44,8 @@ ExclusionRules declaredExclusions(const std::vector<Trial>& trials)
             rules.outlierMad = *number;
         else if (key == "exclude-poor-fits")
             rules.poorFit = value == "yes";
+        else if (key == "exclude-focus-lost")
+            rules.focusLost = value == "yes";
     }
     return rules;
 }
@@ -54,6 +56,13 @@ Excluded excludeTrials(std::vector<Trial> trials, const ExclusionRules& rules)
     std::vector<bool> drop(trials.size(), false);
     for (std::size_t i = 0; i < trials.size(); ++i) {
         const Trial& t = trials[i];
+        if (rules.focusLost && t.focusLost && *t.focusLost > 0) {
+            drop[i] = true;
+            out.exclusions.push_back({t.participant, t.session, t.number, "focus-lost",
+                                      std::to_string(*t.focusLost) + " (" +
+                                          fixedDecimal(t.awaySeconds.value_or(0), 3) + " s away)"});
+            continue;
+        }
         if (!isForcedChoice(t.method) || !t.rtMs)
             continue;
         const char* rule = rules.rtMinMs && *t.rtMs < *rules.rtMinMs   ? "rt-min"
@@ -68,7 +77,7 @@ Excluded excludeTrials(std::vector<Trial> trials, const ExclusionRules& rules)
         // Each adjustment cell's lengths: its median and scaled MAD.
         std::map<std::pair<std::string, Condition>, std::vector<std::size_t>> cells;
         for (std::size_t i = 0; i < trials.size(); ++i)
-            if (!isForcedChoice(trials[i].method))
+            if (!isForcedChoice(trials[i].method) && !drop[i])
                 cells[{trials[i].participant, trials[i].condition}].push_back(i);
         std::vector<std::pair<std::size_t, std::string>> outliers;  // by trial, with the cell's figures
         for (const auto& [cell, members] : cells) {
@@ -137,6 +146,12 @@ Words exclusionsWords(const ExclusionRules& rules, const std::vector<Exclusion>&
             std::count_if(exclusions.begin(), exclusions.end(), [&](const Exclusion& e) { return e.rule == rule; }));
     };
     std::vector<std::string> j, e;
+    if (rules.focusLost) {
+        const int n = count("focus-lost");
+        j.push_back("参加者が全画面・ウィンドウの焦点・ページの表示を離れた " + std::to_string(n) + " 試行");
+        e.push_back(std::to_string(n) + (n == 1 ? " trial" : " trials") +
+                    " during which the participant left full screen, the window's focus or the page");
+    }
     if (rules.rtMinMs || rules.rtMaxMs) {
         const int n = count("rt-min") + count("rt-max");
         std::string boundsJ, boundsE;

@@ -10,6 +10,8 @@
 //   poor-fit        a participant with a forced-choice cell whose psychometric function could
 //                   not be fitted, or fits its answers poorly: the bootstrap's goodness-of-fit
 //                   (deviance) p below .05. All of that participant's trials go (trial 0).
+//   focus-lost      a trial the participant left (full screen, the window's focus or the page's
+//                   visibility lost; the trial's focus-lost), where the view watched for it.
 //
 // The trial rules apply first, then the participants' fits are made of the trials left.
 
@@ -28,14 +30,15 @@ struct ExclusionRules {
     std::optional<double> rtMinMs, rtMaxMs;
     std::optional<double> outlierMad;
     bool poorFit = false;
-    bool any() const { return rtMinMs || rtMaxMs || outlierMad || poorFit; }
+    bool focusLost = false;
+    bool any() const { return rtMinMs || rtMaxMs || outlierMad || poorFit || focusLost; }
 };
 
 struct Exclusion {
     std::string participant, session;
     int trial = 0;     // 0: the participant's every trial
-    std::string rule;  // "rt-min", "rt-max", "outlier-mad", "poor-fit"
-    std::string value;  // the answer time (ms), the length and its cell's median and MAD, the p
+    std::string rule;  // "rt-min", "rt-max", "outlier-mad", "poor-fit", "focus-lost"
+    std::string value;  // the answer time (ms), the length and its cell's median and MAD, the p, the times left
 };
 
 struct Excluded {
@@ -47,7 +50,7 @@ struct Excluded {
 // Throws Error naming both when the trials declare two different sets.
 ExclusionRules declaredExclusions(const std::vector<Trial>& trials);
 
-// The trial rules (rt-min, rt-max, outlier-mad).
+// The trial rules (focus-lost, rt-min, rt-max, outlier-mad).
 Excluded excludeTrials(std::vector<Trial> trials, const ExclusionRules& rules);
 // poor-fit: the participants whose cells of this summary fit poorly, and all their trials.
 Excluded excludePoorFits(std::vector<Trial> trials, const std::vector<ParticipantCondition>& summary);

@@ -69,6 +69,9 @@ public:
     bool answer(bool comparisonLonger) override { return window_.answerTrial(comparisonLonger); }
     void shown(double at) override { window_.run_.frameShown(at); }
     void paused(double seconds) override { window_.run_.paused(seconds); }
+    // The lab's view is not watched for focus: the experimenter's window may take it.
+    void leftTrial() override {}
+    void returned(double) override {}
     void answered(const yabane::ParticipantAnswers& answers) override { window_.keepParticipant(answers); }
     void declined() override
     {

@@ -234,7 +234,14 @@ void ParticipantView::nameScreen()
     case Screen::Break:
         screen = tr("休憩");
         break;
+    case Screen::Check:
+        screen = tr("確認");
+        break;
+    case Screen::Away:
+        screen = tr("離席");
+        break;
     case Screen::Declined:
+    case Screen::Unsuitable:
     case Screen::End:
         screen = tr("終了");
         break;

@@ -6,6 +6,7 @@ yabane::ScreenInfo screenInfoOf(const QScreen& screen)
 {
     const QSize size = screen.geometry().size() * screen.devicePixelRatio();
     yabane::ScreenInfo info;
+    info.setting = "desktop";
     info.description = QString("%1 %2x%3").arg(screen.name()).arg(size.width()).arg(size.height()).toStdString();
     info.devicePixelRatio = screen.devicePixelRatio();
     if (screen.refreshRate() > 0)

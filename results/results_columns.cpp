@@ -250,6 +250,10 @@ std::vector<ResultsColumn> makeTable()
     c.push_back(decimal("figure-cd-m2", &Trial::figureCdM2, 3));
     c.push_back(yesNo("chin-rest", &Trial::chinRest));
     c.push_back(text("exclusions", &Trial::exclusions));
+    c.push_back(text("setting", &Trial::setting));
+    c.push_back(text("link-ids", &Trial::linkIds));
+    c.push_back(maybeInteger("focus-lost", &Trial::focusLost));
+    c.push_back(decimal("away-s", &Trial::awaySeconds, 3));
     return c;
 }
 

@@ -147,6 +147,16 @@ struct Trial {
     // A browser's: its user agent, and whether one image pixel was one screen pixel.
     SharedText userAgent;
     std::optional<bool> pixelsExact;
+    // Where the trial was run: "desktop" (the lab's program) or "browser"; empty in an earlier
+    // version's file.
+    SharedText setting;
+    // The IDs a recruitment link gave ("STUDY_ID=6a1&SESSION_ID=b2", as a link's query writes
+    // them), empty where none.
+    SharedText linkIds;
+    // Where the view watches it: how often the participant left the trial (full screen, the
+    // window's focus or the page's visibility lost) and the seconds away in all.
+    std::optional<int> focusLost;
+    std::optional<double> awaySeconds;
 
     friend bool operator==(const Trial&, const Trial&) = default;
 

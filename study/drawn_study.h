@@ -57,6 +57,8 @@ private:
     bool answer(bool comparisonLonger) override;
     void shown(double now) override { run_.frameShown(now); }
     void paused(double seconds) override { run_.paused(seconds); }
+    void leftTrial() override { run_.leftTrial(); }
+    void returned(double seconds) override { run_.returned(seconds); }
     void answered(const ParticipantAnswers& answers) override;
     void declined() override {}
 

@@ -3,11 +3,21 @@
 #include <algorithm>
 #include <utility>
 
+#include "results/decimal.h"
+
 namespace yabane {
 namespace {
 
 const Words kPause{"中断しますか？ Esc: 中断 / Space: 続ける", "Stop here? Esc: stop / Space: go on"};
 const Words kEnd{"終了しました。ありがとうございました。", "Finished. Thank you."};
+const Words kChecking{"画面を確かめています…", "Checking the screen…"};
+const Words kFullScreen{"全画面で行います。Space キーを押してください。", "The study runs in full screen. Press Space."};
+const Words kAway{"画面を離れたため、この試行を初めから示します。\n\nSpace キーで続けます。",
+                  "You left the screen, so this trial will be shown again from its start.\n\nPress Space to go on."};
+const Words kTouchOnly{"この機器（タッチ画面だけの機器）では参加できません。キーボードのあるコンピュータでお願いします。"
+                       "何も記録していません。",
+                       "This study cannot be taken on a touch-only device: please use a computer with a keyboard. "
+                       "Nothing has been recorded."};
 const Words kDebriefGoOn{"\n\nSpace キーで次へ進みます。", "\n\nPress Space to go on."};
 
 }  // namespace
@@ -31,18 +41,82 @@ void StudyEngine::open(StudyOpening opening)
     afterAsked_ = false;
     intake_.reset();
     answers_ = {};
-    if (opening.earlier) {
-        answers_ = std::move(*opening.earlier);
-        answers_.answers.resize(form_.columns().size());
-        beforeInstructions();
+    requirements_ = opening.requirements;
+    fullScreenWanted_ = false;
+    answers_ = opening.earlier ? std::move(*opening.earlier) : ParticipantAnswers{};
+    answers_.answers.resize(form_.columns().size());
+    asked_ = opening.earlier.has_value();
+    if (opening.checks) {
+        showText(StudyScreen::Check, kChecking);
         return;
     }
-    answers_.answers.resize(form_.columns().size());
-    if (form_.consent || !form_.fields.empty()) {
+    intake();
+}
+
+// The consent and the form, unless answered in an earlier session.
+void StudyEngine::intake()
+{
+    if (!asked_ && (form_.consent || !form_.fields.empty())) {
         ask(form_.consent ? StudyScreen::Consent : StudyScreen::Form, {form_.fields, form_.consent});
         return;
     }
     beforeInstructions();
+}
+
+void StudyEngine::checked(const ViewCheck& check)
+{
+    if (screen_ != StudyScreen::Check)
+        return;
+    const auto hz = [](double v) { return trimmedDecimal(v, 1); };
+    if (check.touchOnly && !requirements_.touchOnlyAllowed) {
+        showText(StudyScreen::Unsuitable, kTouchOnly);
+        return;
+    }
+    const bool ranged = requirements_.refreshMinHz || requirements_.refreshMaxHz;
+    if (ranged && check.refreshHz &&
+        ((requirements_.refreshMinHz && *check.refreshHz < *requirements_.refreshMinHz) ||
+         (requirements_.refreshMaxHz && *check.refreshHz > *requirements_.refreshMaxHz))) {
+        const std::string low = requirements_.refreshMinHz ? hz(*requirements_.refreshMinHz) : "",
+                          high = requirements_.refreshMaxHz ? hz(*requirements_.refreshMaxHz) : "";
+        const Words range = requirements_.refreshMinHz && requirements_.refreshMaxHz
+                                ? Words{low + "〜" + high + " Hz", "from " + low + " to " + high + " Hz"}
+                            : requirements_.refreshMinHz ? Words{low + " Hz 以上", "at least " + low + " Hz"}
+                                                         : Words{high + " Hz 以下", "at most " + high + " Hz"};
+        showText(StudyScreen::Unsuitable,
+                 {"この画面のリフレッシュレート（" + hz(*check.refreshHz) + " Hz）では参加できません（" + range.japanese +
+                      "が要ります）。何も記録していません。",
+                  "This study cannot be taken on a screen refreshing at " + hz(*check.refreshHz) + " Hz (it needs " +
+                      range.english + "). Nothing has been recorded."});
+        return;
+    }
+    Words wanted;
+    fullScreenWanted_ = false;
+    if (check.width < check.neededWidth || check.height < check.neededHeight) {
+        const auto size = [](int w, int h) { return std::to_string(w) + " × " + std::to_string(h); };
+        wanted = {"ウィンドウを大きくしてください（今 " + size(check.width, check.height) + " 画素、要 " +
+                      size(check.neededWidth, check.neededHeight) + " 画素）。",
+                  "Please make the window larger (it is " + size(check.width, check.height) + " pixels; the study needs " +
+                      size(check.neededWidth, check.neededHeight) + ")."};
+    } else if (!check.fullScreen) {
+        wanted = kFullScreen;
+        fullScreenWanted_ = true;
+    } else if (ranged && !check.refreshHz) {
+        wanted = kChecking;
+    } else {
+        intake();
+        return;
+    }
+    if (wanted.japanese != text_.japanese)
+        showText(StudyScreen::Check, wanted);
+}
+
+void StudyEngine::left()
+{
+    if (screen_ != StudyScreen::Trial && screen_ != StudyScreen::Blank)
+        return;
+    awaySince_ = clock_();
+    host_.leftTrial();
+    showText(StudyScreen::Away, kAway);
 }
 
 void StudyEngine::beforeInstructions()
@@ -222,11 +296,20 @@ std::optional<HeldStep> StudyEngine::press(StudyKey key, bool shift)
         intakeKey(key);
         return std::nullopt;
     case StudyScreen::Declined:
+    case StudyScreen::Unsuitable:
         if (display_)
             display_->leave();
         return std::nullopt;
     case StudyScreen::Calibration:
+    case StudyScreen::Check:
         return std::nullopt;
+    case StudyScreen::Away:
+        if (key == StudyKey::Space) {
+            host_.returned(clock_() - awaySince_);
+            blankThenShow(layout_);
+            return std::nullopt;
+        }
+        break;
     case StudyScreen::Debrief:
         if (key == StudyKey::Space)
             showText(StudyScreen::End, kEnd);

@@ -7,6 +7,10 @@
 // records and answers.
 //
 // Screens, one at a time, in the participant's order:
+//   check         where the view checks its screen (a browser's window, full screen, refresh,
+//                 device; checked()): what is wanted is said until all holds. A device the plan
+//                 does not admit (touch only, a refresh out of its range) ends at unsuitable:
+//                 nothing is recorded, any key leaves
 //   consent       the plan's consent text: Enter agrees, Esc declines
 //   form          the participant form's fields in turn (study/participant_intake.h): typed text,
 //                 Up and Down to choose, Backspace, Enter to go on, Esc back a field; its answers are
@@ -29,7 +33,10 @@
 //                 their answers complete the participant's row
 //   debrief       the plan's debrief text; Space goes on
 //   end           Escape leaves
-//   pause         Escape on a screen of the trials (instructions, blank, trial, break); a second
+//   away          the participant left a trial or its blank (left(): full screen, focus or
+//                 visibility lost): said, and Space shows the trial again from its blank, its time
+//                 away handed to the host
+//   pause         Escape on a screen of the trials (instructions, blank, trial, break, away); a second
 //                 Escape leaves, Space goes back to the screen as it was: a blank starts again, a
 //                 forced choice is shown again from the blank (its duration and answer time anew),
 //                 a trial's time away is handed to the host
@@ -46,11 +53,15 @@
 #include "base/language.h"
 #include "study/participant_form.h"
 #include "study/participant_intake.h"
+#include "study/plan.h"
 #include "study/progress.h"
 
 namespace yabane {
 
-enum class StudyScreen { Consent, Form, Declined, Calibration, Instructions, Blank, Trial, Break, After, Debrief, End, Pause };
+enum class StudyScreen {
+    Check, Unsuitable, Consent, Form, Declined, Calibration, Instructions, Blank, Trial, Break, Away, After, Debrief,
+    End, Pause
+};
 
 // The keys the view hands on; what else is typed comes as text (StudyEngine::type).
 enum class StudyKey { Left, Right, Up, Down, Enter, Space, Escape, Backspace };
@@ -62,12 +73,23 @@ struct ParticipantAnswers {
     friend bool operator==(const ParticipantAnswers&, const ParticipantAnswers&) = default;
 };
 
+// What a view says of its screen before the instructions.
+struct ViewCheck {
+    int width = 0, height = 0;              // the window's inside, device pixels
+    int neededWidth = 0, neededHeight = 0;  // what the pair takes with its jitter, device pixels
+    bool fullScreen = false;
+    std::optional<double> refreshHz{};  // as measured; none until it is
+    bool touchOnly = false;             // no keyboard or mouse, only a touch screen
+};
+
 // What the participant's session opens with.
 struct StudyOpening {
-    Words instructions;
+    Words instructions{};
     int blankMs = 0, breakEvery = 0;  // milliseconds; trials (0: no breaks)
     ParticipantForm form{};           // the consent, the form, the questions after, the debrief
     bool calibration = false;         // the view measures its screen before the instructions
+    bool checks = false;              // the view checks its screen first (checked())
+    DeviceRequirements requirements{};
     // What this participant answered in an earlier session (a resume): not asked again.
     std::optional<ParticipantAnswers> earlier{};
 };
@@ -110,6 +132,10 @@ public:
     virtual void answered(const ParticipantAnswers& answers) = 0;
     // The participant declined the consent: nothing is kept.
     virtual void declined() = 0;
+    // The participant left the trial under way (full screen, focus, visibility), and came back
+    // after this long.
+    virtual void leftTrial() = 0;
+    virtual void returned(double seconds) = 0;
 };
 
 // What the view does for the engine.
@@ -158,6 +184,13 @@ public:
     void frameShown();
     // The view's calibration is done: the instructions follow.
     void calibrated();
+    // What the view sees of its screen now; on the check screen, what it says or where it goes.
+    void checked(const ViewCheck& check);
+    // On the check screen: the view is to ask for full screen when Space is pressed.
+    bool fullScreenWanted() const { return screen_ == StudyScreen::Check && fullScreenWanted_; }
+    // The participant left the view (full screen, focus, visibility): a trial or its blank is
+    // left for the away screen. Elsewhere nothing happens.
+    void left();
 
     StudyScreen screen() const { return screen_; }
     const Words& text() const { return text_; }  // the screen's text; empty for blank and trial
@@ -188,6 +221,7 @@ private:
     void intakeKey(StudyKey key);
     void intakeChanged();
     void beforeInstructions();
+    void intake();
     void afterTrials();
     void showDebrief();
 
@@ -204,6 +238,9 @@ private:
     int trialsShown_ = 0;
     ParticipantForm form_;
     bool calibration_ = false, afterAsked_ = false;
+    DeviceRequirements requirements_;
+    bool fullScreenWanted_ = false, asked_ = false;
+    double awaySince_ = 0;
     std::optional<ParticipantIntake> intake_;
     ParticipantAnswers answers_;
 };

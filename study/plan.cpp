@@ -175,9 +175,23 @@ std::vector<PlannedCondition> readPlan(std::istream& in, const std::string& plan
                                               {" 0.1 から 100 までの数です", "is a number from 0.1 to 100"});
                         exclusions[name] = cell;
                     }
-                } else if (name == "exclude-poor-fits") {
+                } else if (name == "exclude-poor-fits" || name == "exclude-focus-lost") {
                     if (!cell.empty())
                         exclusions[name] = yesNo(cell, planName, row.line, name) ? "yes" : "no";
+                } else if (name == "refresh-min" || name == "refresh-max") {
+                    if (!cell.empty()) {
+                        const auto hz = readDecimal(cell);
+                        if (!hz || *hz < 1 || *hz > 1000)
+                            throw columnError(planName, row.line, name,
+                                              {" 1 から 1000 までの数（Hz）です", "is a number from 1 to 1000 (Hz)"});
+                        (name == "refresh-min" ? c.device.refreshMinHz : c.device.refreshMaxHz) = *hz;
+                        c.deviceGiven = true;
+                    }
+                } else if (name == "touch-only") {
+                    if (!cell.empty()) {
+                        c.device.touchOnlyAllowed = yesNo(cell, planName, row.line, name);
+                        c.deviceGiven = true;
+                    }
                 } else if (readMethodColumn(name, cell, c, planName, row.line)) {
                 } else if (name == "comparison-side") {
                     if (cell == "left")
@@ -194,7 +208,7 @@ std::vector<PlannedCondition> readPlan(std::istream& in, const std::string& plan
                 }
             }
             checkMethodRow(c, repetitionsGiven, planName);
-            for (const char* key : {"rt-min", "rt-max", "outlier-mad", "exclude-poor-fits"})
+            for (const char* key : {"rt-min", "rt-max", "outlier-mad", "exclude-poor-fits", "exclude-focus-lost"})
                 if (const auto given = exclusions.find(key); given != exclusions.end())
                     c.exclusions += (c.exclusions.empty() ? "" : " ") + std::string(key) + "=" + given->second;
             if (exclusions.count("rt-min") && exclusions.count("rt-max") &&
@@ -208,6 +222,17 @@ std::vector<PlannedCondition> readPlan(std::istream& in, const std::string& plan
                                                   " 行目と違います（計画のどの行でも同じにします）",
                                               "the exclusions differ from line " + std::to_string(earlier.line) +
                                                   "'s (they are the same in every row)"});
+            if (c.device.refreshMinHz && c.device.refreshMaxHz && *c.device.refreshMinHz > *c.device.refreshMaxHz)
+                throw columnError(planName, row.line, "refresh-min",
+                                  {" refresh-max 以下にします", "must not be above refresh-max"});
+            if (c.deviceGiven)
+                for (const auto& earlier : plan)
+                    if (earlier.deviceGiven && !(earlier.device == c.device))
+                        throw PlanError(planLine(planName, row.line) +
+                                        Words{"機器の条件が " + std::to_string(earlier.line) +
+                                                  " 行目と違います（計画のどの行でも同じにします）",
+                                              "the device's requirements differ from line " +
+                                                  std::to_string(earlier.line) + "'s (they are the same in every row)"});
             plan.push_back(c);
         }
     } catch (const CsvError& e) {
@@ -344,6 +369,14 @@ std::vector<PlannedTrial> trialOrder(const std::vector<PlannedCondition>& plan, 
         t.offsetY = around(0, c.positionJitter, random);
     }
     return trials;
+}
+
+DeviceRequirements deviceRequirementsOf(const std::vector<PlannedCondition>& plan)
+{
+    for (const auto& c : plan)
+        if (c.deviceGiven)
+            return c.device;
+    return {};
 }
 
 }  // namespace yabane

@@ -53,6 +53,15 @@ struct ForcedChoice {
     std::vector<std::string> given;  // the columns of some methods only this row fills, for the check
 };
 
+// What a plan asks of a browser's device: a refresh within a range (the columns refresh-min and
+// refresh-max, Hz), and whether a touch-only device (no keyboard or mouse) may take part
+// (touch-only: yes; no, the default, turns it away). The same in every row that gives them.
+struct DeviceRequirements {
+    std::optional<double> refreshMinHz{}, refreshMaxHz{};
+    bool touchOnlyAllowed = false;
+    friend bool operator==(const DeviceRequirements&, const DeviceRequirements&) = default;
+};
+
 struct PlannedCondition {
     int line = 0;                                                          // in the plan file
     std::array<std::optional<std::string>, kIntegerFields.size()> fields;  // unset: the default text
@@ -69,10 +78,14 @@ struct PlannedCondition {
     ForcedChoice forcedChoice;
 
     // The study's exclusions, declared in advance and the same in every row that gives them: the
-    // columns rt-min, rt-max, outlier-mad and exclude-poor-fits as "rt-min=150 rt-max=3000
-    // outlier-mad=3 exclude-poor-fits=yes" (those given, in that order), recorded with every trial
-    // for yabane-report (analysis/exclusions.h). Empty where the plan declares none.
+    // columns rt-min, rt-max, outlier-mad, exclude-poor-fits and exclude-focus-lost as
+    // "rt-min=150 rt-max=3000 outlier-mad=3 exclude-poor-fits=yes exclude-focus-lost=yes" (those
+    // given, in that order), recorded with every trial for yabane-report (analysis/exclusions.h).
+    // Empty where the plan declares none.
     std::string exclusions;
+    // What the row asks of a browser's device; given: the columns the row fills.
+    DeviceRequirements device;
+    bool deviceGiven = false;
 
     // Whether the comparison starts as the window's preset puts it (30 off, height adjustable).
     bool presetStart() const { return startOffset == 30 && startJitter == 0 && adjustHeight; }
@@ -103,6 +116,9 @@ PlanError columnError(const std::string& name, int line, const std::string& colu
 // Reads and checks every row before anything starts; throws PlanError. The name is the plan's
 // file name, for the messages of the protocol's columns.
 std::vector<PlannedCondition> readPlan(std::istream& in, const std::string& name = "plan");
+
+// What the plan asks of a browser's device: the rows' that give it (all alike).
+DeviceRequirements deviceRequirementsOf(const std::vector<PlannedCondition>& plan);
 
 // The places a row takes in the order.
 std::int64_t plannedTrialsOf(const PlannedCondition& condition);

@@ -82,6 +82,8 @@ public:
         session_.comparisonChanged(length, height, now);
     }
     void paused(double seconds) { session_.paused(seconds); }
+    void leftTrial() { session_.leftTrial(); }
+    void returned(double seconds) { session_.returned(seconds); }
 
     // Records the trial under way with the comparison as it stands and the screen it is seen on.
     // Returns whether a trial was under way: it is then recorded, or kept

@@ -113,6 +113,8 @@ void MeasurementSession::trialStarted(const Condition& condition, int comparison
 {
     placement_ = placement;
     pausedSeconds_ = 0;
+    awayTimes_ = 0;
+    awaySeconds_ = 0;
     changes_.clear();
     started_ = true;
     condition_ = condition;
@@ -249,6 +251,12 @@ const SessionTrial& MeasurementSession::recordTrial(std::int32_t length, std::in
     t.userAgent = screen_.userAgent;
     t.pixelsExact = screen_.pixelsExact;
     t.vsync = screen_.vsync;
+    t.setting = screen_.setting;
+    t.linkIds = screen_.linkIds;
+    if (screen_.focusWatched) {
+        t.focusLost = awayTimes_;
+        t.awaySeconds = awaySeconds_;
+    }
     if (const auto& check = screen_.check) {
         t.checkAt = check->at;
         t.checkHz = check->refreshHz;

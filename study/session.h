@@ -42,8 +42,14 @@ struct ScreenInfo {
     std::optional<bool> pixelsExact;
     // Whether the view's frames were swaps synchronised to the display; none where not counted.
     std::optional<bool> vsync;
+    // "desktop" or "browser", recorded with every trial.
+    std::string setting{};
+    // The IDs the recruitment link gave, as its query writes them; empty where none.
+    std::string linkIds{};
+    // Whether the view watches the participant leave a trial (full screen, focus, visibility).
+    bool focusWatched = false;
     // The last timing check of this screen, if any.
-    std::optional<TimingCheckRecord> check;
+    std::optional<TimingCheckRecord> check{};
 };
 
 // What the experimenter knows of the display, where told; recorded with every trial.
@@ -104,6 +110,10 @@ public:
     void comparisonChanged(std::int32_t length, std::int32_t height, double now);
     // The trial spent this long on the pause screen.
     void paused(double seconds) { pausedSeconds_ += seconds; }
+    // The participant left the trial (full screen, focus, visibility), and came back after this
+    // long.
+    void leftTrial() { ++awayTimes_; }
+    void returned(double seconds) { awaySeconds_ += seconds; }
     bool trialUnderWay() const { return started_; }
 
     // Records the trial under way with the comparison as it stands; recordedAt is the local time,
@@ -196,6 +206,8 @@ private:
     std::optional<double> shownAt_, lastShownAt_;
     TrialPlacement placement_;
     double pausedSeconds_ = 0;
+    int awayTimes_ = 0;
+    double awaySeconds_ = 0;
     std::vector<std::pair<double, std::pair<std::int32_t, std::int32_t>>> changes_;  // time, size
 
     std::vector<SessionTrial> trials_;

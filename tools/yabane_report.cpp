@@ -87,8 +87,11 @@ bool parseOptions(const QStringList& arguments, Options& options, bool& done)
     const QCommandLineOption poorFits(
         QStringLiteral("exclude-poor-fits"),
         QStringLiteral("leave out participants with a forced-choice fit that fails (deviance p below .05)"));
+    const QCommandLineOption focusLost(
+        QStringLiteral("exclude-focus-lost"),
+        QStringLiteral("leave out trials during which the participant left full screen, the window or the page"));
     parser.addOptions({help, version, out, bars, width, height, dpi, font, noFigures, lang, only, rtMin, rtMax,
-                       outlierMad, poorFits});
+                       outlierMad, poorFits, focusLost});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("results files (one or more)"),
                                  QStringLiteral("FILE..."));
     if (!parser.parse(arguments))
@@ -148,6 +151,7 @@ bool parseOptions(const QStringList& arguments, Options& options, bool& done)
         *options.settings.exclusions.rtMinMs >= *options.settings.exclusions.rtMaxMs)
         return failed({"--rt-min は --rt-max より小さくします", "--rt-min must be below --rt-max"});
     options.settings.exclusions.poorFit = parser.isSet(poorFits);
+    options.settings.exclusions.focusLost = parser.isSet(focusLost);
     for (const QString& text : parser.values(only))
         try {
             options.settings.only.push_back(report::restrictionOf(text.toStdString()));

@@ -234,6 +234,14 @@ Start it as a new plan?</translation>
         <source>事後説明</source>
         <translation>debrief</translation>
     </message>
+    <message>
+        <source>確認</source>
+        <translation>check</translation>
+    </message>
+    <message>
+        <source>離席</source>
+        <translation>away</translation>
+    </message>
 </context>
 <context>
     <name>PitchCheck</name>

@@ -79,6 +79,32 @@ TEST(Exclusions, AnswerTimesOutsideTheBoundsAndAdjustmentsFarFromTheirCellsMedia
 }
 
 // The rules a plan declared, as its trials carry them; two different sets are refused.
+// A trial the participant left is excluded when asked, whatever its method, before the outliers
+// are looked for; a trial where the view did not watch (none) is kept.
+TEST(Exclusions, TrialsTheParticipantLeftAreLeftOutWhenAsked)
+{
+    std::vector<Trial> trials{adjustment("P1", 1, 150), adjustment("P1", 2, 151), choice("P1", 3, 500),
+                              adjustment("P1", 4, 400)};
+    trials[1].focusLost = 0;
+    trials[2].focusLost = 2;
+    trials[2].awaySeconds = 4.25;
+    trials[3].focusLost = 1;
+    trials[3].awaySeconds = 0.5;
+    ExclusionRules rules;
+    rules.focusLost = true;
+    const Excluded out = excludeTrials(trials, rules);
+    ASSERT_EQ(out.kept.size(), 2u);
+    EXPECT_EQ(out.kept[1].number, 2);
+    EXPECT_EQ(exclusionsCsv(out.exclusions), "\xEF\xBB\xBFparticipant,session,trial,rule,value\r\n"
+                                             "P1,s1,3,focus-lost,2 (4.250 s away)\r\n"
+                                             "P1,s1,4,focus-lost,1 (0.500 s away)\r\n");
+    EXPECT_EQ(exclusionsWords(rules, out.exclusions).english,
+              " By rules set before the analysis, 2 trials during which the participant left full screen, the "
+              "window's focus or the page were left out.");
+    trials[0].exclusions = "exclude-focus-lost=yes";
+    EXPECT_TRUE(declaredExclusions(trials).focusLost);
+}
+
 TEST(Exclusions, ThePlansDeclaredRulesAreReadFromItsTrials)
 {
     std::vector<Trial> trials{choice("P1", 1, 500), choice("P1", 2, 500)};

@@ -96,6 +96,8 @@ struct OneTrial : yabane::StudyHost {
     void paused(double) override {}
     void answered(const yabane::ParticipantAnswers&) override {}
     void declined() override {}
+    void leftTrial() override {}
+    void returned(double) override {}
     yabane::TrialLayout layout;
 };
 

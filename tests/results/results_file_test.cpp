@@ -174,7 +174,7 @@ TEST(ResultsColumns, ThisVersionWritesTheseColumnsInThisOrder)
                   "estimate,quest-mean,"
                   "quest-sd,duration-ms,rule,refresh-hz,frames,dropped-frames,onset-s,offset-s,duration-frames,"
                   "user-agent,pixels-exact,vsync,check-at,check-hz,check-sd-ms,check-late,check-intervals,check-vsync,"
-                  "monitor,surround-cd-m2,figure-cd-m2,chin-rest,exclusions");
+                  "monitor,surround-cd-m2,figure-cd-m2,chin-rest,exclusions,setting,link-ids,focus-lost,away-s");
 }
 
 TEST_F(Results, AFileOfVersion110ReadsAndGrowsInItsOwnColumns)

@@ -64,6 +64,8 @@ struct Host : StudyHost {
         log += " ";
     }
     void declined() override { log += "declined "; }
+    void leftTrial() override { log += "left "; }
+    void returned(double seconds) override { log += "returned " + std::to_string(int(seconds * 1000)) + " "; }
 
     std::deque<TrialLayout> trials;
     bool plan = true, due = true;
@@ -397,6 +399,92 @@ TEST_F(Engine, TheCalibrationComesBeforeTheInstructionsWhereTheViewHasOne)
     engine.press(StudyKey::Enter, false);
     EXPECT_EQ(engine.screen(), StudyScreen::End);
     EXPECT_EQ(take(), "present shown 10000 record present | blank 0 ");
+}
+
+// The view's checks come first and say what is wanted until all holds; a device the plan does not
+// admit ends the session there, with nothing asked or kept.
+TEST_F(Engine, TheChecksSayWhatIsWantedUntilTheScreenHoldsThePairInFullScreen)
+{
+    host.trials = {kAdjust};
+    const DeviceRequirements hz{.refreshMinHz = 55, .refreshMaxHz = 65};
+    engine.open({.instructions = {"説明", "instructions"}, .form = wholeForm(), .checks = true, .requirements = hz});
+    EXPECT_EQ(engine.screen(), StudyScreen::Check);
+    ViewCheck check{.width = 800, .height = 600, .neededWidth = 884, .neededHeight = 460};
+    engine.checked(check);
+    EXPECT_EQ(engine.text().japanese, "ウィンドウを大きくしてください（今 800 × 600 画素、要 884 × 460 画素）。");
+    EXPECT_FALSE(engine.fullScreenWanted());
+    check.width = 1920;
+    engine.checked(check);
+    EXPECT_EQ(engine.text().english, "The study runs in full screen. Press Space.");
+    EXPECT_TRUE(engine.fullScreenWanted());
+    engine.press(StudyKey::Space, false);  // the view asks for full screen; the engine waits for it
+    EXPECT_EQ(engine.screen(), StudyScreen::Check);
+    check.fullScreen = true;
+    engine.checked(check);  // the refresh not yet measured
+    EXPECT_EQ(engine.text().japanese, "画面を確かめています…");
+    check.refreshHz = 59.94;
+    engine.checked(check);
+    EXPECT_EQ(engine.screen(), StudyScreen::Consent);
+    engine.checked({});  // past the checks, nothing more happens
+    EXPECT_EQ(engine.screen(), StudyScreen::Consent);
+    EXPECT_EQ(take(), "| ");
+
+    const struct {
+        DeviceRequirements requirements;
+        ViewCheck check;
+        const char* says;
+    } unsuitable[] = {
+        {{}, {.width = 1920, .height = 1080, .fullScreen = true, .touchOnly = true},
+         "この機器（タッチ画面だけの機器）では参加できません。キーボードのあるコンピュータでお願いします。"
+         "何も記録していません。"},
+        {hz, {.width = 1920, .height = 1080, .refreshHz = 120},
+         "この画面のリフレッシュレート（120 Hz）では参加できません（55〜65 Hzが要ります）。何も記録していません。"},
+        {{.refreshMinHz = 100}, {.refreshHz = 59.9},
+         "この画面のリフレッシュレート（59.9 Hz）では参加できません（100 Hz 以上が要ります）。何も記録していません。"},
+    };
+    for (const auto& row : unsuitable) {
+        engine.open({.form = wholeForm(), .checks = true, .requirements = row.requirements});
+        engine.checked(row.check);
+        EXPECT_EQ(engine.screen(), StudyScreen::Unsuitable) << row.says;
+        EXPECT_EQ(engine.text().japanese, row.says);
+        engine.press(StudyKey::Enter, false);
+        EXPECT_EQ(take(), "| leave ");
+    }
+    // A touch-only device the plan admits goes on.
+    engine.open({.checks = true, .requirements = {.touchOnlyAllowed = true}});
+    engine.checked({.width = 900, .height = 500, .neededWidth = 824, .neededHeight = 400, .fullScreen = true,
+                    .touchOnly = true});
+    EXPECT_EQ(engine.screen(), StudyScreen::Instructions);
+}
+
+// Leaving a trial or its blank is counted and said; Space shows the trial again from its blank,
+// the time away handed on. Elsewhere leaving does nothing.
+TEST_F(Engine, ATrialLeftIsCountedAndShownAgainFromItsBlank)
+{
+    host.trials = {kAdjust, kChoice};
+    beginAndShow();
+    take();
+    now += 1;
+    engine.left();
+    ASSERT_EQ(engine.screen(), StudyScreen::Away);
+    EXPECT_EQ(engine.text().japanese, "画面を離れたため、この試行を初めから示します。\n\nSpace キーで続けます。");
+    engine.left();  // once until back
+    for (StudyKey key : {StudyKey::Enter, StudyKey::Left})
+        engine.press(key, false);
+    now += 2.5;
+    engine.press(StudyKey::Space, false);
+    EXPECT_EQ(engine.screen(), StudyScreen::Blank);
+    EXPECT_EQ(take(), "left returned 2500 | blank 300 ");
+    engine.left();  // in the blank too
+    engine.press(StudyKey::Space, false);
+    showTrial();
+    engine.press(StudyKey::Enter, false);
+    engine.blankElapsed();
+    take();
+    engine.press(StudyKey::Escape, false);
+    engine.left();  // on the pause: nothing
+    EXPECT_EQ(engine.screen(), StudyScreen::Pause);
+    EXPECT_EQ(take(), "| ");
 }
 
 TEST(PlanProgressWords, TrueForFixedAndAdaptivePlans)

@@ -346,10 +346,35 @@ TEST(Plan, ExclusionsDeclaredInAdvanceHoldForTheWholeStudy)
         std::istringstream in(row.text);
         EXPECT_ERROR_MESSAGE(readPlan(in, "p.csv"), PlanError, row.message);
     }
-    const auto p = plan("fin-angle,rt-min,rt-max,outlier-mad,exclude-poor-fits\n15,,,,\n30,150,3000,2.5,yes\n");
+    const auto p = plan("fin-angle,rt-min,rt-max,outlier-mad,exclude-poor-fits,exclude-focus-lost\n15,,,,,\n"
+                        "30,150,3000,2.5,yes,yes\n");
     for (const auto& c : p)
-        EXPECT_EQ(c.exclusions, "rt-min=150 rt-max=3000 outlier-mad=2.5 exclude-poor-fits=yes");
+        EXPECT_EQ(c.exclusions,
+                  "rt-min=150 rt-max=3000 outlier-mad=2.5 exclude-poor-fits=yes exclude-focus-lost=yes");
     EXPECT_EQ(plan("fin-angle\n30\n")[0].exclusions, "");
+}
+
+// What a plan asks of a browser's device: checked by bound, the same in every row that gives it.
+TEST(Plan, TheDevicesRequirementsHoldForTheWholeStudy)
+{
+    const struct {
+        const char* text;
+        const char* message;
+    } rows[] = {
+        {"refresh-min\n0.5\n", "計画ファイル p.csv 2 行目: refresh-min は 1 から 1000 までの数（Hz）です"},
+        {"refresh-max\n1001\n", "計画ファイル p.csv 2 行目: refresh-max は 1 から 1000 までの数（Hz）です"},
+        {"refresh-min,refresh-max\n70,60\n", "計画ファイル p.csv 2 行目: refresh-min は refresh-max 以下にします"},
+        {"touch-only\nmaybe\n", "計画ファイル p.csv 2 行目: touch-only は yes か no です"},
+        {"fin-angle,touch-only\n15,yes\n30,no\n",
+         "計画ファイル p.csv 3 行目: 機器の条件が 2 行目と違います（計画のどの行でも同じにします）"},
+    };
+    for (const auto& row : rows) {
+        std::istringstream in(row.text);
+        EXPECT_ERROR_MESSAGE(readPlan(in, "p.csv"), PlanError, row.message);
+    }
+    const auto p = plan("fin-angle,refresh-min,refresh-max,touch-only\n15,,,\n30,59,61.5,yes\n45,59,61.5,yes\n");
+    EXPECT_EQ(deviceRequirementsOf(p), (DeviceRequirements{.refreshMinHz = 59, .refreshMaxHz = 61.5, .touchOnlyAllowed = true}));
+    EXPECT_EQ(deviceRequirementsOf(plan("fin-angle\n30\n")), DeviceRequirements{});
 }
 }  // namespace
 }  // namespace yabane

@@ -68,9 +68,13 @@ inline void playToEnd(DrawnStudy& study, int most = 10000)
         case StudyScreen::Calibration:
             engine.calibrated();
             break;
+        case StudyScreen::Check:
+            engine.checked({.width = 1920, .height = 1080, .neededWidth = 824, .neededHeight = 400, .fullScreen = true});
+            break;
         case StudyScreen::Instructions:
         case StudyScreen::Break:
         case StudyScreen::Pause:
+        case StudyScreen::Away:
         case StudyScreen::Debrief:
             engine.press(StudyKey::Space, false);
             break;
@@ -90,6 +94,7 @@ inline void playToEnd(DrawnStudy& study, int most = 10000)
             }
             break;
         case StudyScreen::Declined:
+        case StudyScreen::Unsuitable:
         case StudyScreen::End:
             return;
         }
@@ -123,6 +128,9 @@ inline Trial comparable(Trial t)
     t.offsetSeconds.reset();
     t.durationFrames.reset();
     t.vsync.reset();
+    t.setting.clear();
+    t.focusLost.reset();
+    t.awaySeconds.reset();
     return t;
 }
 

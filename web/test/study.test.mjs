@@ -103,7 +103,7 @@ function trialsOf(text, skip = new Set()) {
 const kOwnColumns = new Set(['recorded-at', 'session', 'seconds', 'shown-at-s', 'recorded-at-s', 'rt-ms', 'paused-s',
   'trace', 'screen', 'screen-dpr', 'screen-hz', 'screen-mm', 'version', 'blank-ms', 'break-every', 'surround',
   'refresh-hz', 'frames', 'dropped-frames', 'onset-s', 'offset-s', 'duration-frames', 'user-agent',
-  'pixels-exact']);
+  'pixels-exact', 'setting', 'focus-lost', 'away-s']);
 const comparable = (text) => trialsOf(text, kOwnColumns);
 
 function expected(seed, participant = 'P01') {
