@@ -30,6 +30,7 @@
 #include "app/timers.h"
 #include "study/engine.h"
 #include "study/frame_clock.h"
+#include "study/presentation.h"
 
 namespace yabane {
 class Canvas;
@@ -40,7 +41,7 @@ class QPainter;
 class ParticipantView : public QWidget, private yabane::StudyDisplay {
     Q_OBJECT
 public:
-    static constexpr int kGap = 24;
+    static constexpr int kGap = yabane::kPairGap;
     using Screen = yabane::StudyScreen;
 
     // closed: the view was closed (left with Escape, or by the window system); timers: Qt's unless

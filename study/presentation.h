@@ -13,6 +13,9 @@
 
 namespace yabane {
 
+// The gap between the test image and the comparison in the participant's view, device pixels.
+inline constexpr int kPairGap = 24;
+
 // Where and how a trial is shown, as its plan gives it.
 struct TrialPlacement {
     bool practice = false;

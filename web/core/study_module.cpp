@@ -7,6 +7,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -18,11 +19,12 @@
 #include <vector>
 
 #include "base/error.h"
+#include "results/results_columns.h"
 #include "study/drawn_study.h"
 #include "study/instructions.h"
-#include "study/progress.h"
-#include "results/results_columns.h"
 #include "study/participant_form.h"
+#include "study/presentation.h"
+#include "study/progress.h"
 #include "web/core/page_participants.h"
 #include "web/core/page_sink.h"
 #include "web/core/rgba.h"
@@ -69,6 +71,12 @@ std::optional<StudyKey> keyNamed(const std::string& name)
 const char* screenName(StudyScreen screen)
 {
     switch (screen) {
+    case StudyScreen::Check:
+        return "check";
+    case StudyScreen::Unsuitable:
+        return "unsuitable";
+    case StudyScreen::Away:
+        return "away";
     case StudyScreen::Consent:
         return "consent";
     case StudyScreen::Form:
@@ -157,13 +165,17 @@ public:
     // The consent and the form first (unless this participant answered them before), the
     // calibration where the page measures the screen, then the instructions; the blank (ms) and a
     // break after every so many trials (0: none).
-    void open(int blankMs, int breakEvery, bool calibration)
+    // checks: the page checks its window first (checkView()), as the plan asks of the device.
+    void open(int blankMs, int breakEvery, bool calibration, bool checks)
     {
+        const auto* plan = study_.run().plan();
         study_.open({.instructions = instructions_,
                      .blankMs = blankMs,
                      .breakEvery = breakEvery,
                      .form = form_,
-                     .calibration = calibration});
+                     .calibration = calibration,
+                     .checks = checks,
+                     .requirements = plan ? yabane::deviceRequirementsOf(plan->conditions) : yabane::DeviceRequirements{}});
     }
     // The page's calibration is done (its viewing distance and pitch given with setViewing).
     void calibrated() { study_.engine().calibrated(); }
@@ -171,20 +183,48 @@ public:
     void type(const std::string& text) { study_.engine().type(text); }
 
     // The screen each trial is recorded as seen on.
-    void setScreen(const std::string& description, double devicePixelRatio, const std::string& userAgent,
-                   bool pixelsExact, int surround, int blankMs, int breakEvery)
+    // screen: description ("browser 1920x1080", device pixels), ratio, userAgent, exact (one image
+    // pixel one screen pixel), surround, blankMs, breakEvery, millimetres ("527x296" from the
+    // calibration, or empty) and linkIds (the recruitment link's IDs as a query, or empty). A
+    // browser reports no refresh of its own: the measured one goes with each trial's frames. Its
+    // frames come with the display's refresh (requestAnimationFrame), and it watches for the
+    // participant leaving.
+    void setScreen(const emscripten::val& screen)
     {
-        yabane::ScreenInfo screen;
-        screen.description = description;
-        screen.devicePixelRatio = devicePixelRatio;
-        screen.refreshHz = study_.frames().refreshHz();
-        screen.userAgent = userAgent;
-        screen.pixelsExact = pixelsExact;
-        screen.surroundGrey = surround;
-        screen.blankMs = blankMs;
-        screen.breakEvery = breakEvery;
-        study_.setScreen(std::move(screen));
+        yabane::ScreenInfo info;
+        info.description = screen["description"].as<std::string>();
+        info.devicePixelRatio = screen["ratio"].as<double>();
+        info.userAgent = screen["userAgent"].as<std::string>();
+        info.pixelsExact = screen["exact"].as<bool>();
+        info.surroundGrey = screen["surround"].as<int>();
+        info.blankMs = screen["blankMs"].as<int>();
+        info.breakEvery = screen["breakEvery"].as<int>();
+        info.millimetres = screen["millimetres"].as<std::string>();
+        info.linkIds = screen["linkIds"].as<std::string>();
+        info.setting = "browser";
+        info.vsync = true;
+        info.focusWatched = true;
+        study_.setScreen(std::move(info));
     }
+
+    // What the page sees of its window: its inside in device pixels, full screen, a touch-only
+    // device; the refresh as measured and what the pair takes are the study's.
+    void checkView(int width, int height, bool fullScreen, bool touchOnly)
+    {
+        int jitter = 0;
+        if (const auto* plan = study_.run().plan())
+            for (const auto& c : plan->conditions)
+                jitter = std::max(jitter, c.positionJitter);
+        study_.engine().checked({.width = width,
+                                 .height = height,
+                                 .neededWidth = 2 * yabane::Canvas::kWidth + yabane::kPairGap + 2 * jitter,
+                                 .neededHeight = yabane::Canvas::kHeight + 2 * jitter,
+                                 .fullScreen = fullScreen,
+                                 .refreshHz = study_.frames().refreshHz(),
+                                 .touchOnly = touchOnly});
+    }
+    // The participant left the page (full screen, focus, visibility).
+    void left() { study_.engine().left(); }
 
     // The viewing distance and the pixel pitch (mm) recorded with each trial; NaN for unknown.
     void setViewing(double distanceMm, double pitchMm)
@@ -227,6 +267,7 @@ public:
         s.set("unsaved", int(study_.run().session().unsavedTrials()));
         s.set("participantUnsaved", study_.run().session().participantUnsaved());
         s.set("asks", form_.asks());
+        s.set("fullScreenWanted", engine.fullScreenWanted());
         s.set("left", study_.frames().left());
         const auto hz = study_.frames().refreshHz();
         s.set("refreshHz", hz ? emscripten::val(*hz) : emscripten::val::null());
@@ -291,6 +332,8 @@ EMSCRIPTEN_BINDINGS(yabane_study)
         .function("failure", &Study::failure)
         .function("open", &Study::open)
         .function("calibrated", &Study::calibrated)
+        .function("checkView", &Study::checkView)
+        .function("left", &Study::left)
         .function("type", &Study::type)
         .function("setScreen", &Study::setScreen)
         .function("setViewing", &Study::setViewing)

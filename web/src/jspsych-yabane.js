@@ -2,8 +2,11 @@
 // desktop's participant view (the same screens, order, placements, keys, blank, durations, side,
 // jitter and tracks). Each run of the plugin is one part of the participant's session (`part`):
 //
-//   intake  the consent and the participant form (from the texts given, as the files beside the
-//           plan give them to study.html); ends when they are answered, or declined (`declined`)
+//   intake  the checks of the window (it holds the pair at one image pixel per device pixel, in
+//           full screen unless `fullscreen` is false; the plan's refresh range and touch-only
+//           rule), the consent and the participant form (from the texts given, as the files
+//           beside the plan give them to study.html); ends when they are answered, or declined or
+//           turned away (`declined`)
 //   trial   the plan's next trial not yet recorded for the participant; ends when it is recorded.
 //           Its data is the trial's results line (`line`, and each of its cells by column name).
 //           `plan_done` is true, and nothing is shown, once every trial of the plan is recorded
@@ -25,7 +28,9 @@
 import loadYabane from './yabane.mjs';
 import { PixelPair } from './pixels.js';
 import { csvRecords } from './results_text.js';
-import { handKey, keeper, paintTrial, participantsKeeper, setScreen } from './study_view.js';
+import {
+  checkView, handKey, keeper, paintTrial, participantsKeeper, setScreen, watchLeaving,
+} from './study_view.js';
 
 const { ParameterType } = window.jsPsychModule;
 const core = await loadYabane();
@@ -52,6 +57,10 @@ const info = {
     blank: { type: ParameterType.INT, default: 500 },
     surround: { type: ParameterType.INT, default: 255 },
     lang: { type: ParameterType.STRING, default: 'ja' },
+    // Whether the study asks for full screen (and counts leaving it as leaving the trial).
+    fullscreen: { type: ParameterType.BOOL, default: true },
+    // The recruitment link's IDs, as a query ("STUDY_ID=...&SESSION_ID=..."), recorded with every trial.
+    link_ids: { type: ParameterType.STRING, default: '' },
   },
   data: {
     part: { type: ParameterType.STRING },
@@ -90,12 +99,13 @@ function studyFor(trial) {
   const failure = entry.study.failure(trial.lang);
   if (failure)
     throw new Error(failure);
-  entry.study.open(trial.blank, 0, false);
+  entry.study.open(trial.blank, 0, false, true);
+  watchLeaving(entry.study, trial.fullscreen);
   studies.set(key, entry);
   return entry;
 }
 
-const kIntake = new Set(['consent', 'form']);
+const kIntake = new Set(['check', 'consent', 'form']);
 const kAfterTrials = new Set(['after', 'debrief', 'end']);
 
 class YabanePlugin {
@@ -119,12 +129,18 @@ class YabanePlugin {
       return;
     }
     const { study } = entry;
+    let exact = true;
+    const screen = () => {
+      setScreen(study, { exact, surround: trial.surround, blankMs: trial.blank, breakEvery: 0, linkIds: trial.link_ids });
+      checkView(study, trial.fullscreen);
+    };
     const state = () => study.state(lang);
     const answered = () => ({ part: trial.part, answers: study.answers(), consented: study.consented() });
-    const declined = (s) => s.screen === 'declined' || s.left;
+    const declined = (s) => s.screen === 'declined' || s.screen === 'unsuitable' || s.left;
     // jsPsych shows the instructions: the plan's trials begin at the first one's blank.
     if (trial.part !== 'intake' && state().screen === 'instructions')
       study.press('space', false, false);
+    screen();
     const first = state();
     if (declined(first) && trial.part !== 'intake') {
       this.jsPsych.finishTrial({ part: trial.part, line: '', plan_done: true, declined: true });
@@ -155,12 +171,10 @@ class YabanePlugin {
       `color:${ink};font:20px IPAPGothic,IPAGothic,sans-serif" hidden></p>`;
     const question = display.querySelector('.yabane-question');
     const words = display.querySelector('.yabane-words');
-    let exact = true;
     const pair = new PixelPair(display.querySelector('.yabane-test'), display.querySelector('.yabane-comparison'), {
       surround: grey,
       onInexact: () => { exact = false; },
     });
-    const screen = () => setScreen(study, exact, trial.surround, trial.blank, 0);
     const paint = () => {
       const s = paintTrial(study, lang, pair, question);
       words.textContent = s.screen === 'trial' || s.screen === 'blank' ? '' : s.text;
@@ -214,6 +228,14 @@ class YabanePlugin {
       if (!running)
         return;
       study.frame(time / 1000);
+      if (state().screen === 'check') {
+        screen();  // the refresh, as it is measured
+        const data = ended();
+        if (data) {
+          finish(data);
+          return;
+        }
+      }
       if (study.takeRepaint())
         paint();
       window.requestAnimationFrame(frame);

@@ -1,5 +1,5 @@
 // study.html?plan=PLAN.csv&participant=ID[&seed=N][&blank=MS][&break-every=N][&surround=GREY][&lang=en]
-//   [&calibrate=card,blind-spot][&pitch=MM][&distance=MM]:
+//   [&calibrate=card,blind-spot][&pitch=MM][&distance=MM][&participant-param=NAME][&fullscreen=no]:
 // a whole study from a yabane plan file, run by the same engine as the desktop's participant view
 // (study/drawn_study.h): the same screens in the same order (the consent, the participant form,
 // the questions after and the debrief from the files beside the plan, as the desktop reads them),
@@ -10,10 +10,24 @@
 // ID.participants.csv). After the form the participant may measure the pixel pitch
 // (calibrate=card) and the viewing distance (calibrate=blind-spot), or the page is given them
 // (pitch=, distance=); both are recorded with every trial (calibration.js).
+//
+// Before anything else the page checks its window (the engine's check screen): it must hold the
+// pair at one image pixel per device pixel, run in full screen (unless fullscreen=no), and meet
+// the plan's refresh range and touch-only rule. A trial the participant leaves (full screen, the
+// window's focus, the page's visibility) is counted with its time away and shown again.
+//
+// From a recruitment platform: participant-param=PROLIFIC_PID takes the ID from that parameter
+// (a link without it is refused, never given an ID of its own); every other parameter that is not
+// the page's own (STUDY_ID, SESSION_ID, ...) is recorded with every trial (link-ids); and a
+// completion link beside the plan (PLAN.completion.txt: its first line, an http or https address)
+// is opened after the end screen, its completion code (the cc parameter) shown as text.
 
 import loadYabane from './yabane.mjs';
 import { PixelPair } from './pixels.js';
-import { handKey, keeper, offerFile, paintTrial, participantsKeeper, planTexts, setScreen } from './study_view.js';
+import {
+  checkView, completionOf, handKey, keeper, linkIds, offerFile, paintTrial, participantsKeeper, planTexts, setScreen,
+  watchLeaving,
+} from './study_view.js';
 import { distanceFromBlindSpot, measureBlindSpot, measureCard, pitchFromCard } from './calibration.js';
 
 const query = new URLSearchParams(window.location.search);
@@ -54,6 +68,8 @@ function millimetres(name) {
 }
 
 const kSteps = (query.get('calibrate') ?? '').split(',').filter(Boolean);
+const kOwn = new Set(['plan', 'participant', 'seed', 'blank', 'break-every', 'surround', 'lang', 'calibrate', 'pitch',
+  'distance', 'participant-param', 'fullscreen']);
 
 // The pitch and distance measured or given, recorded with every trial.
 async function calibrate(study) {
@@ -80,19 +96,28 @@ const kCardCss = (85.6 / 25.4) * 96;
 
 async function run() {
   const planUrl = query.get('plan');
-  const participant = query.get('participant') ?? '';
   if (!planUrl)
     throw new Error(lang === 'en' ? 'the page needs ?plan=PLAN.csv&participant=ID'
                                   : 'ページには ?plan=PLAN.csv&participant=ID が要ります');
+  const idParam = query.get('participant-param') ?? 'participant';
+  const participant = query.get(idParam) ?? '';
+  if (!participant)
+    throw new Error(lang === 'en'
+      ? `The link has no participant ID (${idParam}). Please open the study again from the page that invited you.`
+      : `リンクに参加者の ID（${idParam}）がありません。募集のページから開き直してください。`);
+  const own = new Set([...kOwn, idParam]);
+  const asksFullScreen = query.get('fullscreen') !== 'no';
   const planName = planUrl.split('/').pop();
   const [planText, instructions, beside, core] = await Promise.all([
     text(planUrl, true), text(planUrl.replace(/\.csv$/, '.instructions.txt'), false), planTexts(planUrl),
     loadYabane()]);
+  const { completion: completionText, ...shown } = beside;
+  const completion = completionOf(completionText, lang);
   const store = keeper(`yabane:${planName}:${participant}`);
   const rows = participantsKeeper(`yabane:${planName}:${participant}:participants`);
   const study = new core.Study({
     planName, planText, instructions: instructions.trim(), participant, seed: query.get('seed') ?? '',
-    kept: store.text, keep: (line) => store.keep(line), ...beside,
+    kept: store.text, keep: (line) => store.keep(line), ...shown,
     participantsKept: rows.text, keepParticipants: (all) => rows.keep(all),
   });
   const failure = study.failure(lang);
@@ -116,10 +141,16 @@ async function run() {
                                          : `この画面（拡大率 ${ratio}）では刺激を画素どおりに示せません`;
     },
   });
-  const screen = () => setScreen(study, exact, surround, blankMs, breakEvery);
+  const ids = linkIds(query, own);
+  const screen = () => setScreen(study, {
+    exact, surround, blankMs, breakEvery, pitch: window.yabaneCalibration?.pitch ?? millimetres('pitch'), linkIds: ids,
+  });
   screen();
   study.setViewing(millimetres('distance'), millimetres('pitch'));
-  study.open(blankMs, breakEvery, kSteps.length > 0);
+  study.open(blankMs, breakEvery, kSteps.length > 0, true);
+  watchLeaving(study, asksFullScreen);
+  const check = () => checkView(study, asksFullScreen);
+  check();
 
   let calibrating = false;
   const paint = () => {
@@ -127,6 +158,11 @@ async function run() {
     document.body.dataset.screen = state.screen;
     words.textContent = state.screen === 'trial' || state.screen === 'blank' || state.screen === 'calibration'
       ? '' : state.text;
+    if (state.screen === 'end' && completion && !document.body.dataset.completion) {
+      document.body.dataset.completion = completion.url;
+      words.textContent += completion.code
+        ? (lang === 'en' ? `\n\nCompletion code: ${completion.code}` : `\n\n完了コード: ${completion.code}`) : '';
+    }
     if (state.screen === 'calibration' && !calibrating) {
       calibrating = true;
       calibrate(study).then(() => {
@@ -134,8 +170,11 @@ async function run() {
         paint();
       }, fail);
     }
-    if (state.screen === 'end' && download.hidden)
+    if (state.screen === 'end' && download.hidden) {
       offerDownload();
+      if (completion)
+        window.location.assign(completion.url);
+    }
   };
   const offerDownload = () => {
     offerFile(download, store.text, `${participant}.csv`,
@@ -164,6 +203,8 @@ async function run() {
   });
   const frame = (time) => {
     study.frame(time / 1000);
+    if (study.state(lang).screen === 'check')
+      check();  // the refresh, as it is measured
     report();
     if (study.takeRepaint())
       paint();

@@ -24,17 +24,18 @@ export function handKey(study, event) {
   return false;
 }
 
-// The texts beside a plan that the engine shows: the participant form, the consent, the
-// questions after and the debrief (null where the site has none).
+// The texts beside a plan: the participant form, the consent, the questions after and the debrief
+// that the engine shows, and the completion link (null where the site has none).
 export async function planTexts(planUrl) {
   const beside = (suffix) => planUrl.replace(/\.csv$/, suffix);
   const optional = async (url) => {
     const response = await fetch(url);
     return response.ok ? response.text() : null;
   };
-  const [participantForm, consent, after, debrief] = await Promise.all(
-    ['.participant.csv', '.consent.txt', '.after.csv', '.debrief.txt'].map((suffix) => optional(beside(suffix))));
-  return { participantForm, consent, after, debrief };
+  const [participantForm, consent, after, debrief, completion] = await Promise.all(
+    ['.participant.csv', '.consent.txt', '.after.csv', '.debrief.txt', '.completion.txt']
+      .map((suffix) => optional(beside(suffix))));
+  return { participantForm, consent, after, debrief, completion };
 }
 
 // The participant's row as the page keeps it: the whole participants text under its key.
@@ -88,11 +89,79 @@ export function keeper(key, onKept = () => {}) {
   };
 }
 
-// The screen each trial is recorded as seen on: the browser's, in device pixels.
-export function setScreen(study, exact, surround, blankMs, breakEvery) {
+// The screen each trial is recorded as seen on: the browser's, in device pixels, its size in
+// millimetres where the pixel pitch is known (the card), and the recruitment link's IDs.
+export function setScreen(study, { exact, surround, blankMs, breakEvery, pitch = NaN, linkIds = '' }) {
   const ratio = window.devicePixelRatio;
-  study.setScreen(`browser ${Math.round(window.screen.width * ratio)}x${Math.round(window.screen.height * ratio)}`,
-                  ratio, navigator.userAgent, exact, surround, blankMs, breakEvery);
+  const width = Math.round(window.screen.width * ratio), height = Math.round(window.screen.height * ratio);
+  study.setScreen({
+    description: `browser ${width}x${height}`, ratio, userAgent: navigator.userAgent, exact, surround, blankMs,
+    breakEvery, millimetres: pitch > 0 ? `${Math.round(width * pitch)}x${Math.round(height * pitch)}` : '', linkIds,
+  });
+}
+
+// A device with a touch screen and neither a mouse nor a keyboard's pointer.
+export function touchOnly() {
+  return navigator.maxTouchPoints > 0 && !window.matchMedia('(any-pointer: fine)').matches;
+}
+
+// What the page's window is, for the engine's checks; full screen only where it is asked for.
+export function checkView(study, asksFullScreen) {
+  const ratio = window.devicePixelRatio;
+  study.checkView(Math.round(window.innerWidth * ratio), Math.round(window.innerHeight * ratio),
+                  !asksFullScreen || Boolean(document.fullscreenElement), touchOnly());
+}
+
+// The participant leaving the page during a trial: full screen left, the window's focus or the
+// page's visibility lost. Each is told to the engine (which counts only a trial's or its blank's);
+// on the check and away screens Space asks for full screen again.
+export function watchLeaving(study, asksFullScreen) {
+  const left = () => study.left();
+  window.addEventListener('blur', left);
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden')
+      left();
+  });
+  document.addEventListener('fullscreenchange', () => {
+    if (asksFullScreen && !document.fullscreenElement)
+      left();
+    checkView(study, asksFullScreen);
+  });
+  window.addEventListener('resize', () => checkView(study, asksFullScreen));
+  window.addEventListener('keydown', (event) => {
+    const state = study.state('ja');
+    if (asksFullScreen && event.key === ' ' && !document.fullscreenElement &&
+        (state.fullScreenWanted || state.screen === 'away'))
+      document.documentElement.requestFullscreen().catch(() => {});
+  }, { capture: true });
+}
+
+// The parameters of a page's link that are not its own options: a recruitment platform's IDs
+// (STUDY_ID, SESSION_ID, ...), kept as a query.
+export function linkIds(query, own) {
+  const ids = new URLSearchParams();
+  for (const [name, value] of query)
+    if (!own.has(name))
+      ids.append(name, value);
+  return ids.toString();
+}
+
+// The completion link beside the plan (its first line: an http or https address), and the
+// completion code it carries (its cc parameter); null where the site has none.
+export function completionOf(text, lang) {
+  if (text === null)
+    return null;
+  const line = text.split(/\r?\n/).map((l) => l.trim()).find(Boolean) ?? '';
+  let url;
+  try {
+    url = new URL(line, window.location.href);
+  } catch {
+    url = null;
+  }
+  if (!url || (url.protocol !== 'https:' && url.protocol !== 'http:'))
+    throw new Error(lang === 'en' ? `the completion link is not an http or https address: '${line.slice(0, 80)}'`
+                                  : `完了のリンクが http か https のアドレスではありません: '${line.slice(0, 80)}'`);
+  return { url: url.href, code: url.searchParams.get('cc') ?? '' };
 }
 
 // The trial's part of the screen: the pair while it is out, the question under a forced choice.

@@ -74,7 +74,11 @@ async function play(page, most = Infinity) {
       screens.push(s.screen);
     if (s.screen === 'end')
       break;
-    if (s.screen === 'consent') {
+    if (s.screen === 'check') {
+      assert.equal(s.fullScreenWanted, true, s.text);  // the window holds the pair: full screen is asked for
+      await page.keyboard.press('Space');
+      await page.waitForFunction(() => window.yabaneStudy.state().screen !== 'check');
+    } else if (s.screen === 'consent') {
       await page.keyboard.press('Enter');
     } else if (s.screen === 'form' || s.screen === 'after') {
       const [, n] = s.text.match(/（(\d+) \/ \d+）/);
@@ -126,12 +130,12 @@ test('study.html asks what the desktop asks, in its order, and a reload asks not
   const search = 'plan=plans/whole.csv&participant=W1&seed=5&blank=0&break-every=40';
   let page = await open(context, search);
   const first = await play(page, 58);
-  assert.deepEqual(first.screens, ['consent', 'form', 'instructions', 'trial', 'break', 'trial']);
+  assert.deepEqual(first.screens, ['check', 'consent', 'form', 'instructions', 'trial', 'break', 'trial']);
   assert.deepEqual(first.breaks, [40]);
   await page.close();
   page = await open(context, search);
   const rest = await play(page);
-  assert.deepEqual(rest.screens, ['instructions', 'trial', 'break', 'trial', 'after', 'debrief', 'end']);
+  assert.deepEqual(rest.screens, ['check', 'instructions', 'trial', 'break', 'trial', 'after', 'debrief', 'end']);
   assert.deepEqual(rest.breaks, [80]);
   const { text } = await state(page);
   assert.equal(text, '終了しました。ありがとうございました。');
@@ -147,7 +151,7 @@ test('study.html asks what the desktop asks, in its order, and a reload asks not
 
 test('a participant who declines leaves nothing in the page and is told so', async () => {
   const context = await browser.newContext({ viewport: { width: 1200, height: 700 } });
-  const page = await open(context, 'plan=plans/whole.csv&participant=W2&seed=5&blank=0');
+  const page = await open(context, 'plan=plans/whole.csv&participant=W2&seed=5&blank=0&fullscreen=no');
   assert.equal((await settled(page)).screen, 'consent');
   assert.match(await page.textContent('#words'), /^この研究への参加に同意しますか。/);
   await page.keyboard.press('Escape');
@@ -164,7 +168,7 @@ test('the jsPsych timeline asks the same, each part a trial of its own with its 
   const context = await browser.newContext({ viewport: { width: 1200, height: 700 } });
   const page = await open(context, 'plan=plans/whole.csv&participant=W3&seed=5&blank=0', 'jspsych.html');
   const { screens } = await play(page);
-  assert.deepEqual(screens, ['consent', 'form', 'trial', 'after', 'debrief', 'end']);
+  assert.deepEqual(screens, ['check', 'consent', 'form', 'trial', 'after', 'debrief', 'end']);
   await page.waitForFunction(() => document.body.dataset.finished === 'yes');
   const participants = await page.evaluate(() => window.yabaneStudy.participants());
   assert.deepEqual(rowOf(participants), desktopRow('W3'));

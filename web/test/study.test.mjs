@@ -103,7 +103,7 @@ function trialsOf(text, skip = new Set()) {
 const kOwnColumns = new Set(['recorded-at', 'session', 'seconds', 'shown-at-s', 'recorded-at-s', 'rt-ms', 'paused-s',
   'trace', 'screen', 'screen-dpr', 'screen-hz', 'screen-mm', 'version', 'blank-ms', 'break-every', 'surround',
   'refresh-hz', 'frames', 'dropped-frames', 'onset-s', 'offset-s', 'duration-frames', 'user-agent',
-  'pixels-exact', 'setting', 'focus-lost', 'away-s']);
+  'pixels-exact', 'setting', 'focus-lost', 'away-s', 'vsync']);
 const comparable = (text) => trialsOf(text, kOwnColumns);
 
 function expected(seed, participant = 'P01') {
@@ -192,6 +192,8 @@ test('the jsPsych plugin runs the plan trial by trial as the study page does, it
 test('the card and the blind spot, keys only, give the pitch and distance recorded with every trial', async () => {
   const context = await browser.newContext({ deviceScaleFactor: 1.5, viewport: { width: 1200, height: 700 } });
   const page = await openStudy(context, 'plan=plans/mixed.csv&participant=C1&seed=3&blank=0&calibrate=card,blind-spot');
+  await settled(page);
+  await page.keyboard.press('Space');  // full screen, as the check asks
   await page.waitForFunction(() => window.yabaneCalibration?.step === 'card');
   const start = await page.evaluate(() => window.yabaneCalibration.width());
   assert.equal(start, Math.round((85.6 / 25.4) * 96 * 1.5));  // the nominal card at this ratio
