@@ -160,9 +160,7 @@ void ParticipantView::paintEvent(QPaintEvent*)
     const Screen screen = engine_.screen();
     if (screen == Screen::Trial && engine_.layout().choice) {
         // The question sits in the bottom eighth, clear of the pair.
-        QFont small = font();
-        small.setPixelSize(std::max(14, height() / 45));
-        painter.setFont(small);
+        painter.setFont(textFont(textSizes().question));
         painter.setPen(surround_.lightness() > 128 ? Qt::black : Qt::white);
         painter.drawText(rect().adjusted(0, height() * 7 / 8, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
                          tr("どちらが長く見えますか？　← 左　　→ 右"));
@@ -187,12 +185,24 @@ void ParticipantView::paintEvent(QPaintEvent*)
 // A screen's text, large enough to read at the participant's distance, in the middle.
 void ParticipantView::paintWords(QPainter& painter, const QString& words)
 {
-    QFont big = font();
-    big.setPixelSize(std::max(16, height() / 30));
-    painter.setFont(big);
+    painter.setFont(textFont(textSizes().words));
     painter.setPen(surround_.lightness() > 128 ? Qt::black : Qt::white);
     const QRect area = rect().adjusted(width() / 8, height() / 8, -width() / 8, -height() / 8);
     painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, words);
+}
+
+yabane::ScreenTextSizes ParticipantView::textSizes() const
+{
+    return yabane::screenTextSizes(int(std::lround(height() * devicePixelRatioF())));
+}
+
+// The view's font at a size in device pixels, whatever the scale: its point size is the logical
+// pixels' at the screen's logical resolution.
+QFont ParticipantView::textFont(int devicePixels) const
+{
+    QFont f = font();
+    f.setPointSizeF(devicePixels / devicePixelRatioF() * 72.0 / logicalDpiY());
+    return f;
 }
 
 bool ParticipantView::event(QEvent* event)

@@ -31,6 +31,7 @@
 #include "study/engine.h"
 #include "study/frame_clock.h"
 #include "study/presentation.h"
+#include "study/screen_text.h"
 
 namespace yabane {
 class Canvas;
@@ -67,6 +68,10 @@ public:
     const yabane::FrameClock& frames() const { return frames_; }
     // Whether the frames come from swaps synchronised to the display.
     static constexpr bool synchronised() { return false; }
+    // The sizes its words and question are written at (study/screen_text.h), and its font at a
+    // size in device pixels.
+    yabane::ScreenTextSizes textSizes() const;
+    QFont textFont(int devicePixels) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QScreen>
 #include <QTest>
 
@@ -172,6 +173,42 @@ TEST(Scale, TheDefaultSurroundHidesTheCanvasesEdges)
                       (grab.pixel(r.left(), r.top() + i) != white) + (grab.pixel(r.right(), r.top() + i) != white);
     EXPECT_EQ(border, 0);
     EXPECT_GT(ink, 0);
+}
+
+// The rows and columns of the grab's pixels that are not white within a band of rows.
+QRect inkIn(const QImage& grab, int fromRow, int toRow)
+{
+    QRect ink;
+    for (int y = fromRow; y < toRow; ++y)
+        for (int x = 0; x < grab.width(); ++x)
+            if (grab.pixel(x, y) != qRgb(255, 255, 255))
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// The question and a screen's words are written at the same size in device pixels whatever the
+// scale (a 1080-pixel-high screen: 24 and 36 pixels), as the browser writes them.
+TEST(Scale, TheViewsWordsAreTheSameSizeInDevicePixelsAtEveryScale)
+{
+    Reporter reporter;
+    EventBoundary boundary(reporter);
+    TForm1 form(boundary);
+    form.create();
+    OneTrial host({.choice = true});
+    yabane::StudyEngine engine(host, [] { return 0.0; });
+    ParticipantView view(form.testImage(), form.comparisonImage(), engine);
+    view.present(QGuiApplication::primaryScreen());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    EXPECT_EQ(view.textSizes(), (yabane::ScreenTextSizes{36, 24}));
+    EXPECT_NEAR(QFontInfo(view.textFont(24)).pixelSize() * view.devicePixelRatioF(), 24, 1);
+    showTheTrial(engine);
+    QTRY_VERIFY(engine.awaitingAnswer());
+    const QImage grab = view.grab().toImage().convertToFormat(QImage::Format_RGB888);
+    const QRect question = inkIn(grab, grab.height() * 7 / 8, grab.height());
+    // "どちらが長く見えますか？　← 左　　→ 右" in IPAPGothic at 24 pixels: its ink 21 to 24 rows
+    // high as the scale's rasterising rounds it, as in the browser (web/test/checks.test.mjs).
+    EXPECT_NEAR(question.height(), 22.5, 1.5) << "at scale " << view.devicePixelRatioF();
+    EXPECT_EQ(question.top() >= grab.height() * 7 / 8, true);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "study/participant_form.h"
 #include "study/presentation.h"
 #include "study/progress.h"
+#include "study/screen_text.h"
 #include "web/core/page_participants.h"
 #include "web/core/page_sink.h"
 #include "web/core/rgba.h"
@@ -346,6 +347,15 @@ EMSCRIPTEN_BINDINGS(yabane_study)
         .function("messages", &Study::messages)
         .function("answers", &Study::answers)
         .function("consented", &Study::consented);
+    // The sizes a screen's words and question are written at, device pixels, for a view of this
+    // height in device pixels (as the desktop's view writes them).
+    emscripten::function("screenTextSizes", +[](int deviceHeight) {
+        const auto sizes = yabane::screenTextSizes(deviceHeight);
+        emscripten::val out = emscripten::val::object();
+        out.set("words", sizes.words);
+        out.set("question", sizes.question);
+        return out;
+    });
     // The results file's columns, in order.
     emscripten::function("resultsHeader", +[] { return yabane::ResultsLayout().header(); });
 }

@@ -29,7 +29,7 @@ import loadYabane from './yabane.mjs';
 import { PixelPair } from './pixels.js';
 import { csvRecords } from './results_text.js';
 import {
-  checkView, handKey, keeper, paintTrial, participantsKeeper, setScreen, watchLeaving,
+  checkView, handKey, keeper, paintTrial, participantsKeeper, setScreen, sizeText, watchLeaving,
 } from './study_view.js';
 
 const { ParameterType } = window.jsPsychModule;
@@ -164,11 +164,11 @@ class YabanePlugin {
       `<div style="position:fixed;inset:0;background:${grey}"></div>` +
       `<div class="yabane-words" style="position:fixed;left:12.5%;right:12.5%;top:12.5%;bottom:12.5%;display:flex;` +
       `align-items:center;justify-content:center;text-align:center;white-space:pre-wrap;color:${ink};` +
-      'font:28px/1.6 IPAPGothic,IPAGothic,sans-serif"></div>' +
+      'font:36px IPAPGothic,IPAGothic,sans-serif"></div>' +
       '<canvas class="yabane-test" style="position:fixed;image-rendering:pixelated" hidden></canvas>' +
       '<canvas class="yabane-comparison" style="position:fixed;image-rendering:pixelated" hidden></canvas>' +
       `<p class="yabane-question" style="position:fixed;left:0;right:0;top:87.5%;margin:0;text-align:center;` +
-      `color:${ink};font:20px IPAPGothic,IPAGothic,sans-serif" hidden></p>`;
+      `color:${ink};font:24px IPAPGothic,IPAGothic,sans-serif" hidden></p>`;
     const question = display.querySelector('.yabane-question');
     const words = display.querySelector('.yabane-words');
     const pair = new PixelPair(display.querySelector('.yabane-test'), display.querySelector('.yabane-comparison'), {
@@ -176,6 +176,7 @@ class YabanePlugin {
       onInexact: () => { exact = false; },
     });
     const paint = () => {
+      sizeText(core, words, question);
       const s = paintTrial(study, lang, pair, question);
       words.textContent = s.screen === 'trial' || s.screen === 'blank' ? '' : s.text;
       document.body.dataset.screen = s.screen;

@@ -26,7 +26,7 @@ import loadYabane from './yabane.mjs';
 import { PixelPair } from './pixels.js';
 import {
   checkView, completionOf, handKey, keeper, linkIds, offerFile, paintTrial, participantsKeeper, planTexts, setScreen,
-  watchLeaving,
+  sizeText, watchLeaving,
 } from './study_view.js';
 import { distanceFromBlindSpot, measureBlindSpot, measureCard, pitchFromCard } from './calibration.js';
 
@@ -154,6 +154,7 @@ async function run() {
 
   let calibrating = false;
   const paint = () => {
+    sizeText(core, words, question);
     const state = paintTrial(study, lang, pair, question);
     document.body.dataset.screen = state.screen;
     words.textContent = state.screen === 'trial' || state.screen === 'blank' || state.screen === 'calibration'

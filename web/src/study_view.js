@@ -164,6 +164,15 @@ export function completionOf(text, lang) {
   return { url: url.href, code: url.searchParams.get('cc') ?? '' };
 }
 
+// The words and the question at the sizes the desktop's view writes them, in device pixels for
+// the window's height in device pixels (core.screenTextSizes).
+export function sizeText(core, words, question) {
+  const ratio = window.devicePixelRatio;
+  const sizes = core.screenTextSizes(Math.round(window.innerHeight * ratio));
+  words.style.fontSize = `${sizes.words / ratio}px`;
+  question.style.fontSize = `${sizes.question / ratio}px`;
+}
+
 // The trial's part of the screen: the pair while it is out, the question under a forced choice.
 // Returns the engine's state.
 export function paintTrial(study, lang, pair, question) {

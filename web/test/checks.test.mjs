@@ -10,6 +10,7 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { chromium } from 'playwright-core';
 import { csvRecords } from '../src/results_text.js';
+import { readPng } from './images.mjs';
 import { serveFolder } from './site_server.mjs';
 
 const kSite = process.env.YABANE_SITE ?? new URL('../../build-web/site', import.meta.url).pathname;
@@ -21,6 +22,7 @@ const kFiles = {
     '30,inward,2,yes,30\n',
   '/plans/focus.completion.txt': '/complete.html?cc=C0DE42\n',
   '/plans/fast.csv': 'fin-angle,refresh-min\n15,200\n',
+  '/plans/choice.csv': 'fin-angle,method,levels,repetitions\n15,constant,150,1\n',
   '/complete.html': '<p>done</p>',
 };
 
@@ -146,3 +148,35 @@ test('a trial left is recorded, shown again from its blank, left out by the repo
   assert.match(readFileSync(join(folder, 'report', 'exclusions.csv'), 'utf8'), /^\uFEFF.*\r\np5ab,[^,]+,2,focus-lost,2 \(/);
   await context.close();
 });
+
+// The question and the words at the desktop's sizes in device pixels at ratio 1 and 1.5 (a screen
+// 1080 device pixels high: 24 and 36), the question's ink as tall as the desktop view's.
+for (const ratio of [1, 1.5]) {
+  test(`the words and the question are the desktop's size in device pixels at ratio ${ratio}`, async () => {
+    const context = await browser.newContext({
+      deviceScaleFactor: ratio, viewport: { width: Math.round(1920 / ratio), height: Math.round(1080 / ratio) },
+    });
+    const page = await open(context, 'plan=plans/choice.csv&participant=T1&seed=1&blank=0&fullscreen=no');
+    await screenIs(page, 'instructions');
+    const px = (id) => page.evaluate((i) => parseFloat(getComputedStyle(document.getElementById(i)).fontSize), id);
+    assert.equal(await px('words') * ratio, 36);
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => window.yabaneStudy.state().awaitingAnswer);
+    assert.equal(await px('question') * ratio, 24);
+    const shot = readPng(await page.screenshot());
+    assert.equal(shot.height, 1080);
+    let top = Infinity, bottom = -1;
+    for (let y = Math.floor(shot.height * 7 / 8); y < shot.height; ++y)
+      for (let x = 0; x < shot.width; ++x) {
+        const i = (y * shot.width + x) * 3;
+        if (shot.rgb[i] !== 255 || shot.rgb[i + 1] !== 255 || shot.rgb[i + 2] !== 255) {
+          top = Math.min(top, y);
+          bottom = Math.max(bottom, y);
+        }
+      }
+    // The desktop view's question is 21 to 24 rows of ink at every scale (tests/app/scale_test.cpp).
+    const height = bottom - top + 1;
+    assert.ok(height >= 21 && height <= 24, `${height} rows of ink`);
+    await context.close();
+  });
+}
