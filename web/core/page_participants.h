@@ -16,7 +16,7 @@ namespace yabane {
 
 class PageParticipants : public ParticipantSink {
 public:
-    // name: as messages and the download give it ("P01.participants.csv"); kept: the text the page
+    // name: as messages and the download give it ("P01.csv.participants.csv"); kept: the text the page
     // kept so far (empty for none); keep(text) -> bool.
     PageParticipants(std::string name, std::string kept, emscripten::val keep);
 

@@ -144,7 +144,7 @@ public:
             session.openResults(
                 std::make_unique<yabane::PageSink>(participant + ".csv", options["kept"].as<std::string>(),
                                                    options["keep"]),
-                std::make_unique<yabane::PageParticipants>(participant + ".participants.csv",
+                std::make_unique<yabane::PageParticipants>(participant + ".csv.participants.csv",
                                                            options["participantsKept"].as<std::string>(),
                                                            options["keepParticipants"]));
             study_.run().startPlan(path, seedOf(options["seed"].as<std::string>()));

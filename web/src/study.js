@@ -7,8 +7,9 @@
 // the moment it is recorded (and on JATOS sent to the server), and the participant's answers a
 // row kept beside them, so that a reload resumes at the first trial not recorded without asking
 // again; at the end the results file and the participant's row are offered as downloads (ID.csv,
-// ID.participants.csv). After the form the participant may measure the pixel pitch
-// (calibrate=card) and the viewing distance (calibrate=blind-spot), or the page is given them
+// and ID.csv.participants.csv, the name yabane-report looks for beside it). After the form the
+// participant may measure the pixel pitch (calibrate=card) and the viewing distance
+// (calibrate=blind-spot), or the page is given them
 // (pitch=, distance=); both are recorded with every trial (calibration.js).
 //
 // Before anything else the page checks its window (the engine's check screen): it must hold the
@@ -181,9 +182,9 @@ async function run() {
     offerFile(download, store.text, `${participant}.csv`,
               lang === 'en' ? `Download the results (${participant}.csv)` : `結果をダウンロード（${participant}.csv）`);
     if (rows.text)
-      offerFile(downloadParticipants, rows.text, `${participant}.participants.csv`,
-                lang === 'en' ? `Download your answers (${participant}.participants.csv)`
-                              : `回答をダウンロード（${participant}.participants.csv）`);
+      offerFile(downloadParticipants, rows.text, `${participant}.csv.participants.csv`,
+                lang === 'en' ? `Download your answers (${participant}.csv.participants.csv)`
+                              : `回答をダウンロード（${participant}.csv.participants.csv）`);
     download.click();
   };
   const report = () => {

@@ -16,6 +16,7 @@ import { serveFolder } from './site_server.mjs';
 const kSite = process.env.YABANE_SITE ?? new URL('../../build-web/site', import.meta.url).pathname;
 const kChromium = process.env.CHROMIUM ?? '/usr/bin/chromium';
 const kReplay = process.env.YABANE_STUDY_REPLAY ?? new URL('../../build/tests/study_replay', import.meta.url).pathname;
+const kReport = process.env.YABANE_REPORT ?? new URL('../../build/tools/yabane-report', import.meta.url).pathname;
 
 const kFormHeader = 'name,label-ja,label-en,kind,min,max,choices\n';
 const kFiles = {
@@ -143,9 +144,14 @@ test('study.html asks what the desktop asks, in its order, and a reload asks not
   assert.deepEqual(rowOf(participants), desktopRow('W1'));
   assert.deepEqual(rowOf(participants),
                    { participant: 'W1', consent: 'yes', age: '18', gender: 'female', vision: 'ok', noticed: 'ok' });
-  // Both files are offered at the end.
-  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-participants')]);
-  assert.equal(download.suggestedFilename(), 'W1.participants.csv');
+  // Both files are offered at the end, named so that yabane-report finds the answers beside the
+  // trials and describes the participants.
+  for (const id of ['#download', '#download-participants']) {
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click(id)]);
+    await download.saveAs(join(folder, download.suggestedFilename()));
+  }
+  execFileSync(kReport, [join(folder, 'W1.csv'), '--out', join(folder, 'report-W1'), '--no-figures']);
+  assert.match(readFileSync(join(folder, 'report-W1', 'methods.txt'), 'utf8'), /参加者は 1 名（女性 1 名/);
   await context.close();
 });
 
