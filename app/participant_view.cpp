@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <cmath>
 
+#include "app/font.h"
 #include "app/qt_translations.h"
 #include "app/spin_edit.h"
 #include "stimulus/canvas.h"
@@ -196,11 +197,11 @@ yabane::ScreenTextSizes ParticipantView::textSizes() const
     return yabane::screenTextSizes(int(std::lround(height() * devicePixelRatioF())));
 }
 
-// The view's font at a size in device pixels, whatever the scale: its point size is the logical
-// pixels' at the screen's logical resolution.
+// The window's Gothic (as the browser's pages write) at a size in device pixels, whatever the
+// scale: its point size is the logical pixels' at the screen's logical resolution.
 QFont ParticipantView::textFont(int devicePixels) const
 {
-    QFont f = font();
+    QFont f = designedFont();
     f.setPointSizeF(devicePixels / devicePixelRatioF() * 72.0 / logicalDpiY());
     return f;
 }
