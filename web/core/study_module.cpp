@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "results/csv.h"
 #include "results/results_columns.h"
 #include "study/drawn_study.h"
 #include "study/instructions.h"
@@ -288,6 +289,21 @@ public:
     }
     bool consented() const { return study_.engine().answers().consented; }
 
+    // The lines of the trials recorded but not kept (the storage refused them), in the results
+    // file's columns, for a download that loses none of them.
+    std::string unsavedLines() const
+    {
+        const auto& session = study_.run().session();
+        if (!session.results())
+            return {};
+        const yabane::ResultsLayout layout(session.results()->header(), session.results()->path());
+        std::string out;
+        for (const auto& t : session.trials())
+            if (!t.saved)
+                yabane::appendCsvLine(out, layout.cells(t.trial));
+        return out;
+    }
+
     // The images as RGBA in the module's memory, valid until the next call.
     emscripten::val test()
     {
@@ -346,7 +362,8 @@ EMSCRIPTEN_BINDINGS(yabane_study)
         .function("comparison", &Study::comparison)
         .function("messages", &Study::messages)
         .function("answers", &Study::answers)
-        .function("consented", &Study::consented);
+        .function("consented", &Study::consented)
+        .function("unsavedLines", &Study::unsavedLines);
     // The sizes a screen's words and question are written at, device pixels, for a view of this
     // height in device pixels (as the desktop's view writes them).
     emscripten::function("screenTextSizes", +[](int deviceHeight) {

@@ -29,7 +29,7 @@ import loadYabane from './yabane.mjs';
 import { PixelPair } from './pixels.js';
 import { csvRecords } from './results_text.js';
 import {
-  checkView, handKey, keeper, paintTrial, participantsKeeper, setScreen, sizeText, watchLeaving,
+  checkView, handKey, keeper, offerFile, paintTrial, participantsKeeper, setScreen, sizeText, watchLeaving,
 } from './study_view.js';
 
 const { ParameterType } = window.jsPsychModule;
@@ -212,9 +212,29 @@ class YabanePlugin {
         study.press('space', false, false);  // the intake shown here is done: on to the trial
       return kAfterTrials.has(s.screen) ? { part: 'trial', line: '', plan_done: true, declined: false } : null;
     };
+    // A trial the storage refused stops the study here, as study.html stops: said, and what was
+    // recorded (that trial included) offered; the trial does not finish.
+    const stop = () => {
+      running = false;
+      window.removeEventListener('keydown', onKey);
+      display.innerHTML = '<p class="yabane-message" role="alert" style="font:24px IPAPGothic,IPAGothic,sans-serif">' +
+        '</p><a class="yabane-download"></a>';
+      display.querySelector('.yabane-message').textContent = lang === 'en'
+        ? 'This browser can no longer keep the results, so the study ends here. Please download them and send them ' +
+          'to the researcher.'
+        : 'このブラウザーに結果を保存できなくなったため、ここで終わります。結果をダウンロードして実験者に送ってください。';
+      offerFile(display.querySelector('.yabane-download'), entry.kept() + study.unsavedLines(), `${trial.participant}.csv`,
+                lang === 'en' ? `Download the results (${trial.participant}.csv)`
+                              : `結果をダウンロード（${trial.participant}.csv）`);
+      document.body.dataset.failed = 'yes';
+    };
     const onKey = (event) => {
       screen();
       handKey(study, event);
+      if (state().unsaved > 0) {
+        stop();
+        return;
+      }
       const data = ended();
       if (data)
         finish(data);

@@ -26,9 +26,10 @@
 import loadYabane from './yabane.mjs';
 import { PixelPair } from './pixels.js';
 import {
-  checkView, completionOf, handKey, keeper, linkIds, offerFile, paintTrial, participantsKeeper, planTexts, setScreen,
-  sizeText, watchLeaving,
+  checkView, completionOf, handKey, keeper, kMostUnsent, linkIds, offerFile, ownPlan, paintTrial, participantsKeeper,
+  planTexts, setScreen, sizeText, watchLeaving,
 } from './study_view.js';
+import { holdStudy } from './tab_lock.js';
 import { distanceFromBlindSpot, measureBlindSpot, measureCard, pitchFromCard } from './calibration.js';
 
 const query = new URLSearchParams(window.location.search);
@@ -44,6 +45,10 @@ function say(text) {
   message.hidden = !text;
   message.textContent = text;
 }
+
+// What the page kept so far, offered whatever stops the study: the results (and the trials the
+// storage refused) and the participant's row.
+let offerKept = () => {};
 
 // A whole number from the query, or the default.
 function whole(name, fallback) {
@@ -108,14 +113,21 @@ async function run() {
       : `リンクに参加者の ID（${idParam}）がありません。募集のページから開き直してください。`);
   const own = new Set([...kOwn, idParam]);
   const asksFullScreen = query.get('fullscreen') !== 'no';
+  ownPlan(planUrl, lang);
   const planName = planUrl.split('/').pop();
+  const key = `yabane:${planName}:${participant}`;
+  offerKept = () => offerAll(window.localStorage.getItem(key) ?? '', window.localStorage.getItem(`${key}:participants`),
+                             participant);
+  if (!(await holdStudy(key)))
+    throw new Error(lang === 'en' ? 'This study is open in another tab or window: please go on there.'
+                                  : 'この実験は別のタブかウィンドウで開かれています。そちらで続けてください。');
   const [planText, instructions, beside, core] = await Promise.all([
     text(planUrl, true), text(planUrl.replace(/\.csv$/, '.instructions.txt'), false), planTexts(planUrl),
     loadYabane()]);
   const { completion: completionText, ...shown } = beside;
   const completion = completionOf(completionText, lang);
-  const store = keeper(`yabane:${planName}:${participant}`);
-  const rows = participantsKeeper(`yabane:${planName}:${participant}:participants`);
+  const store = keeper(key);
+  const rows = participantsKeeper(`${key}:participants`);
   const study = new core.Study({
     planName, planText, instructions: instructions.trim(), participant, seed: query.get('seed') ?? '',
     kept: store.text, keep: (line) => store.keep(line), ...shown,
@@ -179,24 +191,55 @@ async function run() {
     }
   };
   const offerDownload = () => {
-    offerFile(download, store.text, `${participant}.csv`,
-              lang === 'en' ? `Download the results (${participant}.csv)` : `結果をダウンロード（${participant}.csv）`);
-    if (rows.text)
-      offerFile(downloadParticipants, rows.text, `${participant}.csv.participants.csv`,
-                lang === 'en' ? `Download your answers (${participant}.csv.participants.csv)`
-                              : `回答をダウンロード（${participant}.csv.participants.csv）`);
+    offerAll(store.text + study.unsavedLines(), rows.text, participant);
     download.click();
   };
+  offerKept = offerDownload;
   const report = () => {
     const failures = study.messages(lang);
     if (failures.length)
       say(failures.join('\n'));
   };
 
+  // A trial the storage refused stops the study: nothing more is shown or recorded, and what was
+  // recorded, that trial included, is offered. Lines waiting for JATOS past the bound pause it
+  // (the engine's pause) until they are sent.
+  let stopped = false;
+  const stop = () => {
+    stopped = true;
+    pair.hide();
+    question.hidden = true;
+    words.textContent = lang === 'en'
+      ? 'This browser can no longer keep the results, so the study ends here. Please download them and send them ' +
+        'to the researcher.'
+      : 'このブラウザーに結果を保存できなくなったため、ここで終わります。結果をダウンロードして実験者に送ってください。';
+    offerDownload();
+  };
+  const waiting = () => store.unsent >= kMostUnsent;
+  let waitingSaid = false;
+  const sayWaiting = () => {
+    waitingSaid = waiting();
+    say(waitingSaid
+      ? (lang === 'en' ? `${store.unsent} trials wait to be sent to the server: the study goes on once they are.`
+                       : `サーバーに送れていない試行が ${store.unsent} あります。送れたら続けられます。`)
+      : '');
+  };
   window.addEventListener('keydown', (event) => {
+    if (stopped)
+      return;
     screen();
+    if (waiting()) {
+      event.preventDefault();
+      const s = study.state(lang).screen;
+      if (s === 'trial' || s === 'blank')
+        study.press('escape', false, false);
+      sayWaiting();
+      return;
+    }
     if (handKey(study, event))
       report();
+    if (study.state(lang).unsaved > 0)
+      stop();
   });
   // Closing the tab while a trial is under way asks first.
   window.addEventListener('beforeunload', (event) => {
@@ -204,6 +247,10 @@ async function run() {
       event.preventDefault();
   });
   const frame = (time) => {
+    if (stopped)
+      return;
+    if (waitingSaid && !waiting())
+      sayWaiting();
     study.frame(time / 1000);
     if (study.state(lang).screen === 'check')
       check();  // the refresh, as it is measured
@@ -217,8 +264,20 @@ async function run() {
   paint();
 }
 
+// The results and the participant's row as downloads.
+function offerAll(results, rows, participant) {
+  if (results)
+    offerFile(download, results, `${participant}.csv`,
+              lang === 'en' ? `Download the results (${participant}.csv)` : `結果をダウンロード（${participant}.csv）`);
+  if (rows)
+    offerFile(downloadParticipants, rows, `${participant}.csv.participants.csv`,
+              lang === 'en' ? `Download your answers (${participant}.csv.participants.csv)`
+                            : `回答をダウンロード（${participant}.csv.participants.csv）`);
+}
+
 function fail(error) {
   say(error.message);
+  offerKept();
   document.body.dataset.failed = 'yes';
   document.body.dataset.ready ??= 'failed';
 }

@@ -68,25 +68,78 @@ export const kQuestion = {
   en: 'Which looks longer?\u3000Left arrow: left\u3000\u3000Right arrow: right',
 };
 
-// The results file as the page keeps it: localStorage under the key, and the server's copy on
-// JATOS. keep(line) answers whether the line was kept; onKept hears each line kept.
+// The most lines that may wait unsent to JATOS before the study pauses.
+export const kMostUnsent = 5;
+
+// The results file as the page keeps it: localStorage under the key, and on JATOS the server's
+// copy. keep(line) answers whether the line was kept: not when the storage is full, nor when
+// another page wrote under the key since (the tab lock keeps that from happening). On JATOS each
+// line kept also waits in a queue beside it (KEY:unsent) until jatos.appendResultData takes it; a
+// call that fails or throws is tried again, one line at a time, in order, after 1, 2, 4 … 30 s.
+// onKept hears each line kept.
 export function keeper(key, onKept = () => {}) {
   let kept = window.localStorage.getItem(key) ?? '';
+  const queueKey = `${key}:unsent`;
+  let unsent = JSON.parse(window.localStorage.getItem(queueKey) ?? '[]');
+  let sending = false, delay = 1000;
+  const jatos = () => window.jatos?.appendResultData;
+  const send = () => {
+    if (sending || !unsent.length || !jatos())
+      return;
+    sending = true;
+    const done = () => {
+      unsent = unsent.slice(1);
+      window.localStorage.setItem(queueKey, JSON.stringify(unsent));
+      sending = false;
+      delay = 1000;
+      send();
+    };
+    const failed = () => {
+      sending = false;
+      window.setTimeout(send, delay);
+      delay = Math.min(30000, delay * 2);
+    };
+    try {
+      Promise.resolve(window.jatos.appendResultData(unsent[0])).then(done, failed);
+    } catch {
+      failed();
+    }
+  };
+  send();
   return {
     get text() { return kept; },
+    // Lines kept that JATOS has not yet taken.
+    get unsent() { return unsent.length; },
     keep(line) {
+      if ((window.localStorage.getItem(key) ?? '') !== kept)
+        return false;
       try {
+        if (jatos())
+          window.localStorage.setItem(queueKey, JSON.stringify([...unsent, line]));
         window.localStorage.setItem(key, kept + line);
       } catch {
+        window.localStorage.setItem(queueKey, JSON.stringify(unsent));
         return false;
       }
       kept += line;
-      if (window.jatos?.appendResultData)
-        window.jatos.appendResultData(line);
+      if (jatos()) {
+        unsent = [...unsent, line];
+        send();
+      }
       onKept(line);
       return true;
     },
   };
+}
+
+// A plan's address, only from the page's own site: another site's plan (or a data: address)
+// would run that site's words under the study's name.
+export function ownPlan(planUrl, lang) {
+  const url = new URL(planUrl, window.location.href);
+  if (url.origin !== window.location.origin)
+    throw new Error(lang === 'en' ? `the plan must come from this site, not ${url.origin === 'null' ? url.protocol : url.origin}`
+                                  : `計画はこのサイトのものに限ります（${url.origin === 'null' ? url.protocol : url.origin}）`);
+  return url.href;
 }
 
 // The screen each trial is recorded as seen on: the browser's, in device pixels, its size in
