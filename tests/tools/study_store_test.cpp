@@ -1,0 +1,164 @@
+// The study server's store: one file a participant and plan, each line once, one session at a
+// time, and the lines and IDs it refuses, on an injected clock.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "base/sha256.h"
+#include "results/csv.h"
+#include "results/participants_file.h"
+#include "results/results_columns.h"
+#include "results/results_file.h"
+#include "support/error_message.h"
+#include "support/temporary_folder.h"
+#include "tools/study_store.h"
+
+namespace yabane {
+namespace {
+
+const std::string kPlan = "fin-angle,figure-kind,repetitions\n15,inward,2\n";
+
+class Store : public ::testing::Test {
+protected:
+    Store()
+    {
+        std::filesystem::create_directories(folder / "plans");
+        std::filesystem::create_directories(folder / "data");
+        std::ofstream(folder / "plans/angles.csv") << kPlan;
+    }
+    StudyStore make()
+    {
+        return StudyStore(folder / "plans", folder / "data", [this] { return now; },
+                          [this] { return "token" + std::to_string(++tokens); });
+    }
+    // A results line of the plan, as the page sends it: the header and the line.
+    std::pair<std::string, std::string> line(const std::string& participant, const std::string& session, int number,
+                                             const std::string& sha = {})
+    {
+        Trial t;
+        t.participant = participant;
+        t.session = session;
+        t.number = number;
+        t.plan = "angles.csv";
+        t.planSha256 = sha.empty() ? sha256Hex(kPlan).substr(0, 16) : sha;
+        t.comparisonLength = 140 + number;
+        const ResultsLayout layout;
+        return {csvLine(layout.header()), csvLine(layout.cells(t))};
+    }
+    std::string results(const std::string& name) const { return folder / ("data/" + name); }
+    testing::TemporaryFolder folder;
+    double now = 100;
+    int tokens = 0;
+};
+
+TEST_F(Store, ALineIsKeptOnceInTheParticipantsFileAndARestartGoesOn)
+{
+    {
+        StudyStore store = make();
+        const auto opened = store.open("P 01", "angles.csv");
+        EXPECT_EQ(opened.token, "token1");
+        EXPECT_EQ(opened.results, "");  // nothing is written before a line
+        EXPECT_FALSE(std::filesystem::exists(results("angles~P%2001.csv")));
+        const auto [header, first] = line("P 01", "s1", 1);
+        EXPECT_TRUE(store.keepLine(opened.token, header, first));
+        EXPECT_FALSE(store.keepLine(opened.token, header, first));  // a retry: held, not doubled
+        EXPECT_TRUE(store.keepLine(opened.token, header, line("P 01", "s1", 2).second));
+        ASSERT_EQ(store.status().size(), 1u);
+        EXPECT_EQ(store.status()[0].trials, 2u);
+        EXPECT_TRUE(store.status()[0].active);
+    }
+    EXPECT_EQ(readResultsLines(results("angles~P%2001.csv")).size(), 2u);
+    StudyStore again = make();
+    now += 60;
+    const auto opened = again.open("P 01", "angles.csv");
+    EXPECT_NE(opened.results.find("\r\n"), std::string::npos);
+    const auto [header, first] = line("P 01", "s1", 1);
+    EXPECT_FALSE(again.keepLine(opened.token, header, first));
+    EXPECT_EQ(readResultsLines(results("angles~P%2001.csv")).size(), 2u);
+}
+
+// While a session is heard from, another of the same participant and plan is refused; once it has
+// been idle for 30 s the newer takes over and the older one's writes are refused.
+TEST_F(Store, OneSessionAParticipantAndPlanAndTheOlderIsRefusedOnceTakenOver)
+{
+    StudyStore store = make();
+    const auto first = store.open("P01", "angles.csv");
+    now += 29;
+    store.beat(first.token);
+    now += 29;
+    EXPECT_ERROR_MESSAGE(store.open("P01", "angles.csv"), StoreRefusal,
+                         .english = "this participant is taking the study in another tab or on another device");
+    now += 2;
+    const auto second = store.open("P01", "angles.csv");
+    const auto [header, l] = line("P01", "s2", 1);
+    EXPECT_ERROR_MESSAGE(store.keepLine(first.token, header, l), StoreRefusal,
+                         .english = "this session is over (another tab or device took it over)");
+    EXPECT_TRUE(store.keepLine(second.token, header, l));
+    EXPECT_NO_THROW(store.open("P02", "angles.csv"));  // another participant is another file
+}
+
+TEST_F(Store, WhatIsNotAParticipantsLineOfThePlanIsRefusedWithItsReason)
+{
+    StudyStore store = make();
+    const struct {
+        const char* participant;
+        const char* plan;
+        int status;
+    } opens[] = {
+        {"../P01", "angles.csv", 400}, {".hidden", "angles.csv", 400}, {"P\n01", "angles.csv", 400},
+        {"P01", "../angles.csv", 400},   {"P01", "missing.csv", 404},
+    };
+    for (const auto& row : opens) {
+        try {
+            store.open(row.participant, row.plan);
+            ADD_FAILURE() << row.participant << " " << row.plan << " opened";
+        } catch (const StoreRefusal& e) {
+            EXPECT_EQ(e.status(), row.status) << row.participant << " " << row.plan;
+        }
+    }
+    const auto opened = store.open("P01", "angles.csv");
+    const auto [header, good] = line("P01", "s1", 1);
+    const struct {
+        std::string header, line;
+        const char* english;
+    } lines[] = {
+        {header, line("P02", "s1", 1).second, "the line is another participant's or plan's"},
+        {header, line("P01", "s1", 1, "0123456789abcdef").second,
+         "the line's plan differs in content from the plan file"},
+        {header, "P01,1\r\n", "not a results line: cut short: 2 of the header's 86 cells"},
+        {"participant,trial\r\n", good, "the results file angles~P01.csv has no column status"},
+    };
+    for (const auto& row : lines) {
+        try {
+            store.keepLine(opened.token, row.header, row.line);
+            ADD_FAILURE() << row.english << ": kept";
+        } catch (const StoreRefusal& e) {
+            EXPECT_EQ(e.status(), 422);
+            EXPECT_EQ(e.message(Language::English), row.english);
+        }
+    }
+    EXPECT_ERROR_MESSAGE(store.keepLine("forged", header, good), StoreRefusal,
+                         .english = "this session is over (another tab or device took it over)");
+    EXPECT_FALSE(std::filesystem::exists(results("angles~P01.csv")));
+}
+
+TEST_F(Store, TheParticipantsRowIsKeptBesideTheirFileAndCompletedInPlace)
+{
+    StudyStore store = make();
+    const auto opened = store.open("P01", "angles.csv");
+    const std::vector<std::string> fields{"age", "noticed"};
+    store.keepParticipant(opened.token, withParticipant("", "p", fields, {"P01", "s1", "t1", true, {"21", ""}}));
+    store.keepParticipant(opened.token, withParticipant("", "p", fields, {"P01", "s1", "t1", true, {"21", "x"}}));
+    const auto table = readParticipants(results("angles~P01.csv.participants.csv"));
+    ASSERT_EQ(table.rows.size(), 1u);
+    EXPECT_EQ(table.rows[0].answers, (std::vector<std::string>{"21", "x"}));
+    EXPECT_ERROR_MESSAGE(
+        store.keepParticipant(opened.token, withParticipant("", "p", fields, {"P02", "s", "t", true, {"1", ""}})),
+        StoreRefusal, .english = "the participant's row is not there");
+    EXPECT_EQ(store.files(), (std::vector<std::string>{"angles~P01.csv.participants.csv"}));
+}
+
+}  // namespace
+}  // namespace yabane

@@ -1,0 +1,296 @@
+// yabane-serve: the lab's own study server. It serves the site (build-web/site) and the plans,
+// and keeps each results line and participant's row the page sends in the data folder, through the
+// store (tools/study_store.h), so that yabane-report reads the folder as it stands.
+//
+//   yabane-serve --site DIR --plans DIR --data DIR [--listen 127.0.0.1:8080]
+//                [--admin-token-file FILE] [--rate N]
+//
+// The page's API (form fields in, UTF-8 text or JSON out; a refusal is its status and its reason):
+//   GET  /api/hello                        {"server":"yabane-serve","version":...}
+//   POST /api/open   participant, plan     {"token","results","participants"}: the session, and
+//                                          the files the server holds for the participant and plan
+//   POST /api/line   token, header, line   "kept" (new) or "held" (the file had it)
+//   POST /api/participants  token, text    "kept"
+//   POST /api/beat   token                 "kept"
+// The researcher's, with the admin token (a file of mode 0600, refused otherwise):
+//   GET /admin?token=T                     the participants' state
+//   GET /admin/file?token=T&name=N         a file of the data folder
+// Nothing else is served: no listing, no path outside the two folders, no name beginning with a
+// dot; a body is at most 64 KiB, a slow client is cut off after 5 s, and each address may make
+// --rate requests a second (default 50; 0: no limit). TLS belongs to a reverse proxy (README).
+
+#include <httplib.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <random>
+#include <string>
+
+#include "base/language.h"
+#include "tools/study_store.h"
+
+namespace {
+
+using yabane::Language;
+
+double secondsNow()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::string newToken()
+{
+    std::random_device device;
+    static const char* hex = "0123456789abcdef";
+    std::string token;
+    for (int i = 0; i < 32; ++i)
+        token += hex[device() & 15];
+    return token;
+}
+
+std::string json(const std::string& text)
+{
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += char(c);
+        }
+    }
+    return out + "\"";
+}
+
+std::string html(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+        out += c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '&' ? "&amp;" : c == '"' ? "&quot;" : std::string(1, c);
+    return out;
+}
+
+// Requests a second per address, counted in whole seconds.
+class RateLimit {
+public:
+    explicit RateLimit(int perSecond) : perSecond_(perSecond) {}
+    bool allows(const std::string& address, double now)
+    {
+        if (perSecond_ <= 0)
+            return true;
+        const std::lock_guard lock(mutex_);
+        auto& [second, count] = seen_[address];
+        const long current = long(now);
+        if (second != current) {
+            second = current;
+            count = 0;
+        }
+        return ++count <= perSecond_;
+    }
+
+private:
+    int perSecond_;
+    std::mutex mutex_;
+    std::map<std::string, std::pair<long, int>> seen_;
+};
+
+struct Options {
+    std::string site, plans, data, listen = "127.0.0.1:8080", adminTokenFile;
+    int rate = 50;
+};
+
+int usage(const std::string& why)
+{
+    std::fprintf(stderr, "yabane-serve: %s\nusage: yabane-serve --site DIR --plans DIR --data DIR "
+                         "[--listen HOST:PORT] [--admin-token-file FILE] [--rate N]\n",
+                 why.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string name = argv[i];
+        if (name == "--help") {
+            usage("the lab's study server");
+            return 0;
+        }
+        if (name == "--version") {
+            std::printf("yabane-serve %s\n", YABANE_VERSION);
+            return 0;
+        }
+        if (i + 1 >= argc)
+            return usage("'" + name + "' needs a value");
+        const std::string value = argv[++i];
+        if (name == "--site")
+            options.site = value;
+        else if (name == "--plans")
+            options.plans = value;
+        else if (name == "--data")
+            options.data = value;
+        else if (name == "--listen")
+            options.listen = value;
+        else if (name == "--admin-token-file")
+            options.adminTokenFile = value;
+        else if (name == "--rate" && value.find_first_not_of("0123456789") == std::string::npos && value.size() < 7)
+            options.rate = std::stoi(value);
+        else
+            return usage("unknown option or bad value: " + name + " " + value);
+    }
+    std::error_code error;
+    for (const auto* folder : {&options.site, &options.plans, &options.data})
+        if (folder->empty() || !std::filesystem::is_directory(*folder, error))
+            return usage("--site, --plans and --data must each name a folder ('" + *folder + "')");
+    std::string adminToken;
+    if (!options.adminTokenFile.empty()) {
+        struct stat st{};
+        if (::stat(options.adminTokenFile.c_str(), &st) != 0)
+            return usage("cannot read the admin token file " + options.adminTokenFile + ": " + std::strerror(errno));
+        if ((st.st_mode & 077) != 0)
+            return usage("the admin token file " + options.adminTokenFile +
+                         " may be read by others: make it mode 0600");
+        std::ifstream in(options.adminTokenFile);
+        std::getline(in, adminToken);
+        if (adminToken.size() < 16)
+            return usage("the admin token in " + options.adminTokenFile + " is shorter than 16 characters");
+    }
+    const auto colon = options.listen.rfind(':');
+    if (colon == std::string::npos)
+        return usage("--listen is HOST:PORT, not '" + options.listen + "'");
+    const std::string host = options.listen.substr(0, colon);
+    const int port = std::atoi(options.listen.c_str() + colon + 1);
+
+    yabane::StudyStore store(options.plans, options.data, secondsNow, newToken);
+    RateLimit rate(options.rate);
+    httplib::Server server;
+    server.set_payload_max_length(64 * 1024);
+    server.set_read_timeout(5);
+    server.set_write_timeout(5);
+    server.set_keep_alive_timeout(5);
+
+    const auto language = [](const httplib::Request& request) {
+        return request.get_param_value("lang") == "en" ? Language::English : Language::Japanese;
+    };
+    const auto refuse = [&](const httplib::Request& request, httplib::Response& response, int status,
+                            const yabane::Error& e) {
+        response.status = status;
+        response.set_content(e.message(language(request)) + (e.cause().empty() ? "" : ": " + e.cause()),
+                             "text/plain; charset=utf-8");
+    };
+    // What the store refuses is said with its status; nothing else escapes a handler.
+    const auto guarded = [&](auto handler) {
+        return [&, handler](const httplib::Request& request, httplib::Response& response) {
+            try {
+                handler(request, response);
+            } catch (const yabane::StoreRefusal& e) {
+                refuse(request, response, e.status(), e);
+            } catch (const yabane::Error& e) {
+                refuse(request, response, 500, e);
+            }
+        };
+    };
+
+    server.set_pre_routing_handler([&](const httplib::Request& request, httplib::Response& response) {
+        if (!rate.allows(request.remote_addr, secondsNow())) {
+            response.status = 429;
+            response.set_content("too many requests", "text/plain");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        // No name beginning with a dot, anywhere in the path.
+        if (request.path.find("/.") != std::string::npos) {
+            response.status = 404;
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    server.Get("/api/hello", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(std::string("{\"server\":\"yabane-serve\",\"version\":\"") + YABANE_VERSION + "\"}",
+                             "application/json");
+    });
+    server.Post("/api/open", guarded([&](const httplib::Request& request, httplib::Response& response) {
+        const auto opened = store.open(request.get_param_value("participant"), request.get_param_value("plan"));
+        response.set_content("{\"token\":" + json(opened.token) + ",\"results\":" + json(opened.results) +
+                                 ",\"participants\":" + json(opened.participants) + "}",
+                             "application/json");
+    }));
+    server.Post("/api/line", guarded([&](const httplib::Request& request, httplib::Response& response) {
+        const bool fresh = store.keepLine(request.get_param_value("token"), request.get_param_value("header"),
+                                          request.get_param_value("line"));
+        response.set_content(fresh ? "kept" : "held", "text/plain");
+    }));
+    server.Post("/api/participants", guarded([&](const httplib::Request& request, httplib::Response& response) {
+        store.keepParticipant(request.get_param_value("token"), request.get_param_value("text"));
+        response.set_content("kept", "text/plain");
+    }));
+    server.Post("/api/beat", guarded([&](const httplib::Request& request, httplib::Response& response) {
+        store.beat(request.get_param_value("token"));
+        response.set_content("kept", "text/plain");
+    }));
+    const auto admitted = [&](const httplib::Request& request, httplib::Response& response) {
+        const std::string given = request.get_param_value("token");
+        unsigned differ = adminToken.empty() || given.size() != adminToken.size();
+        for (std::size_t i = 0; i < given.size() && i < adminToken.size(); ++i)
+            differ |= unsigned(given[i] ^ adminToken[i]);
+        if (differ) {
+            response.status = 403;
+            response.set_content("the admin token is wrong or none is set", "text/plain");
+        }
+        return !differ;
+    };
+    server.Get("/admin", guarded([&](const httplib::Request& request, httplib::Response& response) {
+        if (!admitted(request, response))
+            return;
+        const double now = secondsNow();
+        std::string page = "<!DOCTYPE html><meta charset=\"utf-8\"><title>yabane-serve</title><table>\n"
+                           "<tr><th>participant<th>plan<th>trials kept<th>last seen (s ago)<th>active<th>file\n";
+        for (const auto& p : store.status())
+            page += "<tr><td>" + html(p.participant) + "<td>" + html(p.plan) + "<td>" + std::to_string(p.trials) +
+                    "<td>" + (p.lastSeen > 0 ? std::to_string(long(now - p.lastSeen)) : std::string("–")) + "<td>" +
+                    (p.active ? "yes" : "no") + "<td><a href=\"admin/file?token=" + html(request.get_param_value("token")) +
+                    "&amp;name=" + html(p.file) + "\">" + html(p.file) + "</a>\n";
+        page += "</table>\n<p>files: ";
+        for (const auto& f : store.files())
+            page += html(f) + " ";
+        response.set_content(page + "</p>\n", "text/html; charset=utf-8");
+    }));
+    server.Get("/admin/file", guarded([&](const httplib::Request& request, httplib::Response& response) {
+        if (!admitted(request, response))
+            return;
+        const std::string name = request.get_param_value("name");
+        const auto files = store.files();
+        if (std::find(files.begin(), files.end(), name) == files.end()) {
+            response.status = 404;
+            return;
+        }
+        std::ifstream in(std::filesystem::path(store.data()) / name, std::ios::binary);
+        response.set_content(std::string(std::istreambuf_iterator<char>(in), {}), "text/csv; charset=utf-8");
+        response.set_header("Content-Disposition", "attachment; filename=\"" + name + "\"");
+    }));
+    server.set_mount_point("/plans", options.plans);
+    server.set_mount_point("/", options.site);
+    server.set_file_extension_and_mimetype_mapping("mjs", "text/javascript");
+    server.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
+
+    if (!server.bind_to_port(host, port)) {
+        std::fprintf(stderr, "yabane-serve: cannot listen on %s\n", options.listen.c_str());
+        return 1;
+    }
+    std::printf("yabane-serve: listening on %s\n", options.listen.c_str());
+    std::fflush(stdout);
+    return server.listen_after_bind() ? 0 : 1;
+}
