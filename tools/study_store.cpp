@@ -1,6 +1,7 @@
 #include "tools/study_store.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -68,6 +69,21 @@ std::string fileNamePart(const std::string& name)
     return out;
 }
 
+std::string fileNameOf(const std::string& part)
+{
+    std::string out;
+    for (std::size_t i = 0; i < part.size(); ++i) {
+        if (part[i] == '%' && i + 2 < part.size() && std::isxdigit(static_cast<unsigned char>(part[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(part[i + 2]))) {
+            out += char(std::stoi(part.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += part[i];
+        }
+    }
+    return out;
+}
+
 StudyStore::StudyStore(std::string plans, std::string data, Clock clock, TokenSource newToken)
     : plans_(std::move(plans)), data_(std::move(data)), clock_(std::move(clock)), newToken_(std::move(newToken))
 {
@@ -111,13 +127,18 @@ void StudyStore::openFile(Stored& s)
         s.held.insert({t.session.str(), t.number, int(t.status)});
 }
 
-StudyStore::Opened StudyStore::open(const std::string& participant, const std::string& plan)
+StudyStore::Opened StudyStore::open(const std::string& participant, const std::string& plan,
+                                    const std::string& resumed)
 {
     checkName(participant, {"参加者の ID", "the participant ID"});
     checkName(plan, {"計画の名前", "the plan's name"});
     const std::lock_guard lock(mutex_);
     Stored& s = stored(participant, plan);
     const double now = clock_();
+    if (!resumed.empty() && resumed == s.token) {
+        s.lastSeen = sessions_[s.token].lastSeen = now;
+        return {s.token, slurp(s.path), slurp(participantsPathFor(s.path))};
+    }
     if (!s.token.empty() && now - s.lastSeen < kIdleSeconds)
         throw StoreRefusal(409, {"この参加者は別のタブか端末でこの実験を続けています",
                                  "this participant is taking the study in another tab or on another device"});
@@ -203,20 +224,34 @@ void StudyStore::keepParticipant(const std::string& token, const std::string& te
     }
 }
 
+// Every results file of the folder, this run's sessions or not.
 std::vector<StoredParticipant> StudyStore::status() const
 {
     const std::lock_guard lock(mutex_);
     std::vector<StoredParticipant> out;
     const double now = clock_();
-    for (const auto& [key, s] : stored_) {
-        if (s.planSha256.empty())
+    for (const std::string& name : files()) {
+        const auto tilde = name.find('~');
+        if (tilde == std::string::npos || !name.ends_with(".csv") || name.ends_with(".participants.csv"))
             continue;
-        StoredParticipant p{key.first, key.second, std::filesystem::path(s.path).filename().string()};
-        if (s.file)
-            for (const Trial& t : s.file->lines())
-                p.trials += t.status != TrialStatus::Void;
-        p.lastSeen = s.lastSeen;
-        p.active = !s.token.empty() && now - s.lastSeen < kIdleSeconds;
+        StoredParticipant p{fileNameOf(name.substr(tilde + 1, name.size() - tilde - 5)),
+                            fileNameOf(name.substr(0, tilde)) + ".csv", name};
+        const auto held = stored_.find({p.participant, p.plan});
+        const Stored* s = held == stored_.end() ? nullptr : &held->second;
+        std::vector<Trial> read;
+        if (!s || !s->file) {
+            try {
+                read = readResultsLines((std::filesystem::path(data_) / name).string());
+            } catch (const Error&) {
+                continue;  // not a results file: not a participant's
+            }
+        }
+        for (const Trial& t : s && s->file ? s->file->lines() : read)
+            p.trials += t.status != TrialStatus::Void;
+        if (s) {
+            p.lastSeen = s->lastSeen;
+            p.active = !s->token.empty() && now - s->lastSeen < kIdleSeconds;
+        }
         out.push_back(p);
     }
     return out;

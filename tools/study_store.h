@@ -66,10 +66,11 @@ public:
         std::string results;       // the participant's results file for the plan as it stands (empty: none)
         std::string participants;  // the participants file beside it (empty: none)
     };
-    // Opens the participant's session of the plan (a file name in the plans folder). Throws
-    // StoreRefusal: 400 for an ID or plan name that is not one, 404 for a plan not there, 409
-    // while another session of the participant and plan is active.
-    Opened open(const std::string& participant, const std::string& plan);
+    // Opens the participant's session of the plan (a file name in the plans folder); the session
+    // given back (a page reloaded in its tab) goes on under its token. Throws StoreRefusal: 400
+    // for an ID or plan name that is not one, 404 for a plan not there, 409 while another session
+    // of the participant and plan is active.
+    Opened open(const std::string& participant, const std::string& plan, const std::string& resumed = {});
     // Keeps a line (its cells in the header's order) for the session; true when it is new, false
     // when the file held it already. Throws StoreRefusal (403 an unknown or superseded token, 422 a
     // line that is not the plan's, 503 when the file cannot take it) and nothing is written then.
@@ -110,7 +111,9 @@ private:
     std::map<std::pair<std::string, std::string>, Stored> stored_;  // by participant and plan
 };
 
-// A name as it may be a file's: letters, digits, '-' and '_' as they are, every other byte %XX.
+// A name as it may be a file's: letters, digits, '-' and '_' as they are, every other byte %XX;
+// and back.
 std::string fileNamePart(const std::string& name);
+std::string fileNameOf(const std::string& part);
 
 }  // namespace yabane

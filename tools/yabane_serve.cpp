@@ -7,8 +7,9 @@
 //
 // The page's API (form fields in, UTF-8 text or JSON out; a refusal is its status and its reason):
 //   GET  /api/hello                        {"server":"yabane-serve","version":...}
-//   POST /api/open   participant, plan     {"token","results","participants"}: the session, and
-//                                          the files the server holds for the participant and plan
+//   POST /api/open   participant, plan[, session]  {"token","results","participants"}: the
+//                                          session (the one given back, for a page reloaded in its
+//                                          tab), and the files the server holds
 //   POST /api/line   token, header, line   "kept" (new) or "held" (the file had it)
 //   POST /api/participants  token, text    "kept"
 //   POST /api/beat   token                 "kept"
@@ -223,7 +224,8 @@ int main(int argc, char** argv)
                              "application/json");
     });
     server.Post("/api/open", guarded([&](const httplib::Request& request, httplib::Response& response) {
-        const auto opened = store.open(request.get_param_value("participant"), request.get_param_value("plan"));
+        const auto opened = store.open(request.get_param_value("participant"), request.get_param_value("plan"),
+                                       request.get_param_value("session"));
         response.set_content("{\"token\":" + json(opened.token) + ",\"results\":" + json(opened.results) +
                                  ",\"participants\":" + json(opened.participants) + "}",
                              "application/json");

@@ -85,6 +85,7 @@ TEST_F(Store, OneSessionAParticipantAndPlanAndTheOlderIsRefusedOnceTakenOver)
 {
     StudyStore store = make();
     const auto first = store.open("P01", "angles.csv");
+    EXPECT_EQ(store.open("P01", "angles.csv", first.token).token, first.token);  // the tab reloaded
     now += 29;
     store.beat(first.token);
     now += 29;

@@ -29,6 +29,7 @@ import {
   checkView, completionOf, handKey, keeper, kMostUnsent, linkIds, offerFile, ownPlan, paintTrial, participantsKeeper,
   planTexts, setScreen, sizeText, watchLeaving,
 } from './study_view.js';
+import { openSession, servedByServer, serverKeeper, serverRows } from './server_keeper.js';
 import { holdStudy } from './tab_lock.js';
 import { distanceFromBlindSpot, measureBlindSpot, measureCard, pitchFromCard } from './calibration.js';
 
@@ -126,8 +127,13 @@ async function run() {
     loadYabane()]);
   const { completion: completionText, ...shown } = beside;
   const completion = completionOf(completionText, lang);
-  const store = keeper(key);
-  const rows = participantsKeeper(`${key}:participants`);
+  // Served by yabane-serve, the server's files are the truth and each line goes there; else the
+  // browser keeps them (and JATOS, where its script is in the page).
+  let problem = '';
+  const server = await servedByServer();
+  const opened = server ? await openSession(participant, planName, lang) : null;
+  const store = server ? serverKeeper(key, opened, lang, (said) => { problem = said; say(said); }) : keeper(key);
+  const rows = server ? serverRows(key, opened, lang) : participantsKeeper(`${key}:participants`);
   const study = new core.Study({
     planName, planText, instructions: instructions.trim(), participant, seed: query.get('seed') ?? '',
     kept: store.text, keep: (line) => store.keep(line), ...shown,
@@ -136,7 +142,9 @@ async function run() {
   const failure = study.failure(lang);
   if (failure)
     throw new Error(failure);
-  window.yabaneStudy = { state: () => study.state(lang), results: () => store.text, participants: () => rows.text };
+  window.yabaneStudy = {
+    state: () => study.state(lang), results: () => store.text, participants: () => rows.text, unsent: () => store.unsent,
+  };
   document.body.dataset.ready = 'yes';
 
   const blankMs = whole('blank', 500), breakEvery = whole('break-every', 0);
@@ -215,14 +223,14 @@ async function run() {
       : 'このブラウザーに結果を保存できなくなったため、ここで終わります。結果をダウンロードして実験者に送ってください。';
     offerDownload();
   };
-  const waiting = () => store.unsent >= kMostUnsent;
+  const waiting = () => store.unsent >= kMostUnsent || Boolean(store.refused);
   let waitingSaid = false;
   const sayWaiting = () => {
     waitingSaid = waiting();
-    say(waitingSaid
+    say(store.refused || (waitingSaid
       ? (lang === 'en' ? `${store.unsent} trials wait to be sent to the server: the study goes on once they are.`
                        : `サーバーに送れていない試行が ${store.unsent} あります。送れたら続けられます。`)
-      : '');
+      : problem));
   };
   window.addEventListener('keydown', (event) => {
     if (stopped)
