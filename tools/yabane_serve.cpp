@@ -3,7 +3,7 @@
 // store (tools/study_store.h), so that yabane-report reads the folder as it stands.
 //
 //   yabane-serve --site DIR --plans DIR --data DIR [--listen 127.0.0.1:8080]
-//                [--admin-token-file FILE] [--rate N]
+//                [--admin-token-file FILE] [--rate N] [--behind-proxy]
 //
 // The page's API (form fields in, UTF-8 text or JSON out; a refusal is its status and its reason):
 //   GET  /api/hello                        {"server":"yabane-serve","version":...}
@@ -18,7 +18,8 @@
 //   GET /admin/file?token=T&name=N         a file of the data folder
 // Nothing else is served: no listing, no path outside the two folders, no name beginning with a
 // dot; a body is at most 64 KiB, a slow client is cut off after 5 s, and each address may make
-// --rate requests a second (default 50; 0: no limit). TLS belongs to a reverse proxy (README).
+// --rate requests a second (default 50; 0: no limit). TLS belongs to a reverse proxy (README):
+// with --behind-proxy a request's address is the X-Real-IP the proxy sets.
 
 #include <httplib.h>
 
@@ -110,12 +111,13 @@ private:
 struct Options {
     std::string site, plans, data, listen = "127.0.0.1:8080", adminTokenFile;
     int rate = 50;
+    bool behindProxy = false;
 };
 
 int usage(const std::string& why)
 {
     std::fprintf(stderr, "yabane-serve: %s\nusage: yabane-serve --site DIR --plans DIR --data DIR "
-                         "[--listen HOST:PORT] [--admin-token-file FILE] [--rate N]\n",
+                         "[--listen HOST:PORT] [--admin-token-file FILE] [--rate N] [--behind-proxy]\n",
                  why.c_str());
     return 2;
 }
@@ -134,6 +136,10 @@ int main(int argc, char** argv)
         if (name == "--version") {
             std::printf("yabane-serve %s\n", YABANE_VERSION);
             return 0;
+        }
+        if (name == "--behind-proxy") {
+            options.behindProxy = true;
+            continue;
         }
         if (i + 1 >= argc)
             return usage("'" + name + "' needs a value");
@@ -207,7 +213,10 @@ int main(int argc, char** argv)
     };
 
     server.set_pre_routing_handler([&](const httplib::Request& request, httplib::Response& response) {
-        if (!rate.allows(request.remote_addr, secondsNow())) {
+        const std::string address = options.behindProxy && request.has_header("X-Real-IP")
+                                        ? request.get_header_value("X-Real-IP")
+                                        : request.remote_addr;
+        if (!rate.allows(address, secondsNow())) {
             response.status = 429;
             response.set_content("too many requests", "text/plain");
             return httplib::Server::HandlerResponse::Handled;

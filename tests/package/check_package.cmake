@@ -19,7 +19,8 @@ if(NOT count EQUAL 1)
   message(FATAL_ERROR "expected one .deb, found: ${debs}")
 endif()
 execute_process(COMMAND dpkg-deb -c ${debs} OUTPUT_VARIABLE contents RESULT_VARIABLE result)
-foreach(path ./usr/bin/yabane ./usr/bin/yabane-render ./usr/bin/yabane-report ./usr/share/applications/yabane.desktop
+foreach(path ./usr/bin/yabane ./usr/bin/yabane-render ./usr/bin/yabane-report ./usr/bin/yabane-serve
+             ./usr/lib/systemd/system/yabane-serve.service ./usr/share/applications/yabane.desktop
              ./usr/share/icons/hicolor/scalable/apps/yabane.svg ./usr/share/doc/yabane/copyright
              ./usr/share/doc/yabane/changelog.gz ./usr/share/lintian/overrides/yabane)
   string(FIND "${contents}" "${path}\n" at)
@@ -42,7 +43,7 @@ if(NOT copyright MATCHES "^Format: https://www.debian.org/doc/packaging-manuals/
   message(FATAL_ERROR "the copyright file is not in the machine-readable format: ${copyright}")
 endif()
 # The binaries are stripped: no debug sections.
-foreach(binary yabane yabane-render yabane-report)
+foreach(binary yabane yabane-render yabane-report yabane-serve)
   execute_process(COMMAND readelf -S "${WORK_DIR}/root/usr/bin/${binary}" OUTPUT_VARIABLE sections)
   string(FIND "${sections}" ".debug_info" at)
   if(NOT at EQUAL -1)
