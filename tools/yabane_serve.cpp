@@ -188,7 +188,10 @@ int main(int argc, char** argv)
     server.set_payload_max_length(64 * 1024);
     server.set_read_timeout(5);
     server.set_write_timeout(5);
-    server.set_keep_alive_timeout(5);
+    // A connection kept alive holds a thread of the pool while it waits: many threads, short waits,
+    // so that participants' idle connections do not keep the others waiting.
+    server.set_keep_alive_timeout(1);
+    server.new_task_queue = [] { return new httplib::ThreadPool(128); };
 
     const auto language = [](const httplib::Request& request) {
         return request.get_param_value("lang") == "en" ? Language::English : Language::Japanese;
