@@ -23,6 +23,7 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -188,8 +189,10 @@ int main(int argc, char** argv)
     server.set_payload_max_length(64 * 1024);
     server.set_read_timeout(5);
     server.set_write_timeout(5);
-    // A connection kept alive holds a thread of the pool while it waits: many threads, short waits,
-    // so that participants' idle connections do not keep the others waiting.
+    // A connection kept alive holds a thread of the pool while it waits for the next request, and a
+    // participant sends one a trial or so: a thread for each connection of a study's participants,
+    // kept alive past a trial's interval, so that a participant's next line finds its connection
+    // open (new connections beyond the library's small listen backlog wait a second to be taken).
     server.set_keep_alive_timeout(1);
     server.new_task_queue = [] { return new httplib::ThreadPool(128); };
 
@@ -303,6 +306,14 @@ int main(int argc, char** argv)
     if (!server.bind_to_port(host, port)) {
         std::fprintf(stderr, "yabane-serve: cannot listen on %s\n", options.listen.c_str());
         return 1;
+    }
+    // The library listens with a backlog of 5: a burst of participants' connections past it waits
+    // a second for the system to try again. The listening socket is given the system's most.
+    for (int fd = 3; fd < 64; ++fd) {
+        int listening = 0;
+        socklen_t size = sizeof listening;
+        if (::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) == 0 && listening)
+            ::listen(fd, SOMAXCONN);
     }
     std::printf("yabane-serve: listening on %s\n", options.listen.c_str());
     std::fflush(stdout);
