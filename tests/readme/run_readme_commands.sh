@@ -5,14 +5,15 @@
 # window's commands run on the offscreen platform and must still be running after a few seconds
 # (then they are ended). The commands that set the machine up, build, install, benchmark or run the
 # whole test suite are not run here; they are named below, so that a new command in the README
-# cannot go untested unnoticed (scripts/check-fresh runs them on a fresh machine). An inline span
+# cannot go untested unnoticed (scripts/check-fresh runs them on a fresh machine); the study
+# server, which runs until it is stopped, is run by the browser's tests (web/test/serve*.test.mjs). An inline span
 # that names one of the programs bare (`yabane --help`) fails: from the repository's root it is
 # no command at all.
 # Usage: run_readme_commands.sh README.md SOURCE_DIR BUILD_DIR
 #        run_readme_commands.sh --others README.md   (prints the commands not run here)
 set -uo pipefail
 
-not_run='^(scripts/run|scripts/run-tests|scripts/build-web|scripts/setup|scripts/fuzz|scripts/screenshot|scripts/observed-session|scripts/check-fresh|bench/|build-bench/|cmake |\(cd build|apt install|sudo apt|xvfb-run|QT_QPA_PLATFORM=offscreen ctest)'
+not_run='^(build/tools/yabane-serve |scripts/run|scripts/run-tests|scripts/build-web|scripts/setup|scripts/fuzz|scripts/screenshot|scripts/observed-session|scripts/check-fresh|bench/|build-bench/|cmake |\(cd build|apt install|sudo apt|xvfb-run|QT_QPA_PLATFORM=offscreen ctest)'
 bare='^(yabane|yabane-render|yabane-report|yabane_bench|yabane_analysis_bench) '
 
 # Every command of the README, one a line: the code blocks' lines, then the inline spans.
