@@ -84,8 +84,9 @@ std::string fileNameOf(const std::string& part)
     return out;
 }
 
-StudyStore::StudyStore(std::string plans, std::string data, Clock clock, TokenSource newToken)
-    : plans_(std::move(plans)), data_(std::move(data)), clock_(std::move(clock)), newToken_(std::move(newToken))
+StudyStore::StudyStore(std::string plans, std::string data, Clock clock, TokenSource newToken, WriteFunction write)
+    : plans_(std::move(plans)), data_(std::move(data)), clock_(std::move(clock)), newToken_(std::move(newToken)),
+      write_(std::move(write))
 {
 }
 
@@ -119,7 +120,7 @@ StudyStore::Stored& StudyStore::stored(const std::string& participant, const std
 void StudyStore::openFile(Stored& s)
 {
     try {
-        s.file = std::make_unique<ResultsFile>(s.path);
+        s.file = std::make_unique<ResultsFile>(s.path, write_);
     } catch (const Error& e) {
         throw StoreRefusal(503, e);
     }

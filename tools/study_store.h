@@ -58,8 +58,9 @@ public:
     using Clock = std::function<double()>;  // seconds, monotonic
     using TokenSource = std::function<std::string()>;
 
-    // plans: the folder the plans are served from; data: where the files are written.
-    StudyStore(std::string plans, std::string data, Clock clock, TokenSource newToken);
+    // plans: the folder the plans are served from; data: where the files are written; write: the
+    // results files' writes (the system's unless given).
+    StudyStore(std::string plans, std::string data, Clock clock, TokenSource newToken, WriteFunction write = {});
 
     struct Opened {
         std::string token;
@@ -106,6 +107,7 @@ private:
     std::string plans_, data_;
     Clock clock_;
     TokenSource newToken_;
+    WriteFunction write_;
     mutable std::mutex mutex_;
     std::map<std::string, Session> sessions_;                       // by token
     std::map<std::pair<std::string, std::string>, Stored> stored_;  // by participant and plan

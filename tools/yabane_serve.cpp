@@ -199,11 +199,15 @@ int main(int argc, char** argv)
     const auto language = [](const httplib::Request& request) {
         return request.get_param_value("lang") == "en" ? Language::English : Language::Japanese;
     };
+    // The page hears the reason; the cause (a path of the server's, the system's error) goes to
+    // the server's log only.
     const auto refuse = [&](const httplib::Request& request, httplib::Response& response, int status,
                             const yabane::Error& e) {
         response.status = status;
-        response.set_content(e.message(language(request)) + (e.cause().empty() ? "" : ": " + e.cause()),
-                             "text/plain; charset=utf-8");
+        response.set_content(e.message(language(request)), "text/plain; charset=utf-8");
+        if (status >= 500)
+            std::fprintf(stderr, "yabane-serve: %s%s\n", e.message(Language::English).c_str(),
+                         e.cause().empty() ? "" : (": " + e.cause()).c_str());
     };
     // What the store refuses is said with its status; nothing else escapes a handler.
     const auto guarded = [&](auto handler) {

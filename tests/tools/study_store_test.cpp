@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -14,6 +16,8 @@
 #include "support/error_message.h"
 #include "support/temporary_folder.h"
 #include "tools/study_store.h"
+
+#include <unistd.h>
 
 namespace yabane {
 namespace {
@@ -143,6 +147,41 @@ TEST_F(Store, WhatIsNotAParticipantsLineOfThePlanIsRefusedWithItsReason)
     EXPECT_ERROR_MESSAGE(store.keepLine("forged", header, good), StoreRefusal,
                          .english = "this session is over (another tab or device took it over)");
     EXPECT_FALSE(std::filesystem::exists(results("angles~P01.csv")));
+}
+
+// A full disk or a folder made read-only refuses the line with the system's reason and leaves no
+// part of it in the file; the same line is kept once the disk takes it again.
+TEST_F(Store, AWriteThatFailsRefusesTheLineAndLeavesNoPartOfIt)
+{
+    int failing = 0;
+    StudyStore store(folder / "plans", folder / "data", [this] { return now; }, [] { return std::string("t"); },
+                     [&](int fd, const void* data, std::size_t size) -> ssize_t {
+                         if (failing == 0)
+                             return ::write(fd, data, size);
+                         // Half the line gets out, then the disk is full (or the folder read-only).
+                         const ssize_t half = ::write(fd, data, size / 2);
+                         errno = failing;
+                         return half > 0 && size > 1 ? half : -1;
+                     });
+    const auto opened = store.open("P01", "angles.csv");
+    const auto [header, first] = line("P01", "s1", 1);
+    EXPECT_TRUE(store.keepLine(opened.token, header, first));
+    const std::string path = results("angles~P01.csv");
+    const auto size = std::filesystem::file_size(path);
+    for (int error : {ENOSPC, EROFS}) {
+        failing = error;
+        try {
+            store.keepLine(opened.token, header, line("P01", "s1", 2).second);
+            ADD_FAILURE() << "kept on a failing write";
+        } catch (const StoreRefusal& e) {
+            EXPECT_EQ(e.status(), 503);
+            EXPECT_TRUE(e.cause().ends_with(std::string(": ") + std::strerror(error))) << e.cause();
+        }
+        EXPECT_EQ(std::filesystem::file_size(path), size);
+    }
+    failing = 0;
+    EXPECT_TRUE(store.keepLine(opened.token, header, line("P01", "s1", 2).second));
+    EXPECT_EQ(readResultsLines(path).size(), 2u);
 }
 
 TEST_F(Store, TheParticipantsRowIsKeptBesideTheirFileAndCompletedInPlace)
