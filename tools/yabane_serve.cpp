@@ -23,6 +23,7 @@
 
 #include <httplib.h>
 
+#include <malloc.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 
@@ -127,6 +128,12 @@ int usage(const std::string& why)
 
 int main(int argc, char** argv)
 {
+    // Under load most of the server's time went to the allocator handing its threads' freed
+    // memory back to the system after each request (madvise, and the page faults of taking it
+    // again): a few arenas that keep what they free.
+    ::mallopt(M_ARENA_MAX, 4);
+    ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    ::mallopt(M_MMAP_THRESHOLD, 4 << 20);
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
