@@ -206,15 +206,20 @@ int main(int argc, char** argv)
     const auto language = [](const httplib::Request& request) {
         return request.get_param_value("lang") == "en" ? Language::English : Language::Japanese;
     };
-    // The page hears the reason; the cause (a path of the server's, the system's error) goes to
-    // the server's log only.
+    // The page hears the reason of a refusal; of the server's own failure (its files: their paths,
+    // the system's error) only that it cannot keep the trial now, the rest going to its log.
     const auto refuse = [&](const httplib::Request& request, httplib::Response& response, int status,
                             const yabane::Error& e) {
         response.status = status;
-        response.set_content(e.message(language(request)), "text/plain; charset=utf-8");
-        if (status >= 500)
-            std::fprintf(stderr, "yabane-serve: %s%s\n", e.message(Language::English).c_str(),
-                         e.cause().empty() ? "" : (": " + e.cause()).c_str());
+        if (status < 500) {
+            response.set_content(e.message(language(request)), "text/plain; charset=utf-8");
+            return;
+        }
+        response.set_content(language(request) == Language::English ? "the server cannot keep it now"
+                                                                     : "サーバーがいま保存できません",
+                             "text/plain; charset=utf-8");
+        std::fprintf(stderr, "yabane-serve: %s%s\n", e.message(Language::English).c_str(),
+                     e.cause().empty() ? "" : (": " + e.cause()).c_str());
     };
     // What the store refuses is said with its status; nothing else escapes a handler.
     const auto guarded = [&](auto handler) {

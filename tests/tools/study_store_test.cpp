@@ -184,6 +184,25 @@ TEST_F(Store, AWriteThatFailsRefusesTheLineAndLeavesNoPartOfIt)
     EXPECT_EQ(readResultsLines(path).size(), 2u);
 }
 
+// A file another program wrote to is refused as the desktop refuses it: nothing more goes in.
+TEST_F(Store, AFileAnotherProgramTouchedIsRefused)
+{
+    StudyStore store = make();
+    const auto opened = store.open("P01", "angles.csv");
+    const auto [header, first] = line("P01", "s1", 1);
+    EXPECT_TRUE(store.keepLine(opened.token, header, first));
+    std::ofstream(results("angles~P01.csv"), std::ios::app) << "edited by hand\r\n";
+    const auto before = std::filesystem::file_size(results("angles~P01.csv"));
+    try {
+        store.keepLine(opened.token, header, line("P01", "s1", 2).second);
+        ADD_FAILURE() << "kept into a file another program wrote to";
+    } catch (const StoreRefusal& e) {
+        EXPECT_EQ(e.status(), 503);
+        EXPECT_EQ(e.message(Language::English), results("angles~P01.csv") + " was written to by another program");
+    }
+    EXPECT_EQ(std::filesystem::file_size(results("angles~P01.csv")), before);
+}
+
 TEST_F(Store, TheParticipantsRowIsKeptBesideTheirFileAndCompletedInPlace)
 {
     StudyStore store = make();

@@ -91,11 +91,10 @@ export function serverKeeper(key, opened, lang, onProblem = () => {}) {
       onProblem(refused);
       return;
     }
-    // The server's own reason where it gave one (a full disk, say); else that it cannot be reached.
-    const reason = response ? await response.text() : '';
-    onProblem(reason
-      ? (lang === 'en' ? `The server cannot keep the trials now (${reason}); they are kept here and sent once it can.`
-                       : `サーバーがいま試行を保存できません（${reason}）。試行はここに保ち、保存できたら送ります。`)
+    // The server answered that it cannot keep the line now (its disk, say), or did not answer.
+    onProblem(response
+      ? (lang === 'en' ? 'The server cannot keep the trials now; they are kept here and sent once it can.'
+                       : 'サーバーがいま試行を保存できません。試行はここに保ち、保存できたら送ります。')
       : (lang === 'en' ? 'The server cannot be reached; the trials are kept here and sent once it can.'
                        : 'サーバーにつながりません。試行はここに保ち、つながったら送ります。'));
     window.setTimeout(send, delay);

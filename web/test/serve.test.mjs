@@ -152,3 +152,16 @@ test("the researcher's pages refuse without the token, and show the participants
   const big = await fetch(`${base}/api/line`, { method: 'POST', body: 'x'.repeat(70 * 1024) });
   assert.equal(big.status, 413);
 });
+
+test('each address may make --rate requests a second; past them it is told to wait', async () => {
+  const limited = spawn(kServe, ['--site', kSite, '--plans', plans, '--data', data, '--listen', `127.0.0.1:${port + 1}`,
+    '--rate', '3'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  await new Promise((resolve) => limited.stdout.once('data', resolve));
+  const statuses = [];
+  for (let i = 0; i < 6; ++i)
+    statuses.push((await fetch(`http://127.0.0.1:${port + 1}/api/hello`)).status);
+  limited.kill('SIGKILL');
+  assert.ok(statuses.includes(429), statuses.join(' '));
+  assert.equal(statuses[0], 200);
+});
+
