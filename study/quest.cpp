@@ -11,7 +11,6 @@ namespace {
 // frame.
 using Fast = boost::math::policies::policy<boost::math::policies::promote_double<false>>;
 
-constexpr double kGridStep = 0.1;  // pixels
 constexpr double kGridReach = 6;   // prior SDs each side
 // The grid's points each side at the largest prior SD a plan may give (1000 px).
 constexpr std::int64_t kMostPoints = 60000;
@@ -23,10 +22,10 @@ Quest::Quest(const QuestRule& rule) : rule_(rule)
     const boost::math::normal_distribution<double> prior(rule.priorMean, rule.priorSd);
     // Worked out in double and bounded before it becomes a count, so that no prior SD makes the
     // conversion overflow.
-    const double reach = std::ceil(kGridReach * rule.priorSd / kGridStep);
+    const double reach = std::ceil(kGridReach * rule.priorSd / kQuestGridStep);
     const std::int64_t points = reach < double(kMostPoints) ? static_cast<std::int64_t>(reach) : kMostPoints;
     for (std::int64_t i = -points; i <= points; ++i) {
-        const double t = rule.priorMean + double(i) * kGridStep;
+        const double t = rule.priorMean + double(i) * kQuestGridStep;
         grid_.push_back(t);
         logPosterior_.push_back(std::log(boost::math::pdf(prior, t)));
     }

@@ -13,8 +13,11 @@
 
 namespace yabane {
 
-// The prior SD is above 0; the grid reaches 6 SDs each side of the mean, at most 6000 px (a plan's
-// prior-sd is at most 1000), so it holds at most 120,001 points.
+// The posterior's grid step, pixels: the least prior and slope SD a plan may give.
+inline constexpr double kQuestGridStep = 0.1;
+
+// The prior SD is at least the grid step; the grid reaches 6 SDs each side of the mean, at most
+// 6000 px (a plan's prior-sd is at most 1000), so it holds at most 120,001 points.
 struct QuestRule {
     double priorMean = 0;
     double priorSd = 20;

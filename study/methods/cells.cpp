@@ -60,14 +60,15 @@ int countCell(const std::string& column, const std::string& cell, const std::str
     return *v;
 }
 
-double pixelsCell(const std::string& column, const std::string& cell, const std::string& plan, int line, double most)
+double pixelsCell(const std::string& column, const std::string& cell, const std::string& plan, int line, double least,
+                  double most)
 {
     const auto v = numberCell(cell);
-    if (!v || *v <= 0 || *v > most) {
-        const std::string m = fixedDecimal(most, 0);
+    if (!v || *v < least || *v > most) {
+        const std::string l = trimmedDecimal(least, 3), m = fixedDecimal(most, 0);
         throw columnError(plan, line, column,
-                          {" 0 より大きく " + m + " 以下の数（px）です（'" + echoed(cell) + "'）",
-                           "is a number of pixels above 0 and at most " + m + ", not '" + echoed(cell) + "'"});
+                          {" " + l + " 以上 " + m + " 以下の数（px）です（'" + echoed(cell) + "'）",
+                           "is a number of pixels from " + l + " to " + m + ", not '" + echoed(cell) + "'"});
     }
     return *v;
 }

@@ -27,9 +27,10 @@ inline constexpr std::int32_t kMostLength = 400;
 // A count from 1 to most; throws PlanError naming the plan, line and column otherwise.
 int countCell(const std::string& column, const std::string& cell, const std::string& plan, int line, int most);
 
-// A number of pixels above 0 and at most `most`; throws PlanError naming the plan, line and column
+// A number of pixels from `least` to `most`; throws PlanError naming the plan, line and column
 // otherwise.
-double pixelsCell(const std::string& column, const std::string& cell, const std::string& plan, int line, double most);
+double pixelsCell(const std::string& column, const std::string& cell, const std::string& plan, int line, double least,
+                  double most);
 
 // Lengths in pixels from `least` to kMostLength, as levelsCell reads them; throws PlanError naming
 // the plan, line and column, with the rule given and the first length outside it.

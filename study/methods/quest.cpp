@@ -54,7 +54,10 @@ public:
             return true;
         }
         if (column == "prior-sd" || column == "slope-sd") {
-            (column == "prior-sd" ? rule.priorSd : rule.slopeSd) = pixelsCell(column, cell, plan, line, 1000);
+            // At least the grid's step: below it the prior is one point of the grid, and its density
+            // no longer a number (the square of a smaller SD is 0 in double).
+            (column == "prior-sd" ? rule.priorSd : rule.slopeSd) =
+                pixelsCell(column, cell, plan, line, kQuestGridStep, 1000);
             return true;
         }
         return false;

@@ -437,14 +437,17 @@ TEST(PlanMethods, BadForcedChoiceRowsAreRefusedWithLineAndColumn)
         {"method\nconstant\n", "fc.csv line 2: method constant needs levels"},
         {"fin-angle,levels\n30,150;160\n", "fc.csv line 2: levels is not used by method adjustment (leave it empty)"},
         {"method,lapse\nquest,0.5\n", "fc.csv line 2: lapse is a number from 0 to below 0.5"},
-        {"method,prior-sd\nquest,0\n",
-         "fc.csv line 2: prior-sd is a number of pixels above 0 and at most 1000, not '0'"},
+        {"method,prior-sd\nquest,0\n", "fc.csv line 2: prior-sd is a number of pixels from 0.1 to 1000, not '0'"},
+        // Below the grid's step the prior's density is not a number: refused, however small.
+        {"method,prior-sd\nquest,1e-200\n",
+         "fc.csv line 2: prior-sd is a number of pixels from 0.1 to 1000, not '1e-200'"},
+        {"method,slope-sd\nquest,0.09\n", "fc.csv line 2: slope-sd is a number of pixels from 0.1 to 1000, not '0.09'"},
         // Values a study cannot use: each refused with its bound, before a grid or a level is made
         // of it.
         {"method,prior-sd\nquest,1e300\n",
-         "fc.csv line 2: prior-sd is a number of pixels above 0 and at most 1000, not '1e300'"},
+         "fc.csv line 2: prior-sd is a number of pixels from 0.1 to 1000, not '1e300'"},
         {"method,slope-sd\nquest,1000.5\n",
-         "fc.csv line 2: slope-sd is a number of pixels above 0 and at most 1000, not '1000.5'"},
+         "fc.csv line 2: slope-sd is a number of pixels from 0.1 to 1000, not '1000.5'"},
         {"method,trials\nquest,10001\n", "fc.csv line 2: trials is a whole number from 1 to 10000, not '10001'"},
         {"method,levels\nconstant,-100;0;100000000\n",
          "fc.csv line 2: levels holds lengths from 0 to 400 px, not -100"},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <boost/math/distributions/normal.hpp>
 #include <boost/random/bernoulli_distribution.hpp>
 #include <boost/random/mersenne_twister.hpp>
@@ -53,6 +55,23 @@ TEST(Staircase, ConvergesOnThePseOfANoisyObserver)
 // R 4.2, the same grid (tenths of a pixel, 120 either side of 150), prior dnorm(g, 150, 20),
 // likelihood 0.02 + 0.96 pnorm((x - g) / 5), after longer at 150, test at 145, longer at 155,
 // test at 148: mean 149.459628626, sd 4.26866502539.
+// At the bounds a plan may give (the least SDs, no lapse) and levels far outside the prior, every
+// answer leaves a posterior of numbers and a level on the canvas's scale.
+TEST(Quest, EveryAcceptedRuleGivesANumberAtTheExtremes)
+{
+    for (const QuestRule rule : {QuestRule{150, kQuestGridStep, kQuestGridStep, 0, 40},
+                                 QuestRule{150, 1000, kQuestGridStep, 0, 40}, QuestRule{0, kQuestGridStep, 1000, 0.49, 40}}) {
+        Quest q(rule);
+        for (const auto& [level, longer] : {std::pair{400, false}, {0, true}, {400, true}, {0, false}}) {
+            q.answer(level, longer);
+            EXPECT_TRUE(std::isfinite(q.mean())) << rule.priorSd << " " << rule.slopeSd;
+            EXPECT_TRUE(std::isfinite(q.sd()));
+            EXPECT_GE(q.level(), -10000);
+            EXPECT_LE(q.level(), 10000);
+        }
+    }
+}
+
 TEST(Quest, ThePosteriorAgreesWithR)
 {
     Quest q({150, 20, 5, 0.02, 40});
