@@ -125,7 +125,10 @@ std::vector<ResultsColumn> makeTable()
 {
     std::vector<ResultsColumn> c;
     c.push_back(text("participant", &Trial::participant));
-    c.push_back(integer(std::string(kTrialColumn), &Trial::number));
+    c.push_back({std::string(kTrialColumn), true, [](const Trial& t) { return std::to_string(t.number); },
+                 [](const std::string& cell, Trial& t) {
+                     return parse(cell, t.number) && t.number >= 1 && t.number <= kMostTrialNumber;
+                 }});
     c.push_back(text("recorded-at", &Trial::recordedAt));
     c.push_back({std::string(kStatusColumn), true, [](const Trial& t) { return std::string(statusName(t.status)); },
                  [](const std::string& cell, Trial& t) {
@@ -360,7 +363,7 @@ std::optional<int> ResultsLayout::trialNumber(const std::vector<std::string>& ce
     const auto at = std::find(header_.begin(), header_.end(), kTrialColumn);
     int number = 0;
     if (at == header_.end() || std::size_t(at - header_.begin()) >= cells.size() ||
-        !parse(cells[std::size_t(at - header_.begin())], number))
+        !parse(cells[std::size_t(at - header_.begin())], number) || number < 1 || number > kMostTrialNumber)
         return std::nullopt;
     return number;
 }

@@ -31,6 +31,9 @@
 namespace yabane {
 
 inline constexpr std::string_view kTrialColumn = "trial";
+// Trial numbers run from 1 to this, so that one more than any of them is a number too; a line
+// with another is not a trial.
+inline constexpr int kMostTrialNumber = 2'147'483'646;
 inline constexpr std::string_view kStatusColumn = "status";
 inline constexpr std::string_view kRecordedStatus = "recorded";
 inline constexpr std::string_view kVoidStatus = "void";

@@ -79,11 +79,12 @@ void MeasurementSession::adopt(std::unique_ptr<TrialSink> sink, std::vector<std:
 {
     file_ = std::move(sink);
     recoveries_ = std::move(recoveries);
-    // Numbers of trials kept unsaved follow the new file's.
-    int next = file_->nextTrialNumber();
+    // Numbers of trials kept unsaved follow the new file's (as far as numbers go: past the last,
+    // the record is refused, below).
+    std::int64_t next = file_->nextTrialNumber();
     for (auto& t : trials_)
         if (!t.saved)
-            t.trial.number = next++;
+            t.trial.number = int(std::min<std::int64_t>(next++, kMostTrialNumber));
     recount();
     writePending();
 }
@@ -144,10 +145,15 @@ void MeasurementSession::comparisonChanged(std::int32_t length, std::int32_t hei
 
 int MeasurementSession::nextNumber() const
 {
-    int next = file_ ? file_->nextTrialNumber() : 1;
+    std::int64_t next = file_ ? file_->nextTrialNumber() : 1;
     for (const auto& t : trials_)
-        next = std::max(next, t.trial.number + 1);
-    return next;
+        next = std::max(next, std::int64_t{t.trial.number} + 1);
+    if (next > kMostTrialNumber)
+        throw Error({"記録ファイルの試行番号は " + std::to_string(kMostTrialNumber) +
+                         " までです。新しい記録ファイルを選んでください",
+                     "a results file numbers its trials up to " + std::to_string(kMostTrialNumber) +
+                         ": choose a new results file"});
+    return int(next);
 }
 
 bool MeasurementSession::hasPending() const

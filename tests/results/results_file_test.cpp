@@ -308,6 +308,13 @@ TEST_F(Results, DamagedLinesAreSkippedAloneAndNamed)
          "$+1 cells where the header has $", 3},
         {"a cut line ending after a quote", good(1) + "P01,\"" + "\r\n" + good(2), 2, 3,
          "a quoted cell is never closed", 3},
+        // Trial numbers run from 1 to one below the largest int, so one more is a number too.
+        {"a trial number 0", good(1) + good(0), 1, 3, "the trial cell '0' does not read", 2},
+        {"a trial number -1", good(-1) + good(1), 1, 2, "the trial cell '-1' does not read", 2},
+        {"the largest int as a trial number", good(1) + good(2147483647), 1, 3,
+         "the trial cell '2147483647' does not read", 2},
+        {"the last trial number", good(2147483646) + good(2147483646).substr(0, 40), 1, 3,
+         "cut short: 3 of the header's $ cells", 2147483647},
     };
     const std::string columns = std::to_string(resultsColumns().size());
     const std::string more = std::to_string(resultsColumns().size() + 1);

@@ -18,6 +18,7 @@
 #include "results/results_file.h"
 #include "study/session.h"
 #include "study/session_state.h"
+#include "support/error_message.h"
 #include "support/temporary_folder.h"
 
 namespace yabane {
@@ -336,6 +337,23 @@ TEST_F(Session, ASinkOfAnotherKindTakesTheTrialsAsAFileDoes)
     EXPECT_EQ(held->lines()[2].status, TrialStatus::Void);
     EXPECT_EQ(held->lines()[3].comparisonLength, 145);
     EXPECT_FALSE(session.hasPending());
+}
+
+// Past the last trial number a results file can hold, the record is refused with what to do; no
+// number wraps.
+TEST_F(Session, NoTrialNumberWrapsPastTheLastAFileHolds)
+{
+    {
+        ResultsFile file(path());
+        Trial t;
+        t.participant = "P01";
+        t.number = kMostTrialNumber;
+        file.append(t);
+    }
+    session.openResults(path());
+    EXPECT_ERROR_MESSAGE(adjust(150), Error,
+                         .english = "a results file numbers its trials up to 2147483646: choose a new results file");
+    EXPECT_EQ(readResultsLines(path()).size(), 1u);
 }
 
 // The participants' rows in memory, refusing while full, as a browser's storage may.
