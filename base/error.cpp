@@ -57,6 +57,8 @@ FileCreateError::FileCreateError(std::string_view path, std::string cause)
 
 FileReadError::FileReadError(std::string_view path, int error) : Error(readMessage(path), systemText(error)) {}
 
+FileReadError::FileReadError(std::string_view path, std::string cause) : Error(readMessage(path), std::move(cause)) {}
+
 StreamWriteError::StreamWriteError(std::string_view path, int error)
     : Error({"ストリームへの書き込みエラー", "write error on a stream"}, writeCause(path, error))
 {}

@@ -40,6 +40,7 @@ public:
 class FileReadError : public Error {
 public:
     explicit FileReadError(std::string_view path, int error = 0);
+    FileReadError(std::string_view path, std::string cause);
 };
 
 // Writing failed after the file was created (a full disk). The cause names the file and the error.

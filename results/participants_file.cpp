@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/regular_file.h"
 #include "base/write_all.h"
 #include "results/csv.h"
 
@@ -162,6 +163,9 @@ void appendParticipant(const std::string& path, const std::vector<std::string>& 
 
 ParticipantsTable readParticipants(const std::string& path)
 {
+    if (const auto what = notAFile(path))
+        throw Error({"参加者ファイル " + nameOf(path) + " は" + what->japanese + "で、ファイルではありません",
+                     "the participants file " + nameOf(path) + " is " + what->english + ", not a file"});
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw Error({"参加者ファイル " + nameOf(path) + " を開けません",

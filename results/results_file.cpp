@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "base/huge_pages.h"
+#include "base/regular_file.h"
 #include "base/write_all.h"
 #include "results/csv.h"
 #include "results/results_columns.h"
@@ -52,13 +53,7 @@ void makeRoom(std::vector<Trial>& lines, std::size_t breaks)
 
 std::string notARegularFile(mode_t mode)
 {
-    const char* kind = S_ISDIR(mode)    ? "a folder"
-                       : S_ISFIFO(mode) ? "a named pipe (FIFO)"
-                       : S_ISCHR(mode)  ? "a character device"
-                       : S_ISBLK(mode)  ? "a block device"
-                       : S_ISSOCK(mode) ? "a socket"
-                                        : "not a regular file";
-    return std::string("it is ") + kind + ", and a results file is a regular file";
+    return "it is " + fileKindOf(mode).english + ", and a results file is a regular file";
 }
 
 }  // namespace
@@ -216,6 +211,8 @@ ResultsFile::LineRead ResultsFile::readLine(std::istream& in, std::string& line,
 std::vector<Trial> readResultsLines(const std::string& path, std::vector<DamagedLine>* damagedLines,
                                     std::vector<int>* lineNumbers)
 {
+    if (const auto what = notAFile(path); what && what->english != "a folder")
+        throw FileReadError(path, "it is " + what->english + ", not a file");
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw FileReadError(path, errno);

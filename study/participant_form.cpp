@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "base/regular_file.h"
 #include "results/csv.h"
 #include "results/decimal.h"
 #include "study/text_file.h"
@@ -180,6 +181,9 @@ ParticipantForm participantFormFor(const std::string& planPath)
         const std::string path = stem + suffix;
         if (!std::filesystem::exists(path, error))
             return std::vector<FormField>{};
+        if (const auto what = notAFile(path); what && what->english != "a folder")
+            throw Error({kind.japanese + " " + name + suffix + " は" + what->japanese + "で、ファイルではありません",
+                         kind.english + " " + name + suffix + " is " + what->english + ", not a file"});
         std::ifstream in(path, std::ios::binary);
         if (!in || std::filesystem::is_directory(path, error))
             throw Error({kind.japanese + " " + name + suffix + " を開けません",

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "base/bounded_read.h"
+#include "base/regular_file.h"
 #include "base/sha256.h"
 #include "base/unsafe_text.h"
 #include "stimulus/vocabulary.h"
@@ -88,6 +89,9 @@ void MeasuringRun::startPlan(const std::string& path, std::optional<std::uint64_
     if (session_.participant().empty())
         throw Error({"計画を始める前に参加者IDを入力してください", "enter a participant ID before starting a plan"});
     checkParticipantId(session_.participant());
+    if (const auto what = notAFile(path))
+        throw Error({"計画ファイル " + path + " は" + what->japanese + "で、ファイルではありません",
+                     "the plan file " + path + " is " + what->english + ", not a file"});
     std::ifstream file(path, std::ios::binary);
     if (!file)
         throw Error({"計画ファイル " + path + " を開けません", "cannot open the plan file " + path},

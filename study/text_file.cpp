@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/regular_file.h"
 #include "base/bounded_read.h"
 #include "base/error.h"
 
@@ -12,6 +13,9 @@ namespace yabane {
 
 std::string readShownText(const std::string& path, const std::string& shown, const Words& kind)
 {
+    if (const auto what = notAFile(path); what && what->english != "a folder")
+        throw Error({kind.japanese + " " + shown + " は" + what->japanese + "で、ファイルではありません",
+                     kind.english + " " + shown + " is " + what->english + ", not a file"});
     std::ifstream in(path, std::ios::binary);
     std::error_code error;
     if (!in || std::filesystem::is_directory(path, error))

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -56,6 +58,9 @@ TEST(ParticipantsFile, AnotherFormsFileIsRefusedAndLeftAsItWas)
     std::ofstream(folder / "notes.csv") << "a,b\n";
     EXPECT_THROW(readParticipants(folder / "notes.csv"), Error);
     EXPECT_THROW(readParticipants(folder / "missing.csv"), Error);
+    const std::string pipe = folder / "pipe.csv";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_THROW(readParticipants(pipe), Error);  // at once, not waiting for a writer
     EXPECT_THROW(appendParticipant(folder.path().string(), kFields, {"P01", "a1", "t", true, {"21", "female"}}),
                  Error);  // a folder
 }

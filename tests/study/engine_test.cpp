@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <deque>
 #include <fstream>
 #include <sstream>
@@ -555,9 +557,13 @@ TEST(Instructions, TheFileGivenElseThePlansOwnElseTheBuiltIn)
     EXPECT_ERROR_MESSAGE(instructionsFor(folder / "missing.txt", plan, keys), Error,
                          .japanese = "説明のファイル " + (folder / "missing.txt") + " を開けません",
                          .cause = "No such file or directory");
-    // A file without end is refused at its bound, named.
+    // A device or a pipe is refused for what it is, at once.
     EXPECT_ERROR_MESSAGE(instructionsFor("/dev/zero", plan, keys), Error,
-                         .english = "the instructions file /dev/zero is too large (at most 1 MiB)");
+                         .english = "the instructions file /dev/zero is a character device, not a file");
+    const std::string pipe = folder / "pipe.txt";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_ERROR_MESSAGE(instructionsFor(pipe, plan, keys), Error,
+                         .english = "the instructions file " + pipe + " is a named pipe (FIFO), not a file");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -216,12 +218,25 @@ TEST_F(Run, AnIdOrAPlanNameThatCannotBeShownAsItIsIsRefused)
 
 // A plan is read up to its bound: a device without end is refused by name, not read until memory
 // runs out.
-TEST_F(Run, APlanFileWithoutEndIsRefusedByName)
+// What is not a file is refused for what it is, at once: a pipe would keep the window waiting for
+// a writer, a device may have no end.
+TEST_F(Run, APlanThatIsNoFileIsRefusedForWhatItIs)
 {
     auto run = open();
-    EXPECT_ERROR_MESSAGE(run->startPlan("/dev/zero", std::nullopt), Error,
-                         .japanese = "計画ファイル /dev/zero は大きすぎます（16 MiB まで）");
-    EXPECT_EQ(run->plan(), nullptr);
+    const std::string pipe = folder / "plan-pipe.csv";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        std::string japanese;
+    } rows[] = {
+        {"/dev/zero", "計画ファイル /dev/zero はキャラクターデバイスで、ファイルではありません"},
+        {pipe, "計画ファイル " + pipe + " は名前付きパイプ（FIFO）で、ファイルではありません"},
+        {folder.path().string(), "計画ファイル " + folder.path().string() + " はフォルダーで、ファイルではありません"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_ERROR_MESSAGE(run->startPlan(row.path, std::nullopt), Error, .japanese = row.japanese);
+        EXPECT_EQ(run->plan(), nullptr);
+    }
 }
 
 // A finished plan says so and records nothing more under its name.
