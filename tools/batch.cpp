@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "base/file_name.h"
 #include "export/interrupt_cleanup.h"
 #include "export/save.h"
 #include "results/csv.h"
@@ -166,7 +167,13 @@ std::string expandPattern(const std::string& pattern, const std::vector<std::str
         if (at == header.end())
             throw UsageError({"出力の型 '" + echoed(pattern) + "' の列 '" + echoed(name) + "' がありません",
                               "no column '" + echoed(name) + "' for the output pattern '" + echoed(pattern) + "'"});
-        out += cells[static_cast<std::size_t>(at - header.begin())];
+        const std::string& value = cells[static_cast<std::size_t>(at - header.begin())];
+        if (!staysInFolder(value))
+            throw UsageError({"列 " + echoed(name) + " の値 '" + echoed(value) +
+                                  "' はファイル名にできません（/ や \\ を含むか、. で始まります）",
+                              "the value '" + echoed(value) + "' of the column " + echoed(name) +
+                                  " cannot be part of a file name (it holds / or \\, or begins with .)"});
+        out += value;
         i = close;
     }
     return out;

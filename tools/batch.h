@@ -31,7 +31,8 @@ BatchOutcome runBatch(const std::string& path, const Request& defaults, std::ost
                       bool errIsTerminal = false, Language language = Language::Japanese);
 
 // The path with every "{column}" replaced by the row's cell; throws UsageError for a column the
-// header does not have or an unclosed "{".
+// header does not have, an unclosed "{", or a cell that would lead the path out of its folder
+// (base/file_name.h).
 std::string expandPattern(const std::string& pattern, const std::vector<std::string>& header,
                           const std::vector<std::string>& cells);
 

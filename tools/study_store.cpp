@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "base/bounded_read.h"
+#include "base/file_name.h"
 #include "base/sha256.h"
 #include "base/unsafe_text.h"
 #include "results/csv.h"
@@ -45,8 +46,7 @@ void checkName(const std::string& name, const Words& what)
     } catch (const Error& e) {
         throw StoreRefusal(400, e);
     }
-    if (name.empty() || name.front() == '.' || name.find('/') != std::string::npos ||
-        name.find('\\') != std::string::npos)
+    if (name.empty() || !staysInFolder(name))
         throw StoreRefusal(400, {what.japanese + " '" + echoed(name) + "' は使えません",
                                  what.english + " '" + echoed(name) + "' cannot be used"});
 }

@@ -305,6 +305,24 @@ TEST_F(Cli, OutputPatternsTakeTheRowsCells)
     EXPECT_NE(bad.err.find("no column 'trial'"), std::string::npos) << bad.err;
 }
 
+// A value of the file (a participant a browser recorded, say) cannot lead an output out of the
+// folder its pattern names: its row is refused, naming the value, and the others are rendered.
+TEST_F(Cli, NoValueLeadsAnOutputOutOfItsFolder)
+{
+    fs::create_directories(dir / "out");
+    writeFile("set.csv", "figure-kind,fin-angle,monitor\ninward,30,../../escaped\ninward,45,.hidden\n"
+                         "inward,60,a\\b\ninward,15,lab 1\n");
+    const Outcome r = run({"--batch", "set.csv", "--test", "out/{monitor}-{fin-angle}.bmp", "--lang", "en"});
+    EXPECT_EQ(r.status, 1);
+    for (const char* value : {"../../escaped", ".hidden", "a\\b"})
+        EXPECT_NE(r.err.find(std::string("the value '") + value + "' of the column monitor cannot be part of a file name"),
+                  std::string::npos)
+            << r.err;
+    EXPECT_FALSE(fs::exists(dir / "../../escaped-30.bmp"));
+    EXPECT_FALSE(fs::exists(dir / "out/.hidden-45.bmp"));
+    EXPECT_TRUE(fs::exists(dir / "out/lab 1-15.bmp"));
+}
+
 TEST_F(Cli, AResultsFileRendersEveryTrialThatCounts)
 {
     {
