@@ -113,8 +113,11 @@ TimingCheckFiles timingCheckFiles(const std::string& folder, const std::string& 
     for (int n = 1;; ++n) {
         const std::string stem = n == 1 ? day : day + "-" + std::to_string(n);
         const auto csv = base / (stem + ".csv"), text = base / (stem + ".txt");
+        // A name is taken by whatever holds it, a link too (not followed): a link that points
+        // nowhere would lead the file out of the folder.
         std::error_code error;
-        if (!std::filesystem::exists(csv, error) && !std::filesystem::exists(text, error))
+        if (!std::filesystem::exists(std::filesystem::symlink_status(csv, error)) &&
+            !std::filesystem::exists(std::filesystem::symlink_status(text, error)))
             return {csv.string(), text.string()};
     }
 }

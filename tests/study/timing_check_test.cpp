@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <fstream>
 
 #include "study/timing_check.h"
@@ -75,6 +77,9 @@ TEST(TimingCheck, ASecondCheckOfTheDayTakesTheNextFreeName)
     const TimingCheckFiles files = timingCheckFiles(folder.path().string(), at);
     EXPECT_EQ(files.csv, folder / "timing-check-2026-12-17-3.csv");
     EXPECT_EQ(files.text, folder / "timing-check-2026-12-17-3.txt");
+    // A link among the names, pointing nowhere, takes its name: nothing is made where it points.
+    std::filesystem::create_symlink(folder / "elsewhere/escaped.csv", folder / "timing-check-2026-12-17-3.csv");
+    EXPECT_EQ(timingCheckFiles(folder.path().string(), at).csv, folder / "timing-check-2026-12-17-4.csv");
 }
 
 }  // namespace
