@@ -317,17 +317,28 @@ void ResultsFile::append(const Trial& trial)
 
 // A void line names its trial by participant, session and number (a file of an earlier version has
 // no session: its lines name theirs by participant and number).
-SortedLines sortLines(std::vector<Trial> lines)
+VoidedTrials voidedTrials(const std::vector<Trial>& lines)
 {
-    std::set<std::tuple<std::string, std::string, int>> voided;
+    VoidedTrials voided;
     for (const auto& t : lines)
         if (t.status == TrialStatus::Void)
             voided.insert({t.participant, t.session, t.number});
+    return voided;
+}
+
+SortedLines sortLines(std::vector<Trial> lines)
+{
+    const VoidedTrials voided = voidedTrials(lines);
+    return sortLines(std::move(lines), voided);
+}
+
+SortedLines sortLines(std::vector<Trial> lines, const VoidedTrials& voided)
+{
     const auto voids = [&](const Trial& t) {
         return !voided.empty() && voided.count({t.participant, t.session, t.number});
     };
     SortedLines sorted;
-    sorted.voidLines = int(voided.empty() ? 0 : std::count_if(lines.begin(), lines.end(), [](const Trial& t) {
+    sorted.voidLines = int(std::count_if(lines.begin(), lines.end(), [](const Trial& t) {
         return t.status == TrialStatus::Void;
     }));
     for (auto& t : lines)

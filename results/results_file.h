@@ -12,6 +12,8 @@
 
 #include <cstddef>
 #include <istream>
+#include <set>
+#include <tuple>
 #include <string>
 
 #include <sys/types.h>
@@ -112,6 +114,11 @@ struct SortedLines {
     std::vector<Trial> valid, practice;
     int voidLines = 0;
 };
+// The trials that void lines take back: participant, session and trial number.
+using VoidedTrials = std::set<std::tuple<std::string, std::string, int>>;
+VoidedTrials voidedTrials(const std::vector<Trial>& lines);
+// The same, with the trials voided by lines read elsewhere (another file of the same trials).
+SortedLines sortLines(std::vector<Trial> lines, const VoidedTrials& voided);
 SortedLines sortLines(std::vector<Trial> lines);
 
 }  // namespace yabane

@@ -107,6 +107,37 @@ bool sameTrial(const Trial& a, const Trial& b)
     return a.number == b.number && a.participant == b.participant && a.session == b.session;
 }
 
+// Which lines repeat an earlier line of the same file whole (void lines apart): found by sorting
+// the lines' trial hashes, each compared only with the different lines of its trial before it.
+std::vector<bool> repeatedLines(const std::vector<Trial>& lines)
+{
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> keys;
+    keys.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].status != TrialStatus::Void)
+            keys.push_back({trialHash(lines[i]), std::uint32_t(i)});
+    std::sort(keys.begin(), keys.end());
+    std::vector<bool> repeated(lines.size(), false);
+    std::vector<std::uint32_t> distinct;
+    for (std::size_t from = 0; from < keys.size();) {
+        std::size_t to = from;
+        while (to < keys.size() && keys[to].first == keys[from].first)
+            ++to;
+        distinct.clear();
+        for (std::size_t k = from; k < to; ++k) {
+            const Trial& line = lines[keys[k].second];
+            const bool again = std::any_of(distinct.begin(), distinct.end(),
+                                           [&](std::uint32_t d) { return lines[d] == line; });
+            if (again)
+                repeated[keys[k].second] = true;
+            else
+                distinct.push_back(keys[k].second);
+        }
+        from = to;
+    }
+    return repeated;
+}
+
 }  // namespace
 
 Input readInputs(const std::vector<std::string>& paths, Language language)
@@ -157,11 +188,17 @@ Input readInputs(const std::vector<std::string>& paths, Language language)
             own.lines = readResultsLines(path, &damaged, &own.numbers);
             // A trial another file holds too is counted once when the two are equal; when they
             // differ the file is refused, naming both. The lines stay where they were read.
-            int shared = 0;
+            int shared = 0, twice = 0;
             std::size_t kept = 0;
             std::optional<Error> conflict;
+            // A line the file holds twice (a file pasted onto itself) counts once.
+            const std::vector<bool> repeated = repeatedLines(own.lines);
             for (std::size_t i = 0; i < own.lines.size() && !conflict; ++i) {
                 Trial& t = own.lines[i];
+                if (repeated[i]) {
+                    ++twice;
+                    continue;
+                }
                 const Seen* first = nullptr;
                 if (t.status != TrialStatus::Void && !seen.empty())
                     for (auto [at, end] = seen.equal_range(trialHash(t)); at != end && !first; ++at)
@@ -201,6 +238,13 @@ Input readInputs(const std::vector<std::string>& paths, Language language)
                 for (std::size_t i = 0; i < own.lines.size(); ++i)
                     if (own.lines[i].status != TrialStatus::Void)
                         seen.emplace(trialHash(own.lines[i]), Seen{std::uint32_t(read.size()), std::uint32_t(i)});
+            if (twice)
+                input.warnings.push_back(language == Language::Japanese
+                                             ? "記録ファイル " + path + " には同じ試行の行が重ねてあり、" +
+                                                   std::to_string(twice) + " 行を 1 度だけ数えました"
+                                             : "the results file " + path + " holds " + std::to_string(twice) +
+                                                   (twice == 1 ? " line" : " lines") +
+                                                   " of a trial it holds already, counted once");
             if (shared)
                 input.warnings.push_back(language == Language::Japanese
                                              ? "記録ファイル " + path + " の " + std::to_string(shared) +
@@ -219,10 +263,14 @@ Input readInputs(const std::vector<std::string>& paths, Language language)
             input.refused.push_back(messageWithCause(e, language));
         }
     }
-    // Void lines void trials of their own file only. Each file's lines are moved on and let go.
+    // A void line takes back its trial whichever file holds it (a backup beside the file that
+    // voided it). Each file's lines are moved on and let go.
     seen.clear();
+    VoidedTrials voided;
+    for (const auto& file : read)
+        voided.merge(voidedTrials(file.lines));
     for (auto& file : read) {
-        SortedLines sorted = sortLines(std::move(file.lines));
+        SortedLines sorted = sortLines(std::move(file.lines), voided);
         file.numbers = {};
         if (input.trials.empty())
             input.trials = std::move(sorted.valid);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -375,6 +379,42 @@ TEST_F(Report, VoidedTrialsOfAFileDoNotCount)
         file.append(voiding);
     }
     EXPECT_EQ(readInputs(paths).trials.size(), 11u);
+}
+
+// A void takes back its trial whichever file holds it: a backup beside the file that voided trial 3
+// gives 11 trials in either order.
+TEST_F(Report, AVoidTakesBackItsTrialInWhicheverFileItIs)
+{
+    const auto paths = write({"P1"});
+    const std::string backup = folder / "backup.csv";
+    std::filesystem::copy_file(paths[0], backup);
+    {
+        ResultsFile file(paths[0]);
+        Trial voiding = file.lines()[2];
+        voiding.status = TrialStatus::Void;
+        file.append(voiding);
+    }
+    for (const auto& order : {std::vector{backup, paths[0]}, std::vector{paths[0], backup}}) {
+        const Input input = readInputs(order);
+        EXPECT_EQ(input.trials.size(), 11u) << order[0];
+        EXPECT_TRUE(std::none_of(input.trials.begin(), input.trials.end(), [](const Trial& t) { return t.number == 3; }));
+    }
+}
+
+// The same lines twice in one file count once, and the page says so.
+TEST_F(Report, LinesAFileHoldsTwiceCountOnceWithAWarning)
+{
+    const auto paths = write({"P1"});
+    {
+        std::ifstream in(paths[0], std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        std::ofstream(paths[0], std::ios::app | std::ios::binary) << text.substr(text.find("\r\n") + 2);
+    }
+    ASSERT_EQ(readResultsLines(paths[0]).size(), 24u);
+    const Input input = readInputs({paths[0]}, Language::English);
+    EXPECT_EQ(input.trials.size(), 12u);
+    ASSERT_EQ(input.warnings.size(), 1u);
+    EXPECT_EQ(input.warnings[0], "the results file " + paths[0] + " holds 12 lines of a trial it holds already, counted once");
 }
 
 TEST_F(Report, AFileThatCannotBePutInPlaceLeavesNoneOfTheOthers)
