@@ -111,9 +111,28 @@ ResultsFile::ResultsFile(std::string path, WriteFunction write) : path_(std::mov
 
 // A record is one physical line: each is read on its own, within the bound, so a damaged line (cut
 // short, an unclosed quote, far too long) is skipped and can never swallow the next.
+// '\r' where the text's lines end in CR alone (as "CSV (Macintosh)" writes them), else '\n'; told
+// by the first line end of a stream that can go back, which is left where it was.
+char ResultsFile::lineEnd(std::istream& in)
+{
+    const auto start = in.tellg();
+    if (start < 0)
+        return '\n';
+    char head[1 << 16];
+    in.read(head, sizeof head);
+    const std::string_view seen(head, std::size_t(in.gcount()));
+    in.clear();
+    in.seekg(start);
+    const auto cr = seen.find('\r');
+    return cr != std::string_view::npos && cr < seen.find('\n') && (cr + 1 >= seen.size() || seen[cr + 1] != '\n')
+               ? '\r'
+               : '\n';
+}
+
 void ResultsFile::read(std::istream& in, const std::string& path, ResultsLayout& layout, std::vector<Trial>& lines,
                        std::vector<DamagedLine>& damaged, int& damagedNumber, std::vector<int>* numbers)
 {
+    const char end = lineEnd(in);
     std::string line;
     int number = 0;
     // A line's cells, or why they cannot be read.
@@ -134,7 +153,7 @@ void ResultsFile::read(std::istream& in, const std::string& path, ResultsLayout&
     };
     CsvRecord record;
     for (;;) {
-        const LineRead got = readLine(in, line, CsvReader::kMaxRecordBytes, number > 0);
+        const LineRead got = readLine(in, line, CsvReader::kMaxRecordBytes, number > 0, end);
         if (got == LineRead::End)
             break;
         ++number;
@@ -179,13 +198,14 @@ ResultsFileInUseError::ResultsFileInUseError(std::string_view path)
 // Reads up to the next LF, keeping at most limit bytes; the rest of a longer line is passed over
 // unread (or, for a header, not at all). The stream's own line reading takes the line a piece at a
 // time, each piece found in its buffer at once rather than character by character.
-ResultsFile::LineRead ResultsFile::readLine(std::istream& in, std::string& line, std::size_t limit, bool passOver)
+ResultsFile::LineRead ResultsFile::readLine(std::istream& in, std::string& line, std::size_t limit, bool passOver,
+                                            char end)
 {
     line.clear();
     bool any = false;
     char piece[1 << 14];
     for (;;) {
-        in.getline(piece, sizeof piece);
+        in.getline(piece, sizeof piece, end);
         const auto got = std::size_t(in.gcount());
         const bool ended = !in.fail() && !in.eof();  // at its LF, which got counts
         const std::size_t kept = ended ? got - 1 : got;
@@ -193,7 +213,7 @@ ResultsFile::LineRead ResultsFile::readLine(std::istream& in, std::string& line,
         if (line.size() + kept > limit) {
             in.clear(in.rdstate() & std::ios::badbit);
             if (passOver && !ended)
-                in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+                in.ignore(std::numeric_limits<std::streamsize>::max(), end);
             return LineRead::TooLong;
         }
         line.append(piece, kept);
@@ -205,6 +225,8 @@ ResultsFile::LineRead ResultsFile::readLine(std::istream& in, std::string& line,
         return LineRead::End;
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
+    if (end == '\r' && !line.empty() && line.front() == '\n')
+        line.erase(0, 1);  // a CRLF line appended to a file of CR lines
     return LineRead::Line;
 }
 

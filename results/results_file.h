@@ -76,7 +76,8 @@ public:
 
 private:
     enum class LineRead { Line, TooLong, End };
-    static LineRead readLine(std::istream& in, std::string& line, std::size_t limit, bool passOver);
+    static LineRead readLine(std::istream& in, std::string& line, std::size_t limit, bool passOver, char end);
+    static char lineEnd(std::istream& in);
     void writeLine(const std::string& line);
     void checkUnchanged() const;
 

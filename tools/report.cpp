@@ -251,6 +251,11 @@ Input readInputs(const std::vector<std::string>& paths, Language language)
                                                    " 試行はほかのファイルと同じなので 1 度だけ数えました"
                                              : std::to_string(shared) + " trials of the results file " + path +
                                                    " are in another file too and are counted once");
+            if (own.lines.empty() && damaged.empty() && !shared && !twice)
+                input.warnings.push_back(language == Language::Japanese
+                                             ? "記録ファイル " + path + " には試行の行がありません（空か、見出しだけです）"
+                                             : "the results file " + path +
+                                                   " holds no line of a trial (it is empty, or a header only)");
             for (const auto& d : damaged)
                 input.warnings.push_back(language == Language::Japanese
                                              ? "記録ファイル " + path + " の " + std::to_string(d.line) +

@@ -417,6 +417,31 @@ TEST_F(Report, LinesAFileHoldsTwiceCountOnceWithAWarning)
     EXPECT_EQ(input.warnings[0], "the results file " + paths[0] + " holds 12 lines of a trial it holds already, counted once");
 }
 
+// A file with no trial's line beside another is said, not passed over; a file of CR line ends (as
+// "CSV (Macintosh)" writes it) is read whole.
+TEST_F(Report, AnEmptyOrHeaderOnlyFileIsSaidAndCrLinesAreRead)
+{
+    const auto paths = write({"P1"});
+    std::ifstream in(paths[0], std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    const std::string empty = folder / "empty.csv", headerOnly = folder / "header.csv", mac = folder / "mac.csv";
+    std::ofstream(empty, std::ios::binary) << "";
+    std::ofstream(headerOnly, std::ios::binary) << text.substr(0, text.find("\r\n") + 2);
+    std::string cr = text;
+    for (std::size_t at; (at = cr.find("\r\n")) != std::string::npos;)
+        cr.erase(at + 1, 1);
+    std::ofstream(mac, std::ios::binary) << cr;
+    const Input input = readInputs({empty, headerOnly, paths[0]}, Language::English);
+    EXPECT_EQ(input.trials.size(), 12u);
+    ASSERT_EQ(input.warnings.size(), 2u);
+    EXPECT_EQ(input.warnings[0], "the results file " + empty + " holds no line of a trial (it is empty, or a header only)");
+    EXPECT_EQ(input.warnings[1],
+              "the results file " + headerOnly + " holds no line of a trial (it is empty, or a header only)");
+    const Input crOnly = readInputs({mac});
+    EXPECT_EQ(crOnly.trials.size(), 12u);
+    EXPECT_TRUE(crOnly.warnings.empty()) << crOnly.warnings[0];
+}
+
 TEST_F(Report, AFileThatCannotBePutInPlaceLeavesNoneOfTheOthers)
 {
     const std::string out = folder / "out";
