@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <ctime>
 #include <random>
+#include <tuple>
+#include <set>
 
 #include "base/unsafe_text.h"
 #include "results/participants_file.h"
@@ -79,9 +81,21 @@ void MeasurementSession::adopt(std::unique_ptr<TrialSink> sink, std::vector<std:
 {
     file_ = std::move(sink);
     recoveries_ = std::move(recoveries);
+    // The trials a recovery file beside it holds count as the file's, but for those the file holds
+    // itself (copied back into it): a plan resumed does none of them again.
+    recovered_.clear();
+    std::set<std::tuple<std::string, std::string, int, int>> held;
+    for (const auto& t : file_->lines())
+        held.insert({t.participant.str(), t.session.str(), t.number, int(t.status)});
+    for (const auto& recovery : recoveries_)
+        for (auto& t : readResultsLines(recovery))
+            if (held.insert({t.participant.str(), t.session.str(), t.number, int(t.status)}).second)
+                recovered_.push_back(std::move(t));
     // Numbers of trials kept unsaved follow the new file's (as far as numbers go: past the last,
     // the record is refused, below).
     std::int64_t next = file_->nextTrialNumber();
+    for (const auto& t : recovered_)
+        next = std::max(next, std::int64_t{t.number} + 1);
     for (auto& t : trials_)
         if (!t.saved)
             t.trial.number = int(std::min<std::int64_t>(next++, kMostTrialNumber));
@@ -146,6 +160,8 @@ void MeasurementSession::comparisonChanged(std::int32_t length, std::int32_t hei
 int MeasurementSession::nextNumber() const
 {
     std::int64_t next = file_ ? file_->nextTrialNumber() : 1;
+    for (const auto& t : recovered_)
+        next = std::max(next, std::int64_t{t.number} + 1);
     for (const auto& t : trials_)
         next = std::max(next, std::int64_t{t.trial.number} + 1);
     if (next > kMostTrialNumber)
@@ -368,6 +384,7 @@ std::vector<Trial> MeasurementSession::lines() const
     lines.reserve(roomForRecords(file_ ? file_->lines().size() : 0));
     if (file_)
         lines.insert(lines.end(), file_->lines().begin(), file_->lines().end());
+    lines.insert(lines.end(), recovered_.begin(), recovered_.end());
     for (const auto& t : trials_)
         if (!t.saved)
             lines.push_back(t.trial);

@@ -88,7 +88,9 @@ public:
     void openResults(std::unique_ptr<TrialSink> sink, std::unique_ptr<ParticipantSink> participants = {});
     const TrialSink* results() const { return file_.get(); }
     const ParticipantSink* participants() const { return participants_.get(); }
-    // The recovery files (study/recovery.h) beside the results file as it was opened.
+    // The recovery files (study/recovery.h) beside the results file as it was opened. Their trials
+    // count with the file's (those the file does not hold itself), so a plan resumed does none of
+    // them again. Throws as reading a results file does when one of them cannot be read.
     const std::vector<std::string>& recoveries() const { return recoveries_; }
 
     void setParticipant(std::string id) { participant_ = std::move(id); }
@@ -185,6 +187,7 @@ private:
     std::optional<PendingRow> pendingRow_;
     void writeParticipant();
     std::vector<std::string> recoveries_;
+    std::vector<Trial> recovered_;  // the recovery files' lines the file does not hold
     std::string participant_;
     std::optional<double> distanceMm_, pitchMm_;
     DisplayNotes display_;

@@ -256,6 +256,26 @@ TEST_F(Session, TrialsThatMustBeLeftGoToARecoveryFileThatTheNextOpenNames)
     EXPECT_EQ(next.recoveries(), std::vector<std::string>{recovery});
     EXPECT_EQ(sessionStateWords(next).english,
               path() + "  r.csv.unsaved-" + session.id() + ".csv holds trials that were not saved in this file");
+    // Its trials count with the file's (a plan resumed does none again), its void too, and the next
+    // trial is numbered after them.
+    EXPECT_EQ(next.validTrials().size(), 2u);
+    next.setParticipant("P01");
+    Condition c;
+    next.trialStarted(c, csSmaller, 120, 20, 1.0);
+    next.record(155, 20, 2.0, "2026-12-16T10:06:00+09:00");
+    EXPECT_EQ(readResultsLines(path()).back().number, 4);
+    // A recovery file copied back into the file counts once.
+    {
+        ResultsFile file(folder / "merged.csv");
+        for (const auto& t : readResultsLines(path()))
+            file.append(t);
+        for (const auto& t : kept)
+            file.append(t);
+    }
+    std::filesystem::copy_file(recovery, folder / ("merged.csv.unsaved-" + session.id() + ".csv"));
+    MeasurementSession merged;
+    merged.openResults(folder / "merged.csv");
+    EXPECT_EQ(merged.validTrials().size(), 3u);
     EXPECT_TRUE(session.recoveries().empty());  // none beside other.csv
 }
 
