@@ -180,3 +180,12 @@ for (const ratio of [1, 1.5]) {
     await context.close();
   });
 }
+
+// The README's example study runs from the site as it is built.
+test("the site's example plan runs with its consent, as the README says", async () => {
+  const context = await browser.newContext({ viewport: { width: 1200, height: 700 } });
+  const page = await open(context, 'plan=plans/brief.csv&participant=E1&fullscreen=no');
+  assert.equal(await page.evaluate(() => document.body.dataset.ready), 'yes');
+  await screenIs(page, 'consent');
+  await context.close();
+});
