@@ -26,8 +26,9 @@ public:
     virtual const std::string& path() const = 0;
     // The participant's row, if one is kept. Throws Error when what is kept cannot be read.
     virtual std::optional<ParticipantRecord> find(const std::string& participant) const = 0;
-    // Keeps the row durably under the header of these fields: the participant's row is replaced,
-    // else the row is added. Throws when it is not kept; then what was kept stays as it was.
+    // Keeps the row durably under the header of these fields: the participant's row is completed
+    // with its answers (its session and time as they were), else the row is added. Throws when it
+    // is not kept; then what was kept stays as it was.
     virtual void keep(const std::vector<std::string>& fields, const ParticipantRecord& record) = 0;
 };
 

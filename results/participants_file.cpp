@@ -225,9 +225,12 @@ std::string withParticipant(std::string_view text, const std::string& name, cons
     } catch (const CsvError& e) {
         throw notOurs(name, e.line(), e.message());
     }
-    if (last)
-        rows[*last] = cellsOf(record, header.size());
-    else
+    if (last) {
+        std::vector<std::string> cells = cellsOf(record, header.size());
+        cells[1] = rows[*last][1];  // session
+        cells[2] = rows[*last][2];  // recorded-at
+        rows[*last] = std::move(cells);
+    } else
         rows.push_back(cellsOf(record, header.size()));
     for (const auto& cells : rows)
         appendCsvLine(out, cells);

@@ -40,9 +40,9 @@ ParticipantsTable readParticipants(const std::string& path);
 // The same of a participants file's text; name is its name in messages.
 ParticipantsTable readParticipantsText(std::istream& in, const std::string& name);
 
-// The text of a participants file with the record kept: the participant's last row replaced, else
-// the row appended (a new text begins with the byte order mark and the header). Every other row
-// is kept as it was read. Throws Error naming the file when the text's header is another form's.
+// The text of a participants file with the record kept: the participant's last row completed with
+// the record's answers (its session and time kept as they were), else the row appended (a new text
+// begins with the byte order mark and the header). Every other row is kept as it was read. Throws Error naming the file when the text's header is another form's.
 std::string withParticipant(std::string_view text, const std::string& name, const std::vector<std::string>& fields,
                             const ParticipantRecord& record);
 

@@ -126,14 +126,6 @@ std::vector<std::string> ParticipantForm::columns() const
 
 namespace {
 
-const char* kSpace = " \t\r\n";
-
-std::string trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(kSpace);
-    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(kSpace) - first + 1);
-}
-
 // A question after the trials may not take a name the form has.
 void checkAfterNames(const ParticipantForm& form, const std::string& afterName)
 {
@@ -162,9 +154,9 @@ ParticipantForm participantFormOf(const FormTexts& texts, const std::string& ste
     }
     checkAfterNames(form, stem + ".after.csv");
     if (texts.consent)
-        form.consent = trimmed(*texts.consent);
+        form.consent = trimmedText(*texts.consent);
     if (texts.debrief)
-        form.debrief = trimmed(*texts.debrief);
+        form.debrief = trimmedText(*texts.debrief);
     return form;
 }
 

@@ -63,17 +63,11 @@ void MeasurementSession::keepParticipant(const std::vector<std::string>& fields,
     writePending();
 }
 
-// The row waiting, as its participant's earlier row had it: its session and time kept.
 void MeasurementSession::writeParticipant()
 {
     if (!pendingRow_ || !participants_)
         return;
-    ParticipantRecord record = pendingRow_->record;
-    if (const auto earlier = participants_->find(record.participant)) {
-        record.session = earlier->session;
-        record.recordedAt = earlier->recordedAt;
-    }
-    participants_->keep(pendingRow_->fields, record);
+    participants_->keep(pendingRow_->fields, pendingRow_->record);
     pendingRow_.reset();
 }
 

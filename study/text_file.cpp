@@ -25,11 +25,16 @@ std::string readShownText(const std::string& path, const std::string& shown, con
     if (!text)
         throw Error({kind.japanese + " " + shown + " は大きすぎます（1 MiB まで）",
                      kind.english + " " + shown + " is too large (at most 1 MiB)"});
+    return trimmedText(*text);
+}
+
+std::string trimmedText(const std::string& text)
+{
     const char* space = " \t\r\n";
-    const auto first = text->find_first_not_of(space);
+    const auto first = text.find_first_not_of(space);
     if (first == std::string::npos)
         return {};
-    return text->substr(first, text->find_last_not_of(space) - first + 1);
+    return text.substr(first, text.find_last_not_of(space) - first + 1);
 }
 
 }  // namespace yabane

@@ -13,4 +13,7 @@ namespace yabane {
 
 std::string readShownText(const std::string& path, const std::string& shown, const Words& kind);
 
+// The text without its blank lines and spaces at both ends, as readShownText gives a file's.
+std::string trimmedText(const std::string& text);
+
 }  // namespace yabane

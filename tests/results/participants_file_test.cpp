@@ -97,6 +97,10 @@ TEST(ParticipantsFile, ARowKeptAgainIsCompletedInItsPlace)
                            "\"'=P02\",b2,t2,yes,30,male,\r\n"
                            "P03,c3,t3,ye\r\n");
     EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+    // Kept again from a later session, the row keeps the session and time of its first answers.
+    file.keep(fields, {"P01", "later", "t9", true, {"21", "female", "矢羽, 長さ"}});
+    EXPECT_EQ(file.find("P01")->session, "a1");
+    EXPECT_EQ(file.find("P01")->recordedAt, "t1");
     ASSERT_TRUE(file.find("P01"));
     EXPECT_EQ(file.find("P01")->answers[2], "矢羽, 長さ");
     EXPECT_EQ(file.find("=P02")->session, "b2");

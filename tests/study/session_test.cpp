@@ -390,7 +390,13 @@ struct Rows : ParticipantSink {
     {
         if (full)
             throw StreamWriteError(name, ENOSPC);
-        std::erase_if(rows, [&](const auto& r) { return r.participant == record.participant; });
+        // As the participants file keeps it: a row kept again keeps its session and time.
+        for (auto& r : rows)
+            if (r.participant == record.participant) {
+                r.answers = record.answers;
+                r.consented = record.consented;
+                return;
+            }
         rows.push_back(record);
     }
     std::string name = "P01.participants.csv";

@@ -7,14 +7,11 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
-import { chromium } from 'playwright-core';
+import { test } from 'node:test';
 import { csvRecords } from '../src/results_text.js';
 import { readPng } from './images.mjs';
-import { serveFolder } from './site_server.mjs';
+import { studySite } from './study_site.mjs';
 
-const kSite = process.env.YABANE_SITE ?? new URL('../../build-web/site', import.meta.url).pathname;
-const kChromium = process.env.CHROMIUM ?? '/usr/bin/chromium';
 const kReport = process.env.YABANE_REPORT ?? new URL('../../build/tools/yabane-report', import.meta.url).pathname;
 
 const kFiles = {
@@ -26,23 +23,9 @@ const kFiles = {
   '/complete.html': '<p>done</p>',
 };
 
-let browser, site;
+const served = studySite(kFiles);
 const folder = mkdtempSync(join(tmpdir(), 'yabane-checks-'));
-before(async () => {
-  site = await serveFolder(kSite, kFiles);
-  browser = await chromium.launch({ executablePath: kChromium, args: ['--no-sandbox'] });
-});
-after(async () => {
-  await browser?.close();
-  site?.close();
-});
-
-async function open(context, search) {
-  const page = await context.newPage();
-  await page.goto(`${site.url}/study.html?${search}`);
-  await page.waitForFunction(() => document.body.dataset.ready);
-  return page;
-}
+const open = (context, search) => served.open(context, search);
 
 const state = (page) => page.evaluate(() => window.yabaneStudy.state());
 const screenIs = (page, screen) => page.waitForFunction((s) => window.yabaneStudy.state().screen === s, screen);
@@ -56,7 +39,7 @@ function trialsOf(text) {
 }
 
 test('a window too small is asked to grow, then full screen is asked for, and the study begins', async () => {
-  const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+  const context = await served.browser.newContext({ viewport: { width: 800, height: 600 } });
   const page = await open(context, 'plan=plans/focus.csv&participant=S1&seed=1&blank=0');
   await screenIs(page, 'check');
   // The pair with its 30 px jitter takes 884 × 460 device pixels.
@@ -73,7 +56,7 @@ test('a window too small is asked to grow, then full screen is asked for, and th
 });
 
 test('a device the plan does not admit is turned away with nothing kept', async () => {
-  const context = await browser.newContext({ viewport: { width: 1200, height: 700 } });
+  const context = await served.browser.newContext({ viewport: { width: 1200, height: 700 } });
   const page = await open(context, 'plan=plans/fast.csv&participant=S2&seed=1&fullscreen=no');
   await screenIs(page, 'unsuitable');
   assert.match(await page.textContent('#words'),
@@ -83,7 +66,7 @@ test('a device the plan does not admit is turned away with nothing kept', async 
 });
 
 test('a link without the platform ID is refused and makes up none', async () => {
-  const context = await browser.newContext({ viewport: { width: 1200, height: 700 } });
+  const context = await served.browser.newContext({ viewport: { width: 1200, height: 700 } });
   const page = await open(context, 'plan=plans/focus.csv&participant-param=PROLIFIC_PID&STUDY_ID=s1');
   assert.equal(await page.evaluate(() => document.body.dataset.ready), 'failed');
   assert.equal(await page.textContent('#message'),
@@ -93,7 +76,7 @@ test('a link without the platform ID is refused and makes up none', async () => 
 
 test('a trial left is recorded, shown again from its blank, left out by the report; the link is followed',
      async () => {
-  const context = await browser.newContext({ viewport: { width: 1200, height: 700 } });
+  const context = await served.browser.newContext({ viewport: { width: 1200, height: 700 } });
   const page = await open(context,
                           'plan=plans/focus.csv&participant-param=PROLIFIC_PID&PROLIFIC_PID=p5ab&STUDY_ID=st1&' +
                           'SESSION_ID=se%202&seed=4&blank=0');
@@ -153,7 +136,7 @@ test('a trial left is recorded, shown again from its blank, left out by the repo
 // 1080 device pixels high: 24 and 36), the question's ink as tall as the desktop view's.
 for (const ratio of [1, 1.5]) {
   test(`the words and the question are the desktop's size in device pixels at ratio ${ratio}`, async () => {
-    const context = await browser.newContext({
+    const context = await served.browser.newContext({
       deviceScaleFactor: ratio, viewport: { width: Math.round(1920 / ratio), height: Math.round(1080 / ratio) },
     });
     const page = await open(context, 'plan=plans/choice.csv&participant=T1&seed=1&blank=0&fullscreen=no');
@@ -183,7 +166,7 @@ for (const ratio of [1, 1.5]) {
 
 // The README's example study runs from the site as it is built.
 test("the site's example plan runs with its consent, as the README says", async () => {
-  const context = await browser.newContext({ viewport: { width: 1200, height: 700 } });
+  const context = await served.browser.newContext({ viewport: { width: 1200, height: 700 } });
   const page = await open(context, 'plan=plans/brief.csv&participant=E1&fullscreen=no');
   assert.equal(await page.evaluate(() => document.body.dataset.ready), 'yes');
   await screenIs(page, 'consent');

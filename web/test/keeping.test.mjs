@@ -4,35 +4,20 @@
 // are sent again in order, and the study pauses while too many wait; a plan from another site or a
 // data: address is refused; the jsPsych page shows what it refuses.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { chromium } from 'playwright-core';
+import { test } from 'node:test';
 import { csvRecords } from '../src/results_text.js';
 import { serveFolder } from './site_server.mjs';
+import { studySite } from './study_site.mjs';
 
 const kSite = process.env.YABANE_SITE ?? new URL('../../build-web/site', import.meta.url).pathname;
-const kChromium = process.env.CHROMIUM ?? '/usr/bin/chromium';
 const kFiles = {
   '/plans/keep.csv': 'fin-angle,figure-kind,repetitions\n15,inward,3\n30,inward,3\n',
   '/plans/long.csv': 'fin-angle,figure-kind,repetitions\n15,inward,5\n30,inward,5\n',
 };
 const kQuery = 'plan=plans/keep.csv&seed=2&blank=0&fullscreen=no';
 
-let browser, site;
-before(async () => {
-  site = await serveFolder(kSite, kFiles);
-  browser = await chromium.launch({ executablePath: kChromium, args: ['--no-sandbox'] });
-});
-after(async () => {
-  await browser?.close();
-  site?.close();
-});
-
-async function open(context, search, file = 'study.html') {
-  const page = await context.newPage();
-  await page.goto(`${site.url}/${file}?${search}`);
-  await page.waitForFunction(() => document.body.dataset.ready);
-  return page;
-}
+const served = studySite(kFiles);
+const open = (context, search, file) => served.open(context, search, file);
 const screenIs = (page, screen) => page.waitForFunction((s) => window.yabaneStudy.state().screen === s, screen);
 const lines = (page) => page.evaluate(() => window.yabaneStudy.results().split('\r\n').length - 2);
 
@@ -60,7 +45,7 @@ async function downloaded(page, selector) {
 }
 
 test('a storage that fills stops the study and offers every trial recorded, the refused one too', async () => {
-  const context = await browser.newContext();
+  const context = await served.browser.newContext();
   // The storage takes the first two lines of results and then no more.
   await context.addInitScript(() => {
     const set = Storage.prototype.setItem;
@@ -84,7 +69,7 @@ test('a storage that fills stops the study and offers every trial recorded, the 
 });
 
 test('a second tab of the same participant and plan is refused; once the first is closed it may go on', async () => {
-  const context = await browser.newContext();
+  const context = await served.browser.newContext();
   const first = await open(context, `${kQuery}&participant=K2`);
   await screenIs(first, 'instructions');
   await record(first, 1);
@@ -106,7 +91,7 @@ test('a second tab of the same participant and plan is refused; once the first i
 });
 
 test('a reload at the end offers the results kept', async () => {
-  const context = await browser.newContext();
+  const context = await served.browser.newContext();
   const page = await open(context, `${kQuery}&participant=K3`);
   await screenIs(page, 'instructions');
   await record(page, 6);
@@ -121,7 +106,7 @@ test('a reload at the end offers the results kept', async () => {
 });
 
 test('lines JATOS refuses are sent again in order, and the study pauses while five wait', async () => {
-  const context = await browser.newContext();
+  const context = await served.browser.newContext();
   // A stand-in for jatos.js: the first call throws, the second rejects, the rest wait until released.
   await context.addInitScript(() => {
     let calls = 0;
@@ -170,7 +155,7 @@ test('lines JATOS refuses are sent again in order, and the study pauses while fi
 });
 
 test('a plan from another site or a data: address is refused, in both pages', async () => {
-  const context = await browser.newContext();
+  const context = await served.browser.newContext();
   for (const [file, plan] of [['study.html', 'http://example.invalid/plans/keep.csv'],
     ['study.html', 'data:text/csv,fin-angle%0A15'], ['jspsych.html', 'data:text/csv,fin-angle%0A15']]) {
     const page = await open(context, `plan=${encodeURIComponent(plan)}&participant=K5`, file);
@@ -182,7 +167,7 @@ test('a plan from another site or a data: address is refused, in both pages', as
 });
 
 test('the jsPsych page shows a plan it cannot run, as study.html does', async () => {
-  const context = await browser.newContext();
+  const context = await served.browser.newContext();
   const bad = await serveFolder(kSite, { '/plans/bad.csv': 'fin-angle,frobnicate\n15,1\n' });
   const page = await context.newPage();
   await page.goto(`${bad.url}/jspsych.html?plan=plans/bad.csv&participant=K6`);

@@ -8,13 +8,10 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
-import { chromium } from 'playwright-core';
+import { test } from 'node:test';
 import { csvRecords } from '../src/results_text.js';
-import { serveFolder } from './site_server.mjs';
+import { studySite } from './study_site.mjs';
 
-const kSite = process.env.YABANE_SITE ?? new URL('../../build-web/site', import.meta.url).pathname;
-const kChromium = process.env.CHROMIUM ?? '/usr/bin/chromium';
 const kReplay = process.env.YABANE_STUDY_REPLAY ?? new URL('../../build/tests/study_replay', import.meta.url).pathname;
 const kReport = process.env.YABANE_REPORT ?? new URL('../../build/tools/yabane-report', import.meta.url).pathname;
 
@@ -31,25 +28,13 @@ const kFiles = {
 // a number its lower bound, a choice the first (Down once), a text "ok".
 const kAnswers = { form: [['type', '18'], ['down'], ['type', 'ok']], after: [['type', 'ok']] };
 
-let browser, site;
+const served = studySite(kFiles);
 const folder = mkdtempSync(join(tmpdir(), 'yabane-session-'));
-before(async () => {
-  site = await serveFolder(kSite, kFiles);
-  browser = await chromium.launch({ executablePath: kChromium, args: ['--no-sandbox'] });
-});
-after(async () => {
-  await browser?.close();
-  site?.close();
-});
 
 async function open(context, search, file = 'study.html') {
-  const page = await context.newPage();
-  const problems = [];
-  page.on('pageerror', (e) => problems.push(e.message));
-  await page.goto(`${site.url}/${file}?${search}`);
-  await page.waitForFunction(() => document.body.dataset.ready);
+  const page = await served.open(context, search, file);
   assert.equal(await page.evaluate(() => document.body.dataset.ready), 'yes');
-  assert.deepEqual(problems, []);
+  assert.deepEqual(page.problems, []);
   return page;
 }
 
@@ -127,7 +112,7 @@ function desktopRow(participant) {
 }
 
 test('study.html asks what the desktop asks, in its order, and a reload asks nothing again', async () => {
-  const context = await browser.newContext({ viewport: { width: 1200, height: 700 } });
+  const context = await served.browser.newContext({ viewport: { width: 1200, height: 700 } });
   const search = 'plan=plans/whole.csv&participant=W1&seed=5&blank=0&break-every=40';
   let page = await open(context, search);
   const first = await play(page, 58);
@@ -156,7 +141,7 @@ test('study.html asks what the desktop asks, in its order, and a reload asks not
 });
 
 test('a participant who declines leaves nothing in the page and is told so', async () => {
-  const context = await browser.newContext({ viewport: { width: 1200, height: 700 } });
+  const context = await served.browser.newContext({ viewport: { width: 1200, height: 700 } });
   const page = await open(context, 'plan=plans/whole.csv&participant=W2&seed=5&blank=0&fullscreen=no');
   assert.equal((await settled(page)).screen, 'consent');
   assert.match(await page.textContent('#words'), /^この研究への参加に同意しますか。/);
@@ -171,7 +156,7 @@ test('a participant who declines leaves nothing in the page and is told so', asy
 });
 
 test('the jsPsych timeline asks the same, each part a trial of its own with its data declared', async () => {
-  const context = await browser.newContext({ viewport: { width: 1200, height: 700 } });
+  const context = await served.browser.newContext({ viewport: { width: 1200, height: 700 } });
   const page = await open(context, 'plan=plans/whole.csv&participant=W3&seed=5&blank=0', 'jspsych.html');
   const { screens } = await play(page);
   assert.deepEqual(screens, ['check', 'consent', 'form', 'trial', 'after', 'debrief', 'end']);
