@@ -29,7 +29,7 @@ import loadYabane from './yabane.mjs';
 import { PixelPair } from './pixels.js';
 import { csvRecords } from './results_text.js';
 import {
-  checkView, handKey, keeper, offerFile, paintTrial, participantsKeeper, setScreen, sizeText, watchLeaving,
+  checkView, handKey, keeper, kStorageFull, offerFile, paintTrial, participantsKeeper, setScreen, sizeText, watchLeaving,
 } from './study_view.js';
 
 const { ParameterType } = window.jsPsychModule;
@@ -219,10 +219,7 @@ class YabanePlugin {
       window.removeEventListener('keydown', onKey);
       display.innerHTML = '<p class="yabane-message" role="alert" style="font:24px IPAPGothic,IPAGothic,sans-serif">' +
         '</p><a class="yabane-download"></a>';
-      display.querySelector('.yabane-message').textContent = lang === 'en'
-        ? 'This browser can no longer keep the results, so the study ends here. Please download them and send them ' +
-          'to the researcher.'
-        : 'このブラウザーに結果を保存できなくなったため、ここで終わります。結果をダウンロードして実験者に送ってください。';
+      display.querySelector('.yabane-message').textContent = kStorageFull[lang];
       offerFile(display.querySelector('.yabane-download'), entry.kept() + study.unsavedLines(), `${trial.participant}.csv`,
                 lang === 'en' ? `Download the results (${trial.participant}.csv)`
                               : `結果をダウンロード（${trial.participant}.csv）`);

@@ -26,7 +26,7 @@
 import loadYabane from './yabane.mjs';
 import { PixelPair } from './pixels.js';
 import {
-  checkView, completionOf, handKey, keeper, kMostUnsent, linkIds, offerFile, ownPlan, paintTrial, participantsKeeper,
+  checkView, completionOf, handKey, keeper, kMostUnsent, kStorageFull, linkIds, offerFile, ownPlan, paintTrial, participantsKeeper,
   planTexts, setScreen, sizeText, watchLeaving,
 } from './study_view.js';
 import { openSession, servedByServer, serverKeeper, serverRows } from './server_keeper.js';
@@ -217,10 +217,7 @@ async function run() {
     stopped = true;
     pair.hide();
     question.hidden = true;
-    words.textContent = lang === 'en'
-      ? 'This browser can no longer keep the results, so the study ends here. Please download them and send them ' +
-        'to the researcher.'
-      : 'このブラウザーに結果を保存できなくなったため、ここで終わります。結果をダウンロードして実験者に送ってください。';
+    words.textContent = kStorageFull[lang];
     offerDownload();
   };
   const waiting = () => store.unsent >= kMostUnsent || Boolean(store.refused);

@@ -68,6 +68,13 @@ export const kQuestion = {
   en: 'Which looks longer?\u3000Left arrow: left\u3000\u3000Right arrow: right',
 };
 
+// What a page says when its storage refused a trial and the study ends there.
+export const kStorageFull = {
+  ja: 'このブラウザーに結果を保存できなくなったため、ここで終わります。結果をダウンロードして実験者に送ってください。',
+  en: 'This browser can no longer keep the results, so the study ends here. Please download them and send them to ' +
+    'the researcher.',
+};
+
 // The most lines that may wait unsent to JATOS before the study pauses.
 export const kMostUnsent = 5;
 
