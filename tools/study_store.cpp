@@ -136,9 +136,14 @@ StudyStore::Opened StudyStore::open(const std::string& participant, const std::s
     const std::lock_guard lock(mutex_);
     Stored& s = stored(participant, plan);
     const double now = clock_();
+    const auto files = [&s] {
+        const std::lock_guard writing(s.writing);
+        return std::pair{slurp(s.path), slurp(participantsPathFor(s.path))};
+    };
     if (!resumed.empty() && resumed == s.token) {
         s.lastSeen = sessions_[s.token].lastSeen = now;
-        return {s.token, slurp(s.path), slurp(participantsPathFor(s.path))};
+        auto [results, participants] = files();
+        return {s.token, std::move(results), std::move(participants)};
     }
     if (!s.token.empty() && now - s.lastSeen < kIdleSeconds)
         throw StoreRefusal(409, {"この参加者は別のタブか端末でこの実験を続けています",
@@ -148,7 +153,8 @@ StudyStore::Opened StudyStore::open(const std::string& participant, const std::s
     s.token = newToken_();
     s.lastSeen = now;
     sessions_[s.token] = {participant, plan, now};
-    return {s.token, slurp(s.path), slurp(participantsPathFor(s.path))};
+    auto [results, participants] = files();
+    return {s.token, std::move(results), std::move(participants)};
 }
 
 StudyStore::Session& StudyStore::session(const std::string& token)
@@ -168,11 +174,18 @@ void StudyStore::beat(const std::string& token)
     session(token);
 }
 
-bool StudyStore::keepLine(const std::string& token, const std::string& header, const std::string& line)
+StudyStore::Writer StudyStore::writer(const std::string& token)
 {
     const std::lock_guard lock(mutex_);
     const Session& who = session(token);
     Stored& s = stored(who.participant, who.plan);
+    return {who.participant, who.plan, s, std::unique_lock(s.writing, std::defer_lock)};
+}
+
+bool StudyStore::keepLine(const std::string& token, const std::string& header, const std::string& line)
+{
+    auto [participant, plan, s, writing] = writer(token);
+    writing.lock();
     Trial trial;
     Words why;
     try {
@@ -184,7 +197,7 @@ bool StudyStore::keepLine(const std::string& token, const std::string& header, c
     } catch (const Error& e) {
         throw StoreRefusal(422, e);
     }
-    if (trial.participant.str() != who.participant || trial.plan.str() != who.plan)
+    if (trial.participant.str() != participant || trial.plan.str() != plan)
         throw StoreRefusal(422, {"この行は別の参加者か計画のものです", "the line is another participant's or plan's"});
     if (trial.planSha256.str() != s.planSha256)
         throw StoreRefusal(422, {"この行の計画は、いまの計画ファイルと内容が違います",
@@ -205,9 +218,8 @@ bool StudyStore::keepLine(const std::string& token, const std::string& header, c
 
 void StudyStore::keepParticipant(const std::string& token, const std::string& text)
 {
-    const std::lock_guard lock(mutex_);
-    const Session& who = session(token);
-    Stored& s = stored(who.participant, who.plan);
+    auto [participant, plan, s, writing] = writer(token);
+    writing.lock();
     std::istringstream in(text);
     ParticipantsTable table;
     try {
@@ -215,7 +227,7 @@ void StudyStore::keepParticipant(const std::string& token, const std::string& te
     } catch (const Error& e) {
         throw StoreRefusal(422, e);
     }
-    const ParticipantRecord* row = table.find(who.participant);
+    const ParticipantRecord* row = table.find(participant);
     if (!row)
         throw StoreRefusal(422, {"この参加者の行がありません", "the participant's row is not there"});
     try {
@@ -239,6 +251,9 @@ std::vector<StoredParticipant> StudyStore::status() const
                             fileNameOf(name.substr(0, tilde)) + ".csv", name};
         const auto held = stored_.find({p.participant, p.plan});
         const Stored* s = held == stored_.end() ? nullptr : &held->second;
+        std::unique_lock<std::mutex> writing;
+        if (s)
+            writing = std::unique_lock(s->writing);
         std::vector<Trial> read;
         if (!s || !s->file) {
             try {

@@ -98,7 +98,18 @@ private:
         std::string planSha256;
         std::string token;  // the active session's
         double lastSeen = 0;
+        // The file and what it holds (file, held) are the writer's: its lock is taken after the
+        // store's, and the disk is waited for under it alone, so that participants' lines are
+        // flushed side by side, the system grouping their flushes.
+        mutable std::mutex writing;
     };
+    // The session's participant, plan and file, the store's lock released, the file's not yet taken.
+    struct Writer {
+        std::string participant, plan;
+        Stored& stored;
+        std::unique_lock<std::mutex> writing;
+    };
+    Writer writer(const std::string& token);
     Stored& stored(const std::string& participant, const std::string& plan);
     void openFile(Stored& s);
     Session& session(const std::string& token);
@@ -108,7 +119,7 @@ private:
     Clock clock_;
     TokenSource newToken_;
     WriteFunction write_;
-    mutable std::mutex mutex_;
+    mutable std::mutex mutex_;  // the maps below, each Stored's session fields and plan
     std::map<std::string, Session> sessions_;                       // by token
     std::map<std::pair<std::string, std::string>, Stored> stored_;  // by participant and plan
 };

@@ -24,6 +24,7 @@
 #include <httplib.h>
 
 #include <malloc.h>
+#include <sys/random.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 
@@ -35,7 +36,6 @@
 #include <iterator>
 #include <map>
 #include <mutex>
-#include <random>
 #include <string>
 
 #include "base/language.h"
@@ -50,13 +50,19 @@ double secondsNow()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// 128 bits from the system's generator, in hex. (std::random_device, one call a character, took
+// the most of a burst of participants' openings, waiting on the processor's seed instruction.)
 std::string newToken()
 {
-    std::random_device device;
+    unsigned char bytes[16];
+    if (::getrandom(bytes, sizeof bytes, 0) != ssize_t(sizeof bytes))
+        throw yabane::Error({"セッションの鍵を作れません", "cannot make a session token"}, std::strerror(errno));
     static const char* hex = "0123456789abcdef";
     std::string token;
-    for (int i = 0; i < 32; ++i)
-        token += hex[device() & 15];
+    for (unsigned char b : bytes) {
+        token += hex[b >> 4];
+        token += hex[b & 15];
+    }
     return token;
 }
 
@@ -196,11 +202,11 @@ int main(int argc, char** argv)
     server.set_payload_max_length(64 * 1024);
     server.set_read_timeout(5);
     server.set_write_timeout(5);
-    // A connection kept alive holds a thread of the pool while it waits for the next request, and a
-    // participant sends one a trial or so: a thread for each connection of a study's participants,
-    // kept alive past a trial's interval, so that a participant's next line finds its connection
-    // open (new connections beyond the library's small listen backlog wait a second to be taken).
-    server.set_keep_alive_timeout(1);
+    // A connection kept alive holds a thread of the pool while it waits for the next request, so a
+    // burst of participants opening their sessions would hold every thread idle while the lines
+    // behind them wait: each connection serves one request and is closed (behind the reverse proxy
+    // the participant's own connection stays open, to the proxy).
+    server.set_keep_alive_max_count(1);
     server.new_task_queue = [] { return new httplib::ThreadPool(128); };
 
     const auto language = [](const httplib::Request& request) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "base/sha256.h"
 #include "results/csv.h"
@@ -217,6 +218,43 @@ TEST_F(Store, TheParticipantsRowIsKeptBesideTheirFileAndCompletedInPlace)
         store.keepParticipant(opened.token, withParticipant("", "p", fields, {"P02", "s", "t", true, {"1", ""}})),
         StoreRefusal, .english = "the participant's row is not there");
     EXPECT_EQ(store.files(), (std::vector<std::string>{"angles~P01.csv.participants.csv"}));
+}
+
+// Participants' lines are written side by side, each file under its own lock: every line, sent
+// twice as a retry would, is in its file once, while the status page reads the files.
+TEST_F(Store, LinesOfManyParticipantsKeptAtOnceAreEachInTheirFileOnce)
+{
+    StudyStore store = make();
+    constexpr int kParticipants = 8, kLines = 25;
+    std::vector<std::string> tokens;
+    for (int p = 0; p < kParticipants; ++p)
+        tokens.push_back(store.open("P" + std::to_string(p), "angles.csv").token);
+    std::vector<int> fresh(kParticipants);
+    std::vector<std::thread> writers;
+    for (int p = 0; p < kParticipants; ++p)
+        writers.emplace_back([&, p] {
+            for (int n = 1; n <= kLines; ++n) {
+                const auto [header, text] = line("P" + std::to_string(p), "s", n);
+                fresh[std::size_t(p)] += store.keepLine(tokens[std::size_t(p)], header, text);
+                fresh[std::size_t(p)] += store.keepLine(tokens[std::size_t(p)], header, text);
+            }
+        });
+    std::size_t seen = 0;
+    for (int i = 0; i < 50; ++i)
+        for (const auto& p : store.status())
+            seen = std::max(seen, p.trials);
+    for (auto& w : writers)
+        w.join();
+    EXPECT_LE(seen, std::size_t{kLines});
+    for (int p = 0; p < kParticipants; ++p) {
+        EXPECT_EQ(fresh[std::size_t(p)], kLines);
+        const auto lines = readResultsLines(results("angles~P" + std::to_string(p) + ".csv"));
+        ASSERT_EQ(lines.size(), std::size_t{kLines});
+        for (int n = 1; n <= kLines; ++n)
+            EXPECT_EQ(lines[std::size_t(n - 1)].number, n);
+    }
+    for (const auto& p : store.status())
+        EXPECT_EQ(p.trials, std::size_t{kLines});
 }
 
 }  // namespace
