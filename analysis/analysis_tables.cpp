@@ -101,7 +101,10 @@ std::string participantsCsv(const std::vector<ParticipantCondition>& participant
                              "deviance-p",
                              "bootstrap-failed",
                              "track-estimates",
-                             "not-estimated"})
+                             "not-estimated",
+                             "pse-between-low",
+                             "pse-between-high",
+                             "bootstrap-separated"})
         header.emplace_back(name);
     std::string rows = table(header);
     std::vector<std::string> r;  // one row's cells, its room kept from row to row
@@ -111,11 +114,12 @@ std::string participantsCsv(const std::vector<ParticipantCondition>& participant
         r.push_back(p.participant);
         conditionCells(r, p.condition);
         r.push_back(std::to_string(p.pse.n));
-        r.push_back(number(p.pse.mean));
+        // A cell without an estimate has no PSE and no error (not a PSE of 0).
+        r.push_back(p.estimated ? number(p.pse.mean) : std::string());
         r.push_back(number(p.pse.sd));
         r.push_back(number(p.pse.se));
         r.push_back(number(p.probableError));
-        r.push_back(number(p.constantErrorPixels));
+        r.push_back(p.estimated ? number(p.constantErrorPixels) : std::string());
         r.push_back(number(p.constantErrorPercent));
         r.push_back(std::to_string(p.ascendingN));
         r.push_back(number(p.ascendingMean));
@@ -152,6 +156,10 @@ std::string participantsCsv(const std::vector<ParticipantCondition>& participant
         r.push_back(p.fit && p.fit->notFitted && !p.estimated ? p.fit->notFitted->english
                     : p.estimated                             ? std::string()
                                                               : std::string("no estimate recorded"));
+        const auto between = p.fit ? p.fit->pseBetween : std::nullopt;
+        r.push_back(between ? number(between->low) : std::string());
+        r.push_back(between ? number(between->high) : std::string());
+        r.push_back(fitted ? std::to_string(p.fit->bootstrapSeparated) : std::string());
         appendRow(rows, r, &p == &participants.front(), participants.size());
     }
     return rows;

@@ -902,6 +902,8 @@ MethodsText methodsText(const std::vector<Trial>& trials, const MethodsContext& 
 
     data.japanese += context.exclusions.japanese;
     data.english += context.exclusions.english;
+    data.japanese += context.fits.japanese;
+    data.english += context.fits.english;
     const Both how = conduct(all, numbers);
     data.japanese += how.japanese;
     data.english += how.english;

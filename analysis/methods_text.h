@@ -14,7 +14,8 @@
 //   participants  their number, and where a participants file describes them, women and men and
 //                 their age (analysis/participant_description.h);
 //   data          voided and re-run trials, practice left out, the dependent measure, and the
-//                 exclusions' sentence given (analysis/exclusions.h).
+//                 exclusions' sentence given (analysis/exclusions.h), and the one on the fits that
+//                 do not exist (analysis/fit_sentence.h).
 
 #include <string>
 #include <vector>
@@ -35,7 +36,8 @@ struct MethodsContext {
     std::vector<Trial> practice;  // the practice trials kept
     int voided = 0;               // void lines
     std::vector<ParticipantsTable> participantsFiles;
-    Words exclusions;  // analysis/exclusions.h's sentence
+    Words exclusions{};  // analysis/exclusions.h's sentence
+    Words fits{};        // analysis/fit_sentence.h's sentence on the fits that do not exist
 };
 
 // The trials that count (validTrials()).

@@ -127,23 +127,6 @@ ByParticipant byParticipant(const std::vector<Trial>& trials)
     return out;
 }
 
-// A seed of the cell's own: the participant, condition and method, FNV-1a.
-std::uint64_t cellSeed(const std::string& participant, const Condition& c, Method m)
-{
-    std::uint64_t h = 14695981039346656037ull;
-    const auto mix = [&](std::uint64_t v) {
-        h ^= v;
-        h *= 1099511628211ull;
-    };
-    for (unsigned char ch : participant)
-        mix(ch);
-    for (auto f : c.fields)
-        mix(static_cast<std::uint32_t>(f));
-    mix(static_cast<std::uint32_t>(c.figureKind));
-    mix(static_cast<std::uint64_t>(m));
-    return h;
-}
-
 std::optional<double> meanOf(const std::vector<double>& values)
 {
     return values.empty() ? std::nullopt : std::optional(describe(values).mean);
@@ -190,7 +173,7 @@ void summarizeCell(ParticipantCondition& p, std::string_view participant, std::s
         for (const Trial* t : cell)
             choices.push_back(*t);
         p.fit = fitPsychometric(levelCounts(choices),
-                                {.bootstrap = bootstrap, .seed = cellSeed(p.participant, condition, p.method)});
+                                {.bootstrap = bootstrap});
         p.pse.n = static_cast<int>(choices.size());
         choiceAnalysis(p.method)->estimate(p, choices);
         p.constantErrorPixels = p.pse.mean - length;

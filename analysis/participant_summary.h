@@ -53,7 +53,7 @@ bool cellBefore(const ConditionMethod& a, const ConditionMethod& b);
 
 // Participants in the order of their first trial, each one's conditions in conditionBefore order
 // and each condition's methods in their order (adjustment first). The fits' bootstrap is seeded
-// by the cell, so a summary is the same every time.
+// by the cell's answers, so a summary is the same every time and whatever the participants' IDs.
 std::vector<ParticipantCondition> summarizeParticipants(const std::vector<Trial>& trials, int bootstrap = 1000);
 
 // The counts of a forced-choice cell's answers by level.

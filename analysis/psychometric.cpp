@@ -5,6 +5,7 @@
 #include <boost/math/distributions/normal.hpp>
 #include <boost/random/binomial_distribution.hpp>
 #include <boost/random/mersenne_twister.hpp>
+#include <bit>
 #include <cmath>
 #include <gsl/gsl_multimin.h>
 
@@ -136,7 +137,77 @@ double quantileOf(const std::vector<double>& sorted, double q)
     return sorted[lo] + (h - double(lo)) * (sorted[hi] - sorted[lo]);
 }
 
+// Both answers at one length at most, "longer" never below it and always above it.
+bool separates(const std::vector<LevelCounts>& sorted)
+{
+    // The first length with a "longer" answer, the last with a "shorter" one.
+    std::optional<std::size_t> first, last;
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        if (sorted[i].longer > 0 && !first)
+            first = i;
+        if (sorted[i].longer < sorted[i].trials)
+            last = i;
+    }
+    return first && last && *last <= *first;
+}
+
+// The stated seed and the answers, FNV-1a over each length's bits, trials and "longer" answers.
+std::uint64_t answersSeed(const std::vector<LevelCounts>& sorted, std::uint64_t seed)
+{
+    std::uint64_t h = 14695981039346656037ull;
+    const auto mix = [&](std::uint64_t v) {
+        h ^= v;
+        h *= 1099511628211ull;
+    };
+    mix(seed);
+    for (const auto& c : sorted) {
+        mix(std::bit_cast<std::uint64_t>(c.level));
+        mix(static_cast<std::uint32_t>(c.trials));
+        mix(static_cast<std::uint32_t>(c.longer));
+    }
+    return h;
+}
+
+std::string pixels(double level)
+{
+    std::string text = std::to_string(level);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.')
+        text.pop_back();
+    return text;
+}
+
 }  // namespace
+
+std::optional<Separation> separationOf(const std::vector<LevelCounts>& sorted)
+{
+    if (!separates(sorted))
+        return std::nullopt;
+    std::optional<double> below, above;  // the longest length under one half, the shortest over it
+    for (const auto& c : sorted) {
+        if (2 * c.longer < c.trials)
+            below = c.level;
+        if (2 * c.longer > c.trials && !above)
+            above = c.level;
+    }
+    Separation out;
+    if (below && above) {
+        out.between = Interval{*below, *above};
+        out.said = {"答えが " + pixels(*below) + " px と " + pixels(*above) +
+                        " px の間で完全に分かれ、最尤推定が存在しないので当てはめていません（PSE はこの間）",
+                    "the answers separate between " + pixels(*below) + " and " + pixels(*above) +
+                        " px, so no maximum-likelihood fit exists (the PSE lies between them): not estimated"};
+    } else if (above) {
+        out.said = {"答えが最も短い " + pixels(*above) + " px から分かれ、最尤推定が存在しないので当てはめていません（PSE はそれより短い）",
+                    "the answers separate at the shortest length, " + pixels(*above) +
+                        " px, so no maximum-likelihood fit exists (the PSE lies below it): not estimated"};
+    } else {
+        out.said = {"答えが最も長い " + pixels(*below) + " px で分かれ、最尤推定が存在しないので当てはめていません（PSE はそれより長い）",
+                    "the answers separate at the longest length, " + pixels(*below) +
+                        " px, so no maximum-likelihood fit exists (the PSE lies above it): not estimated"};
+    }
+    return out;
+}
 
 double psychometricValue(const PsychometricFit& fit, Sigmoid sigmoid, double level)
 {
@@ -160,6 +231,12 @@ PsychometricFit fitPsychometric(std::vector<LevelCounts> counts, const FitOption
     }
     if (longer == 0 || longer == trials) {
         fit.notFitted = Words{"答えが一方だけなので当てはめていません", "every answer is the same: not fitted"};
+        return fit;
+    }
+    if (const auto separated = separationOf(counts)) {
+        fit.notFitted = separated->said;
+        fit.pseBetween = separated->between;
+        fit.separated = true;
         return fit;
     }
     const Problem problem{&counts, options.sigmoid, std::max(0.0, options.maxLapse)};
@@ -187,7 +264,7 @@ PsychometricFit fitPsychometric(std::vector<LevelCounts> counts, const FitOption
     if (options.bootstrap <= 0)
         return fit;
 
-    boost::random::mt19937_64 random(options.seed);
+    boost::random::mt19937_64 random(answersSeed(counts, options.seed));
     std::vector<double> pses, jnds;
     int atLeast = 0;
     std::vector<LevelCounts> simulated = counts;
@@ -196,6 +273,10 @@ PsychometricFit fitPsychometric(std::vector<LevelCounts> counts, const FitOption
             boost::random::binomial_distribution<int> answers(counts[i].trials,
                                                               probability(q, options.sigmoid, counts[i].level));
             simulated[i].longer = answers(random);
+        }
+        if (separates(simulated)) {
+            ++fit.bootstrapSeparated;
+            continue;
         }
         const Problem again{&simulated, options.sigmoid, problem.maxLapse};
         const auto fitted = [&](const Parameters& r) {

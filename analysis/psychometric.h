@@ -6,6 +6,11 @@
 //
 //     P(x) = lapse + (1 - 2 lapse) F((x - mu) / sigma)
 //
+// Answers that separate (never "longer" below some length, always above it, both answers at one
+// length at most) have no maximum-likelihood fit: the likelihood grows without end as the function
+// steepens. They are found before fitting and get no PSE or JND, only the lengths their 50 % point
+// lies between (R's glm "converges" on them to an arbitrary steep fit).
+//
 // with F the cumulative normal (the default) or the logistic, and the lapse (equal to the guess
 // rate, as for a yes/no answer) bounded in [0, maxLapse]. Fitted by maximum likelihood over the
 // binomial counts with GSL's Nelder-Mead simplex (sigma through its logarithm, the lapse through
@@ -14,7 +19,9 @@
 // logistic), both of F itself, without guess and lapse. A parametric bootstrap (seeded) refits
 // simulated answers for 95 % percentile intervals of PSE and JND, and compares the deviance with
 // the simulated ones for a goodness-of-fit p; a resample is refitted from the fit, and from several
-// starts where that fails.
+// starts where that fails; one that separates is counted and not fitted. The bootstrap's stream is
+// seeded by the stated seed and the answers alone, so the same answers give the same numbers
+// whoever gave them.
 
 #include <cstdint>
 #include <optional>
@@ -37,11 +44,15 @@ struct FitOptions {
     Sigmoid sigmoid = Sigmoid::CumulativeNormal;
     double maxLapse = 0.06;
     int bootstrap = 1000;  // 0: none
-    std::uint64_t seed = 1;
+    std::uint64_t seed = 1;  // the stated seed, mixed with the answers
 };
 
 struct PsychometricFit {
     std::optional<Words> notFitted;  // why the data are too poor to fit; the rest is then empty
+    // Answers that separate with a length on each side: the longest length answered "longer" less
+    // than half the time and the shortest answered so more than half (notFitted says so too).
+    std::optional<Interval> pseBetween;
+    bool separated = false;  // the answers separate (pseBetween unset: beyond the lengths shown)
     double mu = 0, sigma = 0, lapse = 0;
     double pse = 0, jnd = 0;
     double deviance = 0;
@@ -50,7 +61,17 @@ struct PsychometricFit {
     // Resamples that could not be fitted, from the fit nor from several starts (their 50 % point
     // far beyond the lengths, or no number): left out of the intervals and the p, and counted.
     int bootstrapFailed = 0;
+    int bootstrapSeparated = 0;  // resamples that separate: counted, not fitted, left out likewise
 };
+
+// The answers separate (levels ascending, both answers among them): where the 50 % point lies, or
+// none when they do not separate. `between` is unset when the change is at the shortest or longest
+// length, the point then beyond it.
+struct Separation {
+    std::optional<Interval> between;
+    Words said;
+};
+std::optional<Separation> separationOf(const std::vector<LevelCounts>& sorted);
 
 // The counts by level, ascending; levels of no trials are left out.
 PsychometricFit fitPsychometric(std::vector<LevelCounts> counts, const FitOptions& options = {});

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "analysis/fit_sentence.h"
 #include "analysis/methods_text.h"
 #include "app/qt_translations.h"
 #include "results/participants_file.h"
@@ -23,7 +24,8 @@ QString methodsTextOf(const yabane::MeasurementSession& session)
             participants.push_back(yabane::readParticipants(path));
     }
     const auto m = yabane::methodsText(session.validTrials(),
-                                       {session.practiceTrials(), int(session.voidedTrials()), participants, {}});
+                                       {session.practiceTrials(), int(session.voidedTrials()), participants, {},
+                                        yabane::unfittedCellsWords(yabane::summarizeParticipants(session.validTrials()))});
     if (interfaceLanguage() == yabane::Language::English)
         return QString::fromStdString(m.english) + "\n";
     return QString::fromStdString(m.japanese) + "\n\n" + QString::fromStdString(m.english) + "\n";

@@ -75,6 +75,13 @@ void drawPsychometric(QCustomPlot& plot, const PsychometricFigure& figure, const
             bars->removeFromLegend();
         }
     }
+    if (const auto& between = figure.fit.pseBetween) {
+        QCPGraph* bounds = plot.addGraph();
+        bounds->setData({between->low, between->high}, {0.5, 0.5});
+        bounds->setPen(QPen(Qt::black, 1.5 * unit));
+        bounds->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(Qt::black, unit), Qt::white, 6 * unit));
+        bounds->setName(say(language, "PSE はこの間（最尤推定なし）", "PSE lies between (no fit exists)"));
+    }
     plot.xAxis->setRange(low - margin, high + margin);
     plot.yAxis->setRange(-0.05, 1.05);
     fitLegend(plot, font);

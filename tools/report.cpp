@@ -13,6 +13,7 @@
 
 #include "analysis/analysis_tables.h"
 #include "analysis/anova.h"
+#include "analysis/fit_sentence.h"
 #include "analysis/group_summary.h"
 #include "analysis/methods/choice_analysis.h"
 #include "analysis/methods_text.h"
@@ -470,7 +471,8 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
     const std::vector<Anova> designs = anovasByDesign(participants);
     const std::vector<PairwiseComparison> pairs = pairwiseComparisons(designs, participants);
     const MethodsText methods = methodsText(input.trials, {input.practice, input.voided, input.participantsFiles,
-                                                           exclusionsWords(settings.exclusions, input.exclusions)});
+                                                           exclusionsWords(settings.exclusions, input.exclusions),
+                                                           unfittedCellsWords(participants)});
     // Each table moved in, never copied: long.csv of a million trials is a hundred megabytes.
     std::vector<OutputFile> files;
     const auto add = [&files](std::string name, std::string bytes) {
@@ -677,7 +679,8 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
         const std::size_t before = page.size();
         page += row({escaped(p.participant), label(p.condition, p.method), std::to_string(p.pse.n),
                      p.estimated ? rounded(p.pse.mean) : "–", rounded(p.pse.sd), rounded(p.pse.se),
-                     rounded(p.probableError), rounded(p.constantErrorPixels), rounded(p.constantErrorPercent),
+                     rounded(p.probableError), p.estimated ? rounded(p.constantErrorPixels) : "–",
+                     rounded(p.constantErrorPercent),
                      rounded(p.ascendingMean), rounded(p.descendingMean), rounded(p.ascendingMinusDescending)});
         // Room for every participant's row, from the first one's size, and for the rest of the page.
         if (&p == &participants.front()) {
@@ -697,6 +700,7 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
                      say(lang, {"JND の 95 % 信頼区間", "JND 95 % CI"}), say(lang, {"誤反応率", "Lapse"}),
                      say(lang, {"逸脱度", "Deviance"}), "p",
                      say(lang, {"当てはめられなかった再標本", "Resamples not fitted"}),
+                     say(lang, {"完全に分かれた再標本", "Resamples that separate"}),
                      say(lang, {"系列ごとの推定", "Track estimates"})},
                     "th");
         for (const auto& p : participants) {
@@ -708,13 +712,14 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
                 const PsychometricFit& f = *p.fit;
                 for (const auto& c :
                      {rounded(f.pse), interval(f.pseInterval), rounded(f.jnd), interval(f.jndInterval),
-                      rounded(f.lapse, 3), rounded(f.deviance), pText(f.devianceP), std::to_string(f.bootstrapFailed)})
+                      rounded(f.lapse, 3), rounded(f.deviance), pText(f.devianceP), std::to_string(f.bootstrapFailed),
+                      std::to_string(f.bootstrapSeparated)})
                     cells.push_back(c);
             } else {
                 const std::string why =
                     p.fit && p.fit->notFitted ? p.fit->notFitted->in(lang) : say(lang, {"当てはめなし", "not fitted"});
                 cells.push_back(escaped(why));
-                cells.insert(cells.end(), 7, "–");
+                cells.insert(cells.end(), 8, "–");
             }
             std::string tracks;
             for (double e : p.trackEstimates) {

@@ -5,6 +5,7 @@
 #include "analysis/analysis_tables.h"
 #include "analysis/anova.h"
 #include "analysis/figure_data.h"
+#include "analysis/fit_sentence.h"
 #include "analysis/group_summary.h"
 #include "analysis/participant_summary.h"
 #include "analysis/summary.h"
@@ -180,6 +181,54 @@ TEST(ForcedChoiceSummary, ACellsFiguresTakeItsAnswersAndItsTracks)
     ASSERT_EQ(quest.tracks.size(), 1u);
     EXPECT_EQ(quest.tracks[0].staircase, "");
     EXPECT_EQ(quest.tracks[0].estimate, 157.25);
+}
+
+// Renaming or anonymising participants changes no number: the bootstrap is seeded by the answers.
+TEST(ForcedChoiceSummary, RenamedParticipantsGiveTheSameNumbers)
+{
+    const auto first = summarizeParticipants(participantTrials("P01"), 200);
+    const auto renamed = summarizeParticipants(participantTrials("anonymous-7"), 200);
+    ASSERT_EQ(first.size(), renamed.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        ASSERT_EQ(bool(first[i].fit), bool(renamed[i].fit));
+        if (!first[i].fit || first[i].fit->notFitted)
+            continue;
+        ASSERT_TRUE(first[i].fit->pseInterval && renamed[i].fit->pseInterval);
+        EXPECT_EQ(first[i].fit->pseInterval->low, renamed[i].fit->pseInterval->low);
+        EXPECT_EQ(first[i].fit->jndInterval->high, renamed[i].fit->jndInterval->high);
+        EXPECT_EQ(first[i].fit->devianceP, renamed[i].fit->devianceP);
+        EXPECT_EQ(first[i].fit->bootstrapFailed, renamed[i].fit->bootstrapFailed);
+    }
+}
+
+// A cell whose answers separate (0 of 5 "longer" up to 135 px, 1 of 4 at 140, 5 of 5 at 145 and
+// 150) is no estimate: it counts in no group table, and the lengths that bound its PSE are in
+// participants.csv and the methods text's sentence.
+TEST(ForcedChoiceSummary, ACellWhoseAnswersSeparateIsBoundedNotEstimated)
+{
+    std::vector<Trial> trials;
+    const struct {
+        int level, trials, longer;
+    } counts[] = {{125, 5, 0}, {130, 5, 0}, {135, 5, 0}, {140, 4, 1}, {145, 5, 5}, {150, 5, 5}};
+    for (const auto& c : counts)
+        for (int k = 0; k < c.trials; ++k)
+            trials.push_back(choice("P01", Method::Constant, c.level, k < c.longer));
+    const auto rows = summarizeParticipants(trials, 0);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_FALSE(rows[0].estimated);
+    EXPECT_TRUE(summarizeGroup(rows).empty());
+    const std::string csv = participantsCsv(rows);
+    const auto header = csv.substr(0, csv.find('\n'));
+    EXPECT_NE(header.find(",pse-between-low,pse-between-high,bootstrap-separated"), std::string::npos) << header;
+    const auto row = csv.substr(csv.find('\n') + 1);
+    EXPECT_NE(row.find(",140.0000,145.0000,"), std::string::npos) << row;
+    EXPECT_EQ(row.find("-150"), std::string::npos) << row;  // no error of a PSE of 0
+    const Words said = unfittedCellsWords(rows);
+    EXPECT_EQ(said.english, " In 1 of the 1 forced-choice cells the answers separated completely at one length, so no "
+                            "maximum-likelihood fit exists; no psychometric function was fitted there and the PSE is "
+                            "reported only as lying between the lengths bounding the change (P01 (constant stimuli, "
+                            "140–145 px)).");
+    EXPECT_EQ(unfittedCellsWords(summarizeParticipants(constantTrials("P02"), 0)).english, "");
 }
 
 }  // namespace

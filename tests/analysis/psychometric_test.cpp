@@ -128,5 +128,76 @@ TEST(PsychometricFit, ResamplesThatCannotBeFittedAreCountedAndLeftOut)
     EXPECT_EQ(clear.bootstrapFailed, 0);
 }
 
+// Separation is a property of the counts (Albert and Anderson 1984): no length answered both ways
+// but one, "longer" never below it and always above. The likelihood then has no maximum (R's glm
+// stops on a steep fit with "fitted probabilities numerically 0 or 1 occurred"), so no PSE or JND
+// is given, only the lengths the 50 % point lies between, read off the proportions by hand.
+TEST(Psychometric, AnswersThatSeparateGetTheLengthsThatBoundThemAndNoFit)
+{
+    const struct {
+        const char* name;
+        std::vector<LevelCounts> counts;
+        std::optional<Interval> between;
+        const char* english;
+    } rows[] = {
+        {"quasi-complete: 1 of 4 at 140",
+         {{130, 5, 0}, {135, 5, 0}, {140, 4, 1}, {145, 5, 5}, {150, 5, 5}},
+         Interval{140, 145},
+         "the answers separate between 140 and 145 px, so no maximum-likelihood fit exists (the PSE lies between "
+         "them): not estimated"},
+        {"complete", {{130, 5, 0}, {135, 5, 0}, {140, 5, 5}, {145, 5, 5}}, Interval{135, 140}, nullptr},
+        {"quasi-complete: 3 of 4 at 140", {{130, 5, 0}, {140, 4, 3}, {150, 5, 5}}, Interval{130, 140}, nullptr},
+        {"half at the one mixed length", {{130, 5, 0}, {140, 4, 2}, {150, 5, 5}}, Interval{130, 150}, nullptr},
+        {"the change at the longest length", {{130, 5, 0}, {140, 5, 0}, {150, 4, 1}}, std::nullopt,
+         "the answers separate at the longest length, 150 px, so no maximum-likelihood fit exists (the PSE lies "
+         "above it): not estimated"},
+        {"the change at the shortest length", {{130.5, 4, 3}, {140, 5, 5}, {150, 5, 5}}, std::nullopt,
+         "the answers separate at the shortest length, 130.5 px, so no maximum-likelihood fit exists (the PSE lies "
+         "below it): not estimated"},
+    };
+    for (const auto& r : rows) {
+        const PsychometricFit fit = fitPsychometric(r.counts);
+        ASSERT_TRUE(fit.notFitted) << r.name;
+        EXPECT_EQ(fit.pseBetween.has_value(), r.between.has_value()) << r.name;
+        if (r.between && fit.pseBetween) {
+            EXPECT_EQ(fit.pseBetween->low, r.between->low) << r.name;
+            EXPECT_EQ(fit.pseBetween->high, r.between->high) << r.name;
+        }
+        if (r.english) {
+            EXPECT_EQ(fit.notFitted->english, r.english) << r.name;
+        }
+        EXPECT_FALSE(fit.pseInterval) << r.name;
+    }
+    // Two lengths answered both ways: no separation, a fit.
+    EXPECT_FALSE(fitPsychometric({{130, 5, 0}, {135, 5, 1}, {140, 4, 3}, {145, 5, 5}}).notFitted);
+}
+
+// Steep answers, 5 a level: many simulated sets separate. They are counted apart from the ones
+// that fail and are not fitted, so no resample's arbitrary steep fit narrows the JND's interval.
+TEST(PsychometricFit, ResamplesThatSeparateAreCountedAndNotFitted)
+{
+    const PsychometricFit fit = fitPsychometric({{130, 5, 0}, {135, 5, 1}, {140, 5, 3}, {145, 5, 4}, {150, 5, 5}});
+    ASSERT_FALSE(fit.notFitted);
+    EXPECT_GT(fit.bootstrapSeparated, 100);
+    EXPECT_LT(fit.bootstrapSeparated, 1000);
+    ASSERT_TRUE(fit.jndInterval);
+    EXPECT_GT(fit.jndInterval->low, 0.01);  // no resample fitted at a vanishing spread
+}
+
+// The bootstrap's stream is the answers': the same counts in any order of levels give the same
+// numbers, and other answers another stream.
+TEST(PsychometricFit, TheBootstrapIsSeededByTheAnswersAlone)
+{
+    const std::vector<LevelCounts> data = counts({2, 4, 7, 11, 15, 18, 19});
+    std::vector<LevelCounts> reversed(data.rbegin(), data.rend());
+    const FitOptions options{Sigmoid::CumulativeNormal, 0.06, 200, 1};
+    const PsychometricFit a = fitPsychometric(data, options), b = fitPsychometric(reversed, options);
+    ASSERT_TRUE(a.pseInterval && b.pseInterval);
+    EXPECT_EQ(a.pseInterval->low, b.pseInterval->low);
+    EXPECT_EQ(a.devianceP, b.devianceP);
+    const PsychometricFit stated = fitPsychometric(data, {Sigmoid::CumulativeNormal, 0.06, 200, 2});
+    EXPECT_NE(a.pseInterval->low, stated.pseInterval->low);
+}
+
 }  // namespace
 }  // namespace yabane
