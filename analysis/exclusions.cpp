@@ -11,8 +11,6 @@
 
 namespace yabane {
 
-namespace {}  // namespace
-
 ExclusionRules declaredExclusions(const std::vector<Trial>& trials)
 {
     std::string declared;
@@ -48,6 +46,37 @@ ExclusionRules declaredExclusions(const std::vector<Trial>& trials)
             rules.focusLost = value == "yes";
     }
     return rules;
+}
+
+ExclusionDecision decideExclusions(const ExclusionRules& declared, const ExclusionRules& added, bool replace)
+{
+    ExclusionDecision d{declared, added, replace, replace ? added : declared};
+    if (!replace) {
+        const auto decimal = [](double v) { return trimmedDecimal(v, 3); };
+        for (const auto& [name, field] : {std::pair{"rt-min", &ExclusionRules::rtMinMs},
+                                          std::pair{"rt-max", &ExclusionRules::rtMaxMs},
+                                          std::pair{"outlier-mad", &ExclusionRules::outlierMad}}) {
+            const auto& mine = declared.*field;
+            const auto& given = added.*field;
+            if (mine && given && *mine != *given)
+                throw Error({"--" + std::string(name) + " " + decimal(*given) + " は計画が事前に定めた " + name +
+                                 "=" + decimal(*mine) + " と違います。計画の規則を置き換えるには "
+                                 "--replace-exclusions を付けます",
+                             "--" + std::string(name) + " " + decimal(*given) + " differs from the plan's declared " +
+                                 name + "=" + decimal(*mine) +
+                                 ": give --replace-exclusions to replace the plan's rules"});
+            if (given)
+                d.applied.*field = given;
+        }
+        d.applied.poorFit = declared.poorFit || added.poorFit;
+        d.applied.focusLost = declared.focusLost || added.focusLost;
+    }
+    if (d.applied.rtMinMs && d.applied.rtMaxMs && *d.applied.rtMinMs >= *d.applied.rtMaxMs)
+        throw Error({"rt-min " + trimmedDecimal(*d.applied.rtMinMs, 3) + " が rt-max " +
+                         trimmedDecimal(*d.applied.rtMaxMs, 3) + " より小さくありません（計画の規則と分析の規則を合わせて）",
+                     "rt-min " + trimmedDecimal(*d.applied.rtMinMs, 3) + " is not below rt-max " +
+                         trimmedDecimal(*d.applied.rtMaxMs, 3) + " (the plan's rules and the analysis's together)"});
+    return d;
 }
 
 Excluded excludeTrials(std::vector<Trial> trials, const ExclusionRules& rules)
@@ -137,10 +166,12 @@ std::string exclusionsCsv(const std::vector<Exclusion>& exclusions)
     return out;
 }
 
-Words exclusionsWords(const ExclusionRules& rules, const std::vector<Exclusion>& exclusions)
+namespace {
+
+// Each rule's phrase (what it left out, with its count), in Japanese and English.
+std::pair<std::vector<std::string>, std::vector<std::string>> rulePhrases(const ExclusionRules& rules,
+                                                                          const std::vector<Exclusion>& exclusions)
 {
-    if (!rules.any())
-        return {};
     const auto count = [&](const char* rule) {
         return int(
             std::count_if(exclusions.begin(), exclusions.end(), [&](const Exclusion& e) { return e.rule == rule; }));
@@ -153,7 +184,7 @@ Words exclusionsWords(const ExclusionRules& rules, const std::vector<Exclusion>&
                     " during which the participant left full screen, the window's focus or the page");
     }
     if (rules.rtMinMs || rules.rtMaxMs) {
-        const int n = count("rt-min") + count("rt-max");
+        const int n = (rules.rtMinMs ? count("rt-min") : 0) + (rules.rtMaxMs ? count("rt-max") : 0);
         std::string boundsJ, boundsE;
         if (rules.rtMinMs) {
             boundsJ = trimmedDecimal(*rules.rtMinMs, 3) + " ms 未満";
@@ -190,8 +221,19 @@ Words exclusionsWords(const ExclusionRules& rules, const std::vector<Exclusion>&
                     " with a forced-choice cell whose psychometric function could not be fitted or fitted poorly "
                     "(deviance p < .05)");
     }
-    const int total = int(exclusions.size());
-    Words w{"分析の前に定めた規則により、", " By rules set before the analysis, "};
+    return {j, e};
+}
+
+// "By rules …, A, B and C were left out."
+Words leftOut(const Words& by, const ExclusionRules& rules, const std::vector<Exclusion>& exclusions)
+{
+    const auto [j, e] = rulePhrases(rules, exclusions);
+    int total = 0;
+    for (const auto& x : exclusions)
+        total += (x.rule == "focus-lost" && rules.focusLost) || (x.rule == "rt-min" && rules.rtMinMs) ||
+                 (x.rule == "rt-max" && rules.rtMaxMs) || (x.rule == "outlier-mad" && rules.outlierMad) ||
+                 (x.rule == "poor-fit" && rules.poorFit);
+    Words w = by;
     for (std::size_t i = 0; i < j.size(); ++i) {
         w.japanese += (i ? "、" : "") + j[i];
         w.english += (i ? (i + 1 == e.size() ? ", and " : ", ") : "") + e[i];
@@ -199,6 +241,65 @@ Words exclusionsWords(const ExclusionRules& rules, const std::vector<Exclusion>&
     w.japanese += "を除いた。";
     w.english += total == 1 && e.size() == 1 && !rules.poorFit ? " was left out." : " were left out.";
     return w;
+}
+
+// The rules of `rules` that `other` does not have.
+ExclusionRules without(const ExclusionRules& rules, const ExclusionRules& other)
+{
+    ExclusionRules out;
+    if (rules.rtMinMs && !other.rtMinMs)
+        out.rtMinMs = rules.rtMinMs;
+    if (rules.rtMaxMs && !other.rtMaxMs)
+        out.rtMaxMs = rules.rtMaxMs;
+    if (rules.outlierMad && !other.outlierMad)
+        out.outlierMad = rules.outlierMad;
+    out.poorFit = rules.poorFit && !other.poorFit;
+    out.focusLost = rules.focusLost && !other.focusLost;
+    return out;
+}
+
+// The plan's rules as its column spells them: "rt-min=150 rt-max=3000".
+std::string ruleNames(const ExclusionRules& rules)
+{
+    std::string out;
+    const auto add = [&](const std::string& item) { out += (out.empty() ? "" : " ") + item; };
+    if (rules.rtMinMs)
+        add("rt-min=" + trimmedDecimal(*rules.rtMinMs, 3));
+    if (rules.rtMaxMs)
+        add("rt-max=" + trimmedDecimal(*rules.rtMaxMs, 3));
+    if (rules.outlierMad)
+        add("outlier-mad=" + trimmedDecimal(*rules.outlierMad, 3));
+    if (rules.poorFit)
+        add("exclude-poor-fits=yes");
+    if (rules.focusLost)
+        add("exclude-focus-lost=yes");
+    return out;
+}
+
+}  // namespace
+
+Words exclusionsWords(const ExclusionDecision& decision, const std::vector<Exclusion>& exclusions)
+{
+    Words out;
+    const ExclusionRules declared = decision.replaced ? ExclusionRules{} : decision.declared;
+    const ExclusionRules added = without(decision.applied, declared);
+    if (decision.replaced && decision.declared.any()) {
+        out.japanese += "計画で事前に定めた除外の規則（" + ruleNames(decision.declared) + "）は、分析の段階で置き換えた。";
+        out.english += " The exclusion rules the plan declared in advance (" + ruleNames(decision.declared) +
+                       ") were replaced at the analysis.";
+    }
+    if (declared.any()) {
+        const Words w = leftOut({"計画で事前に定めた規則により、", " By rules the plan declared before the data were collected, "},
+                                declared, exclusions);
+        out.japanese += w.japanese;
+        out.english += w.english;
+    }
+    if (added.any()) {
+        const Words w = leftOut({"分析の段階で加えた規則により、", " By rules added at the analysis, "}, added, exclusions);
+        out.japanese += w.japanese;
+        out.english += w.english;
+    }
+    return out;
 }
 
 }  // namespace yabane

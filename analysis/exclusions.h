@@ -1,7 +1,9 @@
 #pragma once
 
-// Exclusions a researcher declares before the analysis; nothing is excluded unless asked, and
-// every exclusion is listed (participant, session, trial, rule, the value that broke it):
+// Exclusions: those a plan declared before the data were collected (its trials record them) always
+// apply; rules given at the analysis add to them, or replace them when asked to; nothing else is
+// excluded, and every exclusion is listed (participant, session, trial, rule, the value that broke
+// it):
 //
 //   rt-min, rt-max  a forced choice answered faster than rt-min or slower than rt-max ms;
 //   outlier-mad     an adjustment whose comparison length lies more than K median absolute
@@ -34,6 +36,18 @@ struct ExclusionRules {
     bool any() const { return rtMinMs || rtMaxMs || outlierMad || poorFit || focusLost; }
 };
 
+// The rules of an analysis as they were decided: the plan's, those added at the analysis, and the
+// rules applied (the plan's with the added ones; the added ones alone where they replace the
+// plan's). Made by decideExclusions only.
+struct ExclusionDecision {
+    ExclusionRules declared, added;
+    bool replaced = false;
+    ExclusionRules applied;
+};
+// Throws Error when an added bound differs from the plan's (rt-max 9000 against its 3000) without
+// replace, or when the rules applied would leave no answer time (rt-min not below rt-max).
+ExclusionDecision decideExclusions(const ExclusionRules& declared, const ExclusionRules& added, bool replace);
+
 struct Exclusion {
     std::string participant, session;
     int trial = 0;     // 0: the participant's every trial
@@ -56,7 +70,9 @@ Excluded excludeTrials(std::vector<Trial> trials, const ExclusionRules& rules);
 Excluded excludePoorFits(std::vector<Trial> trials, const std::vector<ParticipantCondition>& summary);
 
 std::string exclusionsCsv(const std::vector<Exclusion>& exclusions);
-// What the methods text says of the rules asked and what they excluded; empty when none was asked.
-Words exclusionsWords(const ExclusionRules& rules, const std::vector<Exclusion>& exclusions);
+// What the methods text says of the rules and what they excluded: those the plan declared and
+// those added at the analysis apart, and the plan's rules that were replaced; empty when none was
+// declared or asked.
+Words exclusionsWords(const ExclusionDecision& decision, const std::vector<Exclusion>& exclusions);
 
 }  // namespace yabane

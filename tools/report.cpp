@@ -485,7 +485,7 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
     add("long.csv", longCsv(input.trials));
     add("wide.csv", wideCsv(participants));
     add("methods.txt", methods.japanese + "\n\n" + methods.english + "\n");
-    if (settings.exclusions.any())
+    if (settings.exclusions.applied.any())
         files.push_back({"exclusions.csv", exclusionsCsv(input.exclusions)});
 
     std::vector<Condition> conditions;
@@ -637,7 +637,7 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
         page += "</table>\n";
     }
 
-    if (settings.exclusions.any()) {
+    if (settings.exclusions.applied.any()) {
         page += "<h2>" + say(lang, {"除外", "Exclusions"}) + "</h2>\n<p>" +
                 escaped(exclusionsWords(settings.exclusions, input.exclusions).in(lang)) + "</p>\n";
         if (!input.exclusions.empty()) {

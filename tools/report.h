@@ -64,7 +64,7 @@ struct Settings {
     Language language = Language::Japanese;
     std::vector<std::string> inputs;  // the files given, as named on the page
     std::vector<Restriction> only;    // as applied (restrict), for the page to say
-    ExclusionRules exclusions;        // as applied (exclude): exclusions.csv, the page, the methods
+    ExclusionDecision exclusions;     // as decided and applied (exclude): exclusions.csv, the page, the methods
 };
 
 // "method=adjustment" read as a restriction; throws Error for a column a results file has not or

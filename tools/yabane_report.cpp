@@ -23,6 +23,8 @@ struct Options {
     report::Settings settings;
     PrintSize size;
     bool figures = true;
+    ExclusionRules added;  // the exclusion options given
+    bool replaceExclusions = false;
 };
 
 bool fail(const Words& what, Language language)
@@ -90,8 +92,12 @@ bool parseOptions(const QStringList& arguments, Options& options, bool& done)
     const QCommandLineOption focusLost(
         QStringLiteral("exclude-focus-lost"),
         QStringLiteral("leave out trials during which the participant left full screen, the window or the page"));
+    const QCommandLineOption replaceExclusions(
+        QStringLiteral("replace-exclusions"),
+        QStringLiteral("apply the exclusion options given here instead of the rules the plan declared (which are "
+                       "otherwise applied, these added to them)"));
     parser.addOptions({help, version, out, bars, width, height, dpi, font, noFigures, lang, only, rtMin, rtMax,
-                       outlierMad, poorFits, focusLost});
+                       outlierMad, poorFits, focusLost, replaceExclusions});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("results files (one or more)"),
                                  QStringLiteral("FILE..."));
     if (!parser.parse(arguments))
@@ -137,9 +143,9 @@ bool parseOptions(const QStringList& arguments, Options& options, bool& done)
     options.settings.language = parser.value(lang) == "ja" ? Language::Japanese : Language::English;
     options.figures = !parser.isSet(noFigures);
     for (const auto& [option, into, low, high] :
-         {std::tuple{&rtMin, &options.settings.exclusions.rtMinMs, 0.0, 100000.0},
-          std::tuple{&rtMax, &options.settings.exclusions.rtMaxMs, 0.0, 100000.0},
-          std::tuple{&outlierMad, &options.settings.exclusions.outlierMad, 0.1, 100.0}}) {
+         {std::tuple{&rtMin, &options.added.rtMinMs, 0.0, 100000.0},
+          std::tuple{&rtMax, &options.added.rtMaxMs, 0.0, 100000.0},
+          std::tuple{&outlierMad, &options.added.outlierMad, 0.1, 100.0}}) {
         if (!parser.isSet(*option))
             continue;
         double value = 0;
@@ -147,11 +153,11 @@ bool parseOptions(const QStringList& arguments, Options& options, bool& done)
             return false;
         *into = value;
     }
-    if (options.settings.exclusions.rtMinMs && options.settings.exclusions.rtMaxMs &&
-        *options.settings.exclusions.rtMinMs >= *options.settings.exclusions.rtMaxMs)
+    if (options.added.rtMinMs && options.added.rtMaxMs && *options.added.rtMinMs >= *options.added.rtMaxMs)
         return failed({"--rt-min は --rt-max より小さくします", "--rt-min must be below --rt-max"});
-    options.settings.exclusions.poorFit = parser.isSet(poorFits);
-    options.settings.exclusions.focusLost = parser.isSet(focusLost);
+    options.added.poorFit = parser.isSet(poorFits);
+    options.added.focusLost = parser.isSet(focusLost);
+    options.replaceExclusions = parser.isSet(replaceExclusions);
     for (const QString& text : parser.values(only))
         try {
             options.settings.only.push_back(report::restrictionOf(text.toStdString()));
@@ -192,16 +198,15 @@ int main(int argc, char** argv)
     options.settings.inputs = paths;
     report::Input input = report::readInputs(paths, options.settings.language);
     report::restrict(input, options.settings.only);
-    // Without rules on the command line, those the plan declared in advance.
-    if (!options.settings.exclusions.any()) {
-        try {
-            options.settings.exclusions = declaredExclusions(input.trials);
-        } catch (const Error& e) {
-            std::fprintf(stderr, "yabane-report: %s\n", messageWithCause(e, options.settings.language).c_str());
-            return 1;
-        }
+    // The rules the plan declared in advance, with those given here added (or in their place).
+    try {
+        options.settings.exclusions =
+            decideExclusions(declaredExclusions(input.trials), options.added, options.replaceExclusions);
+    } catch (const Error& e) {
+        std::fprintf(stderr, "yabane-report: %s\n", messageWithCause(e, options.settings.language).c_str());
+        return 1;
     }
-    report::exclude(input, options.settings.exclusions);
+    report::exclude(input, options.settings.exclusions.applied);
     for (const auto& r : input.refused)
         std::fprintf(stderr, "yabane-report: %s\n", r.c_str());
     for (const auto& w : input.warnings)

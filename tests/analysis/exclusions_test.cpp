@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/exclusions.h"
+#include "support/error_message.h"
 #include "support/four_participants.h"
 
 namespace yabane {
@@ -68,12 +69,12 @@ TEST(Exclusions, AnswerTimesOutsideTheBoundsAndAdjustmentsFarFromTheirCellsMedia
                                              "P1,s1,7,rt-min,149.9\r\n"
                                              "P1,s1,10,rt-max,3000.1\r\n"
                                              "P1,s1,6,outlier-mad,190 (median 150.5; MAD 2.224)\r\n");
-    const Words w = exclusionsWords(rules, out.exclusions);
-    EXPECT_EQ(w.english, " By rules set before the analysis, 2 forced-choice trials answered faster than 150 ms or "
+    const Words w = exclusionsWords(decideExclusions(rules, {}, false), out.exclusions);
+    EXPECT_EQ(w.english, " By rules the plan declared before the data were collected, 2 forced-choice trials answered faster than 150 ms or "
                          "slower than 3000 ms, and 1 adjustment trial whose comparison length lay more than 3 MADs "
                          "(median absolute deviations scaled by 1.4826) from the median of its participant and "
                          "condition were left out.");
-    EXPECT_EQ(w.japanese, "分析の前に定めた規則により、反応時間が 150 ms 未満または 3000 ms 超の強制選択 2 試行、"
+    EXPECT_EQ(w.japanese, "計画で事前に定めた規則により、反応時間が 150 ms 未満または 3000 ms 超の強制選択 2 試行、"
                           "比較刺激の長さが参加者・条件ごとの中央値から 3 MAD（1.4826 倍した中央絶対偏差）を超えて"
                           "離れた調整法の 1 試行を除いた。");
 }
@@ -98,8 +99,8 @@ TEST(Exclusions, TrialsTheParticipantLeftAreLeftOutWhenAsked)
     EXPECT_EQ(exclusionsCsv(out.exclusions), "\xEF\xBB\xBFparticipant,session,trial,rule,value\r\n"
                                              "P1,s1,3,focus-lost,2 (4.250 s away)\r\n"
                                              "P1,s1,4,focus-lost,1 (0.500 s away)\r\n");
-    EXPECT_EQ(exclusionsWords(rules, out.exclusions).english,
-              " By rules set before the analysis, 2 trials during which the participant left full screen, the "
+    EXPECT_EQ(exclusionsWords(decideExclusions(rules, {}, false), out.exclusions).english,
+              " By rules the plan declared before the data were collected, 2 trials during which the participant left full screen, the "
               "window's focus or the page were left out.");
     trials[0].exclusions = "exclude-focus-lost=yes";
     EXPECT_TRUE(declaredExclusions(trials).focusLost);
@@ -145,9 +146,61 @@ TEST(Exclusions, AParticipantWhoseFitFailsLosesEveryTrial)
     EXPECT_TRUE(excludePoorFits(trials, {poor, unfitted}).kept.empty());
     ExclusionRules rules;
     rules.poorFit = true;
-    EXPECT_EQ(exclusionsWords(rules, out.exclusions).english,
-              " By rules set before the analysis, the trials of 1 participant (P1) with a forced-choice cell "
+    EXPECT_EQ(exclusionsWords(decideExclusions(rules, {}, false), out.exclusions).english,
+              " By rules the plan declared before the data were collected, the trials of 1 participant (P1) with a forced-choice cell "
               "whose psychometric function could not be fitted or fitted poorly (deviance p < .05) were left out.");
+}
+
+// The plan's declared rules always apply; a rule given at the analysis adds to them and is said as
+// added; a bound the plan declared otherwise needs --replace-exclusions, and a replacement is said.
+TEST(Exclusions, TheDeclaredRulesApplyAndTheAddedOnesAreSaidAsAdded)
+{
+    ExclusionRules plan;
+    plan.rtMinMs = 150;
+    plan.rtMaxMs = 3000;
+    ExclusionRules mad;
+    mad.outlierMad = 2;
+    const ExclusionDecision both = decideExclusions(plan, mad, false);
+    EXPECT_EQ(both.applied.rtMinMs, 150);
+    EXPECT_EQ(both.applied.rtMaxMs, 3000);
+    EXPECT_EQ(both.applied.outlierMad, 2);
+    const std::vector<Exclusion> excluded{{"P1", "s1", 7, "rt-min", "120"}, {"P1", "s1", 8, "rt-max", "3100"},
+                                          {"P1", "s1", 6, "outlier-mad", "190"}};
+    EXPECT_EQ(exclusionsWords(both, excluded).english,
+              " By rules the plan declared before the data were collected, 2 forced-choice trials answered faster "
+              "than 150 ms or slower than 3000 ms were left out. By rules added at the analysis, 1 adjustment trial "
+              "whose comparison length lay more than 2 MADs (median absolute deviations scaled by 1.4826) from the "
+              "median of its participant and condition was left out.");
+    EXPECT_EQ(exclusionsWords(both, excluded).japanese,
+              "計画で事前に定めた規則により、反応時間が 150 ms 未満または 3000 ms 超の強制選択 2 試行を除いた。"
+              "分析の段階で加えた規則により、比較刺激の長さが参加者・条件ごとの中央値から 2 MAD（1.4826 "
+              "倍した中央絶対偏差）を超えて離れた調整法の 1 試行を除いた。");
+
+    // The same bound again adds nothing.
+    ExclusionRules same;
+    same.rtMaxMs = 3000;
+    EXPECT_EQ(exclusionsWords(decideExclusions(plan, same, false), excluded).english.find("added"),
+              std::string::npos);
+
+    ExclusionRules later;
+    later.rtMaxMs = 9000;
+    EXPECT_ERROR_MESSAGE(decideExclusions(plan, later, false), Error,
+                         .english = "--rt-max 9000 differs from the plan's declared rt-max=3000: give "
+                                    "--replace-exclusions to replace the plan's rules");
+    const ExclusionDecision replaced = decideExclusions(plan, later, true);
+    EXPECT_FALSE(replaced.applied.rtMinMs);
+    EXPECT_EQ(replaced.applied.rtMaxMs, 9000);
+    EXPECT_EQ(exclusionsWords(replaced, {{"P1", "s1", 8, "rt-max", "9100"}}).english,
+              " The exclusion rules the plan declared in advance (rt-min=150 rt-max=3000) were replaced at the "
+              "analysis. By rules added at the analysis, 1 forced-choice trial answered slower than 9000 ms was "
+              "left out.");
+
+    ExclusionRules slow;
+    slow.rtMinMs = 5000;
+    EXPECT_ERROR_MESSAGE(decideExclusions(same, slow, false), Error,
+                         .english = "rt-min 5000 is not below rt-max 3000 (the plan's rules and the analysis's "
+                                    "together)");
+    EXPECT_EQ(exclusionsWords(decideExclusions({}, {}, false), {}).english, "");
 }
 
 }  // namespace

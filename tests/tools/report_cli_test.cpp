@@ -78,7 +78,7 @@ TEST_F(ReportCli, WritesEveryFileAndNamesTheOneItRefuses)
 
 // The exclusions a plan declared are applied without a word on the command line; options given
 // replace them.
-TEST_F(ReportCli, ThePlansDeclaredExclusionsAreAppliedUnlessOptionsReplaceThem)
+TEST_F(ReportCli, ThePlansDeclaredExclusionsApplyAndOptionsAddToThemOrReplaceThemWhenAsked)
 {
     {
         yabane::ResultsFile file((dir / "P1.csv").string());
@@ -94,8 +94,20 @@ TEST_F(ReportCli, ThePlansDeclaredExclusionsAreAppliedUnlessOptionsReplaceThem)
     EXPECT_EQ(declared.status, 1);
     EXPECT_NE(declared.err.find("除外の規則を当てはめると、報告する試行が残りません（除外 12 件）"), std::string::npos)
         << declared.err;
-    const Outcome replaced = run({"P1.csv", "--out", "replaced", "--no-figures", "--outlier-mad", "3"});
+    // Another bound of the same rule is not taken over silently.
+    const Outcome differs = run({"P1.csv", "--out", "differs", "--no-figures", "--outlier-mad", "3"});
+    EXPECT_EQ(differs.status, 1);
+    EXPECT_NE(differs.err.find("--outlier-mad 3 は計画が事前に定めた outlier-mad=0.5 と違います"), std::string::npos)
+        << differs.err;
+    // An added rule of another kind applies with the plan's, which still takes every trial.
+    const Outcome added = run({"P1.csv", "--out", "added", "--no-figures", "--rt-max", "9000"});
+    EXPECT_EQ(added.status, 1);
+    const Outcome replaced =
+        run({"P1.csv", "--out", "replaced", "--no-figures", "--outlier-mad", "3", "--replace-exclusions"});
     EXPECT_EQ(replaced.status, 0) << replaced.err;
+    EXPECT_NE(slurp(dir / "replaced" / "methods.txt").find("The exclusion rules the plan declared in advance "
+                                                           "(outlier-mad=0.5) were replaced at the analysis."),
+              std::string::npos);
     const std::string csv = slurp(dir / "replaced" / "exclusions.csv");
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1) << csv;  // the header alone
 }

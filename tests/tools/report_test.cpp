@@ -336,7 +336,7 @@ TEST_F(Report, DeclaredExclusionsAreListedAndCounted)
     EXPECT_EQ(input.exclusions[0].trial, 13);
     EXPECT_EQ(input.trials.size(), 24u);
     Settings settings;
-    settings.exclusions = rules;
+    settings.exclusions = decideExclusions({}, rules, false);
     const auto files = reportFiles(input, settings, {});
     const std::string& csv = named(files, "exclusions.csv").bytes;
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), long(input.exclusions.size()) + 1);
