@@ -203,7 +203,7 @@ std::string anovaCsv(const std::vector<Anova>& designs)
 {
     const std::vector<std::string> header{
         "effect",     "df1",  "df2",        "ss",   "ss-error",  "F",         "p",   "partial-eta-squared",
-        "gg-epsilon", "p-gg", "hf-epsilon", "p-hf", "mauchly-w", "mauchly-p", "ges", "design"};
+        "gg-epsilon", "p-gg", "hf-epsilon", "p-hf", "mauchly-w", "mauchly-p", "ges", "design", "not-computed"};
     std::string rows = table(header);
     for (const Anova& anova : designs)
         for (const auto& e : anova.effects)
@@ -211,7 +211,8 @@ std::string anovaCsv(const std::vector<Anova>& designs)
                              number(e.errorSumOfSquares), number(e.f), number(e.p), number(e.partialEtaSquared),
                              number(e.epsilon), number(e.correctedP), number(e.hfEpsilon), number(e.hfP),
                              number(e.mauchlyW), number(e.mauchlyP), number(e.generalizedEtaSquared),
-                             anova.method ? std::string(methodName(*anova.method)) : std::string("all")});
+                             anova.method ? std::string(methodName(*anova.method)) : std::string("all"),
+                             e.notComputed ? e.notComputed->english : std::string()});
     return rows;
 }
 

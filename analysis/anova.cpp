@@ -91,10 +91,9 @@ std::vector<std::vector<std::size_t>> effectSets(std::size_t factors)
     return out;
 }
 
-// Mauchly's test of sphericity on the effect's orthonormal contrasts (covariance S, q x q, of df
-// degrees of freedom): W = det S / (tr S / q)^q, and p as R's mauchly.test computes it (the chi-
-// squared approximation with its second-order correction).
-void mauchly(AnovaEffect& e, const std::vector<std::vector<double>>& covariance, std::size_t df)
+// W = det S / (tr S / q)^q of the covariance S (q x q) of the effect's orthonormal contrasts: 1
+// for a spherical S, 0 for a singular one. None without variance.
+std::optional<double> sphericityW(const std::vector<std::vector<double>>& covariance)
 {
     const std::size_t q = covariance.size();
     gsl_matrix* s = gsl_matrix_alloc(q, q);
@@ -110,10 +109,20 @@ void mauchly(AnovaEffect& e, const std::vector<std::vector<double>>& covariance,
     double trace = 0;
     for (std::size_t a = 0; a < q; ++a)
         trace += covariance[a][a];
-    if (!(determinant > 0) || !(trace > 0) || df <= q)
-        return;
+    if (!(trace > 0))
+        return std::nullopt;
+    return std::max(0.0, determinant) / std::pow(trace / double(q), double(q));
+}
+
+// Below this W the covariance is singular but for rounding (a rank below q gives 0 exactly).
+constexpr double kSingularW = 1e-10;
+
+// Mauchly's test of sphericity of W (not singular) with df degrees of freedom, p as R's
+// mauchly.test computes it (the chi-squared approximation with its second-order correction).
+void mauchly(AnovaEffect& e, double w, std::size_t q, std::size_t df)
+{
     const double p = double(q), n = double(df);
-    const double logW = std::log(determinant) - p * std::log(trace / p);
+    const double logW = std::log(w);
     const double rho = 1 - (2 * p * p + p + 2) / (6 * p * n);
     const double w2 =
         (p + 2) * (p - 1) * (p - 2) * (2 * p * p * p + 6 * p * p + 3 * p + 2) / (288 * (n * p * rho) * (n * p * rho));
@@ -176,20 +185,35 @@ AnovaEffect analyse(const std::vector<AnovaFactor>& factors, const std::vector<s
             squares += covariance[a][b] * covariance[a][b];
     }
     e.errorSumOfSquares = trace * double(n - 1);
-    if (e.errorSumOfSquares <= 0)
+    if (e.errorSumOfSquares <= 0) {
+        e.notComputed = Words{"誤差の分散がないので F を求められません", "no error variance: F cannot be computed"};
         return e;
+    }
     e.f = (e.sumOfSquares / e.df1) / (e.errorSumOfSquares / e.df2);
     e.p = fUpperTail(*e.f, e.df1, e.df2);
     e.partialEtaSquared = e.sumOfSquares / (e.sumOfSquares + e.errorSumOfSquares);
     if (q > 1) {
+        const auto w = sphericityW(covariance);
+        if (!w || *w < kSingularW) {
+            e.notComputed = Words{
+                "誤差の共分散行列が特異なので（参加者が水準に比べて少ないか、同じ答えの参加者がいる）、球面性の"
+                "検定と ε の補正を求められません",
+                "the error covariance is singular (too few participants for the levels, or participants with the "
+                "same answers): no sphericity test or epsilon correction can be computed"};
+            return e;
+        }
         const double gg = trace * trace / (double(q) * squares);
         e.epsilon = gg;
         e.correctedP = fUpperTail(*e.f, gg * e.df1, gg * e.df2);
         const double subjects = double(n), p = double(q);
         const double hf = (subjects * p * gg - 2) / (p * (subjects - 1 - p * gg));
-        e.hfEpsilon = hf;
-        e.hfP = fUpperTail(*e.f, std::min(1.0, hf) * e.df1, std::min(1.0, hf) * e.df2);
-        mauchly(e, covariance, n - 1);
+        // At its pole (one participant more than the contrasts, and a spherical covariance) the
+        // Huynh-Feldt epsilon is infinite: its p takes it at most 1, as every larger one.
+        if (std::isfinite(hf))
+            e.hfEpsilon = hf;
+        if (hf > 0)
+            e.hfP = fUpperTail(*e.f, std::min(1.0, hf) * e.df1, std::min(1.0, hf) * e.df2);
+        mauchly(e, *w, q, n - 1);
     }
     return e;
 }

@@ -10,7 +10,8 @@
 // 1, and the p takes it at most 1) with its p, and Mauchly's test of sphericity (W, and p as R's
 // mauchly.test gives it); and the generalized eta squared of every effect (Olejnik and Algina's,
 // all factors manipulated: the effect's sum of squares over itself, the participants' and every
-// error term's, as R's afex reports it).
+// error term's, as R's afex reports it). Where the effect's error covariance is singular, F and
+// its p stand but no epsilon or Mauchly's test is given, and the effect says why.
 //
 // Computed from orthonormal contrasts (Helmert's, normalised): for an effect, each participant's
 // cell means are projected on the Kronecker product of its factors' contrasts and the other
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "analysis/participant_summary.h"
+#include "base/language.h"
 
 namespace yabane {
 
@@ -47,6 +49,11 @@ struct AnovaEffect {
     std::optional<double> hfEpsilon, hfP;           // Huynh-Feldt
     std::optional<double> mauchlyW, mauchlyP;       // none where the participants are too few
     std::optional<double> generalizedEtaSquared;
+    // Why what is missing above could not be computed (none where everything was): no error
+    // variance (no F), or an error covariance of the effect's contrasts that is singular (fewer
+    // participants than its levels need, or participants whose answers repeat another's), which
+    // leaves no sphericity test nor correction, as R's car and afex refuse them.
+    std::optional<Words> notComputed;
 };
 
 struct MissingCell {

@@ -590,6 +590,10 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
                              rounded(e.epsilon, 3), pText(e.correctedP), rounded(e.hfEpsilon, 3), pText(e.hfP),
                              rounded(e.mauchlyW, 3), pText(e.mauchlyP)});
             page += "</table>\n";
+            for (const auto& e : anova.effects)
+                if (e.notComputed)
+                    page += "<p>" + escaped(effectName(anova, e)) + say(lang, {"：", ": "}) +
+                            escaped(e.notComputed->in(lang)) + say(lang, {"。", "."}) + "</p>\n";
             break;
         case AnovaStatus::TooFewParticipants:
             page += "<p>" +

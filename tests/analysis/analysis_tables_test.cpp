@@ -62,7 +62,7 @@ TEST(AnalysisTables, GroupAndAnovaCarryFourDecimals)
     ASSERT_EQ(anova.size(), 4u);
     EXPECT_EQ(anova[3], (std::vector<std::string>{"figure-kind:fin-angle", "2", "6", "169.4537", "13.6204", "37.3236",
                                                   "0.0004", "0.9256", "0.8848", "0.0008", "2.0637", "0.0004", "0.8698",
-                                                  "0.8698", "0.5691", "adjustment"}));
+                                                  "0.8698", "0.5691", "adjustment", ""}));
     EXPECT_EQ(anova[0][10], "hf-epsilon");
     EXPECT_EQ(anova[0][14], "ges");
     EXPECT_EQ(cell(anova, 1, "gg-epsilon"), "");  // one degree of freedom: nothing to correct

@@ -355,5 +355,77 @@ TEST(Anova, FieldsVariedTogetherAreNotACrossedDesign)
     EXPECT_EQ(anova.missing.size(), 4u);  // two cells for each participant
 }
 
+// Designs R cannot give everything for, each participant's errors per angle given straight. R 4.2,
+// afex 1.2: aov_ez("id", "y", d, within = "angle"), anova(a, correction = "none", es = "ges") for
+// F, p and ges; summary(a) for Mauchly and the epsilons, which with a singular error SSP matrix it
+// refuses ("corresponding non-sphericity tests and corrections not available"): two participants
+// at three angles, and two participants each given twice. Three participants at three angles is
+// the least that gets them all.
+TEST(Anova, DegenerateDesignsGiveWhatRGivesAndSayWhyTheRestIsMissing)
+{
+    const struct {
+        const char* name;
+        std::vector<std::vector<double>> errors;  // a participant's at 15, 30 and 45°
+        double f, p, ges;
+        std::optional<double> gg, ggP, hf, hfP, mauchlyW, mauchlyP;
+    } rows[] = {
+        {"two participants", {{10, 12, 15}, {9, 13, 14}}, 19, 0.05, 0.9440993789, {}, {}, {}, {}, {}, {}},
+        {"three participants",
+         {{10, 12, 15}, {9, 13, 14}, {11, 11, 17}},
+         12.25,
+         0.01969836873,
+         0.8340425532,
+         0.5089463221,
+         0.07106756974,
+         0.536437247,
+         0.06594326779,
+         0.03515625,
+         0.1875},
+        {"duplicated participants",
+         {{10, 12, 15}, {9, 13, 14}, {10, 12, 15}, {9, 13, 14}},
+         57,
+         0.000125,
+         0.9440993789,
+         {}, {}, {}, {}, {}, {}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::vector<ParticipantCondition> cells;
+        for (std::size_t who = 0; who < r.errors.size(); ++who)
+            for (std::size_t level = 0; level < 3; ++level) {
+                ParticipantCondition c;
+                c.participant = "P" + std::to_string(who + 1);
+                c.condition = condition(fkInward, 15 * int(level + 1));
+                c.constantErrorPercent = r.errors[who][level];
+                cells.push_back(c);
+            }
+        const Anova a = repeatedMeasuresAnova(cells);
+        ASSERT_EQ(a.status, AnovaStatus::Done);
+        ASSERT_EQ(a.effects.size(), 1u);
+        const AnovaEffect& e = a.effects[0];
+        EXPECT_NEAR(*e.f, r.f, 1e-9);
+        EXPECT_NEAR(*e.p / r.p, 1, 1e-8);
+        EXPECT_NEAR(*e.generalizedEtaSquared, r.ges, 1e-9);
+        const auto same = [](const std::optional<double>& mine, const std::optional<double>& rs, const char* what) {
+            ASSERT_EQ(mine.has_value(), rs.has_value()) << what;
+            if (rs) {
+                EXPECT_NEAR(*mine / *rs, 1, 1e-8) << what;
+            }
+        };
+        same(e.epsilon, r.gg, "GG epsilon");
+        same(e.correctedP, r.ggP, "GG p");
+        same(e.hfEpsilon, r.hf, "HF epsilon");
+        same(e.hfP, r.hfP, "HF p");
+        same(e.mauchlyW, r.mauchlyW, "Mauchly W");
+        same(e.mauchlyP, r.mauchlyP, "Mauchly p");
+        EXPECT_EQ(e.notComputed.has_value(), !r.gg);
+        if (e.notComputed) {
+            EXPECT_EQ(e.notComputed->english,
+                      "the error covariance is singular (too few participants for the levels, or participants with "
+                      "the same answers): no sphericity test or epsilon correction can be computed");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace yabane
