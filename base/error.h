@@ -56,12 +56,17 @@ public:
 inline constexpr std::size_t kEchoedCharacters = 80;
 std::string echoed(std::string_view text);
 
-// The message in the language and, when there is one, its cause on one line: "message: cause".
+// The message in the language and, when there is one, its cause on one line: "message: cause". An
+// exception not of ours (a library's) is said as an internal fault, its own text as the cause.
 inline std::string messageWithCause(const std::exception& e, Language language = Language::Japanese)
 {
     const auto* error = dynamic_cast<const Error*>(&e);
-    std::string text = error ? error->message(language) : e.what();
-    if (error && !error->cause().empty())
+    if (!error)
+        return Words{"内部の誤りで処理を続けられません（報告してください）", "an internal fault stopped the work (please report it)"}
+                   .in(language) +
+               ": " + e.what();
+    std::string text = error->message(language);
+    if (!error->cause().empty())
         text += ": " + error->cause();
     return text;
 }
