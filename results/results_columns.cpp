@@ -319,6 +319,7 @@ ResultsLayout::ResultsLayout(const std::vector<std::string>& header, std::string
     for (const auto& c : table)
         if (isRequiredColumn(c.name) && std::find(header_.begin(), header_.end(), c.name) == header_.end())
             throw MissingColumnError(path, c.name);
+    derivesSetting_ = std::find(header_.begin(), header_.end(), "setting") == header_.end();
 }
 
 std::vector<std::string> ResultsLayout::cells(const Trial& trial) const
@@ -354,6 +355,10 @@ bool ResultsLayout::read(const std::vector<std::string>& cells, Trial& fresh, Wo
         if (columns_[i] && columns_[i]->read && !columns_[i]->read(cells[i], fresh))
             return notATrial({header_[i] + " の値 '" + echoed(cells[i]) + "' を読めません",
                               "the " + header_[i] + " cell '" + echoed(cells[i]) + "' does not read"});
+    }
+    if (derivesSetting_) {
+        static const SharedText browser("browser"), desktop("desktop");
+        fresh.setting = fresh.screen.str().starts_with("browser ") ? browser : desktop;
     }
     return true;
 }

@@ -107,6 +107,9 @@ public:
 private:
     std::vector<std::string> header_;
     std::vector<const ResultsColumn*> columns_;  // per header column; null for one we do not know
+    // A file from before the setting was recorded: "browser" for a screen the page described
+    // ("browser 1920x1080"), else "desktop".
+    bool derivesSetting_ = false;
 };
 
 }  // namespace yabane

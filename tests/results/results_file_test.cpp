@@ -231,6 +231,26 @@ TEST_F(Results, ColumnsOfALaterVersionAreKeptInPlaceAndMissingOptionalOnesReadEm
     EXPECT_NE(slurp(path()).find("\r\n,\"山田, \"\"P01\"\"\",1,"), std::string::npos);  // trace left empty
 }
 
+// A file from before the setting was recorded takes it from its screen: the page describes its
+// screen as "browser WxH", the window otherwise.
+TEST_F(Results, AFileWithoutTheSettingTakesItFromTheScreen)
+{
+    const std::string header = "participant,trial,status,region-length,region-width,region-frame-thickness,"
+                               "region-frame-brightness,region-inside-brightness,red,green,blue,fin-brightness,"
+                               "fin-thickness,fin-length,fin-angle,stack-gap,figure-kind,comparison-start,"
+                               "comparison-length,comparison-height,screen";
+    const std::string cells = ",recorded,150,50,1,0,255,255,0,0,0,1,50,45,150,outward,larger,175,80,";
+    std::ofstream(path()) << header << "\r\n"
+                          << "P01,1" << cells << "browser 1920x1200\r\n"
+                          << "P02,2" << cells << "1920x1080 @ 60 Hz\r\n"
+                          << "P03,3" << cells << "\r\n";
+    const auto lines = readResultsLines(path());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].setting.str(), "browser");
+    EXPECT_EQ(lines[1].setting.str(), "desktop");
+    EXPECT_EQ(lines[2].setting.str(), "desktop");
+}
+
 TEST_F(Results, AFileWithoutARequiredColumnIsRefusedNamingIt)
 {
     const std::string text = "participant,trial,recorded-at,status,region-length\r\nP01,1,,recorded,150\r\n";
