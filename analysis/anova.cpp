@@ -133,8 +133,58 @@ void mauchly(AnovaEffect& e, double w, std::size_t q, std::size_t df)
     e.mauchlyP = first + w2 * (second - first);
 }
 
-AnovaEffect analyse(const std::vector<AnovaFactor>& factors, const std::vector<std::vector<double>>& y,
-                    std::vector<std::size_t> set)
+// Each participant's group of the between factor, and how many there are (1: none).
+struct Groups {
+    std::vector<std::size_t> of;
+    std::size_t count = 1;
+};
+
+// What a set of within factors' effects have in common: their error's sum of squares and degrees
+// of freedom, and the sphericity of the error covariance.
+struct ErrorTerm {
+    double sumOfSquares = 0;
+    int df = 0;  // per contrast: the participants less the groups
+    std::size_t q = 1;
+    std::optional<double> epsilon, hfEpsilon, mauchlyW, mauchlyP;
+    std::optional<Words> singular;
+};
+
+// F, p and partial eta squared of an effect over its error, and the corrections for its error's
+// sphericity where it has more than one contrast.
+void test(AnovaEffect& e, const ErrorTerm& error)
+{
+    e.errorSumOfSquares = error.sumOfSquares;
+    if (e.errorSumOfSquares <= 0) {
+        e.notComputed = Words{"誤差の分散がないので F を求められません", "no error variance: F cannot be computed"};
+        return;
+    }
+    e.f = (e.sumOfSquares / e.df1) / (e.errorSumOfSquares / e.df2);
+    e.p = fUpperTail(*e.f, e.df1, e.df2);
+    e.partialEtaSquared = e.sumOfSquares / (e.sumOfSquares + e.errorSumOfSquares);
+    if (error.q <= 1)
+        return;
+    if (error.singular) {
+        e.notComputed = error.singular;
+        return;
+    }
+    const double gg = *error.epsilon;
+    e.epsilon = gg;
+    e.correctedP = fUpperTail(*e.f, gg * e.df1, gg * e.df2);
+    e.hfEpsilon = error.hfEpsilon;
+    // At its pole (one participant more than the contrasts, and a spherical covariance) the
+    // Huynh-Feldt epsilon is infinite: its p takes it at most 1, as every larger one.
+    const double hf = error.hfEpsilon.value_or(INFINITY);
+    e.hfP = fUpperTail(*e.f, std::min(1.0, hf) * e.df1, std::min(1.0, hf) * e.df2);
+    e.mauchlyW = error.mauchlyW;
+    e.mauchlyP = error.mauchlyP;
+}
+
+// The effects of a set of within factors: the set itself (where it is not empty) and its
+// interaction with the between factor (the between factor alone for the empty set), with the
+// error they share.
+std::pair<std::vector<AnovaEffect>, ErrorTerm> analyse(const std::vector<AnovaFactor>& factors,
+                                                       const std::vector<std::vector<double>>& y,
+                                                       const Groups& groups, const std::vector<std::size_t>& set)
 {
     const std::size_t cells = y.front().size();
     std::vector<std::size_t> columns(factors.size());
@@ -158,69 +208,97 @@ AnovaEffect analyse(const std::vector<AnovaFactor>& factors, const std::vector<s
                 m[cell][col] *= in ? helmert(level, c) : 1 / std::sqrt(double(k));
             }
         }
-    const std::size_t n = y.size();
+    const std::size_t n = y.size(), g = groups.count;
     std::vector<std::vector<double>> z(n, std::vector<double>(q, 0.0));
-    std::vector<double> mean(q, 0.0);
     for (std::size_t s = 0; s < n; ++s)
-        for (std::size_t col = 0; col < q; ++col) {
+        for (std::size_t col = 0; col < q; ++col)
             for (std::size_t cell = 0; cell < cells; ++cell)
                 z[s][col] += y[s][cell] * m[cell][col];
-            mean[col] += z[s][col] / double(n);
+    // The groups' means and sizes, the participants' mean, and the groups' means' unweighted mean
+    // (type III: each group counts once, whatever its size).
+    std::vector<std::vector<double>> mean(g, std::vector<double>(q, 0.0));
+    std::vector<double> size(g, 0.0), grand(q, 0.0), unweighted(q, 0.0);
+    for (std::size_t s = 0; s < n; ++s)
+        size[groups.of[s]] += 1;
+    for (std::size_t s = 0; s < n; ++s)
+        for (std::size_t col = 0; col < q; ++col) {
+            mean[groups.of[s]][col] += z[s][col] / size[groups.of[s]];
+            grand[col] += z[s][col] / double(n);
         }
-    AnovaEffect e;
-    e.factors = std::move(set);
-    e.df1 = static_cast<int>(q);
-    e.df2 = static_cast<int>(q * (n - 1));
+    double inverseSizes = 0;
+    for (std::size_t j = 0; j < g; ++j) {
+        inverseSizes += 1 / size[j];
+        for (std::size_t col = 0; col < q; ++col)
+            unweighted[col] += mean[j][col] / double(g);
+    }
+    ErrorTerm error;
+    error.q = q;
+    error.df = static_cast<int>(n - g);
     std::vector<std::vector<double>> covariance(q, std::vector<double>(q, 0.0));
-    for (std::size_t col = 0; col < q; ++col)
-        e.sumOfSquares += double(n) * mean[col] * mean[col];
     for (std::size_t s = 0; s < n; ++s)
         for (std::size_t a = 0; a < q; ++a)
             for (std::size_t b = 0; b < q; ++b)
-                covariance[a][b] += (z[s][a] - mean[a]) * (z[s][b] - mean[b]) / double(n - 1);
+                covariance[a][b] += (z[s][a] - mean[groups.of[s]][a]) * (z[s][b] - mean[groups.of[s]][b]) /
+                                    double(error.df);
     double trace = 0, squares = 0;
     for (std::size_t a = 0; a < q; ++a) {
         trace += covariance[a][a];
         for (std::size_t b = 0; b < q; ++b)
             squares += covariance[a][b] * covariance[a][b];
     }
-    e.errorSumOfSquares = trace * double(n - 1);
-    if (e.errorSumOfSquares <= 0) {
-        e.notComputed = Words{"誤差の分散がないので F を求められません", "no error variance: F cannot be computed"};
-        return e;
-    }
-    e.f = (e.sumOfSquares / e.df1) / (e.errorSumOfSquares / e.df2);
-    e.p = fUpperTail(*e.f, e.df1, e.df2);
-    e.partialEtaSquared = e.sumOfSquares / (e.sumOfSquares + e.errorSumOfSquares);
-    if (q > 1) {
+    error.sumOfSquares = trace * double(error.df);
+    if (q > 1 && error.sumOfSquares > 0) {
         const auto w = sphericityW(covariance);
         if (!w || *w < kSingularW) {
-            e.notComputed = Words{
+            error.singular = Words{
                 "誤差の共分散行列が特異なので（参加者が水準に比べて少ないか、同じ答えの参加者がいる）、球面性の"
                 "検定と ε の補正を求められません",
                 "the error covariance is singular (too few participants for the levels, or participants with the "
                 "same answers): no sphericity test or epsilon correction can be computed"};
-            return e;
+        } else {
+            const double gg = trace * trace / (double(q) * squares), p = double(q), df = double(error.df);
+            error.epsilon = gg;
+            const double hf = ((df + 1) * p * gg - 2) / (p * (df - p * gg));
+            if (std::isfinite(hf))
+                error.hfEpsilon = hf;
+            AnovaEffect spherical;
+            mauchly(spherical, *w, q, std::size_t(error.df));
+            error.mauchlyW = spherical.mauchlyW;
+            error.mauchlyP = spherical.mauchlyP;
         }
-        const double gg = trace * trace / (double(q) * squares);
-        e.epsilon = gg;
-        e.correctedP = fUpperTail(*e.f, gg * e.df1, gg * e.df2);
-        const double subjects = double(n), p = double(q);
-        const double hf = (subjects * p * gg - 2) / (p * (subjects - 1 - p * gg));
-        // At its pole (one participant more than the contrasts, and a spherical covariance) the
-        // Huynh-Feldt epsilon is infinite: its p takes it at most 1, as every larger one.
-        if (std::isfinite(hf))
-            e.hfEpsilon = hf;
-        if (hf > 0)
-            e.hfP = fUpperTail(*e.f, std::min(1.0, hf) * e.df1, std::min(1.0, hf) * e.df2);
-        mauchly(e, *w, q, n - 1);
     }
-    return e;
+    std::vector<AnovaEffect> effects;
+    if (!set.empty()) {
+        AnovaEffect e;
+        e.factors = set;
+        e.df1 = static_cast<int>(q);
+        e.df2 = static_cast<int>(q) * error.df;
+        double length = 0;
+        for (std::size_t col = 0; col < q; ++col)
+            length += unweighted[col] * unweighted[col];
+        e.sumOfSquares = double(g * g) / inverseSizes * length;
+        test(e, error);
+        effects.push_back(e);
+    }
+    if (g > 1) {
+        AnovaEffect e;
+        e.factors = set;
+        e.between = true;
+        e.df1 = static_cast<int>(q * (g - 1));
+        e.df2 = static_cast<int>(q) * error.df;
+        for (std::size_t j = 0; j < g; ++j)
+            for (std::size_t col = 0; col < q; ++col)
+                e.sumOfSquares += size[j] * (mean[j][col] - grand[col]) * (mean[j][col] - grand[col]);
+        test(e, error);
+        effects.push_back(e);
+    }
+    return {effects, error};
 }
 
 }  // namespace
 
-std::vector<Anova> anovasByDesign(const std::vector<ParticipantCondition>& participants)
+std::vector<Anova> anovasByDesign(const std::vector<ParticipantCondition>& participants,
+                                  const BetweenFactor* between)
 {
     std::set<Method> methods;
     std::map<Condition, std::set<Method>> measured;
@@ -231,7 +309,7 @@ std::vector<Anova> anovasByDesign(const std::vector<ParticipantCondition>& parti
     const bool crossed =
         std::all_of(measured.begin(), measured.end(), [&](const auto& c) { return c.second == methods; });
     if (crossed) {
-        Anova a = repeatedMeasuresAnova(participants);
+        Anova a = repeatedMeasuresAnova(participants, between);
         if (methods.size() == 1)
             a.method = *methods.begin();
         return {a};
@@ -242,7 +320,7 @@ std::vector<Anova> anovasByDesign(const std::vector<ParticipantCondition>& parti
         for (const auto& p : participants)
             if (p.method == m)
                 own.push_back(p);
-        designs.push_back(repeatedMeasuresAnova(own));
+        designs.push_back(repeatedMeasuresAnova(own, between));
         designs.back().method = m;
     }
     return designs;
@@ -260,7 +338,7 @@ std::string factorName(const AnovaFactor& factor)
 
 std::string effectName(const Anova& anova, const AnovaEffect& effect)
 {
-    std::string out;
+    std::string out = effect.between ? anova.betweenName : std::string();
     for (std::size_t f : effect.factors) {
         if (!out.empty())
             out += ':';
@@ -269,19 +347,48 @@ std::string effectName(const Anova& anova, const AnovaEffect& effect)
     return out;
 }
 
-Anova repeatedMeasuresAnova(const std::vector<ParticipantCondition>& participants)
+Anova repeatedMeasuresAnova(const std::vector<ParticipantCondition>& all, const BetweenFactor* between)
 {
     Anova a;
+    // The participants without a level of the between factor are left out, and named.
+    std::vector<ParticipantCondition> kept;
+    const std::vector<ParticipantCondition>* rows = &all;
+    std::set<std::string> levels;
+    if (between) {
+        for (const auto& p : all) {
+            const auto level = between->levelOf.find(p.participant);
+            if (level == between->levelOf.end() || level->second.empty()) {
+                if (a.missingLevel.empty() || a.missingLevel.back() != p.participant)
+                    a.missingLevel.push_back(p.participant);
+                continue;
+            }
+            levels.insert(level->second);
+            kept.push_back(p);
+        }
+        rows = &kept;
+    }
+    const auto& participants = *rows;
     const ParticipantNumbers numbers = numberParticipants(participants);
     const auto& names = numbers.names;
     const auto& who = numbers.of;
     a.participants = static_cast<int>(names.size());
     a.factors = factorsOf(participants);
-    if (a.participants < 2) {
+    Groups groups;
+    groups.of.assign(names.size(), 0);
+    if (levels.size() > 1) {
+        a.betweenName = between->name;
+        a.betweenLevels.assign(levels.begin(), levels.end());
+        groups.count = levels.size();
+        for (std::size_t s = 0; s < names.size(); ++s)
+            groups.of[s] = std::size_t(std::lower_bound(a.betweenLevels.begin(), a.betweenLevels.end(),
+                                                        between->levelOf.at(std::string(names[s]))) -
+                                       a.betweenLevels.begin());
+    }
+    if (a.participants < int(groups.count) + 1 || a.participants < 2) {
         a.status = AnovaStatus::TooFewParticipants;
         return a;
     }
-    if (a.factors.empty()) {
+    if (a.factors.empty() && groups.count < 2) {
         a.status = AnovaStatus::NoFactor;
         return a;
     }
@@ -321,12 +428,17 @@ Anova repeatedMeasuresAnova(const std::vector<ParticipantCondition>& participant
         a.status = AnovaStatus::Incomplete;
         return a;
     }
-    for (auto& set : effectSets(a.factors.size()))
-        a.effects.push_back(analyse(a.factors, y, std::move(set)));
+    // The participants' stratum first (the between factor, where there is one), then each within
+    // effect followed by its interaction with the between factor.
+    auto [effects, participantError] = analyse(a.factors, y, groups, {});
+    a.effects = std::move(effects);
     // Generalized eta squared: over the effect, the participants' stratum and every error term.
-    double allErrors = analyse(a.factors, y, {}).errorSumOfSquares;
-    for (const auto& e : a.effects)
-        allErrors += e.errorSumOfSquares;
+    double allErrors = participantError.sumOfSquares;
+    for (auto& set : effectSets(a.factors.size())) {
+        auto [own, error] = analyse(a.factors, y, groups, set);
+        allErrors += error.sumOfSquares;
+        a.effects.insert(a.effects.end(), own.begin(), own.end());
+    }
     for (auto& e : a.effects)
         if (e.sumOfSquares + allErrors > 0)
             e.generalizedEtaSquared = e.sumOfSquares / (e.sumOfSquares + allErrors);

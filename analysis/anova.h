@@ -20,6 +20,7 @@
 // these are the sums of squares of the univariate analysis (R's aov with an Error stratum per
 // effect).
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,8 +41,16 @@ std::string factorName(const AnovaFactor& factor);
 // A cell's level of the factor.
 std::int32_t factorLevel(const AnovaFactor& factor, const Condition& condition, Method method);
 
+// A between-participants factor: its name (a results column constant within each participant, or a
+// field of the participants file) and each participant's level.
+struct BetweenFactor {
+    std::string name;
+    std::map<std::string, std::string> levelOf;  // by participant
+};
+
 struct AnovaEffect {
-    std::vector<std::size_t> factors;  // into Anova::factors, ascending
+    std::vector<std::size_t> factors;  // into Anova::factors (within), ascending
+    bool between = false;              // the between factor is in it (alone where factors is empty)
     int df1 = 0, df2 = 0;
     double sumOfSquares = 0, errorSumOfSquares = 0;
     std::optional<double> f, p, partialEtaSquared;  // none without error variance
@@ -70,21 +79,33 @@ struct Anova {
     std::optional<Method> method;
     AnovaStatus status = AnovaStatus::Done;
     int participants = 0;
-    std::vector<AnovaFactor> factors;
+    std::vector<AnovaFactor> factors;  // within participants
+    // The between factor's name and its levels (ascending), where there is one: effects in afex's
+    // order (the between factor, then each within effect followed by its interaction with it).
+    std::string betweenName;
+    std::vector<std::string> betweenLevels;
     std::vector<AnovaEffect> effects;  // main effects first, then interactions, in factor order
     std::vector<MissingCell> missing;  // for Incomplete: every participant's missing cells
+    std::vector<std::string> missingLevel;  // participants without a level of the between factor
 };
 
-// Needs at least two participants, a factor, and every participant with an error in every cell.
-// Cells without an estimate count as missing; the method is a factor where more than one is used.
-Anova repeatedMeasuresAnova(const std::vector<ParticipantCondition>& participants);
+// Needs at least two participants (and more than the between factor's levels), a factor, and every
+// participant with an error in every cell. Cells without an estimate count as missing; the method
+// is a factor where more than one is used. With a between factor of two levels or more among the
+// participants, a mixed analysis (R's afex::aov_ez with between =, type III sums of squares): the
+// within effects' error is the participants' within their groups, and the between factor's the
+// spread of the participants' means within their groups; a participant without a level is left out
+// (Anova::missingLevel names them).
+Anova repeatedMeasuresAnova(const std::vector<ParticipantCondition>& participants,
+                            const BetweenFactor* between = nullptr);
 
 // The designs a study's cells make: one with the method as a factor where every condition was
 // measured by every method used; else one per method, of its cells alone (a plan of adjustment
 // rows beside one constant-stimuli row is its adjustment cells' design, and that row's own).
-std::vector<Anova> anovasByDesign(const std::vector<ParticipantCondition>& participants);
+std::vector<Anova> anovasByDesign(const std::vector<ParticipantCondition>& participants,
+                                  const BetweenFactor* between = nullptr);
 
-// "figure-kind:fin-angle".
+// "figure-kind:fin-angle", "setting:fin-angle".
 std::string effectName(const Anova& anova, const AnovaEffect& effect);
 
 }  // namespace yabane

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "analysis/anova.h"
 #include "analysis/group_summary.h"
 #include "analysis/pairwise.h"
@@ -425,6 +427,101 @@ TEST(Anova, DegenerateDesignsGiveWhatRGivesAndSayWhyTheRestIsMissing)
                       "the same answers): no sphericity test or epsilon correction can be computed");
         }
     }
+}
+
+// The four participants' mean errors and two more, with a between factor (three and three, then
+// two and four). R 4.2, afex 1.2: aov_ez("id", "y", d, within = c("kind", "angle"), between =
+// "setting"), anova(a, correction = "none", es = "ges") for df, F, p and ges, summary(a) for
+// Mauchly's W and p and the GG and HF epsilons (type III sums of squares, contr.sum).
+TEST(Anova, ABetweenFactorGivesAfexsMixedAnalysis)
+{
+    std::vector<ParticipantCondition> cells =
+        summarizeParticipants(four_participants::trials());
+    const struct {
+        const char* name;
+        double errors[6];  // inward 15, 30, 60, then outward
+    } extra[] = {{"P5", {-8, -6.5, -2, 10, 7, 4}}, {"P6", {-6, -5.5, -1, 12, 8.5, 5}}};
+    for (const auto& e : extra)
+        for (int i = 0; i < 6; ++i) {
+            ParticipantCondition c;
+            c.participant = e.name;
+            c.condition = condition(i < 3 ? fkInward : fkOutward, std::array{15, 30, 60}[std::size_t(i % 3)]);
+            c.constantErrorPercent = e.errors[i];
+            cells.push_back(c);
+        }
+    struct Effect {
+        const char* name;
+        int df1, df2;
+        double f, p, ges;
+        std::optional<double> gg, hf, mauchlyW, mauchlyP;
+    };
+    const struct {
+        const char* design;
+        BetweenFactor between;
+        std::vector<Effect> effects;
+    } rows[] = {
+        {"balanced",
+         {"setting", {{"P1", "desktop"}, {"P3", "desktop"}, {"P5", "desktop"}, {"P2", "browser"}, {"P4", "browser"},
+                      {"P6", "browser"}}},
+         {{"setting", 1, 4, 8.203803224473, 4.57339571935e-02, 0.58482892759261, {}, {}, {}, {}},
+          {"figure-kind", 1, 4, 2808.070503597133, 7.59110284947e-07, 0.96516404894243, {}, {}, {}, {}},
+          {"setting:figure-kind", 1, 4, 0.323741007194, 5.99794157998e-01, 0.00318403735937, {}, {}, {}, {}},
+          {"fin-angle", 2, 8, 5.547914317926, 3.08039147758e-02, 0.12259286016791, 0.638651635412, 0.805546263584,
+           0.434201144173, 0.286112245144},
+          {"setting:fin-angle", 2, 8, 2.580608793687, 1.36513521986e-01, 0.06102535391506, 0.638651635412,
+           0.805546263584, 0.434201144173, 0.286112245144},
+          {"figure-kind:fin-angle", 2, 8, 103.202232435982, 1.93831629858e-06, 0.81694101259375, 0.959408371545,
+           1.824463004456, 0.957690979505, 0.937212549405},
+          {"setting:figure-kind:fin-angle", 2, 8, 2.212081418253, 1.71906147913e-01, 0.08730467231594,
+           0.959408371545, 1.824463004456, 0.957690979505, 0.937212549405}}},
+        {"unbalanced",
+         {"setting", {{"P1", "desktop"}, {"P2", "desktop"}, {"P3", "browser"}, {"P4", "browser"}, {"P5", "browser"},
+                      {"P6", "browser"}}},
+         {{"setting", 1, 4, 0.246877348956, 6.45350767970e-01, 0.04921380085632, {}, {}, {}, {}},
+          {"figure-kind", 1, 4, 2864.117868338567, 7.29725069959e-07, 0.91177097529022, {}, {}, {}, {}},
+          {"setting:figure-kind", 1, 4, 1.024033437827, 3.68803099661e-01, 0.00368125445131, {}, {}, {}, {}},
+          {"fin-angle", 2, 8, 3.968529445794, 6.34932032744e-02, 0.04918380691269, 0.928915712271, 1.70135002591,
+           0.923476062693, 0.887438904660},
+          {"setting:fin-angle", 2, 8, 1.402753673493, 3.00454903431e-01, 0.01795594838924, 0.928915712271,
+           1.70135002591, 0.923476062693, 0.887438904660},
+          {"figure-kind:fin-angle", 2, 8, 75.158296734772, 6.52009917946e-06, 0.64038969659894, 0.774144298637,
+           1.17090514405, 0.708251159686, 0.596047597032},
+          {"setting:figure-kind:fin-angle", 2, 8, 0.817516389791, 4.75277398166e-01, 0.01900202388420,
+           0.774144298637, 1.17090514405, 0.708251159686, 0.596047597032}}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.design);
+        const Anova a = repeatedMeasuresAnova(cells, &r.between);
+        ASSERT_EQ(a.status, AnovaStatus::Done);
+        EXPECT_EQ(a.betweenLevels, (std::vector<std::string>{"browser", "desktop"}));
+        ASSERT_EQ(a.effects.size(), r.effects.size());
+        for (std::size_t i = 0; i < r.effects.size(); ++i) {
+            const AnovaEffect& e = a.effects[i];
+            const Effect& x = r.effects[i];
+            SCOPED_TRACE(x.name);
+            EXPECT_EQ(effectName(a, e), x.name);
+            EXPECT_EQ(e.df1, x.df1);
+            EXPECT_EQ(e.df2, x.df2);
+            EXPECT_NEAR(*e.f / x.f, 1, 1e-9);
+            EXPECT_NEAR(*e.p / x.p, 1, 1e-8);
+            EXPECT_NEAR(*e.generalizedEtaSquared / x.ges, 1, 1e-9);
+            ASSERT_EQ(e.epsilon.has_value(), x.gg.has_value());
+            if (x.gg) {
+                EXPECT_NEAR(*e.epsilon, *x.gg, 1e-9);
+                EXPECT_NEAR(*e.hfEpsilon, *x.hf, 1e-9);
+                EXPECT_NEAR(*e.mauchlyW, *x.mauchlyW, 1e-9);
+                EXPECT_NEAR(*e.mauchlyP, *x.mauchlyP, 1e-9);
+            }
+        }
+    }
+    // A participant without a level is left out and named; a single level is no factor.
+    BetweenFactor partial{"setting", {{"P1", "desktop"}, {"P2", "desktop"}, {"P3", "browser"}, {"P4", "browser"}}};
+    const Anova without = repeatedMeasuresAnova(cells, &partial);
+    EXPECT_EQ(without.missingLevel, (std::vector<std::string>{"P5", "P6"}));
+    EXPECT_EQ(without.participants, 4);
+    BetweenFactor one{"setting", {{"P1", "lab"}, {"P2", "lab"}, {"P3", "lab"}, {"P4", "lab"}, {"P5", "lab"},
+                                  {"P6", "lab"}}};
+    EXPECT_TRUE(repeatedMeasuresAnova(cells, &one).betweenName.empty());
 }
 
 }  // namespace
