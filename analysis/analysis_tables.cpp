@@ -165,7 +165,9 @@ std::string participantsCsv(const std::vector<ParticipantCondition>& participant
     return rows;
 }
 
-std::string groupCsv(const std::vector<GroupCondition>& group)
+namespace {
+
+std::vector<std::string> groupHeader()
 {
     std::vector<std::string> header;
     conditionHeader(header);
@@ -173,29 +175,56 @@ std::string groupCsv(const std::vector<GroupCondition>& group)
                              "ci95-low-error-percent", "ci95-high-error-percent", "t", "df", "p", "p-holm", "dz",
                              "mean-pse", "sd-pse", "se-pse", "ci95-low-pse", "ci95-high-pse", "method"})
         header.emplace_back(name);
-    std::string rows = table(header);
+    return header;
+}
+
+void groupCells(std::vector<std::string>& r, const GroupCondition& g)
+{
+    conditionCells(r, g.condition);
+    r.push_back(std::to_string(g.errorPercent.n));
+    r.push_back(g.errorPercent.n ? number(g.errorPercent.mean) : "");
+    r.push_back(number(g.errorPercent.sd));
+    r.push_back(number(g.errorPercent.se));
+    r.push_back(g.errorInterval ? number(g.errorInterval->low) : "");
+    r.push_back(g.errorInterval ? number(g.errorInterval->high) : "");
+    r.push_back(g.errorTest ? number(g.errorTest->t) : "");
+    r.push_back(g.errorTest ? std::to_string(g.errorTest->df) : "");
+    r.push_back(g.errorTest ? number(g.errorTest->p) : "");
+    r.push_back(number(g.holmP));
+    r.push_back(g.errorTest ? number(g.errorTest->dz) : "");
+    r.push_back(number(g.pse.mean));
+    r.push_back(number(g.pse.sd));
+    r.push_back(number(g.pse.se));
+    r.push_back(g.pseInterval ? number(g.pseInterval->low) : "");
+    r.push_back(g.pseInterval ? number(g.pseInterval->high) : "");
+    r.emplace_back(methodName(g.method));
+}
+
+}  // namespace
+
+std::string groupCsv(const std::vector<GroupCondition>& group)
+{
+    std::string rows = table(groupHeader());
     for (const auto& g : group) {
         std::vector<std::string> r;
-        conditionCells(r, g.condition);
-        r.push_back(std::to_string(g.errorPercent.n));
-        r.push_back(g.errorPercent.n ? number(g.errorPercent.mean) : "");
-        r.push_back(number(g.errorPercent.sd));
-        r.push_back(number(g.errorPercent.se));
-        r.push_back(g.errorInterval ? number(g.errorInterval->low) : "");
-        r.push_back(g.errorInterval ? number(g.errorInterval->high) : "");
-        r.push_back(g.errorTest ? number(g.errorTest->t) : "");
-        r.push_back(g.errorTest ? std::to_string(g.errorTest->df) : "");
-        r.push_back(g.errorTest ? number(g.errorTest->p) : "");
-        r.push_back(number(g.holmP));
-        r.push_back(g.errorTest ? number(g.errorTest->dz) : "");
-        r.push_back(number(g.pse.mean));
-        r.push_back(number(g.pse.sd));
-        r.push_back(number(g.pse.se));
-        r.push_back(g.pseInterval ? number(g.pseInterval->low) : "");
-        r.push_back(g.pseInterval ? number(g.pseInterval->high) : "");
-        r.emplace_back(methodName(g.method));
+        groupCells(r, g);
         appendCsvLine(rows, r);
     }
+    return rows;
+}
+
+std::string groupByCsv(const std::string& name, const std::vector<std::pair<std::string, std::vector<GroupCondition>>>& levels)
+{
+    std::vector<std::string> header{name};
+    for (auto& column : groupHeader())
+        header.push_back(std::move(column));
+    std::string rows = table(header);
+    for (const auto& [level, group] : levels)
+        for (const auto& g : group) {
+            std::vector<std::string> r{level};
+            groupCells(r, g);
+            appendCsvLine(rows, r);
+        }
     return rows;
 }
 

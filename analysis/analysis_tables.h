@@ -23,6 +23,9 @@ namespace yabane {
 
 std::string participantsCsv(const std::vector<ParticipantCondition>& participants);
 std::string groupCsv(const std::vector<GroupCondition>& group);
+// The group table of each level of a between factor, the level in a first column of its name.
+std::string groupByCsv(const std::string& name,
+                       const std::vector<std::pair<std::string, std::vector<GroupCondition>>>& levels);
 // Every design's effects, each row naming its design ("adjustment", "constant", ..., or "all" where the
 // method is a factor).
 std::string anovaCsv(const std::vector<Anova>& designs);

@@ -79,6 +79,42 @@ std::size_t restrict(Input& input, const std::vector<Restriction>& only)
     return before - input.trials.size();
 }
 
+BetweenFactor betweenFactorOf(const Input& input, const std::string& name)
+{
+    BetweenFactor between{name, {}};
+    const auto& columns = resultsColumns();
+    const auto column = std::find(columns.begin(), columns.end(), name);
+    if (column != columns.end()) {
+        const auto at = std::size_t(column - columns.begin());
+        for (const Trial& t : input.trials) {
+            const std::string value = toCells(t)[at];
+            const auto [level, fresh] = between.levelOf.emplace(t.participant.str(), value);
+            if (!fresh && level->second != value)
+                throw Error({"--between " + echoed(name) + ": 参加者 " + echoed(t.participant.str()) + " の値が '" +
+                                 echoed(level->second) + "' と '" + echoed(value) + "' の二つあります（参加者の間の要因は参加者ごとに一つの値です）",
+                             "--between " + echoed(name) + ": participant " + echoed(t.participant.str()) +
+                                 " has two values, '" + echoed(level->second) + "' and '" + echoed(value) +
+                                 "' (a between-participants factor has one value a participant)"});
+        }
+        return between;
+    }
+    bool field = false;
+    for (const ParticipantsTable& table : input.participantsFiles) {
+        const auto f = std::find(table.fields.begin(), table.fields.end(), name);
+        if (f == table.fields.end())
+            continue;
+        field = true;
+        for (const auto& row : table.rows)
+            if (std::size_t(f - table.fields.begin()) < row.answers.size())
+                between.levelOf.emplace(row.participant, row.answers[std::size_t(f - table.fields.begin())]);
+    }
+    if (!field)
+        throw Error({"--between '" + echoed(name) + "' は記録ファイルの列でも参加者ファイルの項目でもありません",
+                     "--between: '" + echoed(name) + "' is neither a column of the results files nor a field of "
+                     "the participants files"});
+    return between;
+}
+
 void exclude(Input& input, const ExclusionRules& rules)
 {
     if (!rules.any())
@@ -447,6 +483,24 @@ std::vector<std::string> stemsOf(const std::vector<std::string>& names)
     return stems;
 }
 
+// Each level of the between factor (ascending) and its participants' group table.
+std::vector<std::pair<std::string, std::vector<GroupCondition>>> groupsByLevel(
+    const std::vector<ParticipantCondition>& participants, const std::optional<BetweenFactor>& between)
+{
+    std::vector<std::pair<std::string, std::vector<GroupCondition>>> out;
+    if (!between)
+        return out;
+    std::map<std::string, std::vector<ParticipantCondition>> rows;
+    for (const auto& p : participants) {
+        const auto level = between->levelOf.find(p.participant);
+        if (level != between->levelOf.end() && !level->second.empty())
+            rows[level->second].push_back(p);
+    }
+    for (const auto& [level, own] : rows)
+        out.push_back({level, summarizeGroup(own)});
+    return out;
+}
+
 constexpr const char* kStyle =
     "body{font-family:IPAPGothic,'Noto Sans CJK JP',sans-serif;margin:2em;max-width:72em;color:#111}"
     "table{border-collapse:collapse;margin:0.5em 0 1.5em;display:block;overflow-x:auto;max-width:100%}"
@@ -468,7 +522,7 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
     const Language lang = settings.language;
     const auto participants = summarizeParticipants(input.trials);
     const auto group = summarizeGroup(participants);
-    const std::vector<Anova> designs = anovasByDesign(participants);
+    const std::vector<Anova> designs = anovasByDesign(participants, settings.between ? &*settings.between : nullptr);
     const std::vector<PairwiseComparison> pairs = pairwiseComparisons(designs, participants);
     const MethodsText methods = methodsText(input.trials, {input.practice, input.voided, input.participantsFiles,
                                                            exclusionsWords(settings.exclusions, input.exclusions),
@@ -487,6 +541,13 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
     add("methods.txt", methods.japanese + "\n\n" + methods.english + "\n");
     if (settings.exclusions.applied.any())
         files.push_back({"exclusions.csv", exclusionsCsv(input.exclusions)});
+    const auto byLevel = groupsByLevel(participants, settings.between);
+    if (settings.between) {
+        std::string safe;
+        for (unsigned char c : settings.between->name)
+            safe += std::isalnum(c) || c == '-' || c == '_' ? char(c) : '_';
+        add("group-by-" + safe + ".csv", groupByCsv(settings.between->name, byLevel));
+    }
 
     std::vector<Condition> conditions;
     for (const auto& g : group)
@@ -555,22 +616,28 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
                 escaped(which) + "</p>\n";
     }
 
-    page += "<h2>" +
-            say(lang, {"群（参加者ごとの平均を 1 つと数える）", "Group (each participant's mean counted once)"}) +
-            "</h2>\n<table>\n" +
-            row({say(lang, {"条件", "Condition"}), "N", say(lang, {"錯視量 (%)", "Illusion (%)"}), "SD", "SE",
-                 say(lang, {"95 % 信頼区間", "95 % CI"}), "t", "df", "p", "p<sub>Holm</sub>", "d<sub>z</sub>",
-                 "PSE (px)", say(lang, {"PSE の 95 % 信頼区間", "PSE 95 % CI"})},
-                "th");
-    for (const auto& g : group) {
-        page += row(
-            {label(g.condition, g.method), std::to_string(g.errorPercent.n), rounded(g.errorPercent.mean),
-             rounded(g.errorPercent.sd), rounded(g.errorPercent.se), interval(g.errorInterval),
-             g.errorTest ? fixedDecimal(g.errorTest->t, 2) : "–", g.errorTest ? std::to_string(g.errorTest->df) : "–",
-             pText(g.errorTest ? std::optional(g.errorTest->p) : std::nullopt), pText(g.holmP),
-             g.errorTest ? fixedDecimal(g.errorTest->dz, 2) : "–", rounded(g.pse.mean), interval(g.pseInterval)});
-    }
-    page += "</table>\n";
+    // The group's table, and one a level of the between factor.
+    const auto groupTable = [&](const std::string& heading, const std::vector<GroupCondition>& rows) {
+        page += "<h2>" + heading + "</h2>\n<table>\n" +
+                row({say(lang, {"条件", "Condition"}), "N", say(lang, {"錯視量 (%)", "Illusion (%)"}), "SD", "SE",
+                     say(lang, {"95 % 信頼区間", "95 % CI"}), "t", "df", "p", "p<sub>Holm</sub>", "d<sub>z</sub>",
+                     "PSE (px)", say(lang, {"PSE の 95 % 信頼区間", "PSE 95 % CI"})},
+                    "th");
+        for (const auto& g : rows) {
+            page += row({label(g.condition, g.method), std::to_string(g.errorPercent.n), rounded(g.errorPercent.mean),
+                         rounded(g.errorPercent.sd), rounded(g.errorPercent.se), interval(g.errorInterval),
+                         g.errorTest ? fixedDecimal(g.errorTest->t, 2) : "–",
+                         g.errorTest ? std::to_string(g.errorTest->df) : "–",
+                         pText(g.errorTest ? std::optional(g.errorTest->p) : std::nullopt), pText(g.holmP),
+                         g.errorTest ? fixedDecimal(g.errorTest->dz, 2) : "–", rounded(g.pse.mean),
+                         interval(g.pseInterval)});
+        }
+        page += "</table>\n";
+    };
+    groupTable(say(lang, {"群（参加者ごとの平均を 1 つと数える）", "Group (each participant's mean counted once)"}),
+               group);
+    for (const auto& [level, rows] : byLevel)
+        groupTable(say(lang, {"群：", "Group: "}) + escaped(settings.between->name) + " = " + escaped(level), rows);
     // One analysis a design: each method's cells alone, unless every condition had every method.
     for (const Anova& anova : designs) {
         page +=
@@ -590,6 +657,17 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
                              rounded(e.epsilon, 3), pText(e.correctedP), rounded(e.hfEpsilon, 3), pText(e.hfP),
                              rounded(e.mauchlyW, 3), pText(e.mauchlyP)});
             page += "</table>\n";
+            if (!anova.missingLevel.empty()) {
+                std::string who;
+                for (const auto& p : anova.missingLevel)
+                    who += (who.empty() ? "" : ", ") + escaped(p);
+                page += "<p>" +
+                        (lang == Language::Japanese
+                             ? escaped(settings.between->name) + " の値がないので分散分析から除いた参加者: "
+                             : "Left out of the ANOVA for want of a value of " + escaped(settings.between->name) +
+                                   ": ") +
+                        who + "</p>\n";
+            }
             for (const auto& e : anova.effects)
                 if (e.notComputed)
                     page += "<p>" + escaped(effectName(anova, e)) + say(lang, {"：", ": "}) +
@@ -757,6 +835,8 @@ bool isReportFile(std::string_view name)
                               "exclusions.csv", "methods.txt", "report.html"})
         if (name == table)
             return true;
+    if (name.starts_with("group-by-") && name.ends_with(".csv"))
+        return true;
     return name.starts_with("figure-") && (name.ends_with(".png") || name.ends_with(".svg") || name.ends_with(".pdf"));
 }
 

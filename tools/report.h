@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/anova.h"
 #include "analysis/exclusions.h"
 #include "analysis/figure_data.h"
 #include "base/language.h"
@@ -65,7 +66,13 @@ struct Settings {
     std::vector<std::string> inputs;  // the files given, as named on the page
     std::vector<Restriction> only;    // as applied (restrict), for the page to say
     ExclusionDecision exclusions;     // as decided and applied (exclude): exclusions.csv, the page, the methods
+    std::optional<BetweenFactor> between;  // --between: the ANOVA's, and a group table a level
 };
+
+// --between NAME: each participant's value of a results column that is constant within each of
+// them ("setting"), or of a field of the participants files ("gender"). Throws Error for a name
+// that is neither, or a column whose value changes within a participant (naming both values).
+BetweenFactor betweenFactorOf(const Input& input, const std::string& name);
 
 // "method=adjustment" read as a restriction; throws Error for a column a results file has not or
 // a text without "=".

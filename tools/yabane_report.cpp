@@ -25,6 +25,7 @@ struct Options {
     bool figures = true;
     ExclusionRules added;  // the exclusion options given
     bool replaceExclusions = false;
+    std::string between;  // --between's name; empty: none
 };
 
 bool fail(const Words& what, Language language)
@@ -96,8 +97,13 @@ bool parseOptions(const QStringList& arguments, Options& options, bool& done)
         QStringLiteral("replace-exclusions"),
         QStringLiteral("apply the exclusion options given here instead of the rules the plan declared (which are "
                        "otherwise applied, these added to them)"));
+    const QCommandLineOption between(
+        QStringLiteral("between"),
+        QStringLiteral("a between-participants factor of the ANOVA and the group tables: a results column constant "
+                       "within each participant (setting) or a field of the participants files (gender)"),
+        QStringLiteral("NAME"));
     parser.addOptions({help, version, out, bars, width, height, dpi, font, noFigures, lang, only, rtMin, rtMax,
-                       outlierMad, poorFits, focusLost, replaceExclusions});
+                       outlierMad, poorFits, focusLost, replaceExclusions, between});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("results files (one or more)"),
                                  QStringLiteral("FILE..."));
     if (!parser.parse(arguments))
@@ -158,6 +164,7 @@ bool parseOptions(const QStringList& arguments, Options& options, bool& done)
     options.added.poorFit = parser.isSet(poorFits);
     options.added.focusLost = parser.isSet(focusLost);
     options.replaceExclusions = parser.isSet(replaceExclusions);
+    options.between = parser.value(between).toStdString();
     for (const QString& text : parser.values(only))
         try {
             options.settings.only.push_back(report::restrictionOf(text.toStdString()));
@@ -207,6 +214,14 @@ int main(int argc, char** argv)
         return 1;
     }
     report::exclude(input, options.settings.exclusions.applied);
+    if (!options.between.empty()) {
+        try {
+            options.settings.between = report::betweenFactorOf(input, options.between);
+        } catch (const Error& e) {
+            std::fprintf(stderr, "yabane-report: %s\n", messageWithCause(e, options.settings.language).c_str());
+            return 1;
+        }
+    }
     for (const auto& r : input.refused)
         std::fprintf(stderr, "yabane-report: %s\n", r.c_str());
     for (const auto& w : input.warnings)

@@ -183,4 +183,53 @@ TEST_F(ReportCli, EnglishTablesOnlyWithoutFigures)
     EXPECT_NE(page.find("No ANOVA: fewer than two participants."), std::string::npos);
 }
 
+// Lab and online as a factor: the setting each trial recorded, constant within a participant, is
+// a between factor of the ANOVA and gives a group table a level. R 4.2, afex 1.2: aov_ez("id", "y",
+// d, within = c("kind", "angle"), between = "setting") on the four participants' mean errors, P1
+// and P2 on the desktop: F, p and ges to four decimals.
+TEST_F(ReportCli, ABetweenFactorSplitsTheGroupAndJoinsTheAnova)
+{
+    for (const char* who : {"P1", "P2", "P3", "P4"}) {
+        yabane::ResultsFile file((dir / (std::string(who) + ".csv")).string());
+        int number = 0;
+        for (auto t : yabane::four_participants::trials())
+            if (t.participant == std::string(who)) {
+                t.number = ++number;
+                t.setting = who == std::string("P1") || who == std::string("P2") ? "desktop" : "browser";
+                file.append(t);
+            }
+    }
+    const Outcome o =
+        run({"P1.csv", "P2.csv", "P3.csv", "P4.csv", "--out", "r", "--no-figures", "--between", "setting"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::string anova = slurp(dir / "r" / "anova.csv");
+    for (const char* row : {"\nsetting,1,2,", "\nfigure-kind,1,2,", "\nsetting:figure-kind,1,2,",
+                            "\nsetting:figure-kind:fin-angle,2,4,"})
+        EXPECT_NE(anova.find(row), std::string::npos) << row << "\n" << anova;
+    EXPECT_NE(anova.find(",0.0720,0.8136,"), std::string::npos) << anova;   // setting: F, p
+    EXPECT_NE(anova.find(",0.2842,0.7667,"), std::string::npos) << anova;   // the three-way
+    EXPECT_NE(anova.find(",12.4615,0.0717,"), std::string::npos) << anova;  // setting:figure-kind
+    const std::string groups = slurp(dir / "r" / "group-by-setting.csv");
+    EXPECT_NE(groups.find("\nbrowser,inward,"), std::string::npos) << groups;
+    EXPECT_NE(groups.find("\ndesktop,outward,"), std::string::npos) << groups;
+    EXPECT_NE(slurp(dir / "r" / "report.html").find("desktop"), std::string::npos);
+
+    // Only the browser's trials; a column that changes within a participant, or no such name.
+    EXPECT_EQ(run({"P1.csv", "P3.csv", "--out", "b", "--no-figures", "--only", "setting=browser"}).status, 0);
+    EXPECT_NE(slurp(dir / "b" / "long.csv").find("\nP3,"), std::string::npos);
+    EXPECT_EQ(slurp(dir / "b" / "long.csv").find("\nP1,"), std::string::npos);
+    const Outcome varies = run({"P1.csv", "--out", "v", "--no-figures", "--between", "trial", "--lang", "en"});
+    EXPECT_EQ(varies.status, 1);
+    EXPECT_NE(varies.err.find("--between trial: participant P1 has two values, '1' and '2' (a between-participants "
+                              "factor has one value a participant)"),
+              std::string::npos)
+        << varies.err;
+    const Outcome unknown = run({"P1.csv", "--out", "u", "--no-figures", "--between", "handedness", "--lang", "en"});
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_NE(unknown.err.find("--between: 'handedness' is neither a column of the results files nor a field of the "
+                               "participants files"),
+              std::string::npos)
+        << unknown.err;
+}
+
 }  // namespace
