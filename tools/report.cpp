@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <map>
 #include <optional>
 #include <set>
@@ -22,13 +24,16 @@
 #include "analysis/participant_summary.h"
 #include "analysis/summary_choice.h"
 #include "base/error.h"
+#include "base/bounded_read.h"
 #include "base/huge_pages.h"
+#include "base/regular_file.h"
 #include "base/unsafe_text.h"
 #include "export/folder_save.h"
 #include "results/decimal.h"
 #include "results/results_columns.h"
 #include "results/results_file.h"
 #include "stimulus/vocabulary.h"
+#include "tools/jspsych_data.h"
 
 namespace yabane::report {
 
@@ -175,6 +180,42 @@ std::vector<bool> repeatedLines(const std::vector<Trial>& lines)
     return repeated;
 }
 
+// A results file's lines, or a jsPsych export's (tools/jspsych_data.h), said with how many of its
+// rows were taken.
+std::vector<Trial> linesOf(const std::string& path, std::vector<DamagedLine>& damaged, std::vector<int>& numbers,
+                           std::vector<std::string>& warnings, Language language)
+{
+    if (!notAFile(path)) {
+        std::ifstream in(path, std::ios::binary);
+        std::string start(4096, '\0');
+        in.read(start.data(), std::streamsize(start.size()));
+        start.resize(std::size_t(in.gcount()));
+        if (isJsPsychExport(start)) {
+            in.clear();
+            in.seekg(0);
+            const auto bytes = readAtMost(in, std::size_t{1} << 30);
+            if (!bytes)
+                throw FileReadError(path, "it is larger than 1 GiB");
+            if (const auto data = readJsPsychExport(*bytes, path)) {
+                warnings.push_back(language == Language::Japanese
+                                       ? "jsPsych のデータ " + path + " の " + std::to_string(data->taken) +
+                                             " 行を試行として読み、ほかの " + std::to_string(data->skipped) +
+                                             " 行（試行でない部分）を飛ばしました"
+                                       : "the jsPsych data " + path + ": " + std::to_string(data->taken) +
+                                             (data->taken == 1 ? " row" : " rows") + " read as trials, " +
+                                             std::to_string(data->skipped) + " other rows skipped");
+                std::istringstream text(data->resultsText);
+                ResultsLayout layout;
+                std::vector<Trial> lines;
+                int number = 0;
+                ResultsFile::read(text, path, layout, lines, damaged, number, &numbers);
+                return lines;
+            }
+        }
+    }
+    return readResultsLines(path, &damaged, &numbers);
+}
+
 }  // namespace
 
 Input readInputs(const std::vector<std::string>& paths, Language language)
@@ -222,7 +263,7 @@ Input readInputs(const std::vector<std::string>& paths, Language language)
         try {
             std::vector<DamagedLine> damaged;
             Read own{path, {}, {}};
-            own.lines = readResultsLines(path, &damaged, &own.numbers);
+            own.lines = linesOf(path, damaged, own.numbers, input.warnings, language);
             // A trial another file holds too is counted once when the two are equal; when they
             // differ the file is refused, naming both. The lines stay where they were read.
             int shared = 0, twice = 0;

@@ -69,7 +69,12 @@ const info = {
     declined: { type: ParameterType.BOOL },
     consented: { type: ParameterType.BOOL },
     answers: { type: ParameterType.OBJECT },
-    ...Object.fromEntries(kColumns.map((name) => [name, { type: ParameterType.STRING }])),
+    // The answer time as jsPsych's plugins give it: ms from the stimulus to the answer (a forced
+    // choice's rt-ms, an adjustment's duration-ms).
+    rt: { type: ParameterType.INT },
+    // Each cell of the results line by its column, prefixed so that none is taken for jsPsych's
+    // own fields (response, rt, stimulus, ...).
+    ...Object.fromEntries(kColumns.map((name) => [`yabane_${name}`, { type: ParameterType.STRING }])),
   },
 };
 
@@ -205,7 +210,9 @@ class YabanePlugin {
         const [header] = csvRecords(entry.kept().slice(0, entry.kept().indexOf('\r\n') + 2));
         const [cells] = csvRecords(entry.last);
         const data = { part: 'trial', line: entry.last, plan_done: false, declined: false };
-        header.forEach((name, i) => { data[name] = cells[i]; });
+        header.forEach((name, i) => { data[`yabane_${name}`] = cells[i]; });
+        const time = data['yabane_rt-ms'] || data['yabane_duration-ms'];
+        data.rt = time ? Math.round(Number(time)) : null;
         return data;
       }
       if (s.screen === 'instructions')

@@ -181,9 +181,24 @@ test('the jsPsych plugin runs the plan trial by trial as the study page does, it
   const lines = kept.trim().split('\r\n').slice(1);
   data.slice(0, -1).forEach((row, i) => {
     assert.equal(row.line, `${lines[i]}\r\n`);
-    assert.equal(row.participant, 'J1');
-    assert.equal(row.trial, String(i + 1));
+    assert.equal(row.yabane_participant, 'J1');
+    assert.equal(row.yabane_trial, String(i + 1));
+    const time = row['yabane_rt-ms'] || row['yabane_duration-ms'];
+    assert.equal(row.rt, time ? Math.round(Number(time)) : null);
   });
+  // jsPsych's own exports read to the report the results file gives.
+  const saved = join(folder, 'J1.csv');
+  writeFileSync(saved, kept);
+  writeFileSync(join(folder, 'J1-jspsych.csv'), await page.evaluate(() => window.jsPsych.data.get().csv()));
+  writeFileSync(join(folder, 'J1-jspsych.json'), await page.evaluate(() => window.jsPsych.data.get().json()));
+  for (const [input, out] of [[saved, 'report-file'], [join(folder, 'J1-jspsych.csv'), 'report-csv'],
+                              [join(folder, 'J1-jspsych.json'), 'report-json']])
+    execFileSync(kReport, [input, '--out', join(folder, out), '--no-figures', '--lang', 'en']);
+  for (const table of ['participants.csv', 'group.csv', 'anova.csv', 'long.csv', 'wide.csv', 'methods.txt']) {
+    const expected = readFileSync(join(folder, 'report-file', table), 'utf8');
+    assert.equal(readFileSync(join(folder, 'report-csv', table), 'utf8'), expected, `${table} from the CSV export`);
+    assert.equal(readFileSync(join(folder, 'report-json', table), 'utf8'), expected, `${table} from the JSON export`);
+  }
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download')]);
   assert.equal(download.suggestedFilename(), 'J1.csv');
   await context.close();
