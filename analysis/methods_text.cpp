@@ -124,9 +124,28 @@ struct Facts {
     }
 };
 
-// What the participant's view's frames and the timing checks before the study say of the time
-// on screen.
-Both timing(const Trials& trials)
+// Where a setting's participants were tested, for the text: "in the lab (desktop)".
+Both settingWords(const std::string& setting)
+{
+    if (setting == "desktop")
+        return {"実験室（デスクトップ）", "in the lab (desktop)"};
+    if (setting == "browser")
+        return {"オンライン（ブラウザ）", "online (browser)"};
+    return {"設定 " + setting, "in the setting " + setting};
+}
+
+// The trials by their setting (desktop, browser; empty where none was recorded).
+std::map<std::string, Trials> bySetting(const Trials& trials)
+{
+    std::map<std::string, Trials> out;
+    for (const Trial* t : trials)
+        out[t->setting.str()].push_back(t);
+    return out;
+}
+
+// What the participant's view's frames say of the time on screen, of one setting's trials (where
+// is its words, empty where every trial had one setting).
+Both frameTiming(const Trials& trials, const Both& where)
 {
     Both out;
     std::vector<double> rates;
@@ -143,12 +162,17 @@ Both timing(const Trials& trials)
     }
     if (!rates.empty()) {
         const double middle = median(rates);
-        out.japanese += "参加者画面では時間をフレームで数えた。試行の前に測ったリフレッシュレートの中央値は " +
+        const bool whole = where.english.empty();
+        out.japanese += (whole ? std::string() : where.japanese + "の") +
+                        "参加者画面では時間をフレームで数えた。試行の前に測ったリフレッシュレートの中央値は " +
                         fixedDecimal(middle, 2) + " Hz で、刺激を示したフレーム計 " + std::to_string(frames) +
                         " のうち遅れたもの（前のフレームからリフレッシュ間隔の 1.2 倍を超えたもの）は " +
                         std::to_string(late) + " であった。";
-        out.english += " In the participant's view time was counted in frames: the refresh rate measured before "
-                       "the trials had a median of " +
+        out.english += (whole ? std::string(" In the participant's view time was counted in frames: the refresh "
+                                            "rate measured before the trials had a median of ")
+                              : " Tested " + where.english +
+                                    ", the participant's view counted time in frames: the refresh rate measured "
+                                    "before the trials had a median of ") +
                        fixedDecimal(middle, 2) + " Hz, and " + std::to_string(late) + " of the " +
                        std::to_string(frames) +
                        " frames that showed the pair came late (more than 1.2 refresh intervals after the one "
@@ -156,9 +180,26 @@ Both timing(const Trials& trials)
         if (unsynchronised) {
             out.japanese += std::string(synchronised ? "一部の試行では" : "") +
                             "フレームはディスプレイに同期させず、タイマーで刻んだ。";
-            out.english += std::string(synchronised ? " In some trials the" : " The") +
+            out.english += std::string(synchronised ? " In some of these trials the" : " The") +
                            " frames were paced by a timer, not synchronised to the display.";
+        } else if (synchronised) {
+            out.japanese += "フレームはディスプレイに同期させた。";
+            out.english += " The frames were synchronised to the display.";
         }
+    }
+    return out;
+}
+
+// What the participant's view's frames, each setting's apart, and the timing checks before the
+// study say of the time on screen.
+Both timing(const Trials& trials)
+{
+    const auto settings = bySetting(trials);
+    Both out;
+    for (const auto& [setting, own] : settings) {
+        const Both t = frameTiming(own, settings.size() > 1 ? settingWords(setting) : Both{});
+        out.japanese += t.japanese;
+        out.english += t.english;
     }
     std::set<std::tuple<std::string, std::string, double, double, int, int, bool>> checks;
     for (const auto& t : each(trials))
@@ -232,14 +273,15 @@ Both apparatus(const Facts& f)
         std::set<std::string> scales, rates, sizes;
     };
     // The values first, written once each (a million trials share a few screens).
-    std::map<std::string_view, std::set<std::tuple<std::optional<double>, std::optional<double>, std::string_view>>>
-        values;
+    // By setting, then screen: who was tested where.
+    using Where = std::pair<std::string_view, std::string_view>;
+    std::map<Where, std::set<std::tuple<std::optional<double>, std::optional<double>, std::string_view>>> values;
     for (const auto& t : each(f.trials))
         if (!t.screen.empty())
-            values[t.screen].insert({t.screenDpr, t.screenHz, t.screenMm});
-    std::map<std::string, Seen> screens;
-    for (const auto& [screen, seenAt] : values) {
-        Seen& seen = screens[std::string(screen)];
+            values[{t.setting.str(), t.screen.str()}].insert({t.screenDpr, t.screenHz, t.screenMm});
+    std::map<std::pair<std::string, std::string>, Seen> screens;
+    for (const auto& [where, seenAt] : values) {
+        Seen& seen = screens[{std::string(where.first), std::string(where.second)}];
         for (const auto& [dpr, hz, mm] : seenAt) {
             if (dpr)
                 seen.scales.insert(fixedDecimal(*dpr, 2));
@@ -249,8 +291,9 @@ Both apparatus(const Facts& f)
                 seen.sizes.insert(std::string(mm));
         }
     }
-    std::set<std::string> screensJ, screensE;
-    for (const auto& [name, seen] : screens) {
+    std::map<std::string, std::set<std::string>> screensJ, screensE;  // by setting
+    for (const auto& [where, seen] : screens) {
+        const std::string& name = where.second;
         std::string j = name, e = name;
         std::vector<std::string> detailJ, detailE;
         if (!seen.scales.empty()) {
@@ -296,8 +339,8 @@ Both apparatus(const Facts& f)
             j += "（" + dj + "）";
             e += " (" + de + ")";
         }
-        screensJ.insert(j);
-        screensE.insert(e);
+        screensJ[where.first].insert(j);
+        screensE[where.first].insert(e);
     }
     Both out;
     out.japanese = "刺激は " + joined(versions, "、") + " で作成し、";
@@ -305,9 +348,28 @@ Both apparatus(const Facts& f)
     if (screensJ.empty()) {
         out.japanese += "画面に表示した（画面の記録はない）。";
         out.english += " and shown on a screen that was not recorded.";
+    } else if (screensJ.size() == 1) {
+        out.japanese += "画面 " + joined(screensJ.begin()->second, "、") + " に表示した。";
+        out.english += " and shown on " + joined(screensE.begin()->second, "; ") + ".";
     } else {
-        out.japanese += "画面 " + joined(screensJ, "、") + " に表示した。";
-        out.english += " and shown on " + joined(screensE, "; ") + ".";
+        // Who was tested where: each setting's participants and screens.
+        std::map<std::string, std::set<std::string>> who;
+        for (const auto& t : each(f.trials))
+            who[t.setting.str()].insert(t.participant.str());
+        std::string j, e;
+        std::size_t i = 0;
+        for (const auto& [setting, own] : screensE) {
+            const Both where = settingWords(setting);
+            const std::size_t n = who[setting].size();
+            j += (i ? "、" : "") + where.japanese + "の参加者 " + std::to_string(n) + " 名には画面 " +
+                 joined(screensJ[setting], "、");
+            e += std::string(i ? (i + 1 == screensE.size() ? " and " : ", ") : "") + "on " + joined(own, "; ") +
+                 " to the " + std::to_string(n) + (n == 1 ? " participant" : " participants") + " tested " +
+                 where.english;
+            ++i;
+        }
+        out.japanese += j + " で表示した。";
+        out.english += " and shown " + e + ".";
     }
     if (f.geometry()) {
         out.japanese += "視距離は " + fixedDecimal(*f.distanceMm, 0) + " mm、画素ピッチは " +

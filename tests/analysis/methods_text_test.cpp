@@ -346,5 +346,50 @@ TEST(MethodsText, FramesAndTheTimingCheckAreTold)
     EXPECT_EQ(m.english.find(check), m.english.rfind(check));
 }
 
+// Lab and online together: each setting's participants and screens, and each one's frames,
+// refresh and synchronisation, apart.
+TEST(MethodsText, EachSettingsScreensAndFramesAreToldApart)
+{
+    std::vector<Trial> trials;
+    const struct {
+        const char* participant;
+        const char* setting;
+        const char* screen;
+        double hz;
+        int late;
+        bool vsync;
+    } rows[] = {{"P1", "desktop", "HDMI-1 1920x1080", 60.0, 3, false},
+                {"P2", "browser", "browser 1920x1200", 144.0, 1, true},
+                {"P3", "browser", "browser 1920x1200", 144.0, 0, true}};
+    for (const auto& r : rows) {
+        Trial t = four_participants::trial(r.participant, four_participants::condition(fkInward, 30), csSmaller, 150);
+        t.version = "yabane 1.4.0";
+        t.setting = r.setting;
+        t.screen = r.screen;
+        t.refreshHz = r.hz;
+        t.frames = 100;
+        t.droppedFrames = r.late;
+        t.vsync = r.vsync;
+        trials.push_back(t);
+    }
+    const MethodsText m = methodsText(trials);
+    for (const char* sentence :
+         {"The stimuli were drawn with yabane 1.4.0 and shown on browser 1920x1200 to the 2 participants tested online "
+          "(browser) and on HDMI-1 1920x1080 to the 1 participant tested in the lab (desktop).",
+          "Tested online (browser), the participant's view counted time in frames: the refresh rate measured before "
+          "the trials had a median of 144.00 Hz, and 1 of the 200 frames that showed the pair came late (more than "
+          "1.2 refresh intervals after the one before). The frames were synchronised to the display.",
+          "Tested in the lab (desktop), the participant's view counted time in frames: the refresh rate measured "
+          "before the trials had a median of 60.00 Hz, and 3 of the 100 frames that showed the pair came late (more "
+          "than 1.2 refresh intervals after the one before). The frames were paced by a timer, not synchronised to "
+          "the display."})
+        EXPECT_NE(m.english.find(sentence), std::string::npos) << sentence << "\n" << m.english;
+    for (const char* sentence :
+         {"オンライン（ブラウザ）の参加者 2 名には画面 browser 1920x1200、実験室（デスクトップ）の参加者 1 名には画面 "
+          "HDMI-1 1920x1080 で表示した。",
+          "実験室（デスクトップ）の参加者画面では時間をフレームで数えた。"})
+        EXPECT_NE(m.japanese.find(sentence), std::string::npos) << sentence << "\n" << m.japanese;
+}
+
 }  // namespace
 }  // namespace yabane
