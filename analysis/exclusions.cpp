@@ -278,6 +278,26 @@ std::string ruleNames(const ExclusionRules& rules)
 
 }  // namespace
 
+ExclusionDecision toldOf(ExclusionDecision decision, const std::vector<Trial>& analysed,
+                         const std::vector<Exclusion>& exclusions)
+{
+    const auto left = [&](std::initializer_list<const char*> rules) {
+        return std::any_of(exclusions.begin(), exclusions.end(), [&](const Exclusion& e) {
+            return std::any_of(rules.begin(), rules.end(), [&](const char* r) { return e.rule == r; });
+        });
+    };
+    const bool chosen = std::any_of(analysed.begin(), analysed.end(), [](const Trial& t) { return isForcedChoice(t.method); });
+    const bool adjusted =
+        std::any_of(analysed.begin(), analysed.end(), [](const Trial& t) { return !isForcedChoice(t.method); });
+    for (ExclusionRules* rules : {&decision.declared, &decision.added, &decision.applied}) {
+        if (!chosen && !left({"rt-min", "rt-max"}))
+            rules->rtMinMs = rules->rtMaxMs = std::nullopt;
+        if (!adjusted && !left({"outlier-mad"}))
+            rules->outlierMad = std::nullopt;
+    }
+    return decision;
+}
+
 Words exclusionsWords(const ExclusionDecision& decision, const std::vector<Exclusion>& exclusions)
 {
     Words out;

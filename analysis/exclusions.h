@@ -70,6 +70,12 @@ Excluded excludeTrials(std::vector<Trial> trials, const ExclusionRules& rules);
 Excluded excludePoorFits(std::vector<Trial> trials, const std::vector<ParticipantCondition>& summary);
 
 std::string exclusionsCsv(const std::vector<Exclusion>& exclusions);
+// The decision as the text tells it of the trials analysed: a rule for a kind of trial they hold
+// none of (answer times without a forced choice, outliers without an adjustment) that left none
+// out is not told.
+ExclusionDecision toldOf(ExclusionDecision decision, const std::vector<Trial>& analysed,
+                         const std::vector<Exclusion>& exclusions);
+
 // What the methods text says of the rules and what they excluded: those the plan declared and
 // those added at the analysis apart, and the plan's rules that were replaced; empty when none was
 // declared or asked.

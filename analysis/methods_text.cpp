@@ -742,23 +742,72 @@ Both procedure(const Facts& all, const std::vector<Trial>& practiceTrials, const
     }
     const Facts& f = all;
 
-    std::set<std::tuple<std::string_view, std::optional<std::uint64_t>, std::string_view>> plans;
+    // Each plan once, with its seeds, its digests and the methods its trials were measured by.
+    struct PlanSeen {
+        std::set<std::uint64_t> seeds;
+        std::set<std::string_view> digests;
+        std::set<Method> methods;
+    };
+    std::map<std::string_view, PlanSeen> plans;
     for (const auto& t : each(f.trials))
-        if (!t.plan.empty())
-            plans.insert({t.plan, t.seed, t.planSha256});
-    std::set<std::string> plansJ, plansE;
-    for (const auto& [plan, planSeed, sha256] : plans) {
-        const std::string seed = planSeed ? std::to_string(*planSeed) : "";
-        const std::string name(plan), hash(sha256);
-        plansJ.insert("計画 " + name + "（シード " + seed + (hash.empty() ? "" : "、SHA-256 の先頭 " + hash) + "）");
-        plansE.insert("the plan " + name + " (seed " + seed + (hash.empty() ? "" : ", SHA-256 starting " + hash) + ")");
+        if (!t.plan.empty()) {
+            PlanSeen& p = plans[t.plan.str()];
+            if (t.seed)
+                p.seeds.insert(*t.seed);
+            if (!t.planSha256.empty())
+                p.digests.insert(t.planSha256.str());
+            p.methods.insert(t.method);
+        }
+    std::vector<std::string> plansJ, plansE, mixedJ, mixedE;
+    const auto listed = [](const auto& values, const char* separator, const char* last) {
+        std::string out;
+        std::size_t i = 0;
+        for (const auto& v : values) {
+            std::string text;
+            if constexpr (std::is_arithmetic_v<std::decay_t<decltype(v)>>)
+                text = std::to_string(v);
+            else
+                text = std::string(v);
+            out += (i == 0 ? "" : i + 1 == values.size() ? last : separator) + text;
+            ++i;
+        }
+        return out;
+    };
+    for (const auto& [plan, seen] : plans) {
+        const std::string name(plan);
+        std::string j = "計画 " + name, e = "the plan " + name;
+        std::vector<std::string> detailJ, detailE;
+        if (!seen.seeds.empty()) {
+            detailJ.push_back("シード " + listed(seen.seeds, "、", "、"));
+            detailE.push_back((seen.seeds.size() == 1 ? "seed " : "seeds ") + listed(seen.seeds, ", ", " and "));
+        }
+        if (!seen.digests.empty()) {
+            detailJ.push_back("SHA-256 の先頭 " + listed(seen.digests, "、", "、"));
+            detailE.push_back("SHA-256 starting " + listed(seen.digests, ", ", " or "));
+        }
+        if (!detailJ.empty()) {
+            j += "（" + listed(detailJ, "、", "、") + "）";
+            e += " (" + listed(detailE, "; ", "; ") + ")";
+        }
+        plansJ.push_back(j);
+        plansE.push_back(e);
+        if (seen.methods.size() > 1) {
+            mixedJ.push_back(name);
+            mixedE.push_back(name);
+        }
     }
     if (plansJ.empty()) {
         out.japanese += "条件は試行ごとに実験者が設定した。";
         out.english += " The experimenter set each trial's condition.";
     } else {
-        out.japanese += "試行の順序は" + joined(plansJ, "、") + "に従って無作為化した。";
-        out.english += " The order of trials was randomised by " + joined(plansE, "; ") + ".";
+        out.japanese += "試行の順序は" + listed(plansJ, "、", "、") + "に従って無作為化した。";
+        out.english += " The order of trials was randomised by " + listed(plansE, ", ", " and ") + ".";
+    }
+    if (!mixedJ.empty()) {
+        out.japanese += "計画 " + listed(mixedJ, "、", "、") + " では、すべての方法と条件の試行を一つの無作為な順序に混ぜて示した。";
+        out.english += std::string(" Within ") + (mixedE.size() == 1 ? "the plan " : "the plans ") +
+                       listed(mixedE, ", ", " and ") +
+                       " the trials of every method and condition were interleaved in one random order.";
     }
     if (!practiceTrials.empty()) {
         // Per participant: the same number for each, else its range.
@@ -792,8 +841,11 @@ Both procedure(const Facts& all, const std::vector<Trial>& practiceTrials, const
             out.japanese += "休憩は設けなかった。";
             out.english += " There were no breaks.";
         } else {
-            out.japanese += joined(breaks, "、") + " 試行ごとに休憩を設けた（Space キーで再開）。";
-            out.english += " A break followed every " + joined(breaks, ", ") + " trials (Space went on).";
+            out.japanese += "計画の試行（練習を含み、中断して再開したときも通して数える）の " + joined(breaks, "、") +
+                            " 試行ごとに休憩を設けた（Space キーで再開）。";
+            out.english += " A break followed every " + joined(breaks, ", ") +
+                           " trials of the plan, counted on across an interrupted and resumed session and "
+                           "practice included (Space went on).";
         }
     }
     return out;

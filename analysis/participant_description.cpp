@@ -14,6 +14,7 @@ ParticipantsDescription describeParticipants(const std::vector<ParticipantsTable
     const std::set<std::string> wanted(participants.begin(), participants.end());
     // Each participant's first row, as field name to answer.
     std::map<std::string, std::map<std::string, std::string>> answers;
+    int consented = 0;
     std::vector<std::string> fieldOrder;
     for (const auto& table : tables) {
         for (const auto& name : table.fields)
@@ -23,12 +24,14 @@ ParticipantsDescription describeParticipants(const std::vector<ParticipantsTable
             if (!wanted.count(row.participant) || answers.count(row.participant))
                 continue;
             auto& own = answers[row.participant];
+            consented += row.consented;
             for (std::size_t i = 0; i < table.fields.size() && i < row.answers.size(); ++i)
                 own[table.fields[i]] = row.answers[i];
         }
     }
     ParticipantsDescription d;
     d.participants = int(answers.size());
+    d.consented = consented;
     for (const auto& name : fieldOrder) {
         FieldDescription f;
         f.name = name;
@@ -141,6 +144,15 @@ Words participantsSentence(int n, const ParticipantsDescription& d)
     if (d.participants > 0 && d.participants < n) {
         w.japanese += "参加者票は " + std::to_string(d.participants) + " 名分ある。";
         w.english += " The participant form is on record for " + std::to_string(d.participants) + " of them.";
+    }
+    if (d.consented > 0 && d.consented == n) {
+        w.japanese += std::string(n == 1 ? "参加者は" : "全員が") + "試行の前に画面上で説明を読み、参加に同意した。";
+        w.english += std::string(n == 1 ? " The participant" : " All participants") +
+                     " read the information on screen and gave consent before the trials.";
+    } else if (d.consented > 0) {
+        w.japanese += std::to_string(d.consented) + " 名は試行の前に画面上で参加に同意した（ほかの参加者の同意は記録にない）。";
+        w.english += " " + std::to_string(d.consented) + " of them gave consent on screen before the trials (the "
+                     "others' consent is not on record).";
     }
     return w;
 }

@@ -26,6 +26,7 @@ struct FieldDescription {
 
 struct ParticipantsDescription {
     int participants = 0;  // with a row in a participants file
+    int consented = 0;     // of them, those whose row records the consent given on screen
     std::vector<FieldDescription> fields;
 };
 
@@ -33,7 +34,8 @@ struct ParticipantsDescription {
 ParticipantsDescription describeParticipants(const std::vector<ParticipantsTable>& tables,
                                              const std::vector<std::string>& participants);
 
-// The methods text's sentence for n participants: their number, women (and men, others) and age.
+// The methods text's sentence for n participants: their number, women (and men, others) and age,
+// and the consent given on screen where the rows record it.
 Words participantsSentence(int n, const ParticipantsDescription& description);
 
 }  // namespace yabane

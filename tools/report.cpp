@@ -566,7 +566,7 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
     const std::vector<Anova> designs = anovasByDesign(participants, settings.between ? &*settings.between : nullptr);
     const std::vector<PairwiseComparison> pairs = pairwiseComparisons(designs, participants);
     const MethodsText methods = methodsText(input.trials, {input.practice, input.voided, input.participantsFiles,
-                                                           exclusionsWords(settings.exclusions, input.exclusions),
+                                                           exclusionsWords(toldOf(settings.exclusions, input.trials, input.exclusions), input.exclusions),
                                                            unfittedCellsWords(participants)});
     // Each table moved in, never copied: long.csv of a million trials is a hundred megabytes.
     std::vector<OutputFile> files;
@@ -762,7 +762,7 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
 
     if (settings.exclusions.applied.any()) {
         page += "<h2>" + say(lang, {"除外", "Exclusions"}) + "</h2>\n<p>" +
-                escaped(exclusionsWords(settings.exclusions, input.exclusions).in(lang)) + "</p>\n";
+                escaped(exclusionsWords(toldOf(settings.exclusions, input.trials, input.exclusions), input.exclusions).in(lang)) + "</p>\n";
         if (!input.exclusions.empty()) {
             page += "<table>\n" +
                     row({say(lang, {"参加者", "Participant"}), say(lang, {"セッション", "Session"}),

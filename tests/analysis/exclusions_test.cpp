@@ -203,5 +203,25 @@ TEST(Exclusions, TheDeclaredRulesApplyAndTheAddedOnesAreSaidAsAdded)
     EXPECT_EQ(exclusionsWords(decideExclusions({}, {}, false), {}).english, "");
 }
 
+// Adjustments alone (--only method=adjustment) under a plan's answer-time rules: the rules that
+// could leave nothing out are not told ("0 forced-choice trials"); one that did is.
+TEST(Exclusions, ARuleForTrialsTheAnalysisHasNoneOfIsNotTold)
+{
+    ExclusionRules plan;
+    plan.rtMaxMs = 3000;
+    plan.outlierMad = 3;
+    const ExclusionDecision d = decideExclusions(plan, {}, false);
+    const std::vector<Trial> adjusted{adjustment("P1", 1, 150), adjustment("P1", 2, 152)};
+    EXPECT_EQ(exclusionsWords(toldOf(d, adjusted, {}), {}).english,
+              " By rules the plan declared before the data were collected, 0 adjustment trials whose comparison "
+              "length lay more than 3 MADs (median absolute deviations scaled by 1.4826) from the median of its "
+              "participant and condition were left out.");
+    const std::vector<Exclusion> slow{{"P1", "s1", 3, "rt-max", "3100"}};
+    EXPECT_NE(exclusionsWords(toldOf(d, adjusted, slow), slow).english.find("1 forced-choice trial answered slower"),
+              std::string::npos);
+    const std::vector<Trial> both{adjustment("P1", 1, 150), choice("P1", 2, 500)};
+    EXPECT_NE(exclusionsWords(toldOf(d, both, {}), {}).english.find("0 forced-choice trials"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace yabane

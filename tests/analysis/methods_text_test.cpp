@@ -76,7 +76,7 @@ TEST(MethodsText, TheWholeTextOfAFixedSession)
         "試行の順序は計画 angles.csv（シード 12345、SHA-256 の先頭 0f1e2d3c4b5a6978）に従って無作為化した。"
         "本試行の前に練習試行を参加者 1 名あたり 2 試行行った。"
         "各試行の前に周囲だけの画面を 500 ms 示した。"
-        "12 試行ごとに休憩を設けた（Space キーで再開）。\n\n"
+        "計画の試行（練習を含み、中断して再開したときも通して数える）の 12 試行ごとに休憩を設けた（Space キーで再開）。\n\n"
         "【参加者】参加者は 2 名であった。\n\n"
         "【データ】分析には 24 試行を用いた（実験者が取り消してやり直した 1 試行と練習試行は除いた）。"
         "従属変数は錯視量で、確定時の比較刺激の長さ（主観的等価点、PSE）から主線の長さを引き、主線の長さに対する百分率"
@@ -107,10 +107,11 @@ TEST(MethodsText, TheWholeTextOfAFixedSession)
                          " The comparison started 30 px shorter than the main line (ascending series, "
                          "12 trials) or longer (descending series, 12 trials), as many of each."
                          " Each participant was measured twice in each of 6 conditions."
-                         " The order of trials was randomised by the plan angles.csv (seed 12345, "
+                         " The order of trials was randomised by the plan angles.csv (seed 12345; "
                          "SHA-256 starting 0f1e2d3c4b5a6978). Before the measured trials each "
                          "participant had 2 practice trials. Each trial was preceded by the surround alone for 500 "
-                         "ms. A break followed every 12 trials (Space went on).\n\n"
+                         "ms. A break followed every 12 trials of the plan, counted on across an interrupted and "
+                         "resumed session and practice included (Space went on).\n\n"
                          "Participants. There were 2 participants.\n\n"
                          "Data. The analysis used 24 trials (1 trial voided by the experimenter "
                          "and run again and the practice trials left out). The dependent measure "
@@ -389,6 +390,35 @@ TEST(MethodsText, EachSettingsScreensAndFramesAreToldApart)
           "HDMI-1 1920x1080 で表示した。",
           "実験室（デスクトップ）の参加者画面では時間をフレームで数えた。"})
         EXPECT_NE(m.japanese.find(sentence), std::string::npos) << sentence << "\n" << m.japanese;
+}
+
+// A plan of two methods ran them in one random order, and says so; its two seeds are one plan's.
+TEST(MethodsText, APlanOfSeveralMethodsIsToldAsInterleavedAndNamedOnce)
+{
+    std::vector<Trial> trials;
+    for (int i = 0; i < 4; ++i) {
+        Trial t = four_participants::trial(i < 2 ? "P1" : "P2", four_participants::condition(fkInward, 30), csSmaller,
+                                           150);
+        t.plan = "mixed.csv";
+        t.seed = i < 2 ? 3 : 7;
+        t.planSha256 = "c725d8aaec0e8d5a";
+        if (i % 2 == 1) {
+            t.method = Method::Constant;
+            t.level = 150;
+            t.comparisonLonger = true;
+            t.rule = "levels=150 repetitions=1";
+        }
+        trials.push_back(t);
+    }
+    const MethodsText m = methodsText(trials);
+    EXPECT_NE(m.english.find(" The order of trials was randomised by the plan mixed.csv (seeds 3 and 7; SHA-256 "
+                             "starting c725d8aaec0e8d5a). Within the plan mixed.csv the trials of every method and "
+                             "condition were interleaved in one random order."),
+              std::string::npos)
+        << m.english;
+    EXPECT_NE(m.japanese.find("計画 mixed.csv では、すべての方法と条件の試行を一つの無作為な順序に混ぜて示した。"),
+              std::string::npos)
+        << m.japanese;
 }
 
 }  // namespace

@@ -47,8 +47,21 @@ TEST(ParticipantDescription, TheSentenceOfTheMethodsText)
 {
     const ParticipantsDescription d = describeParticipants({table()}, {"P1", "P2", "P3", "P4", "P5"});
     const Words w = participantsSentence(5, d);
-    EXPECT_EQ(w.japanese, "参加者は 5 名（女性 3 名，男性 2 名，平均年齢 21.2 歳，SD 1.9，範囲 19–24）であった。");
-    EXPECT_EQ(w.english, "There were 5 participants (3 women, 2 men; mean age 21.2 years, SD 1.9, range 19–24).");
+    EXPECT_EQ(w.japanese, "参加者は 5 名（女性 3 名，男性 2 名，平均年齢 21.2 歳，SD 1.9，範囲 19–24）であった。"
+                          "全員が試行の前に画面上で説明を読み、参加に同意した。");
+    EXPECT_EQ(w.english, "There were 5 participants (3 women, 2 men; mean age 21.2 years, SD 1.9, range 19–24). All "
+                         "participants read the information on screen and gave consent before the trials.");
+    // Consent on record for some: said as such; for none (no consent screen): nothing.
+    ParticipantsTable some = table();
+    some.rows[0].consented = false;
+    EXPECT_NE(participantsSentence(5, describeParticipants({some}, {"P1", "P2", "P3", "P4", "P5"}))
+                  .english.find(" 4 of them gave consent on screen before the trials (the others' consent is not on "
+                                "record)."),
+              std::string::npos);
+    for (auto& row : some.rows)
+        row.consented = false;
+    EXPECT_EQ(participantsSentence(5, describeParticipants({some}, {"P1", "P2", "P3", "P4", "P5"})).english.find("consent"),
+              std::string::npos);
 
     // Six analysed, five on record: said so; none on record: the number alone.
     const Words more = participantsSentence(6, describeParticipants({table()}, {"P1", "P2", "P3", "P4", "P5", "P6"}));
