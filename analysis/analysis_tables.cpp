@@ -15,7 +15,7 @@ constexpr int kDecimals = 4;
 
 std::string number(const std::optional<double>& v)
 {
-    return fixedDecimal(v, kDecimals);
+    return shownDecimal(v, kDecimals);
 }
 
 // Appends one of a table's count rows; after the first, room for every row at once from its size

@@ -48,7 +48,7 @@ void DataTable::setRows(const QList<QStringList>& rows)
 
 QString DataTable::decimal(const std::optional<double>& value, int decimals)
 {
-    return QString::fromStdString(yabane::fixedDecimal(value, decimals));
+    return QString::fromStdString(yabane::shownDecimal(value, decimals));
 }
 
 int DataTable::wholeWidth(const QStringList& sampleRow)

@@ -77,6 +77,19 @@ std::string fixedDecimal(const std::optional<double>& value, int decimals)
     return value ? fixedDecimal(*value, decimals) : std::string();
 }
 
+std::string shownDecimal(double value, int decimals)
+{
+    std::string text = fixedDecimal(value, decimals);
+    if (text.starts_with('-') && text.find_first_not_of("0.", 1) == std::string::npos)
+        text.erase(0, 1);
+    return text;
+}
+
+std::string shownDecimal(const std::optional<double>& value, int decimals)
+{
+    return value ? shownDecimal(*value, decimals) : std::string();
+}
+
 namespace {
 
 // Most cells are short plain decimals ("573.0", "-8.6667"). Where the digits make an integer m of

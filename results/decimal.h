@@ -15,6 +15,10 @@ namespace yabane {
 
 std::string fixedDecimal(double value, int decimals);
 std::string fixedDecimal(const std::optional<double>& value, int decimals);
+// As fixedDecimal, for a table or page a reader reads: a value that rounds to zero is "0.00", not
+// "-0.00".
+std::string shownDecimal(double value, int decimals);
+std::string shownDecimal(const std::optional<double>& value, int decimals);
 
 // The same with no trailing zeros, nor a point left alone: 102.5 at 3 decimals is "102.5", 22 is
 // "22" (a value the experimenter typed, a rule's bound).

@@ -431,7 +431,7 @@ std::string base64(const std::string& bytes)
 
 std::string rounded(const std::optional<double>& v, int decimals = 2)
 {
-    return v ? fixedDecimal(*v, decimals) : "–";
+    return v ? shownDecimal(*v, decimals) : "–";
 }
 
 std::string pText(const std::optional<double>& p)
@@ -500,7 +500,7 @@ std::string interval(const std::optional<Interval>& i)
 {
     if (!i)
         return "–";
-    return "[" + fixedDecimal(i->low, 2) + ", " + fixedDecimal(i->high, 2) + "]";
+    return "[" + shownDecimal(i->low, 2) + ", " + shownDecimal(i->high, 2) + "]";
 }
 
 // Each participant's figures are named by the participant: "figure-participant-P01". What a
@@ -667,10 +667,10 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
         for (const auto& g : rows) {
             page += row({label(g.condition, g.method), std::to_string(g.errorPercent.n), rounded(g.errorPercent.mean),
                          rounded(g.errorPercent.sd), rounded(g.errorPercent.se), interval(g.errorInterval),
-                         g.errorTest ? fixedDecimal(g.errorTest->t, 2) : "–",
+                         g.errorTest ? shownDecimal(g.errorTest->t, 2) : "–",
                          g.errorTest ? std::to_string(g.errorTest->df) : "–",
                          pText(g.errorTest ? std::optional(g.errorTest->p) : std::nullopt), pText(g.holmP),
-                         g.errorTest ? fixedDecimal(g.errorTest->dz, 2) : "–", rounded(g.pse.mean),
+                         g.errorTest ? shownDecimal(g.errorTest->dz, 2) : "–", rounded(g.pse.mean),
                          interval(g.pseInterval)});
         }
         page += "</table>\n";
@@ -753,9 +753,9 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
                                            : std::string();
             page +=
                 row({escaped(factorName(f) + design), escaped(levelText(f, c.first) + " − " + levelText(f, c.second)),
-                     rounded(c.difference.mean), interval(c.interval), c.test ? fixedDecimal(c.test->t, 2) : "–",
+                     rounded(c.difference.mean), interval(c.interval), c.test ? shownDecimal(c.test->t, 2) : "–",
                      c.test ? std::to_string(c.test->df) : "–", pText(c.test ? std::optional(c.test->p) : std::nullopt),
-                     pText(c.holmP), c.test ? fixedDecimal(c.test->dz, 2) : "–"});
+                     pText(c.holmP), c.test ? shownDecimal(c.test->dz, 2) : "–"});
         }
         page += "</table>\n";
     }
@@ -848,7 +848,7 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
             for (double e : p.trackEstimates) {
                 if (!tracks.empty())
                     tracks += "; ";
-                tracks += fixedDecimal(e, 2);
+                tracks += shownDecimal(e, 2);
             }
             cells.push_back(tracks.empty() ? "–" : tracks);
             page += row(cells);

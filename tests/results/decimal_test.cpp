@@ -31,6 +31,11 @@ TEST(Decimal, WritesFixedNotationCorrectlyRounded)
     for (const auto& row : rows)
         EXPECT_EQ(fixedDecimal(row.value, row.decimals), row.text) << row.text;
     EXPECT_EQ(fixedDecimal(std::optional<double>{}, 2), "");
+    // Shown to a reader, what rounds to zero has no sign; the rest is as written.
+    EXPECT_EQ(shownDecimal(-0.0, 1), "0.0");
+    EXPECT_EQ(shownDecimal(-0.004, 2), "0.00");
+    EXPECT_EQ(shownDecimal(-0.005001, 2), "-0.01");
+    EXPECT_EQ(shownDecimal(-1.0 / 3, 3), "-0.333");
 }
 
 // The writer works in integers where the value's binary fraction fits 128 bits and leaves the rest
