@@ -103,10 +103,14 @@ FigureData participantFigure(const std::vector<ParticipantCondition>& rows, Erro
             continue;
         const double length = p.condition.field(IntegerField::RegionLength);
         FigurePoint point{angleOf(p.condition), *p.constantErrorPercent, std::nullopt, std::nullopt};
-        if (p.fit && p.fit->pseInterval)
+        // A PSE that is the fit's 50 % point has the fit's interval; a track's estimate (a
+        // staircase's, QUEST's) has none of its own, and no bar.
+        const ChoiceAnalysis* unit = choiceAnalysis(p.method);
+        const bool track = unit && unit->tracked();
+        if (!track && p.fit && p.fit->pseInterval)
             point.interval = Interval{(p.fit->pseInterval->low - length) / length * 100,
                                       (p.fit->pseInterval->high - length) / length * 100};
-        else
+        else if (!track)
             point.bar = barOf(bars, p.pse.n, p.pse.se ? std::optional(*p.pse.se / length * 100) : std::nullopt);
         builder.add(p.condition, point, {}, p.method);
     }

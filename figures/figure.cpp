@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <qcustomplot.h>
 
 #include "base/error.h"
@@ -34,6 +35,23 @@ KindStyle styleOf(int kind)
     default:
         return {QColor(0x59, 0x59, 0x59), QCPScatterStyle::ssCross, false, Qt::SolidLine};
     }
+}
+
+// Where a figure shows several methods, each has its own colour and marker (Okabe and Ito's
+// palette again, a shape each), and the kinds are told apart by the fill and the line.
+KindStyle methodStyle(Method method)
+{
+    switch (method) {
+    case Method::Adjustment:
+        return {QColor(0x00, 0x72, 0xB2), QCPScatterStyle::ssDisc, true, Qt::SolidLine};
+    case Method::Constant:
+        return {QColor(0xD5, 0x5E, 0x00), QCPScatterStyle::ssSquare, true, Qt::SolidLine};
+    case Method::Staircase:
+        return {QColor(0x00, 0x9E, 0x73), QCPScatterStyle::ssTriangle, true, Qt::SolidLine};
+    case Method::Quest:
+        return {QColor(0xCC, 0x79, 0xA7), QCPScatterStyle::ssDiamond, true, Qt::SolidLine};
+    }
+    return {QColor(0x59, 0x59, 0x59), QCPScatterStyle::ssCross, false, Qt::SolidLine};
 }
 
 Qt::PenStyle variantLine(Qt::PenStyle kindLine, int variant)
@@ -119,10 +137,33 @@ double layOut(QCustomPlot& plot, const QFont& font, const QString& note)
 
 }  // namespace
 
+// Series that share an angle are set apart side by side (dodged) so that neither hides the
+// other's point or bar, each by a step of at most 2° (and half an angle's gap shared among them);
+// the participants' points go with their series, and the note says so.
+double dodgeStep(const FigureData& data)
+{
+    std::map<double, int> sharing;
+    for (const auto& s : data.series)
+        for (const auto& p : s.points)
+            ++sharing[p.angle];
+    double spacing = INFINITY;
+    for (auto a = sharing.begin(); a != sharing.end() && std::next(a) != sharing.end(); ++a)
+        spacing = std::min(spacing, std::next(a)->first - a->first);
+    const bool dodged = std::any_of(sharing.begin(), sharing.end(), [](const auto& a) { return a.second > 1; });
+    return dodged ? std::min(2.0, (std::isfinite(spacing) ? spacing : 10.0) * 0.5 / double(data.series.size())) : 0;
+}
+
 void drawFigure(QCustomPlot& plot, const FigureData& data, const QFont& font, Language language)
 {
     const Labels labels = labelsOf(language, data.bars);
-    const double unit = layOut(plot, font, labels.note);  // pens and markers grow with the text
+    const double step = dodgeStep(data);
+    const double widest = step * double(data.series.size() - 1) / 2;
+    const QString dodge =
+        step <= 0 ? QString()
+        : language == Language::Japanese
+            ? QString::fromUtf8("。同じ角度の系列は見分けられるよう最大 ±%1° ずらした").arg(widest, 0, 'f', 1)
+            : QStringLiteral("; series at one angle are set apart by up to ±%1° to be seen").arg(widest, 0, 'f', 1);
+    const double unit = layOut(plot, font, labels.note + dodge);  // pens and markers grow with the text
     plot.xAxis->setLabel(labels.x);
     plot.yAxis->setLabel(labels.y);
 
@@ -140,25 +181,37 @@ void drawFigure(QCustomPlot& plot, const FigureData& data, const QFont& font, La
         if (!ticks.contains(p.angle))
             ticks << p.angle;
     };
-    // Series that share an angle are set apart side by side (dodged) so that neither hides the
-    // other's point or bar; the ticks stay at the angles.
-    std::map<double, int> sharing;
+    // The ticks stay at the angles. Each series' shift, and the participants' points of the series with it.
+    const auto same = [](const FigureSeries& a, const FigureSeries& b) {
+        return a.kind == b.kind && a.method == b.method && a.fields == b.fields;
+    };
+    const auto shiftOf = [&](const FigureSeries& s) {
+        for (std::size_t i = 0; i < data.series.size(); ++i)
+            if (same(data.series[i], s))
+                return step * (double(i) - double(data.series.size() - 1) / 2);
+        return 0.0;
+    };
+    std::set<Method> methods;
     for (const auto& s : data.series)
-        for (const auto& p : s.points)
-            ++sharing[p.angle];
-    double spacing = INFINITY;
-    for (auto a = sharing.begin(); a != sharing.end() && std::next(a) != sharing.end(); ++a)
-        spacing = std::min(spacing, std::next(a)->first - a->first);
-    const bool dodged = std::any_of(sharing.begin(), sharing.end(), [](const auto& a) { return a.second > 1; });
-    const double step =
-        dodged ? std::min(2.0, (std::isfinite(spacing) ? spacing : 10.0) * 0.5 / double(data.series.size())) : 0;
+        methods.insert(s.method);
+    const bool byMethod = methods.size() > 1;
+    // The kind's style, or, among several methods, the method's with the kind's fill and line.
+    const auto styleFor = [&](const FigureSeries& s) {
+        if (!byMethod)
+            return styleOf(s.kind);
+        KindStyle style = methodStyle(s.method);
+        style.filled = styleOf(s.kind).filled;
+        style.line = styleOf(s.kind).line;
+        return style;
+    };
     bool intervals = false;
     for (const auto& s : data.background) {
-        QColor colour = styleOf(s.kind).colour;
+        QColor colour = styleFor(s).colour;
         colour.setAlpha(90);
+        const double shift = shiftOf(s);
         QVector<double> x, y;
         for (const auto& p : s.points) {
-            x << p.angle;
+            x << p.angle + shift;
             y << p.error;
             extend(p);
         }
@@ -170,11 +223,12 @@ void drawFigure(QCustomPlot& plot, const FigureData& data, const QFont& font, La
     }
     // The bars on a layer of their own above the points, so that a short bar is not hidden under
     // its marker.
-    plot.addLayer(QStringLiteral("bars"), plot.layer(QStringLiteral("main")), QCustomPlot::limAbove);
+    if (!plot.layer(QStringLiteral("bars")))
+        plot.addLayer(QStringLiteral("bars"), plot.layer(QStringLiteral("main")), QCustomPlot::limAbove);
     for (std::size_t i = 0; i < data.series.size(); ++i) {
         const FigureSeries& s = data.series[i];
-        const KindStyle style = styleOf(s.kind);
-        const double shift = step * (double(i) - double(data.series.size() - 1) / 2);
+        const KindStyle style = styleFor(s);
+        const double shift = shiftOf(s);
         QVector<double> x, y, below, above;
         for (const auto& p : s.points) {
             x << p.angle + shift;
@@ -187,9 +241,11 @@ void drawFigure(QCustomPlot& plot, const FigureData& data, const QFont& font, La
         QCPGraph* g = plot.addGraph();
         g->setName(seriesName(s, language));
         g->setData(x, y, true);
-        g->setPen(QPen(style.colour, 1.2 * unit, variantLine(style.line, s.variant)));
-        // A kind's second series (another method, another field's value) has the other fill.
-        const bool filled = s.variant % 2 ? !style.filled : style.filled;
+        g->setPen(QPen(style.colour, 1.2 * unit, variantLine(style.line, byMethod ? 0 : s.variant)));
+        // A kind's second series (another field's value; another method where the methods have
+        // no style of their own) has the other fill.
+        const int variant = byMethod ? 0 : s.variant;
+        const bool filled = variant % 2 ? !style.filled : style.filled;
         g->setScatterStyle(QCPScatterStyle(style.shape, QPen(style.colour, 1.2 * unit),
                                            filled ? QBrush(style.colour) : QBrush(Qt::white), 6 * unit));
         auto* bars = new QCPErrorBars(plot.xAxis, plot.yAxis);
@@ -203,8 +259,10 @@ void drawFigure(QCustomPlot& plot, const FigureData& data, const QFont& font, La
     // The last legend entry names the bars.
     auto* key = new QCPErrorBars(plot.xAxis, plot.yAxis);
     key->setName(intervals ? labels.bars + (language == Language::Japanese
-                                                ? QString::fromUtf8("（強制選択の PSE は 95 % ブートストラップ区間）")
-                                                : QStringLiteral(" (forced-choice PSEs: 95 % bootstrap interval)"))
+                                                ? QString::fromUtf8("（恒常法の PSE は 95 % ブートストラップ区間、"
+                                                                    "階段法と QUEST の推定値は誤差棒なし）")
+                                                : QStringLiteral(" (constant-stimuli PSEs: 95 % bootstrap interval; "
+                                                                 "staircase and QUEST estimates: none)"))
                            : labels.bars);
     key->setPen(QPen(Qt::black, unit));
     key->setWhiskerWidth(5 * unit);

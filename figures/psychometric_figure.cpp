@@ -132,7 +132,9 @@ void drawTracks(QCustomPlot& plot, const TrackFigure& figure, const QFont& font,
         r->setLineStyle(QCPGraph::lsNone);
         r->setScatterStyle(
             QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(colours[t % 2], unit), Qt::NoBrush, 8 * unit));
-        t == 0 ? r->setName(say(language, "反転", "Reversal")) : void(r->removeFromLegend());
+        // QUEST's one track has no reversals to name.
+        t == 0 && tracks[t].staircase != "" ? r->setName(say(language, "反転", "Reversal"))
+                                            : void(r->removeFromLegend());
     }
     bool named = false;
     for (std::size_t t = 0; t < tracks.size(); ++t) {

@@ -60,19 +60,23 @@ TEST(Figure, AForcedChoiceSeriesNamesItsMethod)
         drawFigure(plot, data, printFont(10), language);
         QCPGraph* staircase = graphNamed(plot, QString::fromUtf8(name));
         ASSERT_TRUE(staircase) << name;
-        EXPECT_EQ(staircase->pen().color(), QColor(0x00, 0x72, 0xB2));  // the inward kind's
+        // Among several methods, the staircase's own colour and marker.
+        EXPECT_EQ(staircase->pen().color(), QColor(0x00, 0x9E, 0x73));
+        EXPECT_EQ(staircase->scatterStyle().shape(), QCPScatterStyle::ssTriangle);
         EXPECT_TRUE(graphNamed(plot, language == Language::Japanese ? QString::fromUtf8("内向図形") : "Inward"));
     }
 }
 
-// Two series at one angle stand side by side with the tick at the angle; the second series of a
-// kind has the other fill and line; a forced choice's PSE carries its bootstrap interval, as the
-// legend says; the bars lie above the points.
+// Two series at one angle stand side by side with the tick at the angle, each participant's points
+// beside their series', and the note says how far; two methods have each their own colour and
+// marker; a constant-stimuli PSE carries its bootstrap interval, as the legend says; the bars lie
+// above the points.
 TEST(Figure, SeriesThatShareAnAngleAreSetApartAndIntervalsAreDrawnAsTheyAre)
 {
     FigureData data;
     data.series = {FigureSeries{fkInward, Method::Adjustment, "", 0, {{30, 5, 1, std::nullopt}}},
                    FigureSeries{fkInward, Method::Constant, "", 1, {{30, 6, std::nullopt, Interval{2, 11}}}}};
+    data.background = {FigureSeries{fkInward, Method::Constant, "", 0, {{30, 7, std::nullopt, std::nullopt}}}};
     QCustomPlot plot;
     drawFigure(plot, data, printFont(10), Language::English);
     QCPGraph* adjusted = graphNamed(plot, "Inward");
@@ -83,8 +87,19 @@ TEST(Figure, SeriesThatShareAnAngleAreSetApartAndIntervalsAreDrawnAsTheyAre)
     EXPECT_GT(right, 30);
     EXPECT_DOUBLE_EQ(left + right, 60);
     EXPECT_EQ(plot.xAxis->tickVector(), QVector<double>{30});
-    EXPECT_NE(adjusted->scatterStyle().brush().color(), chosen->scatterStyle().brush().color());
-    EXPECT_NE(adjusted->pen().style(), chosen->pen().style());
+    EXPECT_NE(adjusted->pen().color(), chosen->pen().color());
+    EXPECT_NE(adjusted->scatterStyle().shape(), chosen->scatterStyle().shape());
+    // The participant's constant-stimuli point stands where its series' does.
+    bool beside = false;
+    for (int i = 0; i < plot.graphCount(); ++i)
+        if (!plot.graph(i)->data()->isEmpty() && plot.graph(i)->data()->begin()->value == 7)
+            beside = plot.graph(i)->data()->begin()->key == right;
+    EXPECT_TRUE(beside);
+    bool said = false;
+    for (int i = 0; i < plot.plotLayout()->elementCount(); ++i)
+        if (auto* text = qobject_cast<QCPTextElement*>(plot.plotLayout()->elementAt(i)))
+            said = said || text->text().contains(QStringLiteral("set apart by up to ±%1°").arg(right - 30, 0, 'f', 1));
+    EXPECT_TRUE(said);
     std::vector<QCPErrorBars*> bars;
     for (int i = 0; i < plot.plottableCount(); ++i)
         if (auto* b = qobject_cast<QCPErrorBars*>(plot.plottable(i)); b && b->dataPlottable() == chosen)
@@ -190,6 +205,23 @@ TEST(Figure, PdfIsAPageOfThePrintSize)
     const QByteArray pdf = figurePdf(twoKinds(), Language::English, {});
     EXPECT_TRUE(pdf.startsWith("%PDF-"));
     EXPECT_TRUE(pdf.contains("/MediaBox [0 0 454.000000 283.000000]"));
+}
+
+// The window redraws its figure on the same plot: no plotting call warns ("A layer exists
+// already").
+TEST(Figure, DrawingAgainOnThePlotWarnsOfNothing)
+{
+    static std::vector<QString> warnings;
+    warnings.clear();
+    const QtMessageHandler before = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings.push_back(text); });
+    FigureData data;
+    data.series = {FigureSeries{fkInward, Method::Adjustment, "", 0, {{30, 5, 1, std::nullopt}}}};
+    QCustomPlot plot;
+    for (int i = 0; i < 3; ++i)
+        drawFigure(plot, data, printFont(10), Language::English);
+    qInstallMessageHandler(before);
+    EXPECT_TRUE(warnings.empty()) << warnings.front().toStdString();
 }
 
 }  // namespace
