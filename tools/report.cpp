@@ -449,6 +449,36 @@ std::string kindName(int kind, Language language)
     return std::string(language == Language::Japanese ? words->japanese : words->english);
 }
 
+// A factor as the page names it: its words in the page's language ("矢羽の角度", "fin angle").
+std::string factorLabel(const AnovaFactor& factor, Language language)
+{
+    if (factor.method)
+        return language == Language::Japanese ? "測定法" : "method";
+    if (!factor.field)
+        return language == Language::Japanese ? "図形の種類" : "figure kind";
+    const FieldWords& words = fieldWords(*factor.field);
+    return std::string(language == Language::Japanese ? words.japanese : words.english);
+}
+
+// An effect as the page names it: "図形の種類 × 矢羽の角度", the between factor by its name.
+std::string effectLabel(const Anova& anova, const AnovaEffect& effect, Language language)
+{
+    std::string out = effect.between ? anova.betweenName : std::string();
+    for (std::size_t f : effect.factors)
+        out += (out.empty() ? "" : " × ") + factorLabel(anova.factors[f], language);
+    return out;
+}
+
+// A factor's level as the page names it: a kind's or method's words, a field's value with its unit.
+std::string levelLabel(const AnovaFactor& factor, std::int32_t level, Language language)
+{
+    if (factor.method)
+        return methodWords(static_cast<Method>(level)).in(language);
+    if (!factor.field)
+        return kindName(level, language);
+    return std::to_string(level) + std::string(fieldWords(*factor.field).unit);
+}
+
 class ConditionLabel {
 public:
     ConditionLabel(const std::vector<Condition>& conditions, Language language)
@@ -693,7 +723,7 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
                                        "Mauchly W", say(lang, {"Mauchly の p", "Mauchly p"})},
                                       "th");
             for (const auto& e : anova.effects)
-                page += row({escaped(effectName(anova, e)), std::to_string(e.df1), std::to_string(e.df2), rounded(e.f),
+                page += row({escaped(effectLabel(anova, e, lang)), std::to_string(e.df1), std::to_string(e.df2), rounded(e.f),
                              pText(e.p), rounded(e.partialEtaSquared, 3), rounded(e.generalizedEtaSquared, 3),
                              rounded(e.epsilon, 3), pText(e.correctedP), rounded(e.hfEpsilon, 3), pText(e.hfP),
                              rounded(e.mauchlyW, 3), pText(e.mauchlyP)});
@@ -711,7 +741,7 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
             }
             for (const auto& e : anova.effects)
                 if (e.notComputed)
-                    page += "<p>" + escaped(effectName(anova, e)) + say(lang, {"：", ": "}) +
+                    page += "<p>" + escaped(effectLabel(anova, e, lang)) + say(lang, {"：", ": "}) +
                             escaped(e.notComputed->in(lang)) + say(lang, {"。", "."}) + "</p>\n";
             break;
         case AnovaStatus::TooFewParticipants:
@@ -752,7 +782,8 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
                                            ? "（" + methodWords(*c.design->method).in(lang) + "）"
                                            : std::string();
             page +=
-                row({escaped(factorName(f) + design), escaped(levelText(f, c.first) + " − " + levelText(f, c.second)),
+                row({escaped(factorLabel(f, lang) + design),
+                     escaped(levelLabel(f, c.first, lang) + " − " + levelLabel(f, c.second, lang)),
                      rounded(c.difference.mean), interval(c.interval), c.test ? shownDecimal(c.test->t, 2) : "–",
                      c.test ? std::to_string(c.test->df) : "–", pText(c.test ? std::optional(c.test->p) : std::nullopt),
                      pText(c.holmP), c.test ? shownDecimal(c.test->dz, 2) : "–"});

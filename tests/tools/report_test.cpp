@@ -78,7 +78,14 @@ TEST_F(Report, AForeignFileIsRefusedByNameAndTheOthersAreReported)
                                                "long.csv", "wide.csv", "methods.txt", "report.html"}));
     const std::string& page = named(files, "report.html").bytes;
     EXPECT_NE(page.find("notes.csv"), std::string::npos);
-    EXPECT_NE(page.find("<td>figure-kind:fin-angle</td>"), std::string::npos);
+    // The effects and pairs in the page's language.
+    EXPECT_NE(page.find("<td>図形の種類 × 矢羽の角度</td>"), std::string::npos);
+    EXPECT_NE(page.find("<td>内向図形 − 外向図形</td>"), std::string::npos) << page;
+    Settings english;
+    english.language = Language::English;
+    const std::string& englishPage = named(reportFiles(input, english, {}), "report.html").bytes;
+    EXPECT_NE(englishPage.find("<td>figure kind × fin angle</td>"), std::string::npos);
+    EXPECT_NE(englishPage.find("<td>15° − 30°</td>"), std::string::npos);
 }
 
 TEST_F(Report, EachFigureIsWrittenInThreeFormatsAndEmbeddedInThePage)
