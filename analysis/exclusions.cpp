@@ -133,8 +133,7 @@ Excluded excludeTrials(std::vector<Trial> trials, const ExclusionRules& rules)
                 {trials[i].participant, trials[i].session, trials[i].number, "outlier-mad", value});
     }
     for (std::size_t i = 0; i < trials.size(); ++i)
-        if (!drop[i])
-            out.kept.push_back(std::move(trials[i]));
+        (drop[i] ? out.dropped : out.kept).push_back(std::move(trials[i]));
     return out;
 }
 

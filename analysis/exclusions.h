@@ -58,6 +58,7 @@ struct Exclusion {
 struct Excluded {
     std::vector<Trial> kept;
     std::vector<Exclusion> exclusions;
+    std::vector<Trial> dropped;  // the trial rules' (excludeTrials): the trials left out, in their order
 };
 
 // The rules a plan declared, as its trials record them (Trial::exclusions); none where none did.

@@ -156,13 +156,21 @@ PsychometricFigure psychometricFigure(const ParticipantCondition& row, const std
     return figure;
 }
 
-TrackFigure trackFigure(const ParticipantCondition& row, const std::vector<Trial>& trials)
+TrackFigure trackFigure(const ParticipantCondition& row, const std::vector<Trial>& trials,
+                        const std::vector<Trial>& excluded)
 {
     TrackFigure figure;
     const ChoiceAnalysis* unit = choiceAnalysis(row.method);
     if (!unit || !unit->tracked())
         return figure;
-    for (const auto& t : trialsOf(row, trials)) {
+    // The trials kept and those left out, in the order they were shown.
+    std::vector<std::pair<Trial, bool>> shown;
+    for (auto& t : trialsOf(row, trials))
+        shown.push_back({std::move(t), false});
+    for (auto& t : trialsOf(row, excluded))
+        shown.push_back({std::move(t), true});
+    std::stable_sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.first.number < b.first.number; });
+    for (const auto& [t, out] : shown) {
         if (!t.level)
             continue;
         const std::string id = unit->trackOf(t);
@@ -175,7 +183,9 @@ TrackFigure trackFigure(const ParticipantCondition& row, const std::vector<Trial
         }
         track->levels.push_back(*t.level);
         track->reversals.push_back(t.reversal.value_or(false));
-        track->estimate = unit->trackEstimate(t);
+        track->excluded.push_back(out);
+        if (!out)
+            track->estimate = unit->trackEstimate(t);
     }
     // From below first, whichever was shown first.
     std::stable_sort(figure.tracks.begin(), figure.tracks.end(), [](const auto& a, const auto& b) {

@@ -67,6 +67,7 @@ struct StaircaseTrack {
     std::string staircase;  // kStaircaseBelow or kStaircaseAbove; empty for QUEST's one track
     std::vector<std::int32_t> levels;
     std::vector<bool> reversals;     // the same length
+    std::vector<bool> excluded;      // the same length: a trial an exclusion left out (drawn hollow)
     std::optional<double> estimate;  // the track's last recorded estimate
 };
 
@@ -86,6 +87,8 @@ FigureData pooledFigure(const std::vector<ConditionSummary>& summary, ErrorBars 
 // The figures of one forced-choice row of the summary, from the trials it was summarised from (any
 // others are passed over). The fit is the row's own. A constant-stimuli row has no tracks.
 PsychometricFigure psychometricFigure(const ParticipantCondition& row, const std::vector<Trial>& trials);
-TrackFigure trackFigure(const ParticipantCondition& row, const std::vector<Trial>& trials);
+// excluded: the trials the exclusions left out, which stay in their tracks' places, marked.
+TrackFigure trackFigure(const ParticipantCondition& row, const std::vector<Trial>& trials,
+                        const std::vector<Trial>& excluded = {});
 
 }  // namespace yabane

@@ -106,6 +106,7 @@ void drawTracks(QCustomPlot& plot, const TrackFigure& figure, const QFont& font,
     }
     // The graphs in the legend's order: the tracks, then the marks they share, the reversals and
     // the estimates, each named once.
+    bool anyExcluded = false;
     for (std::size_t t = 0; t < tracks.size(); ++t) {
         QVector<double> x, y;
         for (std::size_t i = 0; i < tracks[t].levels.size(); ++i) {
@@ -116,6 +117,22 @@ void drawTracks(QCustomPlot& plot, const TrackFigure& figure, const QFont& font,
         g->setData(x, y, true);
         g->setPen(QPen(colours[t % 2], 1.2 * unit));
         g->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, colours[t % 2], colours[t % 2], 3 * unit));
+        // A trial an exclusion left out stays in its place, hollow.
+        QVector<double> xOut, yOut;
+        for (std::size_t i = 0; i < tracks[t].levels.size() && i < tracks[t].excluded.size(); ++i)
+            if (tracks[t].excluded[i]) {
+                xOut << double(i + 1);
+                yOut << tracks[t].levels[i];
+            }
+        if (!xOut.isEmpty()) {
+            QCPGraph* out = plot.addGraph();
+            out->setData(xOut, yOut, true);
+            out->setLineStyle(QCPGraph::lsNone);
+            out->setScatterStyle(
+                QCPScatterStyle(QCPScatterStyle::ssDisc, QPen(colours[t % 2], unit), Qt::white, 4 * unit));
+            anyExcluded ? void(out->removeFromLegend()) : out->setName(say(language, "除外した試行", "Excluded trial"));
+            anyExcluded = true;
+        }
         g->setName(tracks[t].staircase == kStaircaseBelow   ? say(language, "下から", "From below")
                    : tracks[t].staircase == kStaircaseAbove ? say(language, "上から", "From above")
                                                             : QStringLiteral("QUEST"));

@@ -127,6 +127,7 @@ void exclude(Input& input, const ExclusionRules& rules)
     Excluded byTrial = excludeTrials(std::move(input.trials), rules);
     input.exclusions = std::move(byTrial.exclusions);
     input.trials = std::move(byTrial.kept);
+    input.excluded = std::move(byTrial.dropped);
     if (rules.poorFit) {
         const auto summary = summarizeParticipants(input.trials);
         Excluded byFit = excludePoorFits(std::move(input.trials), summary);
@@ -659,7 +660,7 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
                 if (choiceAnalysis(p.method)->tracked())
                     figures.push_back({stem + "tracks-" + number,
                                        title + label(p.condition, p.method) + say(lang, {"、系列", ", tracks"}),
-                                       trackFigure(p, input.trials)});
+                                       trackFigure(p, input.trials, input.excluded)});
             }
         }
     }

@@ -35,8 +35,10 @@ struct Input {
     // The participants files (results/participants_file.h): the one beside each results file read,
     // and any named among the inputs, each once.
     std::vector<ParticipantsTable> participantsFiles;
-    // What the exclusions asked for took out (exclude), in their order.
+    // What the exclusions asked for took out (exclude), in their order, and the trials the trial
+    // rules left out (drawn hollow in a track's figure).
     std::vector<Exclusion> exclusions;
+    std::vector<Trial> excluded;
 };
 
 // The messages in the language given.

@@ -231,5 +231,27 @@ TEST(ForcedChoiceSummary, ACellWhoseAnswersSeparateIsBoundedNotEstimated)
     EXPECT_EQ(unfittedCellsWords(summarizeParticipants(constantTrials("P02"), 0)).english, "");
 }
 
+// A trial an exclusion left out stays in its track's place, marked, so the track does not jump
+// (142 to 138 with the 140 between them gone); the estimate is the last kept trial's.
+TEST(ForcedChoiceSummary, ATracksExcludedTrialsStayInPlaceMarked)
+{
+    std::vector<Trial> kept, excluded;
+    const int levels[] = {142, 140, 138, 139};
+    for (int i = 0; i < 4; ++i) {
+        Trial t = choice("P1", Method::Staircase, levels[i], i % 2 == 0);
+        t.number = i + 1;
+        t.staircase = "below";
+        t.staircaseEstimate = 150 + i;
+        (i == 1 ? excluded : kept).push_back(t);
+    }
+    const auto rows = summarizeParticipants(kept, 0);
+    ASSERT_EQ(rows.size(), 1u);
+    const TrackFigure figure = trackFigure(rows[0], kept, excluded);
+    ASSERT_EQ(figure.tracks.size(), 1u);
+    EXPECT_EQ(figure.tracks[0].levels, (std::vector<std::int32_t>{142, 140, 138, 139}));
+    EXPECT_EQ(figure.tracks[0].excluded, (std::vector<bool>{false, true, false, false}));
+    EXPECT_EQ(figure.tracks[0].estimate, 153);
+}
+
 }  // namespace
 }  // namespace yabane

@@ -83,7 +83,8 @@ TEST_F(Report, AForeignFileIsRefusedByNameAndTheOthersAreReported)
     EXPECT_NE(page.find("<td>内向図形 − 外向図形</td>"), std::string::npos) << page;
     Settings english;
     english.language = Language::English;
-    const std::string& englishPage = named(reportFiles(input, english, {}), "report.html").bytes;
+    const auto englishFiles = reportFiles(input, english, {});
+    const std::string& englishPage = named(englishFiles, "report.html").bytes;
     EXPECT_NE(englishPage.find("<td>figure kind × fin angle</td>"), std::string::npos);
     EXPECT_NE(englishPage.find("<td>15° − 30°</td>"), std::string::npos);
 }
