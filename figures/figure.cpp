@@ -42,8 +42,8 @@ KindStyle styleOf(int kind)
 KindStyle methodStyle(Method method)
 {
     switch (method) {
-    case Method::Adjustment:
-        return {QColor(0x00, 0x72, 0xB2), QCPScatterStyle::ssDisc, true, Qt::SolidLine};
+    case Method::Adjustment:  // a circle (not a disc, which ignores the fill) so that the kinds' fills show
+        return {QColor(0x00, 0x72, 0xB2), QCPScatterStyle::ssCircle, true, Qt::SolidLine};
     case Method::Constant:
         return {QColor(0xD5, 0x5E, 0x00), QCPScatterStyle::ssSquare, true, Qt::SolidLine};
     case Method::Staircase:
@@ -241,10 +241,16 @@ void drawFigure(QCustomPlot& plot, const FigureData& data, const QFont& font, La
         QCPGraph* g = plot.addGraph();
         g->setName(seriesName(s, language));
         g->setData(x, y, true);
-        g->setPen(QPen(style.colour, 1.2 * unit, variantLine(style.line, byMethod ? 0 : s.variant)));
         // A kind's second series (another field's value; another method where the methods have
-        // no style of their own) has the other fill.
-        const int variant = byMethod ? 0 : s.variant;
+        // no style of their own) has the other fill and line: among several methods, counted
+        // within the kind's series of the method.
+        int variant = s.variant;
+        if (byMethod) {
+            variant = 0;
+            for (std::size_t j = 0; j < i; ++j)
+                variant += data.series[j].kind == s.kind && data.series[j].method == s.method;
+        }
+        g->setPen(QPen(style.colour, 1.2 * unit, variantLine(style.line, variant)));
         const bool filled = variant % 2 ? !style.filled : style.filled;
         g->setScatterStyle(QCPScatterStyle(style.shape, QPen(style.colour, 1.2 * unit),
                                            filled ? QBrush(style.colour) : QBrush(Qt::white), 6 * unit));
