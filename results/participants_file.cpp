@@ -15,6 +15,7 @@
 #include "base/regular_file.h"
 #include "base/write_all.h"
 #include "results/csv.h"
+#include "results/participant_id.h"
 
 namespace yabane {
 
@@ -29,15 +30,17 @@ std::vector<std::string> headerOf(const std::vector<std::string>& fields)
     return h;
 }
 
-std::string nameOf(const std::string& path)
-{
-    return std::filesystem::path(path).filename().string();
-}
-
 Error notOurs(const std::string& path, int line, const Words& why)
 {
-    return Error({"参加者ファイル " + nameOf(path) + " " + std::to_string(line) + " 行目: " + why.japanese,
-                  "the participants file " + nameOf(path) + " line " + std::to_string(line) + ": " + why.english});
+    return Error({"参加者ファイル " + path + " の " + std::to_string(line) + " 行目: " + why.japanese,
+                  "the participants file " + path + ", line " + std::to_string(line) + ": " + why.english});
+}
+
+// A fault the CSV reader found, whose message names its line.
+Error csvFault(const std::string& path, const CsvError& e)
+{
+    return Error({"参加者ファイル " + path + " の " + e.message().japanese,
+                  "the participants file " + path + ", " + e.message().english});
 }
 
 Error otherForm(const std::string& path)
@@ -74,8 +77,8 @@ std::string slurp(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw Error({"参加者ファイル " + nameOf(path) + " を開けません",
-                     "cannot open the participants file " + nameOf(path)},
+        throw Error({"参加者ファイル " + path + " を開けません",
+                     "cannot open the participants file " + path},
                     std::strerror(errno));
     return {std::istreambuf_iterator<char>(in), {}};
 }
@@ -141,7 +144,7 @@ void appendParticipant(const std::string& path, const std::vector<std::string>& 
             if (!reader.next(first) || first.cells != header)
                 throw otherForm(path);
         } catch (const CsvError& e) {
-            throw notOurs(path, e.line(), e.message());
+            throw csvFault(path, e);
         }
         // A row cut short by a crash: the new one starts on a line of its own.
         char last = '\n';
@@ -164,12 +167,12 @@ void appendParticipant(const std::string& path, const std::vector<std::string>& 
 ParticipantsTable readParticipants(const std::string& path)
 {
     if (const auto what = notAFile(path))
-        throw Error({"参加者ファイル " + nameOf(path) + " は" + what->japanese + "で、ファイルではありません",
-                     "the participants file " + nameOf(path) + " is " + what->english + ", not a file"});
+        throw Error({"参加者ファイル " + path + " は" + what->japanese + "で、ファイルではありません",
+                     "the participants file " + path + " is " + what->english + ", not a file"});
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw Error({"参加者ファイル " + nameOf(path) + " を開けません",
-                     "cannot open the participants file " + nameOf(path)},
+        throw Error({"参加者ファイル " + path + " を開けません",
+                     "cannot open the participants file " + path},
                     std::strerror(errno));
     return readParticipantsText(in, path);
 }
@@ -186,14 +189,22 @@ ParticipantsTable readParticipantsText(std::istream& in, const std::string& path
         table.fields.assign(record.cells.begin() + kFirst.size(), record.cells.end());
         const std::size_t width = record.cells.size();
         while (reader.next(record)) {
-            if (record.cells.size() != width)
-                continue;  // a row cut short by a crash
-            ParticipantRecord r{record.cells[0], record.cells[1], record.cells[2], record.cells[3] == "yes",
-                                {record.cells.begin() + kFirst.size(), record.cells.end()}};
+            // A row cut short by a crash, or edited: left out, and said.
+            if (record.cells.size() != width) {
+                const std::string line = std::to_string(record.line), have = std::to_string(record.cells.size()),
+                                  want = std::to_string(width);
+                table.leftOut.push_back({"参加者ファイル " + path + " の " + line + " 行目は見出しの " + want +
+                                             " 列に対して " + have + " 列なので除きました",
+                                         "the participants file " + path + ", line " + line + ": " + have +
+                                             " cells where its header has " + want + ", left out"});
+                continue;
+            }
+            ParticipantRecord r{participantIdOf(record.cells[0]), record.cells[1], record.cells[2],
+                                record.cells[3] == "yes", {record.cells.begin() + kFirst.size(), record.cells.end()}};
             table.rows.push_back(std::move(r));
         }
     } catch (const CsvError& e) {
-        throw notOurs(path, e.line(), e.message());
+        throw csvFault(path, e);
     }
     return table;
 }
@@ -218,12 +229,12 @@ std::string withParticipant(std::string_view text, const std::string& name, cons
         if (!reader.next(row) || row.cells != header)
             throw otherForm(name);
         while (reader.next(row)) {
-            if (row.cells.size() == header.size() && row.cells[0] == record.participant)
+            if (row.cells.size() == header.size() && participantIdOf(row.cells[0]) == record.participant)
                 last = rows.size();
             rows.push_back(std::move(row.cells));
         }
     } catch (const CsvError& e) {
-        throw notOurs(name, e.line(), e.message());
+        throw csvFault(name, e);
     }
     if (last) {
         std::vector<std::string> cells = cellsOf(record, header.size());

@@ -25,6 +25,7 @@ namespace yabane {
 struct ParticipantsTable {
     std::vector<std::string> fields;  // the form's names
     std::vector<ParticipantRecord> rows;
+    std::vector<Words> leftOut;  // the rows that could not be read (a cell missing or too many), said
     // The participant's last row, if any.
     const ParticipantRecord* find(const std::string& participant) const;
 };

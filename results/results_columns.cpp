@@ -5,6 +5,7 @@
 
 #include "base/error.h"
 #include "results/decimal.h"
+#include "results/participant_id.h"
 #include "stimulus/vocabulary.h"
 
 namespace yabane {
@@ -124,7 +125,14 @@ std::optional<double> errorDegrees(const Trial& t)
 std::vector<ResultsColumn> makeTable()
 {
     std::vector<ResultsColumn> c;
-    c.push_back(text("participant", &Trial::participant));
+    // The ID as every part takes it: a file that holds "S1 " is S1's.
+    ResultsColumn participant{"participant", true, [](const Trial& t) { return t.participant.str(); },
+                              [](const std::string& cell, Trial& t) {
+                                  t.participant = SharedText(participantIdOf(cell));
+                                  return true;
+                              }};
+    participant.shared = &Trial::participant;
+    c.push_back(participant);
     c.push_back({std::string(kTrialColumn), true, [](const Trial& t) { return std::to_string(t.number); },
                  [](const std::string& cell, Trial& t) {
                      return parse(cell, t.number) && t.number >= 1 && t.number <= kMostTrialNumber;

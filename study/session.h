@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "results/participant_id.h"
 #include "results/participant_sink.h"
 #include "results/results_file.h"
 #include "results/trial.h"
@@ -93,7 +94,8 @@ public:
     // them again. Throws as reading a results file does when one of them cannot be read.
     const std::vector<std::string>& recoveries() const { return recoveries_; }
 
-    void setParticipant(std::string id) { participant_ = std::move(id); }
+    // The ID as every part takes it (results/participant_id.h): "S1 " is S1.
+    void setParticipant(const std::string& id) { participant_ = participantIdOf(id); }
     const std::string& participant() const { return participant_; }
     void setViewing(std::optional<double> distanceMm, std::optional<double> pitchMm);
     void setDisplay(DisplayNotes display) { display_ = std::move(display); }

@@ -251,6 +251,8 @@ Input readInputs(const std::vector<std::string>& paths, Language language)
             return;
         try {
             input.participantsFiles.push_back(readParticipants(path));
+            for (const Words& said : input.participantsFiles.back().leftOut)
+                input.warnings.push_back(said.in(language));
         } catch (const Error& e) {
             input.refused.push_back(messageWithCause(e, language));
         }

@@ -12,6 +12,7 @@
 #include "base/sha256.h"
 #include "base/unsafe_text.h"
 #include "results/csv.h"
+#include "results/participant_id.h"
 #include "results/participants_file.h"
 #include "study/session.h"
 
@@ -128,9 +129,9 @@ void StudyStore::openFile(Stored& s)
         s.held.insert({t.session.str(), t.number, int(t.status)});
 }
 
-StudyStore::Opened StudyStore::open(const std::string& participant, const std::string& plan,
-                                    const std::string& resumed)
+StudyStore::Opened StudyStore::open(const std::string& given, const std::string& plan, const std::string& resumed)
 {
+    const std::string participant = participantIdOf(given);  // as the page's study takes it
     checkName(participant, {"参加者の ID", "the participant ID"});
     checkName(plan, {"計画の名前", "the plan's name"});
     const std::lock_guard lock(mutex_);

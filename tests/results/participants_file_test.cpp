@@ -51,10 +51,21 @@ TEST(ParticipantsFile, AnotherFormsFileIsRefusedAndLeftAsItWas)
         appendParticipant(path, {"age"}, {"P02", "a2", "t", true, {"30"}});
         FAIL() << "appended";
     } catch (const Error& e) {
-        EXPECT_EQ(e.message(Language::Japanese), "参加者ファイル r.csv.participants.csv 1 行目: 見出しがこの計画の"
+        // The file by its path, and its line once.
+        EXPECT_EQ(e.message(Language::Japanese), "参加者ファイル " + path + " の 1 行目: 見出しがこの計画の"
                                                  "参加者票と違います（別の計画の参加者か、別のファイルです）");
     }
     EXPECT_EQ(slurp(path), before);
+    // A quote never closed: its line said once.
+    std::ofstream(folder / "open.csv") << "participant,session,recorded-at,consent\r\nP1,s,,\"yes\r\n";
+    try {
+        readParticipants(folder / "open.csv");
+        ADD_FAILURE() << "read";
+    } catch (const Error& e) {
+        const std::string said = e.message(Language::Japanese);
+        EXPECT_EQ(said.find("行目"), said.rfind("行目")) << said;
+        EXPECT_NE(said.find(folder / "open.csv"), std::string::npos) << said;
+    }
     std::ofstream(folder / "notes.csv") << "a,b\n";
     EXPECT_THROW(readParticipants(folder / "notes.csv"), Error);
     EXPECT_THROW(readParticipants(folder / "missing.csv"), Error);

@@ -20,6 +20,7 @@
 
 #include "base/error.h"
 #include "results/csv.h"
+#include "results/participant_id.h"
 #include "results/results_columns.h"
 #include "study/drawn_study.h"
 #include "study/instructions.h"
@@ -375,4 +376,6 @@ EMSCRIPTEN_BINDINGS(yabane_study)
     });
     // The results file's columns, in order.
     emscripten::function("resultsHeader", +[] { return yabane::ResultsLayout().header(); });
+    // The ID as every part takes it: the page keys its storage by it.
+    emscripten::function("participantIdOf", +[](const std::string& text) { return yabane::participantIdOf(text); });
 }

@@ -27,6 +27,7 @@
 
 import loadYabane from './yabane.mjs';
 import { PixelPair } from './pixels.js';
+import { participantIdOf } from './participant_id.js';
 import { csvRecords } from './results_text.js';
 import {
   checkView, handKey, keeper, kStorageFull, offerFile, paintTrial, participantsKeeper, setScreen, sizeText, watchLeaving,
@@ -83,7 +84,7 @@ const info = {
 const studies = new Map();
 
 function studyFor(trial) {
-  const key = `yabane:${trial.plan_name}:${trial.participant}`;
+  const key = `yabane:${trial.plan_name}:${participantIdOf(trial.participant)}`;
   if (studies.has(key))
     return studies.get(key);
   const entry = { last: null };

@@ -24,6 +24,7 @@
 // is opened after the end screen, its completion code (the cc parameter) shown as text.
 
 import loadYabane from './yabane.mjs';
+import { participantIdOf } from './participant_id.js';
 import { PixelPair } from './pixels.js';
 import {
   checkView, completionOf, handKey, keeper, kMostUnsent, kStorageFull, linkIds, offerFile, ownPlan, paintTrial, participantsKeeper,
@@ -107,7 +108,7 @@ async function run() {
     throw new Error(lang === 'en' ? 'the page needs ?plan=PLAN.csv&participant=ID'
                                   : 'ページには ?plan=PLAN.csv&participant=ID が要ります');
   const idParam = query.get('participant-param') ?? 'participant';
-  const participant = query.get(idParam) ?? '';
+  const participant = participantIdOf(query.get(idParam) ?? '');
   if (!participant)
     throw new Error(lang === 'en'
       ? `The link has no participant ID (${idParam}). Please open the study again from the page that invited you.`

@@ -204,6 +204,25 @@ test('the jsPsych plugin runs the plan trial by trial as the study page does, it
   await context.close();
 });
 
+test('an ID with blanks at its ends is the ID without them, in the page as in its lines, by one rule', async () => {
+  const context = await browser.newContext({ viewport: { width: 1200, height: 700 } });
+  const page = await openStudy(context, 'plan=plans/mixed.csv&participant=%20J9%E3%80%80&seed=11&blank=0');
+  const cases = [' S1', 'S1 ', '\tS1\u3000', '\u00a0S 1\ufeff', '   ', 'S1', '\u3000\u3000P\u3000\u3000'];
+  const [page_, module_] = await page.evaluate(async (texts) => {
+    const { participantIdOf } = await import('./participant_id.js');
+    const core = await (await import('./yabane.mjs')).default();
+    return [texts.map(participantIdOf), texts.map((t) => core.participantIdOf(t))];
+  }, cases);
+  assert.deepEqual(page_, ['S1', 'S1', 'S1', 'S 1', '', 'S1', 'P']);
+  assert.deepEqual(module_, page_);
+  await play(page, 1);
+  const keys = await page.evaluate(() => Object.keys(window.localStorage));
+  assert.ok(keys.includes('yabane:mixed.csv:J9'), keys.join(' '));
+  const [, first] = csvRecords(await page.evaluate(() => window.yabaneStudy.results()));
+  assert.equal(first[0], 'J9');
+  await context.close();
+});
+
 test('the card and the blind spot, keys only, give the pitch and distance recorded with every trial', async () => {
   const context = await browser.newContext({ deviceScaleFactor: 1.5, viewport: { width: 1200, height: 700 } });
   const page = await openStudy(context, 'plan=plans/mixed.csv&participant=C1&seed=3&blank=0&calibrate=card,blind-spot');
