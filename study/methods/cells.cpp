@@ -82,8 +82,8 @@ std::vector<std::int32_t> lengthsCell(const std::string& column, const std::stri
     for (const std::int32_t v : *values)
         if (v < least || v > kMostLength)
             throw columnError(plan, line, column,
-                              {" の長さは " + std::to_string(least) + " から " + std::to_string(kMostLength) +
-                                   " px までです（" + std::to_string(v) + "）",
+                              {" " + std::to_string(least) + " から " + std::to_string(kMostLength) +
+                                   " px までの長さです（" + std::to_string(v) + "）",
                                "holds lengths from " + std::to_string(least) + " to " + std::to_string(kMostLength) +
                                    " px, not " + std::to_string(v)});
     return *values;

@@ -466,6 +466,9 @@ TEST(PlanMethods, BadForcedChoiceRowsAreRefusedWithLineAndColumn)
     for (const auto& row : rows) {
         EXPECT_ERROR_MESSAGE(planOf(row.text), PlanError, .english = row.english);
     }
+    // The Japanese reads as one sentence: the column, は, its rule.
+    EXPECT_ERROR_MESSAGE(planOf("method,levels\nconstant,-100;0;100000000\n"), PlanError,
+                         .japanese = "計画ファイル fc.csv 2 行目: levels は 0 から 400 px までの長さです（-100）");
 }
 
 // Constant stimuli: every level its repetitions, shuffled; sides balanced per level. A staircase
