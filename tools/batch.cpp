@@ -141,7 +141,18 @@ void renderRow(const Request& defaults, const Header& header, const CsvRecord& r
                 {"ファイル '" + echoed(file) + "' は " + std::to_string(earlier->second) + " 行目が書いています",
                  "the file '" + echoed(file) + "' is written by line " + std::to_string(earlier->second) + " already"});
     SaveGroup row = finished.sibling();
-    stage(row, request, draw(request), out);
+    std::optional<Rendered> drawn;
+    try {
+        drawn = draw(request);
+    } catch (const ConversionError& e) {
+        // The column whose cell did not parse, named (or the default it fell back to).
+        const std::string field = fieldHolding(request, e.text());
+        if (field.empty())
+            throw;
+        const Words message = notAnIntegerMessage(echoed(e.text()));
+        throw UsageError({field + " 列: " + message.japanese, "the " + field + " column: " + message.english});
+    }
+    stage(row, request, *drawn, out);
     finished.adopt(std::move(row));
     for (const auto& file : files)
         writtenBy.emplace(file, record.line);

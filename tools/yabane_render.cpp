@@ -143,7 +143,7 @@ int runSingle(const CommandLine& line, Language language)
         std::cerr << "yabane-render: " << commandLineMessage(e, language) << "\n";
         return 2;
     } catch (const std::exception& e) {
-        std::cerr << "yabane-render: " << commandLineMessage(e, language) << "\n";
+        std::cerr << "yabane-render: " << drawMessage(e, line.request, language) << "\n";
         return 1;
     }
     return 0;

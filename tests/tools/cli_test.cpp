@@ -109,7 +109,7 @@ TEST_F(Cli, ParseFailureExits1WithTheMessageAndWritesNothing)
     english = false;  // the default: every message in Japanese
     const Outcome r = run({"--fin-length", "x", "--test", "t.bmp"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "yabane-render: 'x' は整数ではありません\n");
+    EXPECT_EQ(r.err, "yabane-render: --fin-length: 'x' は整数ではありません\n");
     EXPECT_FALSE(fs::exists(dir / "t.bmp"));
 }
 
@@ -185,13 +185,13 @@ TEST_F(Cli, BatchRendersTheGoodRowsAndReportsTheBadOne)
                          "brentano,,e.bmp,\n");
     const Outcome r = run({"--fin-length", "40", "--batch", "set.csv"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("set.csv line 3: 'x' is not an integer"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("set.csv line 3: the fin-angle column: 'x' is not an integer"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("set.csv line 5: bad --figure-kind 'square'"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("2 of 5 rows failed"), std::string::npos) << r.err;
     // The same run in the default language says all of it in Japanese.
     english = false;
     const Outcome j = run({"--fin-length", "40", "--batch", "set.csv"});
-    EXPECT_NE(j.err.find("set.csv 3 行目: 'x' は整数ではありません"), std::string::npos) << j.err;
+    EXPECT_NE(j.err.find("set.csv 3 行目: fin-angle 列: 'x' は整数ではありません"), std::string::npos) << j.err;
     EXPECT_NE(j.err.find("set.csv 5 行目: --figure-kind の値 'square' が正しくありません"), std::string::npos) << j.err;
     EXPECT_NE(j.err.find("5 行のうち 2 行が失敗しました"), std::string::npos) << j.err;
     EXPECT_TRUE(fs::exists(dir / "a.bmp"));
@@ -242,7 +242,7 @@ TEST_F(Cli, AnEchoedFieldTextIsCutToAReadableLength)
     english = false;  // the default: every message in Japanese
     const Outcome r = run({"--fin-length", std::string(5000, '9') + "x"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "yabane-render: '" + std::string(80, '9') + "…' は整数ではありません\n");
+    EXPECT_EQ(r.err, "yabane-render: --fin-length: '" + std::string(80, '9') + "…' は整数ではありません\n");
     // Every text a message echoes: an unknown option, a bad choice, a batch's column.
     const std::string long_(100000, 'z');
     for (const auto& args :
@@ -260,8 +260,8 @@ TEST_F(Cli, StrayQuotesAreReadAsSpreadsheetsReadThem)
     writeFile("set.csv", "fin-length,test\n\"40\"x,a.bmp\n4\"0,b.bmp\n40,c.bmp\n");
     const Outcome r = run({"--batch", "set.csv"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("set.csv line 2: '40x' is not an integer"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("set.csv line 3: '4\"0' is not an integer"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("set.csv line 2: the fin-length column: '40x' is not an integer"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("set.csv line 3: the fin-length column: '4\"0' is not an integer"), std::string::npos) << r.err;
     EXPECT_TRUE(fs::exists(dir / "c.bmp"));
 }
 

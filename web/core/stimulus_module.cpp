@@ -54,7 +54,7 @@ public:
             yabane::toRgba(drawn.test, test_);
             yabane::toRgba(drawn.comparison, comparison_);
         } catch (const std::exception& e) {
-            message_ = yabane::render::commandLineMessage(e, language);
+            message_ = yabane::render::drawMessage(e, request, language);
             return false;
         }
         message_.clear();
