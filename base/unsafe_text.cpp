@@ -72,6 +72,17 @@ std::optional<Words> unsafeCharacter(std::string_view text)
     return std::nullopt;
 }
 
+std::optional<std::size_t> firstNotUtf8(std::string_view text)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        const Character c = first(text.substr(at));
+        if (c.kind == Kind::NotUtf8)
+            return at;
+        at += c.length;
+    }
+    return std::nullopt;
+}
+
 std::string visibleText(std::string_view text)
 {
     std::string out;

@@ -19,6 +19,10 @@ namespace yabane {
 // bidirectional control U+202E"), or none.
 std::optional<Words> unsafeCharacter(std::string_view text);
 
+// Where the text stops being UTF-8: the offset of its first byte that is not (a file written in
+// Shift_JIS, say), or none.
+std::optional<std::size_t> firstNotUtf8(std::string_view text);
+
 // The text with each character that cannot be shown written out: "\x00" for a control character
 // or a byte that is not UTF-8, "\u202E" for a direction control; a backslash stays as it is.
 std::string visibleText(std::string_view text);

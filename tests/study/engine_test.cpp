@@ -557,6 +557,13 @@ TEST(Instructions, TheFileGivenElseThePlansOwnElseTheBuiltIn)
     EXPECT_ERROR_MESSAGE(instructionsFor(folder / "missing.txt", plan, keys), Error,
                          .japanese = "説明のファイル " + (folder / "missing.txt") + " を開けません",
                          .cause = "No such file or directory");
+    // Shift_JIS, as Notepad may save it: refused with its line and how to convert it, not shown
+    // garbled.
+    std::ofstream(folder / "sjis.txt") << "line one\n\x82\xa0\x82\xa2\n";
+    EXPECT_ERROR_MESSAGE(instructionsFor(folder / "sjis.txt", plan, keys), Error,
+                         .english = "the instructions file " + (folder / "sjis.txt") +
+                                    " is not UTF-8 (line 2): save it again as UTF-8 (in Notepad, Save As with the "
+                                    "encoding UTF-8; or iconv -f SHIFT_JIS -t UTF-8)");
     // A device or a pipe is refused for what it is, at once.
     EXPECT_ERROR_MESSAGE(instructionsFor("/dev/zero", plan, keys), Error,
                          .english = "the instructions file /dev/zero is a character device, not a file");

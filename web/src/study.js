@@ -28,7 +28,7 @@ import { participantIdOf } from './participant_id.js';
 import { PixelPair } from './pixels.js';
 import {
   checkView, completionOf, handKey, keeper, kMostUnsent, kStorageFull, linkIds, offerFile, ownPlan, paintTrial, participantsKeeper,
-  planTexts, setScreen, sizeText, watchLeaving,
+  planTexts, setScreen, sizeText, utf8Text, watchLeaving,
 } from './study_view.js';
 import { openSession, servedByServer, serverKeeper, serverRows } from './server_keeper.js';
 import { holdStudy } from './tab_lock.js';
@@ -66,7 +66,7 @@ async function text(url, required) {
                                     : `計画ファイル ${url} を読めません（${response.status}）`);
     return '';
   }
-  return response.text();
+  return utf8Text(response, url, lang);
 }
 
 // A length in millimetres from the query; NaN for none.
@@ -124,7 +124,7 @@ async function run() {
     throw new Error(lang === 'en' ? 'This study is open in another tab or window: please go on there.'
                                   : 'この実験は別のタブかウィンドウで開かれています。そちらで続けてください。');
   const [planText, instructions, beside, core] = await Promise.all([
-    text(planUrl, true), text(planUrl.replace(/\.csv$/, '.instructions.txt'), false), planTexts(planUrl),
+    text(planUrl, true), text(planUrl.replace(/\.csv$/, '.instructions.txt'), false), planTexts(planUrl, lang),
     loadYabane()]);
   const { completion: completionText, ...shown } = beside;
   const completion = completionOf(completionText, lang);

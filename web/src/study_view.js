@@ -26,11 +26,23 @@ export function handKey(study, event) {
 
 // The texts beside a plan: the participant form, the consent, the questions after and the debrief
 // that the engine shows, and the completion link (null where the site has none).
-export async function planTexts(planUrl) {
+// A file's text as UTF-8; a file in another encoding (Shift_JIS, as Notepad may save it) is
+// refused, naming it, rather than shown garbled.
+export async function utf8Text(response, url, lang = 'ja') {
+  try {
+    return new TextDecoder('utf-8', { fatal: true }).decode(await response.arrayBuffer());
+  } catch {
+    throw new Error(lang === 'en'
+      ? `${url} is not UTF-8: save it again as UTF-8 (in Notepad, Save As with the encoding UTF-8)`
+      : `${url} は UTF-8 ではありません。メモ帳なら「名前を付けて保存」で文字コードに UTF-8 を選んで保存し直します`);
+  }
+}
+
+export async function planTexts(planUrl, lang = 'ja') {
   const beside = (suffix) => planUrl.replace(/\.csv$/, suffix);
   const optional = async (url) => {
     const response = await fetch(url);
-    return response.ok ? response.text() : null;
+    return response.ok ? utf8Text(response, url, lang) : null;
   };
   const [participantForm, consent, after, debrief, completion] = await Promise.all(
     ['.participant.csv', '.consent.txt', '.after.csv', '.debrief.txt', '.completion.txt']

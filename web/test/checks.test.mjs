@@ -21,6 +21,9 @@ const kFiles = {
   '/plans/fast.csv': 'fin-angle,refresh-min\n15,200\n',
   '/plans/choice.csv': 'fin-angle,method,levels,repetitions\n15,constant,150,1\n',
   '/complete.html': '<p>done</p>',
+  '/plans/sjis.csv': 'fin-angle\n15\n',
+  // 「あいう」 as Shift_JIS writes it.
+  '/plans/sjis.instructions.txt': Buffer.from([0x82, 0xa0, 0x82, 0xa2, 0x82, 0xa4, 0x0d, 0x0a]),
 };
 
 const served = studySite(kFiles);
@@ -170,5 +173,13 @@ test("the site's example plan runs with its consent, as the README says", async 
   const page = await open(context, 'plan=plans/brief.csv&participant=E1&fullscreen=no');
   assert.equal(await page.evaluate(() => document.body.dataset.ready), 'yes');
   await screenIs(page, 'consent');
+  await context.close();
+});
+
+test('instructions in Shift_JIS are refused, named, rather than shown garbled', async () => {
+  const context = await served.browser.newContext({ viewport: { width: 1200, height: 700 } });
+  const page = await open(context, 'plan=plans/sjis.csv&participant=J1');
+  assert.equal(await page.evaluate(() => document.body.dataset.ready), 'failed');
+  assert.match(await page.textContent('#message'), /plans\/sjis\.instructions\.txt は UTF-8 ではありません/);
   await context.close();
 });
