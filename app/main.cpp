@@ -22,6 +22,7 @@
 #include "base/usage_words.h"
 #include "export/interrupt_cleanup.h"
 #include "export/save.h"
+#include "study/run.h"
 
 namespace {
 
@@ -179,6 +180,8 @@ bool parseOptions(const QStringList& arguments, Options& options, bool& done)
     if (options.timingCheck && (!options.results.isEmpty() || !options.plan.isEmpty()))
         return failed({"--timing-check は --results や --plan と一緒には使えません",
                        "'--timing-check' runs on its own, without '--results' or '--plan'"});
+    if (!options.plan.isEmpty() && (options.results.isEmpty() || options.participant.isEmpty()))
+        return failed({"--plan には --results と --participant が要ります", "'--plan' needs '--results' and '--participant'"});
     if (bool number = false; !options.seconds.isEmpty() &&
                              !(options.seconds.toDouble(&number) >= 1 && number && options.seconds.toDouble() <= 3600))
         return failed({"--seconds は 1 から 3600 までの秒数です（" + quoted(options.seconds) + "）",
@@ -238,10 +241,20 @@ int main(int argc, char** argv)
     if (done)
         return 0;
     if (!displayAvailable()) {
-        std::fputs("yabane: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
-                   "Start it from a desktop session, or on a virtual screen with\n"
-                   "  xvfb-run -s '-screen 0 1280x800x24' yabane\n",
-                   stderr);
+        // In the language asked for (Japanese unless --lang en), naming the program as it was run.
+        const std::string self = argc > 0 ? argv[0] : "yabane";
+        if (options.language == "en")
+            std::fprintf(stderr,
+                         "yabane: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+                         "Start it from a desktop session, or on a virtual screen with\n"
+                         "  xvfb-run -s '-screen 0 1280x800x24' %s\n",
+                         self.c_str());
+        else
+            std::fprintf(stderr,
+                         "yabane: 画面が見つかりません（DISPLAY も WAYLAND_DISPLAY も設定されていません）。\n"
+                         "デスクトップのセッションから起動するか、仮想画面で次のように起動します:\n"
+                         "  xvfb-run -s '-screen 0 1280x800x24' %s\n",
+                         self.c_str());
         return 1;
     }
     yabane::nameRuntimeFolder();
@@ -256,6 +269,17 @@ int main(int argc, char** argv)
     registerFontSubstitutes();
     if (options.timingCheck)
         return runTimingCheck(options, english ? yabane::Language::English : yabane::Language::Japanese);
+    // A plan that cannot run is refused before any window opens or the results file is made.
+    if (!options.plan.isEmpty()) {
+        try {
+            yabane::readPlanFile(options.plan.toStdString());
+        } catch (const yabane::Error& e) {
+            std::fprintf(stderr, "yabane: %s\n",
+                         yabane::messageWithCause(e, english ? yabane::Language::English : yabane::Language::Japanese)
+                             .c_str());
+            return 1;
+        }
+    }
     MessageBoxReporter reporter;
     EventBoundary boundary(reporter);
     TForm1 Form1(boundary);

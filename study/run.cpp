@@ -82,13 +82,8 @@ MeasuringRun::MeasuringRun(SeedSource newSeed) : newSeed_(std::move(newSeed))
         newSeed_ = [] { return std::uint64_t(std::random_device{}()); };
 }
 
-void MeasuringRun::startPlan(const std::string& path, std::optional<std::uint64_t> seed, bool asNewPlan)
+RunningPlan readPlanFile(const std::string& path)
 {
-    if (!session_.results())
-        throw Error({"計画を始める前に記録ファイルを選んでください", "choose a results file before starting a plan"});
-    if (session_.participant().empty())
-        throw Error({"計画を始める前に参加者IDを入力してください", "enter a participant ID before starting a plan"});
-    checkParticipantId(session_.participant());
     if (const auto what = notAFile(path))
         throw Error({"計画ファイル " + path + " は" + what->japanese + "で、ファイルではありません",
                      "the plan file " + path + " is " + what->english + ", not a file"});
@@ -113,6 +108,17 @@ void MeasuringRun::startPlan(const std::string& path, std::optional<std::uint64_
     plan.sha256 = sha256Hex(bytes).substr(0, 16);
     std::istringstream in(bytes);
     plan.conditions = readPlan(in, plan.name);
+    return plan;
+}
+
+void MeasuringRun::startPlan(const std::string& path, std::optional<std::uint64_t> seed, bool asNewPlan)
+{
+    if (!session_.results())
+        throw Error({"計画を始める前に記録ファイルを選んでください", "choose a results file before starting a plan"});
+    if (session_.participant().empty())
+        throw Error({"計画を始める前に参加者IDを入力してください", "enter a participant ID before starting a plan"});
+    checkParticipantId(session_.participant());
+    RunningPlan plan = readPlanFile(path);
     checkForcedChoice(plan, *session_.results());
     std::vector<Trial> earlier = session_.validTrials();
     const std::vector<Trial> practice = session_.practiceTrials();

@@ -45,6 +45,11 @@ struct RunningPlan {
     std::uint64_t seed = 0;
 };
 
+// The plan file read and checked, its name and digest taken, no order made yet. Throws Error (or
+// PlanError) naming the file: a pipe, device or folder, too large, a name that cannot be written,
+// a row that does not read.
+RunningPlan readPlanFile(const std::string& path);
+
 class MeasuringRun {
 public:
     // Where a new seed comes from when neither the caller nor the results file gives one.

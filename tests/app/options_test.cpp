@@ -40,6 +40,8 @@ TEST(WindowOptions, ABadSettingIsAUsageErrorNamingItsOption)
         {"--timing-check --seconds 0", "--seconds は 1 から 3600 までの秒数です（'0'）"},
         {"--timing-check --plan p.csv", "--timing-check は --results や --plan と一緒には使えません"},
         {"--timing-check --screen 3", "画面 3 はありません（画面は 1 台）"},
+        {"--plan p.csv", "--plan には --results と --participant が要ります"},
+        {"--lang en --plan p.csv --results r.csv", "'--plan' needs '--results' and '--participant'"},
     };
     for (const auto& row : rows) {
         const std::string err = folder / "err.txt";
@@ -76,6 +78,35 @@ TEST(WindowOptions, HelpAndVersion)
     ASSERT_EQ(std::system((std::string(YABANE_WINDOW) + " --version >" + out).c_str()), 0);
     std::ifstream version(out);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(version), {}), "yabane 1.2.0\n");
+}
+
+// A plan that cannot run is refused before a window opens: said on one line, exit 1, and no
+// results file made. Without a display the program says so in Japanese, named as it was run.
+TEST(WindowOptions, ARefusedPlanMakesNoResultsFileAndNoDisplayIsSaid)
+{
+    yabane::testing::TemporaryFolder folder;
+    const std::string err = folder / "err.txt", results = folder / "r.csv";
+    std::ofstream(folder / "bad.csv") << "fin-angle\nninety\n";
+    const int status = std::system((std::string("QT_QPA_PLATFORM=offscreen HOME=") + folder.path().string() + " " +
+                                    YABANE_WINDOW + " --plan " + (folder / "bad.csv") + " --results " + results +
+                                    " --participant P1 2>" + err)
+                                       .c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::ifstream in(err);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(text.find("yabane: 計画ファイル bad.csv"), std::string::npos) << text;
+    EXPECT_FALSE(std::filesystem::exists(results));
+
+    const int headless = std::system((std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ") +
+                                      YABANE_WINDOW + " 2>" + err)
+                                         .c_str());
+    ASSERT_TRUE(WIFEXITED(headless));
+    EXPECT_EQ(WEXITSTATUS(headless), 1);
+    std::ifstream said(err);
+    const std::string why{std::istreambuf_iterator<char>(said), {}};
+    EXPECT_NE(why.find("画面が見つかりません"), std::string::npos) << why;
+    EXPECT_NE(why.find(std::string("xvfb-run -s '-screen 0 1280x800x24' ") + YABANE_WINDOW), std::string::npos) << why;
 }
 
 }  // namespace
