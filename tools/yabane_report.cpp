@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "base/error.h"
+#include "base/unsafe_text.h"
 #include "base/runtime_folder.h"
 #include "base/usage_words.h"
 #include "export/save.h"
@@ -174,6 +175,13 @@ bool parseOptions(const QStringList& arguments, Options& options, bool& done)
     return true;
 }
 
+// A line to the terminal: what a file held (an ID's escape character, a NUL) written out, so that
+// no message can move the cursor or hide its own text.
+void say(const std::string& message)
+{
+    std::fprintf(stderr, "yabane-report: %s\n", visibleText(message).c_str());
+}
+
 std::string bytesOf(const QByteArray& b)
 {
     return std::string(b.constData(), std::size_t(b.size()));
@@ -210,7 +218,7 @@ int main(int argc, char** argv)
         options.settings.exclusions =
             decideExclusions(declaredExclusions(input.trials), options.added, options.replaceExclusions);
     } catch (const Error& e) {
-        std::fprintf(stderr, "yabane-report: %s\n", messageWithCause(e, options.settings.language).c_str());
+        say(messageWithCause(e, options.settings.language));
         return 1;
     }
     report::exclude(input, options.settings.exclusions.applied);
@@ -218,25 +226,23 @@ int main(int argc, char** argv)
         try {
             options.settings.between = report::betweenFactorOf(input, options.between);
         } catch (const Error& e) {
-            std::fprintf(stderr, "yabane-report: %s\n", messageWithCause(e, options.settings.language).c_str());
+            say(messageWithCause(e, options.settings.language));
             return 1;
         }
     }
     for (const auto& r : input.refused)
-        std::fprintf(stderr, "yabane-report: %s\n", r.c_str());
+        say(r);
     for (const auto& w : input.warnings)
-        std::fprintf(stderr, "yabane-report: %s\n", w.c_str());
+        say(w);
     if (input.trials.empty() && !input.exclusions.empty()) {
         const std::string n = std::to_string(input.exclusions.size());
-        std::fprintf(stderr, "yabane-report: %s\n",
-                     Words{"除外の規則を当てはめると、報告する試行が残りません（除外 " + n + " 件）",
-                           "no trials are left to report after the exclusions (" + n + " excluded)"}
-                         .in(options.settings.language)
-                         .c_str());
+        say(Words{"除外の規則を当てはめると、報告する試行が残りません（除外 " + n + " 件）",
+                  "no trials are left to report after the exclusions (" + n + " excluded)"}
+                .in(options.settings.language));
         return 1;
     }
     if (input.trials.empty()) {
-        std::fprintf(stderr, "yabane-report: %s\n", report::noTrialsWords(paths).in(options.settings.language).c_str());
+        say(report::noTrialsWords(paths).in(options.settings.language));
         return 1;
     }
     const PrintSize size = options.size;
@@ -253,7 +259,7 @@ int main(int argc, char** argv)
     try {
         report::writeReport(options.out.toStdString(), report::reportFiles(input, options.settings, render));
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "yabane-report: %s\n", messageWithCause(e, options.settings.language).c_str());
+        say(messageWithCause(e, options.settings.language));
         return 1;
     }
     return input.refused.empty() ? 0 : 1;

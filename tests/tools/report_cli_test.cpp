@@ -232,4 +232,15 @@ TEST_F(ReportCli, ABetweenFactorSplitsTheGroupAndJoinsTheAnova)
         << unknown.err;
 }
 
+// What a name holds is written out on the terminal, never sent to it: an escape sequence in a
+// file's name cannot clear the screen or hide the message.
+TEST_F(ReportCli, AnEscapeInANameIsWrittenOutNotSentToTheTerminal)
+{
+    writeParticipant("P1");
+    const Outcome o = run({"P1.csv", "missing\x1b[2J.csv", "--out", "r", "--no-figures", "--lang", "en"});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err.find('\x1b'), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("missing\\x1B[2J.csv"), std::string::npos) << o.err;
+}
+
 }  // namespace

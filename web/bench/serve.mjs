@@ -6,7 +6,7 @@
 //   node web/bench/serve.mjs [N] [S]    (after scripts/build-web and a build of yabane-serve)
 import { spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { mkdirSync, mkdtempSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { csvRecords } from '../src/results_text.js';
@@ -81,6 +81,7 @@ console.log(`${participants} participants x ${seconds} s: ${sent} lines sent, ${
             `${inFiles} in the files, ${doubled} doubled`);
 console.log(`send to kept: median ${at(0.5).toFixed(1)} ms, 99th percentile ${at(0.99).toFixed(1)} ms; ` +
             `server CPU ${(used * 1000 / Math.max(1, kept)).toFixed(3)} ms a trial`);
+rmSync(folder, { recursive: true, force: true });
 const ok = at(0.99) <= 100 && failed === 0 && inFiles === sent && doubled === 0;
 console.log(ok ? 'met' : 'NOT met (p99 ≤ 100 ms, nothing lost or doubled)');
 process.exit(ok ? 0 : 1);
