@@ -1,6 +1,7 @@
 #include "app/summary_table.h"
 
 #include "app/figure_kind_word.h"
+#include "app/qt_translations.h"
 
 namespace {
 
@@ -15,22 +16,15 @@ QStringList pooledHeadings()
     return headings;
 }
 
-// A forced choice's kind names its method: "内向（恒常法）".
+// A forced choice's kind names its method, in the window's language from the methods' vocabulary:
+// "内向（恒常法）", "Inward (constant stimuli)".
 QStringList conditionCells(const yabane::Condition& c, yabane::Method method = yabane::Method::Adjustment)
 {
     QString kind = kindWord(c.figureKind);
-    switch (method) {
-    case yabane::Method::Constant:
-        kind += SummaryTable::tr("（恒常法）");
-        break;
-    case yabane::Method::Staircase:
-        kind += SummaryTable::tr("（階段法）");
-        break;
-    case yabane::Method::Quest:
-        kind += SummaryTable::tr("（QUEST）");
-        break;
-    case yabane::Method::Adjustment:
-        break;
+    if (yabane::isForcedChoice(method)) {
+        const bool english = interfaceLanguage() == yabane::Language::English;
+        const QString words = QString::fromStdString(yabane::methodWords(method).in(interfaceLanguage()));
+        kind += english ? " (" + words + ")" : QStringLiteral("（%1）").arg(words);
     }
     return {kind, QString::number(c.field(yabane::IntegerField::FinAngle)),
             QString::number(c.field(yabane::IntegerField::RegionLength))};

@@ -20,46 +20,35 @@ std::optional<double> Trial::errorPercent() const
 
 std::string_view methodName(Method method)
 {
-    for (const auto& [m, name] : kMethodNames)
-        if (m == method)
-            return name;
-    return {};
+    return kMethodTable[static_cast<std::size_t>(method)].name;
 }
 
 bool isForcedChoice(Method method)
 {
-    switch (method) {
-    case Method::Adjustment:
-        return false;
-    case Method::Constant:
-    case Method::Staircase:
-    case Method::Quest:
-        return true;
-    }
-    return false;
+    return kMethodTable[static_cast<std::size_t>(method)].forcedChoice;
 }
 
 Words methodWords(Method method)
 {
-    switch (method) {
-    case Method::Adjustment:
-        return {"調整法", "adjustment"};
-    case Method::Constant:
-        return {"恒常法", "constant stimuli"};
-    case Method::Staircase:
-        return {"階段法", "staircase"};
-    case Method::Quest:
-        return {"QUEST", "QUEST"};
-    }
-    return {};
+    const MethodEntry& entry = kMethodTable[static_cast<std::size_t>(method)];
+    return {std::string(entry.japanese), std::string(entry.english)};
 }
 
 std::optional<Method> methodNamed(std::string_view name)
 {
-    for (const auto& [m, n] : kMethodNames)
-        if (n == name)
-            return m;
+    for (const auto& entry : kMethodTable)
+        if (entry.name == name)
+            return entry.method;
     return std::nullopt;
+}
+
+std::string methodNamesListed(std::string_view separator, std::string_view last)
+{
+    std::string out;
+    for (std::size_t i = 0; i < kMethodTable.size(); ++i)
+        out += std::string(i == 0 ? "" : i + 1 == kMethodTable.size() ? last : separator) +
+               std::string(kMethodTable[i].name);
+    return out;
 }
 
 double visualAngleDegrees(double pixels, double pixelPitchMm, double viewingDistanceMm)

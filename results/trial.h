@@ -46,19 +46,40 @@ struct Condition {
 // 1-down staircase or of QUEST.
 enum class Method { Adjustment, Constant, Staircase, Quest };
 
-// The methods' names in plans and results files.
-inline constexpr std::array<std::pair<Method, std::string_view>, 4> kMethodNames{{
-    {Method::Adjustment, "adjustment"},
-    {Method::Constant, "constant"},
-    {Method::Staircase, "staircase"},
-    {Method::Quest, "quest"},
+// The methods' vocabulary, one row a method in the enum's order: its name in plans and results
+// files, its words in the report's prose, tables and the window's captions, and whether its
+// trials are answered (which looks longer) rather than adjusted. Every list of the methods (the
+// plan's "method is ..." message, the registry's loops, the captions) is made from it.
+struct MethodEntry {
+    Method method;
+    std::string_view name;
+    std::string_view japanese, english;
+    bool forcedChoice;
+};
+inline constexpr std::array<MethodEntry, 4> kMethodTable{{
+    {Method::Adjustment, "adjustment", "調整法", "adjustment", false},
+    {Method::Constant, "constant", "恒常法", "constant stimuli", true},
+    {Method::Staircase, "staircase", "階段法", "staircase", true},
+    {Method::Quest, "quest", "QUEST", "QUEST", true},
 }};
+constexpr bool methodsInEnumOrder()
+{
+    for (std::size_t i = 0; i < kMethodTable.size(); ++i)
+        if (static_cast<std::size_t>(kMethodTable[i].method) != i)
+            return false;
+    return true;
+}
+static_assert(methodsInEnumOrder(), "kMethodTable follows the order of Method, a row each");
+
 std::string_view methodName(Method method);
 // Whether the method's trials are answered (which looks longer) rather than adjusted.
 bool isForcedChoice(Method method);
 std::optional<Method> methodNamed(std::string_view name);
 // The method's name in a report's prose and tables: "恒常法", "constant stimuli".
 Words methodWords(Method method);
+// Every method's name, listed as a message gives the choice: "adjustment, constant, staircase or
+// quest" (separator "、" and last "、" for Japanese).
+std::string methodNamesListed(std::string_view separator, std::string_view last);
 
 // A staircase's id in a results file: the one from below starts smaller than the region, the one
 // from above larger.

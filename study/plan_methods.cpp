@@ -31,8 +31,8 @@ bool usedBy(const std::string& column, Method m)
 
 bool isMethodColumn(const std::string& column)
 {
-    return std::any_of(kMethodNames.begin(), kMethodNames.end(),
-                       [&](const auto& named) { return usedBy(column, named.first); });
+    return std::any_of(kMethodTable.begin(), kMethodTable.end(),
+                       [&](const MethodEntry& m) { return usedBy(column, m.method); });
 }
 
 bool readMethodColumn(const std::string& column, const std::string& cell, PlannedCondition& row,
@@ -41,8 +41,8 @@ bool readMethodColumn(const std::string& column, const std::string& cell, Planne
     // The columns only forced choices use, and the method itself.
     const bool read =
         column == "method" || (!usedBy(column, Method::Adjustment) &&
-                               std::any_of(kMethodNames.begin(), kMethodNames.end(),
-                                           [&](const auto& named) { return usedBy(column, named.first); }));
+                               std::any_of(kMethodTable.begin(), kMethodTable.end(),
+                                           [&](const MethodEntry& m) { return usedBy(column, m.method); }));
     if (!read)
         return false;
     if (cell.empty())
@@ -51,8 +51,8 @@ bool readMethodColumn(const std::string& column, const std::string& cell, Planne
         const auto m = methodNamed(cell);
         if (!m)
             throw columnError(plan, line, column,
-                              {" adjustment、constant、staircase、quest のどれかです",
-                               "is adjustment, constant, staircase or quest, not '" + echoed(cell) + "'"});
+                              {" " + methodNamesListed("、", "、") + " のどれかです",
+                               "is " + methodNamesListed(", ", " or ") + ", not '" + echoed(cell) + "'"});
         row.method = *m;
         return true;
     }
@@ -64,8 +64,8 @@ bool readMethodColumn(const std::string& column, const std::string& cell, Planne
         row.forcedChoice.durationMs = *v;
         return true;
     }
-    for (const auto& named : kMethodNames)
-        if (const ChoiceMethod* unit = choiceMethod(named.first))
+    for (const MethodEntry& m : kMethodTable)
+        if (const ChoiceMethod* unit = choiceMethod(m.method))
             if (unit->readColumn(column, cell, row.forcedChoice, plan, line))
                 break;
     return true;

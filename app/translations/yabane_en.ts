@@ -488,18 +488,6 @@ Start it as a new plan?</translation>
         <source>高さ</source>
         <translation>Height</translation>
     </message>
-    <message>
-        <source>（恒常法）</source>
-        <translation> (constant stimuli)</translation>
-    </message>
-    <message>
-        <source>（階段法）</source>
-        <translation> (staircase)</translation>
-    </message>
-    <message>
-        <source>（QUEST）</source>
-        <translation> (QUEST)</translation>
-    </message>
 </context>
 <context>
     <name>TForm1</name>

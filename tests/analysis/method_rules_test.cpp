@@ -30,8 +30,8 @@ TEST(MethodRules, TheStudysRuleHoldsWhatTheMethodsTextReads)
 
 TEST(MethodRules, EachForcedChoiceHasItsAnalysisAndAdjustmentNone)
 {
-    for (const auto& [method, name] : kMethodNames)
-        EXPECT_EQ(choiceAnalysis(method) != nullptr, isForcedChoice(method)) << name;
+    for (const MethodEntry& m : kMethodTable)
+        EXPECT_EQ(choiceAnalysis(m.method) != nullptr, isForcedChoice(m.method)) << m.name;
 }
 
 }  // namespace

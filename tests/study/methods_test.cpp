@@ -23,8 +23,9 @@ const char* const kPlan = "method,levels,repetitions,steps,reversals,average-las
 
 TEST(ChoiceMethods, EachForcedChoiceHasItsUnitAndAdjustmentNone)
 {
-    for (const auto& [method, name] : kMethodNames) {
-        SCOPED_TRACE(std::string(name));
+    for (const MethodEntry& entry : kMethodTable) {
+        const Method method = entry.method;
+        SCOPED_TRACE(std::string(entry.name));
         const ChoiceMethod* unit = choiceMethod(method);
         EXPECT_EQ(unit != nullptr, isForcedChoice(method));
         EXPECT_EQ(kindOf(method).choice, isForcedChoice(method));

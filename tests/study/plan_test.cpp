@@ -466,6 +466,16 @@ TEST(PlanMethods, BadForcedChoiceRowsAreRefusedWithLineAndColumn)
     for (const auto& row : rows) {
         EXPECT_ERROR_MESSAGE(planOf(row.text), PlanError, .english = row.english);
     }
+    // The message offers every method of the vocabulary, whichever are added.
+    try {
+        planOf("method\nfc\n");
+        ADD_FAILURE() << "read";
+    } catch (const PlanError& e) {
+        for (const MethodEntry& m : kMethodTable) {
+            EXPECT_NE(e.message(Language::English).find(std::string(m.name)), std::string::npos) << m.name;
+            EXPECT_NE(e.message(Language::Japanese).find(std::string(m.name)), std::string::npos) << m.name;
+        }
+    }
     // The Japanese reads as one sentence: the column, は, its rule.
     EXPECT_ERROR_MESSAGE(planOf("method,levels\nconstant,-100;0;100000000\n"), PlanError,
                          .japanese = "計画ファイル fc.csv 2 行目: levels は 0 から 400 px までの長さです（-100）");
