@@ -584,90 +584,42 @@ constexpr const char* kStyle =
     "img{max-width:100%;border:1px solid #ddd}"
     ".methods{white-space:pre-wrap;line-height:1.6}";
 
-}  // namespace
+// What the tables, figures and page are made of: the trials analysed, once.
+struct Analysis {
+    std::vector<ParticipantCondition> participants;
+    std::vector<GroupCondition> group;
+    std::vector<Anova> designs;
+    std::vector<PairwiseComparison> pairs;  // pointing into designs
+    MethodsText methods;
+    std::vector<std::pair<std::string, std::vector<GroupCondition>>> byLevel;  // --between's levels
+    std::vector<std::string> names;  // the participants in the order of their first trial
+};
 
-std::vector<std::string> participantStems(const std::vector<std::string>& names)
+Analysis analysed(const Input& input, const Settings& settings)
 {
-    return stemsOf(names);
+    Analysis a;
+    a.participants = summarizeParticipants(input.trials);
+    a.group = summarizeGroup(a.participants);
+    a.designs = anovasByDesign(a.participants, settings.between ? &*settings.between : nullptr);
+    a.pairs = pairwiseComparisons(a.designs, a.participants);
+    a.methods = methodsText(input.trials,
+                            {input.practice, input.voided, input.participantsFiles,
+                             exclusionsWords(toldOf(settings.exclusions, input.trials, input.exclusions), input.exclusions),
+                             unfittedCellsWords(a.participants)});
+    a.byLevel = groupsByLevel(a.participants, settings.between);
+    // The summary's rows are each participant's in turn.
+    for (const auto& p : a.participants)
+        if (a.names.empty() || a.names.back() != p.participant)
+            a.names.push_back(p.participant);
+    return a;
 }
 
-std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings, const FigureRenderer& render)
+// The page's sections, in its order.
+void pageHead(std::string& page, const Input& input, const Settings& settings, const Analysis& a, const ConditionLabel&)
 {
     const Language lang = settings.language;
-    const auto participants = summarizeParticipants(input.trials);
-    const auto group = summarizeGroup(participants);
-    const std::vector<Anova> designs = anovasByDesign(participants, settings.between ? &*settings.between : nullptr);
-    const std::vector<PairwiseComparison> pairs = pairwiseComparisons(designs, participants);
-    const MethodsText methods = methodsText(input.trials, {input.practice, input.voided, input.participantsFiles,
-                                                           exclusionsWords(toldOf(settings.exclusions, input.trials, input.exclusions), input.exclusions),
-                                                           unfittedCellsWords(participants)});
-    // Each table moved in, never copied: long.csv of a million trials is a hundred megabytes.
-    std::vector<OutputFile> files;
-    const auto add = [&files](std::string name, std::string bytes) {
-        files.push_back({std::move(name), std::move(bytes)});
-    };
-    add("participants.csv", participantsCsv(participants));
-    add("group.csv", summaryChoiceCsv({SummaryChoice::Kind::Group, {}}, participants, input.trials));
-    add("anova.csv", anovaCsv(designs));
-    add("pairwise.csv", pairwiseCsv(pairs));
-    add("long.csv", longCsv(input.trials));
-    add("wide.csv", wideCsv(participants));
-    add("methods.txt", methods.japanese + "\n\n" + methods.english + "\n");
-    if (settings.exclusions.applied.any())
-        files.push_back({"exclusions.csv", exclusionsCsv(input.exclusions)});
-    const auto byLevel = groupsByLevel(participants, settings.between);
-    if (settings.between) {
-        std::string safe;
-        for (unsigned char c : settings.between->name)
-            safe += std::isalnum(c) || c == '-' || c == '_' ? char(c) : '_';
-        add("group-by-" + safe + ".csv", groupByCsv(settings.between->name, byLevel));
-    }
-
-    std::vector<Condition> conditions;
-    for (const auto& g : group)
-        conditions.push_back(g.condition);
-    const ConditionLabel label(conditions, lang);
-    // The participants in the order of their first trial: the summary's rows are each one's in turn.
-    std::vector<std::string> names;
-    for (const auto& p : participants)
-        if (names.empty() || names.back() != p.participant)
-            names.push_back(p.participant);
-
-    std::vector<Figure> figures;
-    if (render && !input.trials.empty()) {
-        figures.push_back(
-            {"figure-group", say(lang, {"群の平均", "Group means"}), groupFigure(group, participants, settings.bars)});
-        const std::vector<std::string> stems = stemsOf(names);
-        auto next = participants.begin();
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            const auto end =
-                std::find_if(next, participants.end(), [&](const auto& p) { return p.participant != names[i]; });
-            const std::vector<ParticipantCondition> own(next, end);
-            next = end;
-            figures.push_back(
-                {stems[i], say(lang, {"参加者 ", "Participant "}) + names[i], participantFigure(own, settings.bars)});
-            // Each forced-choice cell's function, and an adaptive one's tracks, numbered in the
-            // participant's order of cells.
-            int cell = 0;
-            for (const auto& p : own) {
-                if (!isForcedChoice(p.method))
-                    continue;
-                const std::string stem = stems[i] + "-";
-                const std::string number = std::to_string(++cell);
-                const std::string title = say(lang, {"参加者 ", "Participant "}) + names[i] + ": ";
-                figures.push_back(
-                    {stem + "psychometric-" + number,
-                     title + label(p.condition, p.method) + say(lang, {"、心理測定関数", ", psychometric function"}),
-                     psychometricFigure(p, input.trials)});
-                if (choiceAnalysis(p.method)->tracked())
-                    figures.push_back({stem + "tracks-" + number,
-                                       title + label(p.condition, p.method) + say(lang, {"、系列", ", tracks"}),
-                                       trackFigure(p, input.trials, input.excluded)});
-            }
-        }
-    }
-
-    std::string page = "<!DOCTYPE html>\n<html lang=\"" + say(lang, {"ja", "en"}) +
+    const auto& names = a.names;
+    page = "<!DOCTYPE html>\n<html lang=\"" + say(lang, {"ja", "en"}) +
                        "\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
                        say(lang, {"yabane 解析報告", "yabane analysis report"}) + "</title>\n<style>" + kStyle +
                        "</style>\n</head>\n<body>\n<h1>" + say(lang, {"解析報告", "Analysis report"}) + "</h1>\n";
@@ -689,7 +641,13 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
         page += "<p><strong>" + say(lang, {"試行を限りました: ", "Trials restricted to: "}) + "</strong>" +
                 escaped(which) + "</p>\n";
     }
+}
 
+void groupSection(std::string& page, const Input&, const Settings& settings, const Analysis& a, const ConditionLabel& label)
+{
+    const Language lang = settings.language;
+    const auto& group = a.group;
+    const auto& byLevel = a.byLevel;
     // The group's table, and one a level of the between factor.
     const auto groupTable = [&](const std::string& heading, const std::vector<GroupCondition>& rows) {
         page += "<h2>" + heading + "</h2>\n<table>\n" +
@@ -712,6 +670,12 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
                group);
     for (const auto& [level, rows] : byLevel)
         groupTable(say(lang, {"群：", "Group: "}) + escaped(settings.between->name) + " = " + escaped(level), rows);
+}
+
+void anovaSection(std::string& page, const Input&, const Settings& settings, const Analysis& a, const ConditionLabel& label)
+{
+    const Language lang = settings.language;
+    const auto& designs = a.designs;
     // One analysis a design: each method's cells alone, unless every condition had every method.
     for (const Anova& anova : designs) {
         page +=
@@ -770,7 +734,13 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
             break;
         }
     }
+}
 
+void pairsSection(std::string& page, const Input&, const Settings& settings, const Analysis& a, const ConditionLabel&)
+{
+    const Language lang = settings.language;
+    const auto& designs = a.designs;
+    const auto& pairs = a.pairs;
     if (!pairs.empty()) {
         page += "<h2>" +
                 say(lang, {"水準の対比較（対応のある t 検定、Holm で補正）",
@@ -793,7 +763,11 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
         }
         page += "</table>\n";
     }
+}
 
+void exclusionsSection(std::string& page, const Input& input, const Settings& settings, const Analysis&, const ConditionLabel&)
+{
+    const Language lang = settings.language;
     if (settings.exclusions.applied.any()) {
         page += "<h2>" + say(lang, {"除外", "Exclusions"}) + "</h2>\n<p>" +
                 escaped(exclusionsWords(toldOf(settings.exclusions, input.trials, input.exclusions), input.exclusions).in(lang)) + "</p>\n";
@@ -809,6 +783,12 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
             page += "</table>\n";
         }
     }
+}
+
+void whoSection(std::string& page, const Input& input, const Settings& settings, const Analysis& a, const ConditionLabel&)
+{
+    const Language lang = settings.language;
+    const auto& names = a.names;
     if (!input.participantsFiles.empty()) {
         const ParticipantsDescription who = describeParticipants(input.participantsFiles, names);
         page += "<h2>" + say(lang, {"参加者の記録", "The participants' record"}) + "</h2>\n<p>" +
@@ -825,7 +805,12 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
         }
         page += "</table>\n";
     }
+}
 
+void eachParticipantSection(std::string& page, const Input&, const Settings& settings, const Analysis& a, const ConditionLabel& label)
+{
+    const Language lang = settings.language;
+    const auto& participants = a.participants;
     page += "<h2>" + say(lang, {"参加者ごと", "Each participant"}) + "</h2>\n<table class=\"by-participant\">\n" +
             row({say(lang, {"参加者", "Participant"}), say(lang, {"条件", "Condition"}), "n", "PSE (px)", "SD", "SE",
                  say(lang, {"確率誤差", "Probable error"}), say(lang, {"恒常誤差 (px)", "Constant error (px)"}),
@@ -846,7 +831,12 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
         }
     }
     page += "</table>\n";
+}
 
+void fitsSection(std::string& page, const Input&, const Settings& settings, const Analysis& a, const ConditionLabel& label)
+{
+    const Language lang = settings.language;
+    const auto& participants = a.participants;
     const bool forcedChoice =
         std::any_of(participants.begin(), participants.end(), [](const auto& p) { return isForcedChoice(p.method); });
     if (forcedChoice) {
@@ -889,7 +879,92 @@ std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings
         }
         page += "</table>\n";
     }
+}
 
+}  // namespace
+
+std::vector<std::string> participantStems(const std::vector<std::string>& names)
+{
+    return stemsOf(names);
+}
+
+std::vector<OutputFile> reportFiles(const Input& input, const Settings& settings, const FigureRenderer& render)
+{
+    const Language lang = settings.language;
+    const Analysis a = analysed(input, settings);
+    const auto& participants = a.participants;
+    const auto& group = a.group;
+    const auto& methods = a.methods;
+    const auto& names = a.names;
+    // Each table moved in, never copied: long.csv of a million trials is a hundred megabytes.
+    std::vector<OutputFile> files;
+    const auto add = [&files](std::string name, std::string bytes) {
+        files.push_back({std::move(name), std::move(bytes)});
+    };
+    add("participants.csv", participantsCsv(participants));
+    add("group.csv", summaryChoiceCsv({SummaryChoice::Kind::Group, {}}, participants, input.trials));
+    add("anova.csv", anovaCsv(a.designs));
+    add("pairwise.csv", pairwiseCsv(a.pairs));
+    add("long.csv", longCsv(input.trials));
+    add("wide.csv", wideCsv(participants));
+    add("methods.txt", methods.japanese + "\n\n" + methods.english + "\n");
+    if (settings.exclusions.applied.any())
+        files.push_back({"exclusions.csv", exclusionsCsv(input.exclusions)});
+    if (settings.between) {
+        std::string safe;
+        for (unsigned char c : settings.between->name)
+            safe += std::isalnum(c) || c == '-' || c == '_' ? char(c) : '_';
+        add("group-by-" + safe + ".csv", groupByCsv(settings.between->name, a.byLevel));
+    }
+
+    std::vector<Condition> conditions;
+    for (const auto& g : group)
+        conditions.push_back(g.condition);
+    const ConditionLabel label(conditions, lang);
+
+    std::vector<Figure> figures;
+    if (render && !input.trials.empty()) {
+        figures.push_back(
+            {"figure-group", say(lang, {"群の平均", "Group means"}), groupFigure(group, participants, settings.bars)});
+        const std::vector<std::string> stems = stemsOf(names);
+        auto next = participants.begin();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const auto end =
+                std::find_if(next, participants.end(), [&](const auto& p) { return p.participant != names[i]; });
+            const std::vector<ParticipantCondition> own(next, end);
+            next = end;
+            figures.push_back(
+                {stems[i], say(lang, {"参加者 ", "Participant "}) + names[i], participantFigure(own, settings.bars)});
+            // Each forced-choice cell's function, and an adaptive one's tracks, numbered in the
+            // participant's order of cells.
+            int cell = 0;
+            for (const auto& p : own) {
+                if (!isForcedChoice(p.method))
+                    continue;
+                const std::string stem = stems[i] + "-";
+                const std::string number = std::to_string(++cell);
+                const std::string title = say(lang, {"参加者 ", "Participant "}) + names[i] + ": ";
+                figures.push_back(
+                    {stem + "psychometric-" + number,
+                     title + label(p.condition, p.method) + say(lang, {"、心理測定関数", ", psychometric function"}),
+                     psychometricFigure(p, input.trials)});
+                if (choiceAnalysis(p.method)->tracked())
+                    figures.push_back({stem + "tracks-" + number,
+                                       title + label(p.condition, p.method) + say(lang, {"、系列", ", tracks"}),
+                                       trackFigure(p, input.trials, input.excluded)});
+            }
+        }
+    }
+
+    std::string page;
+    pageHead(page, input, settings, a, label);
+    groupSection(page, input, settings, a, label);
+    anovaSection(page, input, settings, a, label);
+    pairsSection(page, input, settings, a, label);
+    exclusionsSection(page, input, settings, a, label);
+    whoSection(page, input, settings, a, label);
+    eachParticipantSection(page, input, settings, a, label);
+    fitsSection(page, input, settings, a, label);
     if (!figures.empty())
         page += "<h2>" + say(lang, {"図", "Figures"}) + "</h2>\n";
     for (const auto& f : figures) {
