@@ -219,155 +219,191 @@ std::vector<Trial> linesOf(const std::string& path, std::vector<DamagedLine>& da
 
 }  // namespace
 
-Input readInputs(const std::vector<std::string>& paths, Language language)
-{
-    Input input;
-    // Each file's lines, kept until every file is read.
+namespace {
+
+// Reads the inputs in turn: each results file's lines matched against the files before it, each
+// participants file once; then the voids applied across them all (finish).
+class InputReader {
+public:
+    explicit InputReader(Language language) : language_(language) {}
+
+    // A participants file, once by the file it is (a link or a second name reads as the same);
+    // named: given among the inputs, so that one missing is said.
+    void participantsFile(const std::string& path, bool named)
+    {
+        struct stat st{};
+        if (::stat(path.c_str(), &st) != 0) {
+            if (named)
+                input_.refused.push_back(messageWithCause(
+                    Error({"参加者ファイル " + path + " を開けません", "cannot open the participants file " + path},
+                          std::strerror(errno)),
+                    language_));
+            return;
+        }
+        if (!participantsRead_.insert({st.st_dev, st.st_ino}).second)
+            return;
+        try {
+            input_.participantsFiles.push_back(readParticipants(path));
+            for (const Words& said : input_.participantsFiles.back().leftOut)
+                input_.warnings.push_back(said.in(language_));
+        } catch (const Error& e) {
+            input_.refused.push_back(messageWithCause(e, language_));
+        }
+    }
+
+    // A results file (or a jsPsych export) and the participants file beside it; later: another
+    // file follows, which may share its trials.
+    void resultsFile(const std::string& path, bool later)
+    {
+        try {
+            std::vector<DamagedLine> damaged;
+            Read own{path, {}, {}};
+            own.lines = linesOf(path, damaged, own.numbers, input_.warnings, language_);
+            const Matched matched = match(own);
+            // Only a later file can share a trial with this one: the last is not looked up.
+            if (later)
+                for (std::size_t i = 0; i < own.lines.size(); ++i)
+                    if (own.lines[i].status != TrialStatus::Void)
+                        seen_.emplace(trialHash(own.lines[i]), Seen{std::uint32_t(read_.size()), std::uint32_t(i)});
+            warn(path, matched, own.lines.empty(), damaged);
+            read_.push_back(std::move(own));
+            participantsFile(participantsPathFor(path), false);
+        } catch (const Error& e) {
+            input_.refused.push_back(messageWithCause(e, language_));
+        }
+    }
+
+    // A void line takes back its trial whichever file holds it (a backup beside the file that
+    // voided it). Each file's lines are moved on and let go.
+    Input finish() &&
+    {
+        seen_.clear();
+        VoidedTrials voided;
+        for (const auto& file : read_)
+            voided.merge(voidedTrials(file.lines));
+        for (auto& file : read_) {
+            SortedLines sorted = sortLines(std::move(file.lines), voided);
+            file.numbers = {};
+            if (input_.trials.empty())
+                input_.trials = std::move(sorted.valid);
+            else
+                input_.trials.insert(input_.trials.end(), std::make_move_iterator(sorted.valid.begin()),
+                                     std::make_move_iterator(sorted.valid.end()));
+            input_.practice.insert(input_.practice.end(), std::make_move_iterator(sorted.practice.begin()),
+                                   std::make_move_iterator(sorted.practice.end()));
+            input_.voided += sorted.voidLines;
+        }
+        return std::move(input_);
+    }
+
+private:
+    // A file's lines, kept until every file is read.
     struct Read {
         std::string path;
         std::vector<Trial> lines;
         std::vector<int> numbers;
     };
-    std::vector<Read> read;
-    // Each trial a later file may share, by the hash of its participant, session and number: the
-    // file and line it came from.
+    // Where a trial a later file may share was read: the file and line.
     struct Seen {
         std::uint32_t file, index;
     };
-    std::unordered_multimap<std::uint64_t, Seen> seen;
-    // Each participants file once, by the file it is (a link or a second name reads as the same).
-    std::set<std::pair<dev_t, ino_t>> participantsRead;
-    const auto readParticipantsFile = [&](const std::string& path, bool named) {
-        struct stat st{};
-        if (::stat(path.c_str(), &st) != 0) {
-            if (named)
-                input.refused.push_back(messageWithCause(
-                    Error({"参加者ファイル " + path + " を開けません", "cannot open the participants file " + path},
-                          std::strerror(errno)),
-                    language));
-            return;
-        }
-        if (!participantsRead.insert({st.st_dev, st.st_ino}).second)
-            return;
-        try {
-            input.participantsFiles.push_back(readParticipants(path));
-            for (const Words& said : input.participantsFiles.back().leftOut)
-                input.warnings.push_back(said.in(language));
-        } catch (const Error& e) {
-            input.refused.push_back(messageWithCause(e, language));
-        }
+    struct Matched {
+        int shared = 0, twice = 0;
     };
-    for (std::size_t p = 0; p < paths.size(); ++p) {
-        const std::string& path = paths[p];
-        if (path.ends_with(".participants.csv")) {
-            readParticipantsFile(path, true);
-            continue;
-        }
-        try {
-            std::vector<DamagedLine> damaged;
-            Read own{path, {}, {}};
-            own.lines = linesOf(path, damaged, own.numbers, input.warnings, language);
-            // A trial another file holds too is counted once when the two are equal; when they
-            // differ the file is refused, naming both. The lines stay where they were read.
-            int shared = 0, twice = 0;
-            std::size_t kept = 0;
-            std::optional<Error> conflict;
-            // A line the file holds twice (a file pasted onto itself) counts once.
-            const std::vector<bool> repeated = repeatedLines(own.lines);
-            for (std::size_t i = 0; i < own.lines.size() && !conflict; ++i) {
-                Trial& t = own.lines[i];
-                if (repeated[i]) {
-                    ++twice;
-                    continue;
-                }
-                const Seen* first = nullptr;
-                if (t.status != TrialStatus::Void && !seen.empty())
-                    for (auto [at, end] = seen.equal_range(trialHash(t)); at != end && !first; ++at)
-                        if (sameTrial(read[at->second.file].lines[at->second.index], t))
-                            first = &at->second;
-                if (!first) {
-                    if (kept != i) {
-                        own.lines[kept] = std::move(t);
-                        own.numbers[kept] = own.numbers[i];
-                    }
-                    ++kept;
-                    continue;
-                }
-                const Read& there = read[first->file];
-                if (there.lines[first->index] == t) {
-                    ++shared;
-                    continue;
-                }
-                const std::string here = std::to_string(own.numbers[i]);
-                const std::string thereLine = std::to_string(there.numbers[first->index]);
-                conflict = Error({"記録ファイル " + path + " の " + here + " 行目は " + there.path + " の " +
-                                      thereLine + " 行目と同じ試行（参加者 " + t.participant + "、試行 " +
-                                      std::to_string(t.number) + "）ですが、中身が違います",
-                                  "line " + here + " of the results file " + path + " is the trial of line " +
-                                      thereLine + " of " + there.path + " (participant " + t.participant + ", trial " +
-                                      std::to_string(t.number) + ") with other contents"},
-                                 "the same participant, session and trial number");
-            }
-            if (conflict) {
-                input.refused.push_back(messageWithCause(*conflict, language));
+
+    // Keeps the file's lines that are its own: a line it holds twice (a file pasted onto itself)
+    // counts once; a trial an earlier file holds too counts once when the two are equal. Throws
+    // Error naming both when they differ. The lines stay where they were read.
+    Matched match(Read& own) const
+    {
+        Matched m;
+        std::size_t kept = 0;
+        const std::vector<bool> repeated = repeatedLines(own.lines);
+        for (std::size_t i = 0; i < own.lines.size(); ++i) {
+            Trial& t = own.lines[i];
+            if (repeated[i]) {
+                ++m.twice;
                 continue;
             }
-            own.lines.resize(kept);
-            own.numbers.resize(kept);
-            // Only a later file can share a trial with this one: the last is not looked up.
-            if (p + 1 < paths.size())
-                for (std::size_t i = 0; i < own.lines.size(); ++i)
-                    if (own.lines[i].status != TrialStatus::Void)
-                        seen.emplace(trialHash(own.lines[i]), Seen{std::uint32_t(read.size()), std::uint32_t(i)});
-            if (twice)
-                input.warnings.push_back(language == Language::Japanese
-                                             ? "記録ファイル " + path + " には同じ試行の行が重ねてあり、" +
-                                                   std::to_string(twice) + " 行を 1 度だけ数えました"
-                                             : "the results file " + path + " holds " + std::to_string(twice) +
-                                                   (twice == 1 ? " line" : " lines") +
-                                                   " of a trial it holds already, counted once");
-            if (shared)
-                input.warnings.push_back(language == Language::Japanese
-                                             ? "記録ファイル " + path + " の " + std::to_string(shared) +
-                                                   " 試行はほかのファイルと同じなので 1 度だけ数えました"
-                                             : std::to_string(shared) + " trials of the results file " + path +
-                                                   " are in another file too and are counted once");
-            if (own.lines.empty() && damaged.empty() && !shared && !twice)
-                input.warnings.push_back(language == Language::Japanese
-                                             ? "記録ファイル " + path + " には試行の行がありません（空か、見出しだけです）"
-                                             : "the results file " + path +
-                                                   " holds no line of a trial (it is empty, or a header only)");
-            for (const auto& d : damaged)
-                input.warnings.push_back(language == Language::Japanese
-                                             ? "記録ファイル " + path + " の " + std::to_string(d.line) +
-                                                   " 行目は読めないので除きました（" + d.why.japanese + "）"
-                                             : "line " + std::to_string(d.line) + " of the results file " + path +
-                                                   " cannot be read and is left out (" + d.why.english + ")");
-            read.push_back(std::move(own));
-            readParticipantsFile(participantsPathFor(path), false);
-        } catch (const Error& e) {
-            input.refused.push_back(messageWithCause(e, language));
+            const Seen* first = nullptr;
+            if (t.status != TrialStatus::Void && !seen_.empty())
+                for (auto [at, end] = seen_.equal_range(trialHash(t)); at != end && !first; ++at)
+                    if (sameTrial(read_[at->second.file].lines[at->second.index], t))
+                        first = &at->second;
+            if (!first) {
+                if (kept != i) {
+                    own.lines[kept] = std::move(t);
+                    own.numbers[kept] = own.numbers[i];
+                }
+                ++kept;
+                continue;
+            }
+            const Read& there = read_[first->file];
+            if (there.lines[first->index] == t) {
+                ++m.shared;
+                continue;
+            }
+            const std::string here = std::to_string(own.numbers[i]);
+            const std::string thereLine = std::to_string(there.numbers[first->index]);
+            throw Error({"記録ファイル " + own.path + " の " + here + " 行目は " + there.path + " の " + thereLine +
+                             " 行目と同じ試行（参加者 " + t.participant + "、試行 " + std::to_string(t.number) +
+                             "）ですが、中身が違います",
+                         "line " + here + " of the results file " + own.path + " is the trial of line " + thereLine +
+                             " of " + there.path + " (participant " + t.participant + ", trial " +
+                             std::to_string(t.number) + ") with other contents"},
+                        "the same participant, session and trial number");
         }
+        own.lines.resize(kept);
+        own.numbers.resize(kept);
+        return m;
     }
-    // A void line takes back its trial whichever file holds it (a backup beside the file that
-    // voided it). Each file's lines are moved on and let go.
-    seen.clear();
-    VoidedTrials voided;
-    for (const auto& file : read)
-        voided.merge(voidedTrials(file.lines));
-    for (auto& file : read) {
-        SortedLines sorted = sortLines(std::move(file.lines), voided);
-        file.numbers = {};
-        if (input.trials.empty())
-            input.trials = std::move(sorted.valid);
+
+    // What the file's reading counted once, left out, or found none of.
+    void warn(const std::string& path, const Matched& m, bool none, const std::vector<DamagedLine>& damaged)
+    {
+        const bool japanese = language_ == Language::Japanese;
+        if (m.twice)
+            input_.warnings.push_back(japanese ? "記録ファイル " + path + " には同じ試行の行が重ねてあり、" +
+                                                     std::to_string(m.twice) + " 行を 1 度だけ数えました"
+                                               : "the results file " + path + " holds " + std::to_string(m.twice) +
+                                                     (m.twice == 1 ? " line" : " lines") +
+                                                     " of a trial it holds already, counted once");
+        if (m.shared)
+            input_.warnings.push_back(japanese ? "記録ファイル " + path + " の " + std::to_string(m.shared) +
+                                                     " 試行はほかのファイルと同じなので 1 度だけ数えました"
+                                               : std::to_string(m.shared) + " trials of the results file " + path +
+                                                     " are in another file too and are counted once");
+        if (none && damaged.empty() && !m.shared && !m.twice)
+            input_.warnings.push_back(japanese ? "記録ファイル " + path + " には試行の行がありません（空か、見出しだけです）"
+                                               : "the results file " + path +
+                                                     " holds no line of a trial (it is empty, or a header only)");
+        for (const auto& d : damaged)
+            input_.warnings.push_back(japanese ? "記録ファイル " + path + " の " + std::to_string(d.line) +
+                                                     " 行目は読めないので除きました（" + d.why.japanese + "）"
+                                               : "line " + std::to_string(d.line) + " of the results file " + path +
+                                                     " cannot be read and is left out (" + d.why.english + ")");
+    }
+
+    Language language_;
+    Input input_;
+    std::vector<Read> read_;
+    // Each trial a later file may share, by the hash of its participant, session and number.
+    std::unordered_multimap<std::uint64_t, Seen> seen_;
+    std::set<std::pair<dev_t, ino_t>> participantsRead_;
+};
+
+}  // namespace
+
+Input readInputs(const std::vector<std::string>& paths, Language language)
+{
+    InputReader reader(language);
+    for (std::size_t p = 0; p < paths.size(); ++p) {
+        if (paths[p].ends_with(".participants.csv"))
+            reader.participantsFile(paths[p], true);
         else
-            input.trials.insert(input.trials.end(), std::make_move_iterator(sorted.valid.begin()),
-                                std::make_move_iterator(sorted.valid.end()));
-        input.practice.insert(input.practice.end(), std::make_move_iterator(sorted.practice.begin()),
-                              std::make_move_iterator(sorted.practice.end()));
-        input.voided += sorted.voidLines;
+            reader.resultsFile(paths[p], p + 1 < paths.size());
     }
-    return input;
+    return std::move(reader).finish();
 }
 
 namespace {
