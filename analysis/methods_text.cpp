@@ -265,9 +265,14 @@ Both display(const Trials& trials)
     return out;
 }
 
-Both apparatus(const Facts& f)
+// Each setting's screens as the text names them: each screen once, with every scale, refresh and
+// size it was reported at (and a size the pixel pitch does not make), by setting.
+struct ScreenWords {
+    std::map<std::string, std::set<std::string>> japanese, english;
+};
+
+ScreenWords screensBySetting(const Facts& f)
 {
-    const auto versions = distinct(f.trials, [](const Trial& t) { return t.version; });
     // Each screen once, with every scale, refresh and size it was reported at.
     struct Seen {
         std::set<std::string> scales, rates, sizes;
@@ -291,7 +296,9 @@ Both apparatus(const Facts& f)
                 seen.sizes.insert(std::string(mm));
         }
     }
-    std::map<std::string, std::set<std::string>> screensJ, screensE;  // by setting
+    ScreenWords out;
+    auto& screensJ = out.japanese;
+    auto& screensE = out.english;
     for (const auto& [where, seen] : screens) {
         const std::string& name = where.second;
         std::string j = name, e = name;
@@ -342,6 +349,15 @@ Both apparatus(const Facts& f)
         screensJ[where.first].insert(j);
         screensE[where.first].insert(e);
     }
+    return out;
+}
+
+Both apparatus(const Facts& f)
+{
+    const auto versions = distinct(f.trials, [](const Trial& t) { return t.version; });
+    const ScreenWords listed = screensBySetting(f);
+    const auto& screensJ = listed.japanese;
+    const auto& screensE = listed.english;
     Both out;
     out.japanese = "刺激は " + joined(versions, "、") + " で作成し、";
     out.english = "The stimuli were drawn with " + joined(versions, ", ");
@@ -362,7 +378,7 @@ Both apparatus(const Facts& f)
             const Both where = settingWords(setting);
             const std::size_t n = who[setting].size();
             j += (i ? "、" : "") + where.japanese + "の参加者 " + std::to_string(n) + " 名には画面 " +
-                 joined(screensJ[setting], "、");
+                 joined(screensJ.at(setting), "、");
             e += std::string(i ? (i + 1 == screensE.size() ? " and " : ", ") : "") + "on " + joined(own, "; ") +
                  " to the " + std::to_string(n) + (n == 1 ? " participant" : " participants") + " tested " +
                  where.english;
@@ -597,21 +613,11 @@ Both adjustment(const Facts& f)
 }
 
 // The forced choices: each method's rule, the answer keys, the duration and the fit.
-Both forcedChoice(const Trials& choices)
+// How long the pair was shown, each method's where they differ, in whole frames where the view
+// counted them.
+Both durationsText(const Trials& choices)
 {
     Both out;
-    std::map<Method, std::set<std::string>> rules;
-    std::set<int> durations;
-    for (const auto& t : each(choices)) {
-        rules[t.method].insert(t.rule);
-        if (t.durationMs)
-            durations.insert(*t.durationMs);
-    }
-    out.japanese = "強制選択では、テスト刺激と比較刺激（高さは主線の幅）を並べて示し、参加者はどちらが長く見えるかを"
-                   "左右の矢印キー（長く見える側）で答えた。";
-    out.english = "In the forced-choice trials the test figure and a comparison (as high as the main line is wide) "
-                  "were shown side by side, and the participant answered which looked longer with the left or right "
-                  "arrow key (the side that looked longer).";
     // Each method's durations: where methods differ, each is named.
     std::map<Method, std::set<int>> durationsOf;
     std::map<int, std::set<int>> framesOf;  // where the view counted frames: each duration's
@@ -694,6 +700,13 @@ Both forcedChoice(const Trials& choices)
             out.english += " Each duration was shown as whole frames at the refresh rate measured.";
         }
     }
+    return out;
+}
+
+// Each method's rule, as its unit tells it from the items its trials record.
+Both rulesText(const std::map<Method, std::set<std::string>>& rules)
+{
+    Both out;
     for (const auto& [method, set] : rules)
         for (const auto& rule : set) {
             const RuleItems r = ruleItems(rule);
@@ -713,6 +726,26 @@ Both forcedChoice(const Trials& choices)
             out.japanese += sentence.japanese;
             out.english += " " + sentence.english;
         }
+    return out;
+}
+
+Both forcedChoice(const Trials& choices)
+{
+    Both out;
+    std::map<Method, std::set<std::string>> rules;
+    for (const auto& t : each(choices))
+        rules[t.method].insert(t.rule);
+    out.japanese = "強制選択では、テスト刺激と比較刺激（高さは主線の幅）を並べて示し、参加者はどちらが長く見えるかを"
+                   "左右の矢印キー（長く見える側）で答えた。";
+    out.english = "In the forced-choice trials the test figure and a comparison (as high as the main line is wide) "
+                  "were shown side by side, and the participant answered which looked longer with the left or right "
+                  "arrow key (the side that looked longer).";
+    const Both shown = durationsText(choices);
+    out.japanese += shown.japanese;
+    out.english += shown.english;
+    const Both told = rulesText(rules);
+    out.japanese += told.japanese;
+    out.english += told.english;
     out.japanese +=
         "「比較刺激が長く見えた」割合を比較刺激の長さに対して、参加者・条件ごとに累積正規分布の心理測定関数で"
         "最尤推定した（推測率と誤答率は等しく 0〜0.06 の範囲）。PSE は関数の 50 % 点、JND は 25 % 点と "
@@ -727,21 +760,11 @@ Both forcedChoice(const Trials& choices)
     return out;
 }
 
-Both procedure(const Facts& all, const std::vector<Trial>& practiceTrials, const std::vector<std::string>& names)
+// How the trials were ordered: each plan once with its seeds and digests, and the plans whose
+// methods were interleaved; or the experimenter's conditions.
+Both orderText(const Facts& f)
 {
-    Trials adjusted, chosen;
-    for (const Trial* t : all.trials)
-        (isForcedChoice(t->method) ? chosen : adjusted).push_back(t);
     Both out;
-    if (!adjusted.empty())
-        out = adjustment(Facts(adjusted));
-    if (!chosen.empty()) {
-        const Both choice = forcedChoice(chosen);
-        out.japanese += choice.japanese;
-        out.english += (out.english.empty() ? "" : " ") + choice.english;
-    }
-    const Facts& f = all;
-
     // Each plan once, with its seeds, its digests and the methods its trials were measured by.
     struct PlanSeen {
         std::set<std::uint64_t> seeds;
@@ -809,6 +832,27 @@ Both procedure(const Facts& all, const std::vector<Trial>& practiceTrials, const
                        listed(mixedE, ", ", " and ") +
                        " the trials of every method and condition were interleaved in one random order.";
     }
+    return out;
+}
+
+Both procedure(const Facts& all, const std::vector<Trial>& practiceTrials, const std::vector<std::string>& names)
+{
+    Trials adjusted, chosen;
+    for (const Trial* t : all.trials)
+        (isForcedChoice(t->method) ? chosen : adjusted).push_back(t);
+    Both out;
+    if (!adjusted.empty())
+        out = adjustment(Facts(adjusted));
+    if (!chosen.empty()) {
+        const Both choice = forcedChoice(chosen);
+        out.japanese += choice.japanese;
+        out.english += (out.english.empty() ? "" : " ") + choice.english;
+    }
+    const Facts& f = all;
+
+    const Both order = orderText(f);
+    out.japanese += order.japanese;
+    out.english += order.english;
     if (!practiceTrials.empty()) {
         // Per participant: the same number for each, else its range.
         std::unordered_map<std::string_view, int> practised;
