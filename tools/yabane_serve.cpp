@@ -120,6 +120,9 @@ struct Options {
     std::string site, plans, data, listen = "127.0.0.1:8080", adminTokenFile;
     int rate = 50;
     bool behindProxy = false;
+    std::string adminToken;  // read from adminTokenFile; empty: the researcher's pages refuse all
+    std::string host;        // of listen
+    int port = 0;
 };
 
 int usage(const std::string& why)
@@ -130,17 +133,10 @@ int usage(const std::string& why)
     return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// The options, the folders and the admin token checked: -1 to go on, else the exit status (0 for
+// --help and --version, 2 for a usage error, said).
+int parseOptions(int argc, char** argv, Options& options)
 {
-    // Under load most of the server's time went to the allocator handing its threads' freed
-    // memory back to the system after each request (madvise, and the page faults of taking it
-    // again): a few arenas that keep what they free.
-    ::mallopt(M_ARENA_MAX, 4);
-    ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    ::mallopt(M_MMAP_THRESHOLD, 4 << 20);
-    Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
         if (name == "--help") {
@@ -177,7 +173,6 @@ int main(int argc, char** argv)
     for (const auto* folder : {&options.site, &options.plans, &options.data})
         if (folder->empty() || !std::filesystem::is_directory(*folder, error))
             return usage("--site, --plans and --data must each name a folder ('" + *folder + "')");
-    std::string adminToken;
     if (!options.adminTokenFile.empty()) {
         struct stat st{};
         if (::stat(options.adminTokenFile.c_str(), &st) != 0)
@@ -186,60 +181,72 @@ int main(int argc, char** argv)
             return usage("the admin token file " + options.adminTokenFile +
                          " may be read by others: make it mode 0600");
         std::ifstream in(options.adminTokenFile);
-        std::getline(in, adminToken);
-        if (adminToken.size() < 16)
+        std::getline(in, options.adminToken);
+        if (options.adminToken.size() < 16)
             return usage("the admin token in " + options.adminTokenFile + " is shorter than 16 characters");
     }
     const auto colon = options.listen.rfind(':');
     if (colon == std::string::npos)
         return usage("--listen is HOST:PORT, not '" + options.listen + "'");
-    const std::string host = options.listen.substr(0, colon);
-    const int port = std::atoi(options.listen.c_str() + colon + 1);
+    options.host = options.listen.substr(0, colon);
+    options.port = std::atoi(options.listen.c_str() + colon + 1);
+    return -1;
 
-    yabane::StudyStore store(options.plans, options.data, secondsNow, newToken);
-    RateLimit rate(options.rate);
-    httplib::Server server;
-    server.set_payload_max_length(64 * 1024);
-    server.set_read_timeout(5);
-    server.set_write_timeout(5);
-    // A connection kept alive holds a thread of the pool while it waits for the next request, so a
-    // burst of participants opening their sessions would hold every thread idle while the lines
-    // behind them wait: each connection serves one request and is closed (behind the reverse proxy
-    // the participant's own connection stays open, to the proxy).
-    server.set_keep_alive_max_count(1);
-    server.new_task_queue = [] { return new httplib::ThreadPool(128); };
+}
 
-    const auto language = [](const httplib::Request& request) {
-        return request.get_param_value("lang") == "en" ? Language::English : Language::Japanese;
-    };
-    // The page hears the reason of a refusal; of the server's own failure (its files: their paths,
-    // the system's error) only that it cannot keep the trial now, the rest going to its log.
-    const auto refuse = [&](const httplib::Request& request, httplib::Response& response, int status,
-                            const yabane::Error& e) {
-        response.status = status;
-        if (status < 500) {
-            response.set_content(e.message(language(request)), "text/plain; charset=utf-8");
-            return;
+Language languageOf(const httplib::Request& request)
+{
+    return request.get_param_value("lang") == "en" ? Language::English : Language::Japanese;
+}
+
+// The page hears the reason of a refusal; of the server's own failure (its files: their paths,
+// the system's error) only that it cannot keep the trial now, the rest going to its log.
+void refuse(const httplib::Request& request, httplib::Response& response, int status, const yabane::Error& e)
+{
+    response.status = status;
+    if (status < 500) {
+        response.set_content(e.message(languageOf(request)), "text/plain; charset=utf-8");
+        return;
+    }
+    response.set_content(languageOf(request) == Language::English ? "the server cannot keep it now"
+                                                                  : "サーバーがいま保存できません",
+                         "text/plain; charset=utf-8");
+    std::fprintf(stderr, "yabane-serve: %s%s\n", e.message(Language::English).c_str(),
+                 e.cause().empty() ? "" : (": " + e.cause()).c_str());
+}
+
+// What the store refuses is said with its status; nothing else escapes a handler.
+template <class Handler>
+httplib::Server::Handler guarded(Handler handler)
+{
+    return [handler](const httplib::Request& request, httplib::Response& response) {
+        try {
+            handler(request, response);
+        } catch (const yabane::StoreRefusal& e) {
+            refuse(request, response, e.status(), e);
+        } catch (const yabane::Error& e) {
+            refuse(request, response, 500, e);
         }
-        response.set_content(language(request) == Language::English ? "the server cannot keep it now"
-                                                                     : "サーバーがいま保存できません",
-                             "text/plain; charset=utf-8");
-        std::fprintf(stderr, "yabane-serve: %s%s\n", e.message(Language::English).c_str(),
-                     e.cause().empty() ? "" : (": " + e.cause()).c_str());
     };
-    // What the store refuses is said with its status; nothing else escapes a handler.
-    const auto guarded = [&](auto handler) {
-        return [&, handler](const httplib::Request& request, httplib::Response& response) {
-            try {
-                handler(request, response);
-            } catch (const yabane::StoreRefusal& e) {
-                refuse(request, response, e.status(), e);
-            } catch (const yabane::Error& e) {
-                refuse(request, response, 500, e);
-            }
-        };
-    };
+}
 
+// Whether the request carries the researcher's token (compared in constant time); else refused.
+bool admitted(const httplib::Request& request, httplib::Response& response, const std::string& adminToken)
+{
+    const std::string given = request.get_param_value("token");
+    unsigned differ = adminToken.empty() || given.size() != adminToken.size();
+    for (std::size_t i = 0; i < given.size() && i < adminToken.size(); ++i)
+        differ |= unsigned(given[i] ^ adminToken[i]);
+    if (differ) {
+        response.status = 403;
+        response.set_content("the admin token is wrong or none is set", "text/plain");
+    }
+    return !differ;
+}
+
+// The page's API and the researcher's pages, on the store; the rate limit before every route.
+void addRoutes(httplib::Server& server, yabane::StudyStore& store, RateLimit& rate, const Options& options)
+{
     server.set_pre_routing_handler([&](const httplib::Request& request, httplib::Response& response) {
         const std::string address = options.behindProxy && request.has_header("X-Real-IP")
                                         ? request.get_header_value("X-Real-IP")
@@ -280,19 +287,8 @@ int main(int argc, char** argv)
         store.beat(request.get_param_value("token"));
         response.set_content("kept", "text/plain");
     }));
-    const auto admitted = [&](const httplib::Request& request, httplib::Response& response) {
-        const std::string given = request.get_param_value("token");
-        unsigned differ = adminToken.empty() || given.size() != adminToken.size();
-        for (std::size_t i = 0; i < given.size() && i < adminToken.size(); ++i)
-            differ |= unsigned(given[i] ^ adminToken[i]);
-        if (differ) {
-            response.status = 403;
-            response.set_content("the admin token is wrong or none is set", "text/plain");
-        }
-        return !differ;
-    };
     server.Get("/admin", guarded([&](const httplib::Request& request, httplib::Response& response) {
-        if (!admitted(request, response))
+        if (!admitted(request, response, options.adminToken))
             return;
         const double now = secondsNow();
         std::string page = "<!DOCTYPE html><meta charset=\"utf-8\"><title>yabane-serve</title><table>\n"
@@ -308,7 +304,7 @@ int main(int argc, char** argv)
         response.set_content(page + "</p>\n", "text/html; charset=utf-8");
     }));
     server.Get("/admin/file", guarded([&](const httplib::Request& request, httplib::Response& response) {
-        if (!admitted(request, response))
+        if (!admitted(request, response, options.adminToken))
             return;
         const std::string name = request.get_param_value("name");
         const auto files = store.files();
@@ -320,12 +316,41 @@ int main(int argc, char** argv)
         response.set_content(std::string(std::istreambuf_iterator<char>(in), {}), "text/csv; charset=utf-8");
         response.set_header("Content-Disposition", "attachment; filename=\"" + name + "\"");
     }));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Under load most of the server's time went to the allocator handing its threads' freed
+    // memory back to the system after each request (madvise, and the page faults of taking it
+    // again): a few arenas that keep what they free.
+    ::mallopt(M_ARENA_MAX, 4);
+    ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    ::mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    Options options;
+    if (const int status = parseOptions(argc, argv, options); status >= 0)
+        return status;
+    yabane::StudyStore store(options.plans, options.data, secondsNow, newToken);
+    RateLimit rate(options.rate);
+    httplib::Server server;
+    server.set_payload_max_length(64 * 1024);
+    server.set_read_timeout(5);
+    server.set_write_timeout(5);
+    // A connection kept alive holds a thread of the pool while it waits for the next request, so a
+    // burst of participants opening their sessions would hold every thread idle while the lines
+    // behind them wait: each connection serves one request and is closed (behind the reverse proxy
+    // the participant's own connection stays open, to the proxy).
+    server.set_keep_alive_max_count(1);
+    server.new_task_queue = [] { return new httplib::ThreadPool(128); };
+
+    addRoutes(server, store, rate, options);
     server.set_mount_point("/plans", options.plans);
     server.set_mount_point("/", options.site);
     server.set_file_extension_and_mimetype_mapping("mjs", "text/javascript");
     server.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
 
-    if (!server.bind_to_port(host, port)) {
+    if (!server.bind_to_port(options.host, options.port)) {
         std::fprintf(stderr, "yabane-serve: cannot listen on %s\n", options.listen.c_str());
         return 1;
     }
