@@ -43,6 +43,60 @@ std::vector<std::string> names(const QStringList& list)
     return out;
 }
 
+// yabane-report's options, each with its line of help, in the order --help lists them.
+struct ReportOptions {
+    const QCommandLineOption help{QStringList{"h", "help"}, QStringLiteral("show this help and end")};
+    const QCommandLineOption version{QStringLiteral("version"), QStringLiteral("show the version and end")};
+    const QCommandLineOption out{
+        QStringLiteral("out"),
+        QStringLiteral("the folder to write into (created if missing; an earlier report there is replaced whole)"),
+        QStringLiteral("DIR")};
+    const QCommandLineOption bars{QStringLiteral("bars"),
+                                  QStringLiteral("error bars: se (± 1 standard error, default) or ci (95 % interval)"),
+                                  QStringLiteral("se|ci"), QStringLiteral("se")};
+    const QCommandLineOption width{QStringLiteral("width-mm"), QStringLiteral("figure width in millimetres (160)"),
+                                   QStringLiteral("MM"), QStringLiteral("160")};
+    const QCommandLineOption height{QStringLiteral("height-mm"), QStringLiteral("figure height in millimetres (100)"),
+                                    QStringLiteral("MM"), QStringLiteral("100")};
+    const QCommandLineOption dpi{QStringLiteral("dpi"), QStringLiteral("resolution of the PNG figures (300)"),
+                                 QStringLiteral("DPI"), QStringLiteral("300")};
+    const QCommandLineOption font{QStringLiteral("font-pt"), QStringLiteral("figure text size in whole points (10)"),
+                                  QStringLiteral("PT"), QStringLiteral("10")};
+    const QCommandLineOption noFigures{QStringLiteral("no-figures"), QStringLiteral("write the tables and text only")};
+    const QCommandLineOption lang{QStringLiteral("lang"), QStringLiteral("language of the page and figures: ja or en"),
+                                  QStringLiteral("ja|en"), QStringLiteral("ja")};
+    const QCommandLineOption only{
+        QStringLiteral("only"),
+        QStringLiteral("report only the trials whose results column has this value (repeatable: each column must "
+                       "match, a column given twice either value), e.g. method=adjustment"),
+        QStringLiteral("COLUMN=VALUE")};
+    const QCommandLineOption rtMin{QStringLiteral("rt-min"),
+                                   QStringLiteral("leave out forced choices answered faster than MS milliseconds"),
+                                   QStringLiteral("MS")};
+    const QCommandLineOption rtMax{QStringLiteral("rt-max"),
+                                   QStringLiteral("leave out forced choices answered slower than MS milliseconds"),
+                                   QStringLiteral("MS")};
+    const QCommandLineOption outlierMad{
+        QStringLiteral("outlier-mad"),
+        QStringLiteral("leave out adjustments more than K scaled median absolute deviations from their cell's median"),
+        QStringLiteral("K")};
+    const QCommandLineOption poorFits{
+        QStringLiteral("exclude-poor-fits"),
+        QStringLiteral("leave out participants with a forced-choice fit that fails (deviance p below .05)")};
+    const QCommandLineOption focusLost{
+        QStringLiteral("exclude-focus-lost"),
+        QStringLiteral("leave out trials during which the participant left full screen, the window or the page")};
+    const QCommandLineOption replaceExclusions{
+        QStringLiteral("replace-exclusions"),
+        QStringLiteral("apply the exclusion options given here instead of the rules the plan declared (which are "
+                       "otherwise applied, these added to them)")};
+    const QCommandLineOption between{
+        QStringLiteral("between"),
+        QStringLiteral("a between-participants factor of the ANOVA and the group tables: a results column constant "
+                       "within each participant (setting) or a field of the participants files (gender)"),
+        QStringLiteral("NAME")};
+};
+
 // Returns false, having said why in one line, for a mistake; --help and --version print and set done.
 bool parseOptions(const QStringList& arguments, Options& options, bool& done)
 {
@@ -50,67 +104,18 @@ bool parseOptions(const QStringList& arguments, Options& options, bool& done)
     const Language language = usage::languageAsked(names(arguments)).value_or(Language::Japanese);
     const auto failed = [&](const Words& what) { return fail(what, language); };
     QCommandLineParser parser;
+    const ReportOptions o;
     parser.setApplicationDescription(
         QStringLiteral("yabane-report: each participant's and the group's results, an ANOVA, figures for print and a "
                        "methods text from yabane results files."));
-    const QCommandLineOption help(QStringList{"h", "help"}, QStringLiteral("show this help and end"));
-    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("show the version and end"));
-    const QCommandLineOption out(
-        QStringLiteral("out"),
-        QStringLiteral("the folder to write into (created if missing; an earlier report there is replaced whole)"),
-        QStringLiteral("DIR"));
-    const QCommandLineOption bars(QStringLiteral("bars"),
-                                  QStringLiteral("error bars: se (± 1 standard error, default) or ci (95 % interval)"),
-                                  QStringLiteral("se|ci"), QStringLiteral("se"));
-    const QCommandLineOption width(QStringLiteral("width-mm"), QStringLiteral("figure width in millimetres (160)"),
-                                   QStringLiteral("MM"), QStringLiteral("160"));
-    const QCommandLineOption height(QStringLiteral("height-mm"), QStringLiteral("figure height in millimetres (100)"),
-                                    QStringLiteral("MM"), QStringLiteral("100"));
-    const QCommandLineOption dpi(QStringLiteral("dpi"), QStringLiteral("resolution of the PNG figures (300)"),
-                                 QStringLiteral("DPI"), QStringLiteral("300"));
-    const QCommandLineOption font(QStringLiteral("font-pt"), QStringLiteral("figure text size in whole points (10)"),
-                                  QStringLiteral("PT"), QStringLiteral("10"));
-    const QCommandLineOption noFigures(QStringLiteral("no-figures"), QStringLiteral("write the tables and text only"));
-    const QCommandLineOption lang(QStringLiteral("lang"), QStringLiteral("language of the page and figures: ja or en"),
-                                  QStringLiteral("ja|en"), QStringLiteral("ja"));
-    const QCommandLineOption only(
-        QStringLiteral("only"),
-        QStringLiteral("report only the trials whose results column has this value (repeatable: each column must "
-                       "match, a column given twice either value), e.g. method=adjustment"),
-        QStringLiteral("COLUMN=VALUE"));
-    const QCommandLineOption rtMin(QStringLiteral("rt-min"),
-                                   QStringLiteral("leave out forced choices answered faster than MS milliseconds"),
-                                   QStringLiteral("MS"));
-    const QCommandLineOption rtMax(QStringLiteral("rt-max"),
-                                   QStringLiteral("leave out forced choices answered slower than MS milliseconds"),
-                                   QStringLiteral("MS"));
-    const QCommandLineOption outlierMad(
-        QStringLiteral("outlier-mad"),
-        QStringLiteral("leave out adjustments more than K scaled median absolute deviations from their cell's median"),
-        QStringLiteral("K"));
-    const QCommandLineOption poorFits(
-        QStringLiteral("exclude-poor-fits"),
-        QStringLiteral("leave out participants with a forced-choice fit that fails (deviance p below .05)"));
-    const QCommandLineOption focusLost(
-        QStringLiteral("exclude-focus-lost"),
-        QStringLiteral("leave out trials during which the participant left full screen, the window or the page"));
-    const QCommandLineOption replaceExclusions(
-        QStringLiteral("replace-exclusions"),
-        QStringLiteral("apply the exclusion options given here instead of the rules the plan declared (which are "
-                       "otherwise applied, these added to them)"));
-    const QCommandLineOption between(
-        QStringLiteral("between"),
-        QStringLiteral("a between-participants factor of the ANOVA and the group tables: a results column constant "
-                       "within each participant (setting) or a field of the participants files (gender)"),
-        QStringLiteral("NAME"));
-    parser.addOptions({help, version, out, bars, width, height, dpi, font, noFigures, lang, only, rtMin, rtMax,
-                       outlierMad, poorFits, focusLost, replaceExclusions, between});
+    parser.addOptions({o.help, o.version, o.out, o.bars, o.width, o.height, o.dpi, o.font, o.noFigures, o.lang, o.only,
+                       o.rtMin, o.rtMax, o.outlierMad, o.poorFits, o.focusLost, o.replaceExclusions, o.between});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("results files (one or more)"),
                                  QStringLiteral("FILE..."));
     if (!parser.parse(arguments))
         return failed(usage::parserFailure(names(parser.unknownOptionNames()), parser.errorText().toStdString()));
-    if (parser.isSet(help) || parser.isSet(version)) {
-        const QString text = parser.isSet(help) ? parser.helpText().replace("<executable_name>", "yabane-report")
+    if (parser.isSet(o.help) || parser.isSet(o.version)) {
+        const QString text = parser.isSet(o.help) ? parser.helpText().replace("<executable_name>", "yabane-report")
                                                 : QStringLiteral("yabane-report " YABANE_VERSION "\n");
         std::fputs(text.toLocal8Bit().constData(), stdout);
         done = true;
@@ -119,7 +124,7 @@ bool parseOptions(const QStringList& arguments, Options& options, bool& done)
     options.files = parser.positionalArguments();
     if (options.files.isEmpty())
         return failed({"結果ファイルが指定されていません", "no results file given"});
-    options.out = parser.value(out);
+    options.out = parser.value(o.out);
     if (options.out.isEmpty())
         return failed({"--out DIR が要ります", "--out DIR is needed"});
     const auto number = [&](const QCommandLineOption& o, double low, double high, double& into) {
@@ -133,26 +138,26 @@ bool parseOptions(const QStringList& arguments, Options& options, bool& done)
                        "--" + name + " takes a number from " + range + " to " + top + ", not '" + value + "'"});
     };
     double dpiValue = 0, fontValue = 0;
-    if (!number(width, 10, 1000, options.size.widthMm) || !number(height, 10, 1000, options.size.heightMm) ||
-        !number(dpi, 72, 2400, dpiValue) || !number(font, 4, 72, fontValue))
+    if (!number(o.width, 10, 1000, options.size.widthMm) || !number(o.height, 10, 1000, options.size.heightMm) ||
+        !number(o.dpi, 72, 2400, dpiValue) || !number(o.font, 4, 72, fontValue))
         return false;
     if (dpiValue != int(dpiValue) || fontValue != int(fontValue))
         return failed({"--dpi と --font-pt は整数です", "--dpi and --font-pt take whole numbers"});
     options.size.dpi = int(dpiValue);
     options.size.fontPoints = int(fontValue);
-    if (parser.value(bars) != "se" && parser.value(bars) != "ci")
-        return failed({"--bars は se か ci です（'" + echoed(parser.value(bars).toStdString()) + "'）",
-                       "--bars takes se or ci, not '" + echoed(parser.value(bars).toStdString()) + "'"});
-    options.settings.bars = parser.value(bars) == "se" ? ErrorBars::StandardError : ErrorBars::Interval95;
-    if (parser.value(lang) != "ja" && parser.value(lang) != "en")
-        return failed({"--lang は ja か en です（'" + echoed(parser.value(lang).toStdString()) + "'）",
-                       "--lang takes ja or en, not '" + echoed(parser.value(lang).toStdString()) + "'"});
-    options.settings.language = parser.value(lang) == "ja" ? Language::Japanese : Language::English;
-    options.figures = !parser.isSet(noFigures);
+    if (parser.value(o.bars) != "se" && parser.value(o.bars) != "ci")
+        return failed({"--bars は se か ci です（'" + echoed(parser.value(o.bars).toStdString()) + "'）",
+                       "--bars takes se or ci, not '" + echoed(parser.value(o.bars).toStdString()) + "'"});
+    options.settings.bars = parser.value(o.bars) == "se" ? ErrorBars::StandardError : ErrorBars::Interval95;
+    if (parser.value(o.lang) != "ja" && parser.value(o.lang) != "en")
+        return failed({"--lang は ja か en です（'" + echoed(parser.value(o.lang).toStdString()) + "'）",
+                       "--lang takes ja or en, not '" + echoed(parser.value(o.lang).toStdString()) + "'"});
+    options.settings.language = parser.value(o.lang) == "ja" ? Language::Japanese : Language::English;
+    options.figures = !parser.isSet(o.noFigures);
     for (const auto& [option, into, low, high] :
-         {std::tuple{&rtMin, &options.added.rtMinMs, 0.0, 100000.0},
-          std::tuple{&rtMax, &options.added.rtMaxMs, 0.0, 100000.0},
-          std::tuple{&outlierMad, &options.added.outlierMad, 0.1, 100.0}}) {
+         {std::tuple{&o.rtMin, &options.added.rtMinMs, 0.0, 100000.0},
+          std::tuple{&o.rtMax, &options.added.rtMaxMs, 0.0, 100000.0},
+          std::tuple{&o.outlierMad, &options.added.outlierMad, 0.1, 100.0}}) {
         if (!parser.isSet(*option))
             continue;
         double value = 0;
@@ -162,11 +167,11 @@ bool parseOptions(const QStringList& arguments, Options& options, bool& done)
     }
     if (options.added.rtMinMs && options.added.rtMaxMs && *options.added.rtMinMs >= *options.added.rtMaxMs)
         return failed({"--rt-min は --rt-max より小さくします", "--rt-min must be below --rt-max"});
-    options.added.poorFit = parser.isSet(poorFits);
-    options.added.focusLost = parser.isSet(focusLost);
-    options.replaceExclusions = parser.isSet(replaceExclusions);
-    options.between = parser.value(between).toStdString();
-    for (const QString& text : parser.values(only))
+    options.added.poorFit = parser.isSet(o.poorFits);
+    options.added.focusLost = parser.isSet(o.focusLost);
+    options.replaceExclusions = parser.isSet(o.replaceExclusions);
+    options.between = parser.value(o.between).toStdString();
+    for (const QString& text : parser.values(o.only))
         try {
             options.settings.only.push_back(report::restrictionOf(text.toStdString()));
         } catch (const Error& e) {
