@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTabWidget>
@@ -77,16 +79,44 @@ protected:
     std::filesystem::path plan() const { return folder.path() / "angles.csv"; }
     std::filesystem::path results() const { return folder.path() / "r.csv"; }
 
+    // Advances the test's clock a frame at a time, ending the view's frame timer where it runs and
+    // handing Qt its posted events, until ready (at most a minute of frames); false if it never is.
+    bool until(const std::function<bool()>& ready)
+    {
+        for (int i = 0; i < 3600 && !ready(); ++i) {
+            now += 1.0 / 60;
+            if (timers)
+                timers->elapse(Timers::Kind::Frame);
+            QCoreApplication::processEvents();
+        }
+        return ready();
+    }
+
+    // A forced-choice trial: the comparison is at its level and the region's width, then the
+    // participant answers with Left or Right which side's figure looks longer.
+    struct Shown {
+        std::int32_t level;
+        bool comparisonLeft;
+    };
+    Shown shownChoice(ParticipantView* view)
+    {
+        EXPECT_TRUE(until([&] { return view->awaitingAnswer(); }));
+        return {designed<SpinEdit>(form, "SpinEdit1")->value(),
+                view->comparisonOffset().x() < view->pictureOffset().x()};
+    }
+
+    // A window whose view runs on the test's clock and timers.
     std::unique_ptr<MeasurementWindow> openWindow()
     {
         auto window = std::make_unique<MeasurementWindow>(form, boundary);
+        fakeTime(*window);
         window->setParticipant("P01");
         window->setBlankMilliseconds(0);
         window->openResults(QString::fromStdString(results().string()));
         return window;
     }
     // Opens the participant's view and begins from its instructions, as the participant does.
-    static void presentAndBegin(MeasurementWindow& window)
+    void presentAndBegin(MeasurementWindow& window)
     {
         window.present();
         ParticipantView* view = window.participantView();
@@ -96,10 +126,10 @@ protected:
     }
     // Waits for the trial to show, then lengthens the comparison by `longer` and heightens it by
     // `higher` with the keys, and records it with `recordKey`.
-    static void adjustAndRecord(ParticipantView* view, int longer, int higher, Qt::Key recordKey = Qt::Key_Return)
+    void adjustAndRecord(ParticipantView* view, int longer, int higher, Qt::Key recordKey = Qt::Key_Return)
     {
         ASSERT_TRUE(view && view->isVisible());
-        QTRY_VERIFY(!view->blank());
+        ASSERT_TRUE(until([&] { return !view->blank(); }));
         for (int i = 0; i < std::abs(longer); ++i)
             QTest::keyClick(view, longer > 0 ? Qt::Key_Right : Qt::Key_Left);
         for (int i = 0; i < std::abs(higher); ++i)
@@ -207,7 +237,7 @@ TEST_F(PlannedSession, EscapePausesSpaceGoesOnAndASecondEscapeLeavesWithoutRecor
     window->startPlan(QString::fromStdString(plan().string()), 1);
     presentAndBegin(*window);
     ParticipantView* view = window->participantView();
-    QTRY_VERIFY(!view->blank());
+    ASSERT_TRUE(until([&] { return !view->blank(); }));
     const std::int32_t before = designed<SpinEdit>(form, "SpinEdit1")->value();
     QTest::keyClick(view, Qt::Key_Right);
     EXPECT_EQ(designed<SpinEdit>(form, "SpinEdit1")->value(), before + 1);  // through the spin editor
@@ -230,7 +260,6 @@ TEST_F(PlannedSession, EscapePausesSpaceGoesOnAndASecondEscapeLeavesWithoutRecor
 TEST_F(PlannedSession, KeysDoNothingWhileTheScreenIsBlankAndTheFirstFrameCountsAfterIt)
 {
     auto window = openWindow();
-    fakeTime(*window);
     window->setBlankMilliseconds(300);
     window->startPlan(QString::fromStdString(plan().string()), 1);
     presentAndBegin(*window);
@@ -274,7 +303,6 @@ TEST_F(PlannedSession, KeysDoNothingWhileTheScreenIsBlankAndTheFirstFrameCountsA
 TEST_F(PlannedSession, AHeldKeyRepeatsAsTheSpinButtonsDoAndStopsOnRelease)
 {
     auto window = openWindow();
-    fakeTime(*window);
     presentAndBegin(*window);
     ParticipantView* view = window->participantView();
     frames(int(yabane::FrameClock::kSettled) + 1);  // the refresh measured, the pair shown
@@ -308,7 +336,7 @@ TEST_F(PlannedSession, APlanThatFailsToStartLeavesTheTrialUnderWayAsItWas)
     window->startPlan(QString::fromStdString(plan().string()), 7);
     presentAndBegin(*window);
     ParticipantView* view = window->participantView();
-    QTRY_VERIFY(!view->blank());
+    ASSERT_TRUE(until([&] { return !view->blank(); }));
     const std::int32_t start = designed<SpinEdit>(form, "SpinEdit1")->value();
     QTest::keyClick(view, Qt::Key_Right);
     QTest::keyClick(view, Qt::Key_Right);
@@ -335,8 +363,8 @@ TEST_F(PlannedSession, AChangeInTheMainWindowRepaintsTheView)
     auto window = openWindow();
     presentAndBegin(*window);
     ParticipantView* view = window->participantView();
-    QTRY_VERIFY(!view->blank());
-    QTest::qWait(50);
+    ASSERT_TRUE(until([&] { return !view->blank(); }));
+    QCoreApplication::processEvents();  // the paints the trial asked for, done before counting
     struct PaintCounter : QObject {
         int paints = 0;
         bool eventFilter(QObject*, QEvent* event) override
@@ -347,7 +375,7 @@ TEST_F(PlannedSession, AChangeInTheMainWindowRepaintsTheView)
     } counter;
     view->installEventFilter(&counter);
     QTest::mouseClick(designed<SpinEdit>(form, "SpinEdit1")->upButton(), Qt::LeftButton);
-    QTRY_VERIFY(counter.paints > 0);
+    ASSERT_TRUE(until([&] { return counter.paints > 0; }));
     view->removeEventFilter(&counter);
 }
 
@@ -400,17 +428,20 @@ TEST_F(PlannedSession, AFullProtocolRunsFromTheInstructionsToTheEndScreen)
     ParticipantView* view = window->participantView();
     int breaks = 0;
     for (int trial = 0; trial < 18; ++trial) {
-        QTRY_VERIFY(view->current() == ParticipantView::Screen::Trial ||
-                    view->current() == ParticipantView::Screen::Break);
+        ASSERT_TRUE(until([&] {
+            return view->current() == ParticipantView::Screen::Trial ||
+                   view->current() == ParticipantView::Screen::Break;
+        }));
         if (view->current() == ParticipantView::Screen::Break) {
             ++breaks;
             EXPECT_TRUE(view->text().startsWith(QString::fromUtf8("休憩"))) << view->text().toStdString();
             EXPECT_EQ(view->windowTitle(), QString::fromUtf8("参加者画面 — 休憩"));
             QTest::keyClick(view, Qt::Key_Space);
-            QTRY_VERIFY(view->current() == ParticipantView::Screen::Trial);
+            ASSERT_TRUE(until([&] { return view->current() == ParticipantView::Screen::Trial; }));
         }
         // The title names the screen and numbers the trials, from each one's first frame.
-        QTRY_COMPARE(view->windowTitle(), QString::fromUtf8("参加者画面 — 試行 %1").arg(trial + 1));
+        ASSERT_TRUE(until(
+            [&] { return view->windowTitle() == QString::fromUtf8("参加者画面 — 試行 %1").arg(trial + 1); }));
         const std::int32_t height = designed<SpinEdit>(form, "SpinEdit2")->value();
         QTest::keyClick(view, Qt::Key_Up);  // the height is fixed: nothing
         EXPECT_EQ(designed<SpinEdit>(form, "SpinEdit2")->value(), height);
@@ -467,13 +498,11 @@ TEST_F(PlannedSession, AFullProtocolRunsFromTheInstructionsToTheEndScreen)
 
 TEST_F(PlannedSession, TheTimeATrialSpendsPausedIsRecorded)
 {
-    auto window = openWindow();
-    double now = 100;
-    window->setClock([&] { return now; });
+    auto window = openWindow();  // on the test's clock
     window->startPlan(QString::fromStdString(plan().string()), 1);
     presentAndBegin(*window);
     ParticipantView* view = window->participantView();
-    QTRY_VERIFY(!view->blank());
+    ASSERT_TRUE(until([&] { return !view->blank(); }));
     now += 1;
     QTest::keyClick(view, Qt::Key_Escape);
     now += 2.5;
@@ -535,18 +564,6 @@ TEST_F(PlannedSession, TheInstructionsComeFromTheFileGivenElseThePlansElseTheBui
         << reporter.messages[0].toStdString();
 }
 
-// A forced-choice trial: the comparison is at its level and the region's width, then the
-// participant answers with Left or Right which side's figure looks longer.
-struct Shown {
-    std::int32_t level;
-    bool comparisonLeft;
-};
-
-Shown shownChoice(ParticipantView* view, TForm1& form)
-{
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view->awaitingAnswer(); }));
-    return {designed<SpinEdit>(form, "SpinEdit1")->value(), view->comparisonOffset().x() < view->pictureOffset().x()};
-}
 
 TEST_F(PlannedSession, AMixedPlanRunsAdjustmentConstantStimuliAndTwoStaircasesWithKeysOnly)
 {
@@ -562,8 +579,8 @@ TEST_F(PlannedSession, AMixedPlanRunsAdjustmentConstantStimuliAndTwoStaircasesWi
     std::vector<Shown> answered;
     // An observer whose PSE is 160: the comparison looks longer above it.
     for (int guard = 0; guard < 200 && view->current() != ParticipantView::Screen::End; ++guard) {
-        QTRY_VERIFY(view->current() == ParticipantView::Screen::Trial ||
-                    view->current() == ParticipantView::Screen::End);
+        ASSERT_TRUE(until([&] { return view->current() == ParticipantView::Screen::Trial ||
+                    view->current() == ParticipantView::Screen::End; }));
         if (view->current() == ParticipantView::Screen::End)
             break;
         const auto& p = form.parameters();
@@ -571,7 +588,7 @@ TEST_F(PlannedSession, AMixedPlanRunsAdjustmentConstantStimuliAndTwoStaircasesWi
             adjustAndRecord(view, 3, 0);
             continue;
         }
-        const Shown shown = shownChoice(view, form);
+        const Shown shown = shownChoice(view);
         // Keys other than Left and Right do nothing; Enter records nothing.
         QTest::keyClick(view, Qt::Key_Up);
         QTest::keyClick(view, Qt::Key_Return);
@@ -671,15 +688,15 @@ TEST_F(PlannedSession, AStudyWithoutAWindowRecordsWhatTheWindowRecordsForTheSame
     ParticipantView* view = window->participantView();
     int adjusted = 0;
     for (int guard = 0; guard < 300; ++guard) {
-        QTRY_VERIFY(view->current() == ParticipantView::Screen::Trial ||
-                    view->current() == ParticipantView::Screen::End);
+        ASSERT_TRUE(until([&] { return view->current() == ParticipantView::Screen::Trial ||
+                    view->current() == ParticipantView::Screen::End; }));
         if (view->current() == ParticipantView::Screen::End)
             break;
         if (form.parameters().read(IntegerField::FinAngle) == 15) {
             adjustAndRecord(view, adjusted++ % 3, 0);
             continue;
         }
-        const Shown shown = shownChoice(view, form);
+        const Shown shown = shownChoice(view);
         QTest::keyClick(view, yabane::testing::choiceKey(shown.level, shown.comparisonLeft) == yabane::StudyKey::Left
                                   ? Qt::Key_Left
                                   : Qt::Key_Right);
@@ -710,7 +727,6 @@ TEST_F(PlannedSession, AForcedChoicesPairLeavesAfterItsDurationAndIsShownAgainAf
 {
     std::ofstream(folder.path() / "brief.csv") << "method,levels,repetitions,duration\nconstant,150;170,1,60\n";
     auto window = openWindow();
-    fakeTime(*window);
     window->startPlan(QString::fromStdString((folder.path() / "brief.csv").string()), 2);
     presentAndBegin(*window);
     ParticipantView* view = window->participantView();
@@ -856,7 +872,6 @@ TEST_F(ParticipantForm, AParticipantWhoDoesNotConsentEndsTheSessionWithNothingRe
 TEST_F(ParticipantForm, TheNextParticipantsFormComesFirstAndItsTimeIsNoTrialsTime)
 {
     auto window = openWindow();
-    fakeTime(*window);
     window->startPlan(QString::fromStdString(plan().string()), 7);
     const auto throughTheForm = [&](ParticipantView* view) {
         for (int i = 0; i < 4; ++i)  // consent, then three empty answers
