@@ -5,9 +5,11 @@
 #include <QDir>
 #include <QScreen>
 #include <QSettings>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "app/end_signals.h"
 #include "app/event_boundary.h"
@@ -331,6 +333,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "yabane: %s (%s)\n", e.message(language).c_str(), e.cause().c_str());
         return 1;
     }
+    // A script that starts the window (the README's check, a scripted session) waits for this
+    // line in the file YABANE_READY names: written once the event loop runs, the windows shown and
+    // any plan started.
+    if (const char* ready = std::getenv("YABANE_READY"); ready && *ready)
+        QTimer::singleShot(0, [path = std::string(ready)] {
+            if (std::FILE* f = std::fopen(path.c_str(), "w")) {
+                std::fputs("ready\n", f);
+                std::fclose(f);
+            }
+        });
     const int status = application.exec();
     for (const QString& refused : measurement.saveSettings(settings))
         std::fprintf(stderr, "yabane: %s\n", refused.toLocal8Bit().constData());

@@ -2,8 +2,8 @@
 # Runs every command of the README as a user would type it, in a scratch folder that holds the
 # project's examples and the build (as build/). A command is an indented line of a code block, or
 # an inline code span that begins with a path to a built program (`build/app/yabane --help`). The
-# window's commands run on the offscreen platform and must still be running after a few seconds
-# (then they are ended). The commands that set the machine up, build, install, benchmark or run the
+# window's commands run on the offscreen platform: each must write its ready line (YABANE_READY)
+# and still be running then (it is then ended). The commands that set the machine up, build, install, benchmark or run the
 # whole test suite are not run here; they are named below, so that a new command in the README
 # cannot go untested unnoticed (scripts/check-fresh runs them on a fresh machine); the study
 # server, which runs until it is stopped, is run by the browser's tests (web/test/serve*.test.mjs). An inline span
@@ -46,9 +46,23 @@ while IFS= read -r command; do
   fi
   ran=$((ran + 1))
   if [[ $command == build/app/yabane* && $command != *--help* && $command != *--version* ]]; then
-    (cd "$work" && timeout 5 bash -c "$command" >"$work/out.txt" 2>&1)
-    status=$?
-    [ $status -eq 124 ] || { echo "FAILED (ended with $status instead of running): $command"; cat "$work/out.txt"; failed=1; }
+    rm -f "$work/ready"
+    (cd "$work" && YABANE_READY="$work/ready" exec bash -c "exec $command" >"$work/out.txt" 2>&1) &
+    pid=$!
+    # Until its ready line, or its end (at most a minute).
+    for _ in $(seq 600); do
+      [ -e "$work/ready" ] && break
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    if [ -e "$work/ready" ] && kill -0 "$pid" 2>/dev/null; then
+      kill "$pid"
+      wait "$pid" 2>/dev/null
+    else
+      wait "$pid"
+      status=$?
+      echo "FAILED (ended with $status before its ready line): $command"; cat "$work/out.txt"; failed=1
+    fi
   else
     (cd "$work" && bash -c "$command" >"$work/out.txt" 2>&1)
     status=$?
