@@ -715,7 +715,11 @@ void anovaSection(std::string& page, const Input&, const Settings& settings, con
     // One analysis a design: each method's cells alone, unless every condition had every method.
     for (const Anova& anova : designs) {
         page +=
-            "<h2>" + say(lang, {"反復測定分散分析（錯視量 %）", "Repeated-measures ANOVA (illusion, %)"}) +
+            "<h2>" +
+            (anova.betweenName.empty()
+                 ? say(lang, {"反復測定分散分析（錯視量 %）", "Repeated-measures ANOVA (illusion, %)"})
+                 : say(lang, {"混合計画の分散分析（錯視量 %、参加者間 ", "Mixed ANOVA (illusion, %; between participants: "}) +
+                       escaped(anova.betweenName) + say(lang, {"）", ")"})) +
             (anova.method && designs.size() > 1 ? say(lang, {"：", ": "}) + methodWords(*anova.method).in(lang) : "") +
             "</h2>\n";
         switch (anova.status) {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <cstdio>
+#include <set>
 #include <tuple>
 
 #include "base/error.h"
@@ -230,6 +231,18 @@ int main(int argc, char** argv)
     if (!options.between.empty()) {
         try {
             options.settings.between = report::betweenFactorOf(input, options.between);
+            std::set<std::string> levels;
+            for (const auto& [participant, level] : options.settings.between->levelOf)
+                if (!level.empty())
+                    levels.insert(level);
+            if (levels.size() < 2)
+                say(Words{"--between " + options.between + ": 参加者の値が一つ（" +
+                              (levels.empty() ? std::string("なし") : *levels.begin()) +
+                              "）なので、参加者の間の要因にはなりません",
+                          "--between " + options.between + ": every participant has the same value (" +
+                              (levels.empty() ? std::string("none") : *levels.begin()) +
+                              "), so it is no between-participants factor"}
+                        .in(options.settings.language));
         } catch (const Error& e) {
             say(messageWithCause(e, options.settings.language));
             return 1;
