@@ -31,7 +31,9 @@ const folder = mkdtempSync(join(tmpdir(), 'yabane-checks-'));
 const open = (context, search) => served.open(context, search);
 
 const state = (page) => page.evaluate(() => window.yabaneStudy.state());
-const screenIs = (page, screen) => page.waitForFunction((s) => window.yabaneStudy.state().screen === s, screen);
+// The engine on that screen, and the page painted with it (its words are then in place).
+const screenIs = (page, screen) => page.waitForFunction(
+  (s) => window.yabaneStudy.state().screen === s && document.body.dataset.screen === s, screen);
 const shown = (page) => page.waitForFunction(() => {
   const s = window.yabaneStudy.state();
   return s.screen === 'trial' && !s.blank;
@@ -50,7 +52,8 @@ test('a window too small is asked to grow, then full screen is asked for, and th
   await page.keyboard.press('Space');  // not yet: nothing happens
   assert.equal((await state(page)).screen, 'check');
   await page.setViewportSize({ width: 1000, height: 600 });
-  await page.waitForFunction(() => window.yabaneStudy.state().fullScreenWanted);
+  await page.waitForFunction(() => window.yabaneStudy.state().fullScreenWanted &&
+                                   !document.getElementById('words').textContent.startsWith('ウィンドウを大きく'));
   assert.equal(await page.textContent('#words'), '全画面で行います。Space キーを押してください。');
   await page.keyboard.press('Space');
   await screenIs(page, 'instructions');

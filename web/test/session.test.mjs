@@ -146,9 +146,9 @@ test('a participant who declines leaves nothing in the page and is told so', asy
   assert.equal((await settled(page)).screen, 'consent');
   assert.match(await page.textContent('#words'), /^この研究への参加に同意しますか。/);
   await page.keyboard.press('Escape');
-  // The engine's state first, then the view paints its words on the next frame.
+  // The engine's state first, then the page paints the screen and its words on the next frame.
   await page.waitForFunction(() => window.yabaneStudy.state().screen === 'declined' &&
-                                   !document.getElementById('words').textContent.startsWith('この研究'));
+                                   document.body.dataset.screen === 'declined');
   assert.equal(await page.textContent('#words'),
                '参加しないことが選ばれました。何も記録していません。ありがとうございました。');
   const stored = await page.evaluate(() => Object.keys(window.localStorage).filter((k) => k.includes('W2')));
