@@ -1010,7 +1010,7 @@ MethodsText methodsText(const std::vector<Trial>& trials, const MethodsContext& 
     parts[0] = apparatus(facts);
     parts[1] = stimuli(facts);
     parts[2] = procedure(facts, context.practice, names);
-    const Words who = participantsSentence(int(participants), describeParticipants(context.participantsFiles, names));
+    const Words who = participantsSentence(int(participants), describeParticipants(context.participantsFiles, names, recordedSessions(trials)));
     parts[3] = {who.japanese, who.english};
     Both& data = parts[4];
     data.japanese = "分析には " + std::to_string(trials.size()) + " 試行を用いた";

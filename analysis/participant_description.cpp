@@ -8,26 +8,50 @@
 
 namespace yabane {
 
+std::set<std::pair<std::string, std::string>> recordedSessions(const std::vector<Trial>& trials)
+{
+    std::set<std::pair<std::string, std::string>> out;
+    for (const auto& t : trials)
+        out.insert({t.participant.str(), t.session.str()});
+    return out;
+}
+
 ParticipantsDescription describeParticipants(const std::vector<ParticipantsTable>& tables,
-                                             const std::vector<std::string>& participants)
+                                             const std::vector<std::string>& participants,
+                                             const std::set<std::pair<std::string, std::string>>& recorded)
 {
     const std::set<std::string> wanted(participants.begin(), participants.end());
-    // Each participant's first row, as field name to answer.
-    std::map<std::string, std::map<std::string, std::string>> answers;
-    int consented = 0;
+    // Each participant's row: the first of a session that recorded trials, else the first.
+    struct Chosen {
+        const ParticipantsTable* table;
+        const ParticipantRecord* row;
+        bool measured;
+    };
+    std::map<std::string, Chosen> chosen;
     std::vector<std::string> fieldOrder;
     for (const auto& table : tables) {
         for (const auto& name : table.fields)
             if (std::find(fieldOrder.begin(), fieldOrder.end(), name) == fieldOrder.end())
                 fieldOrder.push_back(name);
         for (const auto& row : table.rows) {
-            if (!wanted.count(row.participant) || answers.count(row.participant))
+            if (!wanted.count(row.participant))
                 continue;
-            auto& own = answers[row.participant];
-            consented += row.consented;
-            for (std::size_t i = 0; i < table.fields.size() && i < row.answers.size(); ++i)
-                own[table.fields[i]] = row.answers[i];
+            const bool measured = recorded.count({row.participant, row.session}) > 0;
+            const auto held = chosen.find(row.participant);
+            if (held == chosen.end())
+                chosen.emplace(row.participant, Chosen{&table, &row, measured});
+            else if (measured && !held->second.measured)
+                held->second = Chosen{&table, &row, measured};
         }
+    }
+    // Each participant's answers, as field name to answer.
+    std::map<std::string, std::map<std::string, std::string>> answers;
+    int consented = 0;
+    for (const auto& [participant, c] : chosen) {
+        auto& own = answers[participant];
+        consented += c.row->consented;
+        for (std::size_t i = 0; i < c.table->fields.size() && i < c.row->answers.size(); ++i)
+            own[c.table->fields[i]] = c.row->answers[i];
     }
     ParticipantsDescription d;
     d.participants = int(answers.size());

@@ -8,11 +8,13 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "base/language.h"
 #include "results/participants_file.h"
+#include "results/trial.h"
 
 namespace yabane {
 
@@ -30,9 +32,15 @@ struct ParticipantsDescription {
     std::vector<FieldDescription> fields;
 };
 
-// Describes the participants named (those whose trials are analysed) from the tables' rows.
+// Describes the participants named (those whose trials are analysed) from the tables' rows. A
+// participant with several rows is described by the first row of a session that recorded trials
+// (recorded: participant and session), else by their first row: a session left before its first
+// trial does not speak for the one that measured.
 ParticipantsDescription describeParticipants(const std::vector<ParticipantsTable>& tables,
-                                             const std::vector<std::string>& participants);
+                                             const std::vector<std::string>& participants,
+                                             const std::set<std::pair<std::string, std::string>>& recorded = {});
+// The participants and sessions of these trials, for describeParticipants.
+std::set<std::pair<std::string, std::string>> recordedSessions(const std::vector<Trial>& trials);
 
 // The methods text's sentence for n participants: their number, women (and men, others) and age,
 // and the consent given on screen where the rows record it.

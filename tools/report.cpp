@@ -103,16 +103,21 @@ BetweenFactor betweenFactorOf(const Input& input, const std::string& name)
         }
         return between;
     }
+    // A participant's row as describeParticipants takes it: the first of a session that measured,
+    // else the first.
     bool field = false;
-    for (const ParticipantsTable& table : input.participantsFiles) {
-        const auto f = std::find(table.fields.begin(), table.fields.end(), name);
-        if (f == table.fields.end())
-            continue;
-        field = true;
-        for (const auto& row : table.rows)
-            if (std::size_t(f - table.fields.begin()) < row.answers.size())
-                between.levelOf.emplace(row.participant, row.answers[std::size_t(f - table.fields.begin())]);
-    }
+    const auto recorded = recordedSessions(input.trials);
+    for (const bool measuredOnly : {true, false})
+        for (const ParticipantsTable& table : input.participantsFiles) {
+            const auto f = std::find(table.fields.begin(), table.fields.end(), name);
+            if (f == table.fields.end())
+                continue;
+            field = true;
+            for (const auto& row : table.rows)
+                if (std::size_t(f - table.fields.begin()) < row.answers.size() &&
+                    (!measuredOnly || recorded.count({row.participant, row.session})))
+                    between.levelOf.emplace(row.participant, row.answers[std::size_t(f - table.fields.begin())]);
+        }
     if (!field)
         throw Error({"--between '" + echoed(name) + "' は記録ファイルの列でも参加者ファイルの項目でもありません",
                      "--between: '" + echoed(name) + "' is neither a column of the results files nor a field of "
@@ -830,7 +835,8 @@ void whoSection(std::string& page, const Input& input, const Settings& settings,
     const Language lang = settings.language;
     const auto& names = a.names;
     if (!input.participantsFiles.empty()) {
-        const ParticipantsDescription who = describeParticipants(input.participantsFiles, names);
+        const ParticipantsDescription who =
+            describeParticipants(input.participantsFiles, names, recordedSessions(input.trials));
         page += "<h2>" + say(lang, {"参加者の記録", "The participants' record"}) + "</h2>\n<p>" +
                 escaped(participantsSentence(int(names.size()), who).in(lang)) + "</p>\n<table>\n" +
                 row({say(lang, {"項目", "Field"}), "n", say(lang, {"平均", "Mean"}), "SD", say(lang, {"範囲", "Range"}),

@@ -70,5 +70,22 @@ TEST(ParticipantDescription, TheSentenceOfTheMethodsText)
     EXPECT_EQ(participantsSentence(2, describeParticipants({}, {"P1", "P2"})).japanese, "参加者は 2 名であった。");
 }
 
+// P1's first row is of a session that recorded no trial (s1, left at the form); the row of the
+// session that measured (s3) describes them.
+TEST(ParticipantDescription, TheRowOfTheSessionThatMeasuredDescribesAParticipant)
+{
+    const auto describe = [](const std::set<std::pair<std::string, std::string>>& recorded) {
+        const ParticipantsDescription d = describeParticipants({table()}, {"P1"}, recorded);
+        return d.fields.front().mean;
+    };
+    EXPECT_EQ(describe({{"P1", "s3"}}), 40);
+    EXPECT_EQ(describe({{"P1", "s1"}, {"P1", "s3"}}), 19);  // both measured: the first
+    EXPECT_EQ(describe({}), 19);                            // none known: the first
+    Trial t;
+    t.participant = "P1";
+    t.session = "s3";
+    EXPECT_EQ(recordedSessions({t}), (std::set<std::pair<std::string, std::string>>{{"P1", "s3"}}));
+}
+
 }  // namespace
 }  // namespace yabane
