@@ -85,11 +85,16 @@ void MeasurementSession::adopt(std::unique_ptr<TrialSink> sink, std::vector<std:
         for (auto& t : readResultsLines(recovery))
             if (held.insert({t.participant.str(), t.session.str(), t.number, int(t.status)}).second)
                 recovered_.push_back(std::move(t));
-    // Numbers of trials kept unsaved follow the new file's (as far as numbers go: past the last,
-    // the record is refused, below).
+    // Numbers of trials kept unsaved follow the new file's and this session's own saved trials'
+    // (a file cut short by another program no longer holds them, but they were written under
+    // these numbers and may be restored from a copy): no number of the session is given twice (as
+    // far as numbers go: past the last, the record is refused, below).
     std::int64_t next = file_->nextTrialNumber();
     for (const auto& t : recovered_)
         next = std::max(next, std::int64_t{t.number} + 1);
+    for (const auto& t : trials_)
+        if (t.saved)
+            next = std::max(next, std::int64_t{t.trial.number} + 1);
     for (auto& t : trials_)
         if (!t.saved)
             t.trial.number = int(std::min<std::int64_t>(next++, kMostTrialNumber));

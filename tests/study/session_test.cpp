@@ -305,6 +305,11 @@ TEST_F(Session, TheFileItHoldsCanBeOpenedAgainAfterAnotherProgramCutIt)
     const auto lines = readResultsLines(path());
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].comparisonLength, 145);
+    // Numbered after the session's trial the cut took away, never as trial 1 again: a copy of
+    // the file from before the cut and this one then hold no trial twice.
+    EXPECT_EQ(lines[0].number, 2);
+    adjust(150);
+    EXPECT_EQ(readResultsLines(path()).back().number, 3);
     MeasurementSession other;
     EXPECT_THROW(other.openResults(path()), ResultsFileInUseError);  // still the session's
 }
