@@ -186,10 +186,7 @@ void TForm1::testDraw(const yabane::Presentation* presentation)
     {
         const Presetting presetting(presetting_);
         yabane::drawFinnedStimulus(parameters_, test_, comparison_);
-        if (presentation && presentation->startLength)
-            parameters_.setComparisonLength(*presentation->startLength);
-        if (presentation && presentation->startHeight)
-            parameters_.setComparisonHeight(*presentation->startHeight);
+        yabane::presetStartSizes(presentation, parameters_);
     }
     if (listener_)
         listener_->testDrawn(presentation);

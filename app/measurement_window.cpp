@@ -457,13 +457,7 @@ std::optional<yabane::TrialLayout> MeasurementWindow::presentPlanned()
     }
     stimulus_.presentCondition(*next);
     showSession();
-    const auto& placement = next->placement;
-    return yabane::TrialLayout{placement.comparisonLeft,
-                               placement.offsetX,
-                               placement.offsetY,
-                               next->adjustHeight,
-                               yabane::isForcedChoice(placement.method),
-                               next->durationMs};
+    return yabane::layoutOf(*next);
 }
 
 // The plan's next trial from outside the participant's course (a plan started, a trial voided):

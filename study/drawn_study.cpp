@@ -42,10 +42,7 @@ void DrawnStudy::testDraw(const Presentation* presentation)
     presetting_ = true;
     try {
         drawFinnedStimulus(parameters_, test_, comparison_);
-        if (presentation && presentation->startLength)
-            parameters_.setComparisonLength(*presentation->startLength);
-        if (presentation && presentation->startHeight)
-            parameters_.setComparisonHeight(*presentation->startHeight);
+        presetStartSizes(presentation, parameters_);
     } catch (...) {
         presetting_ = false;
         throw;
@@ -64,9 +61,7 @@ std::optional<TrialLayout> DrawnStudy::presentNext()
     parameters_.setFigureKind(next->figureKind);
     parameters_.setComparisonStart(next->comparisonStart);
     guarded([&] { testDraw(&*next); });
-    const auto& placement = next->placement;
-    return TrialLayout{placement.comparisonLeft,         placement.offsetX, placement.offsetY, next->adjustHeight,
-                       isForcedChoice(placement.method), next->durationMs};
+    return layoutOf(*next);
 }
 
 void DrawnStudy::step(int lengthSteps, int heightSteps)

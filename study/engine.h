@@ -54,6 +54,7 @@
 #include "study/participant_form.h"
 #include "study/participant_intake.h"
 #include "study/plan.h"
+#include "study/presentation.h"
 #include "study/progress.h"
 
 namespace yabane {
@@ -92,16 +93,6 @@ struct StudyOpening {
     DeviceRequirements requirements{};
     // What this participant answered in an earlier session (a resume): not asked again.
     std::optional<ParticipantAnswers> earlier{};
-};
-
-// Where the comparison stands and what the keys may do in one trial.
-struct TrialLayout {
-    bool comparisonLeft = false;
-    int offsetX = 0, offsetY = 0;  // device pixels
-    bool adjustHeight = true;
-    bool choice = false;  // a forced choice: answered, not adjusted
-    int durationMs = 0;   // the pair's time on screen; 0 until the answer
-    friend bool operator==(const TrialLayout&, const TrialLayout&) = default;
 };
 
 // A step the engine took, for the view to repeat while its key is held.

@@ -50,4 +50,32 @@ struct Presentation {
     friend bool operator==(const Presentation&, const Presentation&) = default;
 };
 
+// Where the comparison stands and what the keys may do in one trial.
+struct TrialLayout {
+    bool comparisonLeft = false;
+    int offsetX = 0, offsetY = 0;  // device pixels
+    bool adjustHeight = true;
+    bool choice = false;  // a forced choice: answered, not adjusted
+    int durationMs = 0;   // the pair's time on screen; 0 until the answer
+    friend bool operator==(const TrialLayout&, const TrialLayout&) = default;
+};
+
+// The trial's layout for the participant's view, the one place a presentation becomes it (the
+// window's run and the windowless study alike).
+inline TrialLayout layoutOf(const Presentation& p)
+{
+    return {p.placement.comparisonLeft, p.placement.offsetX, p.placement.offsetY, p.adjustHeight,
+            isForcedChoice(p.placement.method), p.durationMs};
+}
+
+// A planned trial's own start sizes, set after its test draw as part of its preset (the caller
+// marks the preset, so that they count as no step): the one place the rule lives.
+inline void presetStartSizes(const Presentation* p, StimulusParameters& parameters)
+{
+    if (p && p->startLength)
+        parameters.setComparisonLength(*p->startLength);
+    if (p && p->startHeight)
+        parameters.setComparisonHeight(*p->startHeight);
+}
+
 }  // namespace yabane
