@@ -15,17 +15,6 @@
 
 namespace yabane {
 
-Words planLine(const std::string& name, int line)
-{
-    return {"計画ファイル " + name + " " + std::to_string(line) + " 行目: ",
-            name + " line " + std::to_string(line) + ": "};
-}
-
-PlanError columnError(const std::string& name, int line, const std::string& column, const Words& rule)
-{
-    return PlanError(planLine(name, line) + Words{column + " は" + rule.japanese, column + " " + rule.english});
-}
-
 namespace {
 
 std::int32_t nonNegative(const std::string& cell, const std::string& name, int line, const std::string& column,

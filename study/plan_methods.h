@@ -20,7 +20,7 @@
 
 #include <string>
 
-#include "study/plan.h"
+#include "study/plan_row.h"
 
 namespace yabane {
 

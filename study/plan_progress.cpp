@@ -11,17 +11,6 @@
 
 namespace yabane {
 
-Condition plannedCondition(const PlannedCondition& condition)
-{
-    Condition c;
-    for (std::size_t i = 0; i < kIntegerFields.size(); ++i) {
-        const auto& cell = condition.fields[i];
-        c.fields[i] = parseInteger(cell ? *cell : defaultText(kIntegerFields[i]));
-    }
-    c.figureKind = condition.figureKind;
-    return c;
-}
-
 std::optional<std::uint64_t> recordedSeed(const std::vector<Trial>& valid, const std::string& participant,
                                           const std::string& plan)
 {

@@ -25,8 +25,6 @@
 
 namespace yabane {
 
-// The condition as the window parses it: the plan's cells, the window's defaults where empty.
-Condition plannedCondition(const PlannedCondition& condition);
 
 // Which run of a plan a trial belongs to.
 struct PlanRun {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "analysis/methods/rule_items.h"
-#include "analysis/participant_summary.h"
+#include "analysis/participant_condition.h"
 #include "base/language.h"
 #include "results/trial.h"
 

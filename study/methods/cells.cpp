@@ -5,7 +5,7 @@
 #include "base/error.h"
 #include "results/decimal.h"
 #include "stimulus/integer_conversion.h"
-#include "study/plan.h"
+#include "study/plan_row.h"
 
 namespace yabane {
 

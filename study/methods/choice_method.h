@@ -18,7 +18,7 @@
 #include "results/trial.h"
 #include "study/choice_outcome.h"
 #include "study/method_kind.h"
-#include "study/plan.h"
+#include "study/plan_row.h"
 
 namespace yabane {
 

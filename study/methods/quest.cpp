@@ -6,7 +6,6 @@
 #include "stimulus/vocabulary.h"
 #include "study/methods/cells.h"
 #include "study/methods/choice_method.h"
-#include "study/plan_progress.h"
 #include "study/quest.h"
 
 namespace yabane {

@@ -9,7 +9,6 @@
 #include "stimulus/vocabulary.h"
 #include "study/methods/cells.h"
 #include "study/methods/choice_method.h"
-#include "study/plan_progress.h"
 #include "study/staircase.h"
 
 namespace yabane {
