@@ -64,10 +64,8 @@ bool readMethodColumn(const std::string& column, const std::string& cell, Planne
         row.forcedChoice.durationMs = *v;
         return true;
     }
-    for (const MethodEntry& m : kMethodTable)
-        if (const ChoiceMethod* unit = choiceMethod(m.method))
-            if (unit->readColumn(column, cell, row.forcedChoice, plan, line))
-                break;
+    // A unit's own column: read by the row's method's unit once the row is read.
+    row.forcedChoice.cells.push_back({column, cell});
     return true;
 }
 
@@ -80,8 +78,11 @@ void checkMethodRow(PlannedCondition& row, bool repetitionsGiven, const std::str
                 Words{column + " は method " + std::string(methodName(row.method)) +
                           " の行では使いません（空にします）",
                       column + " is not used by method " + std::string(methodName(row.method)) + " (leave it empty)"});
-    if (const ChoiceMethod* unit = choiceMethod(row.method))
+    if (const ChoiceMethod* unit = choiceMethod(row.method)) {
+        for (const auto& [column, cell] : row.forcedChoice.cells)
+            unit->readColumn(column, cell, row.forcedChoice, plan, row.line);
         unit->check(row, repetitionsGiven, plan);
+    }
 }
 
 }  // namespace yabane

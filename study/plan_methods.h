@@ -18,21 +18,30 @@
 // only; start-offset is adjustment's and the staircase's (its first levels, region length - and +
 // the offset); repetitions is adjustment's and constant stimuli's.
 
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "study/plan_row.h"
 
 namespace yabane {
 
+// The method columns the plan reads itself for every method that declares them (a unit's
+// columns() may name them); every other method column belongs to one unit, which alone reads it
+// for a row of its method.
+inline constexpr std::array<std::string_view, 3> kSharedMethodColumns = {"duration", "repetitions", "start-offset"};
+
 // Whether only some methods use the column.
 bool isMethodColumn(const std::string& column);
 
-// Reads the cell when the column is one of these; false for another column. Throws PlanError.
+// Takes the cell when the column is one of these (the method, duration, or a column one unit
+// reads, kept for checkMethodRow); false for another column. Throws PlanError.
 bool readMethodColumn(const std::string& column, const std::string& cell, PlannedCondition& row,
                       const std::string& plan, int line);
 
-// Checks the whole row once read (a constant row needs levels, a column of another method is
-// empty, average-last within reversals) and gives a constant row its default repetitions.
+// Checks the whole row once read: a column of another method is empty, the row's method's unit
+// reads its own columns' cells (so no unit reads another's), then checks the row (a constant row
+// needs levels, average-last within reversals) and gives a constant row its default repetitions.
 // Throws PlanError.
 void checkMethodRow(PlannedCondition& row, bool repetitionsGiven, const std::string& plan);
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/error.h"
@@ -33,6 +34,8 @@ struct ForcedChoice {
     double priorSd = 20, slopeSd = 5, lapse = 0.02;
     int trials = 40;                 // QUEST's per condition
     std::vector<std::string> given;  // the columns of some methods only this row fills, for the check
+    // Those columns' cells that a unit reads, kept until the row's method is known.
+    std::vector<std::pair<std::string, std::string>> cells;
 };
 
 // What a plan asks of a browser's device: a refresh within a range (the columns refresh-min and

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <algorithm>
 #include <sstream>
 
 #include "study/methods/choice_method.h"
+#include "study/plan_methods.h"
 #include "study/plan.h"
 
 namespace yabane {
@@ -78,6 +81,24 @@ TEST(ChoiceMethods, TracksReplayTheirAnswers)
     PlannedTrial place{.condition = 0, .level = 160};
     EXPECT_EQ(choiceMethod(Method::Constant)->track(plan[0], place, answered)->level(), 160);
     EXPECT_FALSE(choiceMethod(Method::Constant)->track(plan[0], place, answered)->done());
+}
+
+// A method column belongs to one unit, which alone reads it, or is one the plan reads for every
+// method that uses it: a unit added with a column of another's name is named here.
+TEST(ChoiceMethods, EachColumnIsOneUnitsOrDeclaredShared)
+{
+    std::map<std::string_view, std::vector<std::string_view>> owners;
+    for (const MethodEntry& m : kMethodTable)
+        if (const ChoiceMethod* unit = choiceMethod(m.method))
+            for (std::string_view column : unit->columns())
+                owners[column].push_back(m.name);
+    for (const auto& [column, units] : owners) {
+        const bool shared =
+            std::find(kSharedMethodColumns.begin(), kSharedMethodColumns.end(), column) != kSharedMethodColumns.end();
+        if (!shared) {
+            EXPECT_EQ(units.size(), 1u) << column;
+        }
+    }
 }
 
 }  // namespace
