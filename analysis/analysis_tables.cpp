@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "base/huge_pages.h"
+#include "base/unsafe_text.h"
 #include "results/csv.h"
 #include "results/decimal.h"
 #include "stimulus/vocabulary.h"
@@ -12,6 +13,14 @@ namespace yabane {
 namespace {
 
 constexpr int kDecimals = 4;
+
+// A name the files held, as a table may hold it: a NUL or another control character (which no
+// ID of ours holds, but a file edited by hand may) written out, so that no spreadsheet cuts the
+// cell there.
+std::string shownName(std::string_view text)
+{
+    return unsafeCharacter(text) ? visibleText(text) : std::string(text);
+}
 
 std::string number(const std::optional<double>& v)
 {
@@ -111,7 +120,7 @@ std::string participantsCsv(const std::vector<ParticipantCondition>& participant
     r.reserve(header.size());
     for (const auto& p : participants) {
         r.clear();
-        r.push_back(p.participant);
+        r.push_back(shownName(p.participant));
         conditionCells(r, p.condition);
         r.push_back(std::to_string(p.pse.n));
         // A cell without an estimate has no PSE and no error (not a PSE of 0).
@@ -285,8 +294,8 @@ std::string longCsv(const std::vector<Trial>& trials)
     r.reserve(header.size());
     for (const auto& t : trials) {
         r.clear();
-        r.push_back(t.participant);
-        r.push_back(t.session);
+        r.push_back(shownName(t.participant.str()));
+        r.push_back(shownName(t.session.str()));
         r.push_back(std::to_string(t.number));
         conditionCells(r, t.condition);
         r.push_back(nameOrNumberText(kComparisonStartTable, t.comparisonStart));
@@ -348,7 +357,7 @@ std::string wideCsv(const std::vector<ParticipantCondition>& participants)
     std::string rows = table(header);
     std::vector<std::string> r(columns + 1);
     for (std::size_t row = 0; row < numbers.names.size(); ++row) {
-        r[0] = numbers.names[row];
+        r[0] = shownName(numbers.names[row]);
         for (std::size_t column = 0; column < columns; ++column) {
             const ParticipantCondition* p = grid[row * columns + column];
             r[column + 1] = p ? number(p->constantErrorPercent) : "";

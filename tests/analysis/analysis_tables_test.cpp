@@ -96,5 +96,22 @@ TEST(AnalysisTables, NoAnalysisIsTheHeaderAlone)
     EXPECT_EQ(anova.size(), 1u);
 }
 
+// A name a hand-edited file holds with a NUL or an escape is written out in the tables, so that
+// no spreadsheet cuts its cell there; a plain name is as it was.
+TEST(AnalysisTables, ControlCharactersInANameAreWrittenOut)
+{
+    std::vector<Trial> trials = four_participants::trials();
+    for (auto& t : trials)
+        if (t.participant == std::string("P1"))
+            t.participant = std::string("P\0" "1\x1b", 4);
+    const std::string table = longCsv(trials);
+    EXPECT_EQ(table.find('\0'), std::string::npos);
+    EXPECT_EQ(table.find('\x1b'), std::string::npos);
+    EXPECT_NE(table.find("P\\x001\\x1B,"), std::string::npos) << table.substr(0, 400);
+    EXPECT_NE(table.find("\nP2,"), std::string::npos);
+    const std::string rows = participantsCsv(summarizeParticipants(trials, 0));
+    EXPECT_EQ(rows.find('\0'), std::string::npos);
+}
+
 }  // namespace
 }  // namespace yabane
