@@ -64,6 +64,17 @@ std::vector<std::size_t> trialsLeft(const std::vector<PlannedCondition>& plan, c
                                     const std::vector<Trial>& valid, const std::vector<Trial>& practice,
                                     const PlanRun& run)
 {
+    std::vector<Condition> conditions;
+    conditions.reserve(plan.size());
+    for (const auto& c : plan)
+        conditions.push_back(plannedCondition(c));
+    return trialsLeft(plan, conditions, order, valid, practice, run);
+}
+
+std::vector<std::size_t> trialsLeft(const std::vector<PlannedCondition>& plan, const std::vector<Condition>& conditions,
+                                    const std::vector<PlannedTrial>& order, const std::vector<Trial>& valid,
+                                    const std::vector<Trial>& practice, const PlanRun& run)
+{
     // How many trials of each key the file holds for this run, and the adaptive tracks it ends.
     std::map<ProgressKey, int> recorded;
     std::map<ProgressKey, std::vector<Trial>> tracks;
@@ -75,11 +86,6 @@ std::vector<std::size_t> trialsLeft(const std::vector<PlannedCondition>& plan, c
                 if (kindOf(t.method).adaptive)
                     tracks[key].push_back(t);
             }
-
-    std::vector<Condition> conditions;
-    conditions.reserve(plan.size());
-    for (const auto& c : plan)
-        conditions.push_back(plannedCondition(c));
 
     std::map<ProgressKey, bool> ended;
     std::vector<std::size_t> left;

@@ -65,5 +65,9 @@ std::vector<Trial> trialsOf(const ProgressKey& key, const std::vector<Trial>& va
 std::vector<std::size_t> trialsLeft(const std::vector<PlannedCondition>& plan, const std::vector<PlannedTrial>& order,
                                     const std::vector<Trial>& valid, const std::vector<Trial>& practice,
                                     const PlanRun& run);
+// The same with the plan's conditions parsed already (plannedCondition of each, in order).
+std::vector<std::size_t> trialsLeft(const std::vector<PlannedCondition>& plan, const std::vector<Condition>& parsed,
+                                    const std::vector<PlannedTrial>& order, const std::vector<Trial>& valid,
+                                    const std::vector<Trial>& practice, const PlanRun& run);
 
 }  // namespace yabane

@@ -147,14 +147,23 @@ void MeasuringRun::startPlan(const std::string& path, std::optional<std::uint64_
     }
     session_.setPlan(plan.name, plan.seed, plan.sha256);
     plan_ = std::move(plan);
+    ++planSerial_;
+    parsed_.clear();
+    for (const auto& c : plan_->conditions)
+        parsed_.push_back(plannedCondition(c));
 }
 
 std::vector<std::size_t> MeasuringRun::trialsLeft() const
 {
     if (!plan_)
         return {};
-    return yabane::trialsLeft(plan_->conditions, plan_->order, session_.validTrials(), session_.practiceTrials(),
-                              {session_.participant(), plan_->name, plan_->sha256, plan_->seed});
+    if (left_ && left_->revision == session_.revision() && left_->plan == planSerial_)
+        return left_->places;
+    left_ = Left{session_.revision(), planSerial_,
+                 yabane::trialsLeft(plan_->conditions, parsed_, plan_->order, session_.validTrials(),
+                                    session_.practiceTrials(),
+                                    {session_.participant(), plan_->name, plan_->sha256, plan_->seed})};
+    return left_->places;
 }
 
 std::size_t MeasuringRun::plannedTrials() const

@@ -111,6 +111,16 @@ private:
     SeedSource newSeed_;
     MeasurementSession session_;
     std::optional<RunningPlan> plan_;
+    std::vector<Condition> parsed_;  // the plan's conditions, parsed once
+    // The plan's trials left as last worked out, and the session's revision and plan they are of:
+    // every screen asks for them, each trial changes them once.
+    struct Left {
+        std::uint64_t revision = 0;
+        std::uint64_t plan = 0;
+        std::vector<std::size_t> places;
+    };
+    mutable std::optional<Left> left_;
+    std::uint64_t planSerial_ = 0;
     TrialPlacement placement_;
     std::optional<std::size_t> shownPosition_;  // the forced-choice trial's place in the order
 };

@@ -104,6 +104,7 @@ void MeasurementSession::adopt(std::unique_ptr<TrialSink> sink, std::vector<std:
 
 void MeasurementSession::recount()
 {
+    ++revision_;
     SortedLines sorted = sortLines(lines());
     valid_ = std::move(sorted.valid);
     practice_ = std::move(sorted.practice);
@@ -195,6 +196,7 @@ std::size_t MeasurementSession::voidedTrials() const
 // The trials that count follow each kept line as it comes, so that no record goes through them all.
 void MeasurementSession::keep(Trial trial)
 {
+    ++revision_;
     if (trial.status == TrialStatus::Void) {
         const auto voids = [&](const Trial& t) {
             return t.participant == trial.participant && t.session == trial.session && t.number == trial.number;

@@ -8,6 +8,7 @@
 // marked as not saved, and written (in order) as soon as a later write succeeds or another file
 // is chosen; nothing recorded is dropped.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -95,7 +96,14 @@ public:
     const std::vector<std::string>& recoveries() const { return recoveries_; }
 
     // The ID as every part takes it (results/participant_id.h): "S1 " is S1.
-    void setParticipant(const std::string& id) { participant_ = participantIdOf(id); }
+    void setParticipant(const std::string& id)
+    {
+        participant_ = participantIdOf(id);
+        ++revision_;
+    }
+    // Changes with every change of the trials that count, the practice trials or the participant:
+    // what is worked out from them may be kept until it changes.
+    std::uint64_t revision() const { return revision_; }
     const std::string& participant() const { return participant_; }
     void setViewing(std::optional<double> distanceMm, std::optional<double> pitchMm);
     void setDisplay(DisplayNotes display) { display_ = std::move(display); }
@@ -217,6 +225,7 @@ private:
 
     std::vector<SessionTrial> trials_;
     std::vector<Trial> valid_, practice_;  // what validTrials() and practiceTrials() give
+    std::uint64_t revision_ = 0;
 };
 
 // Throws Error for an ID that a results line cannot hold as it is shown: a line break, another
