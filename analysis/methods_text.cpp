@@ -664,7 +664,8 @@ Both durationsText(const Trials& choices)
             const bool latin = static_cast<unsigned char>(word.front()) < 0x80;
             whoJ += (i ? (latin ? "と " : "と") : "") + word + (latin ? " " : "");
             whoE += (i ? (i + 1 == methods.size() ? " and " : ", ") : "") +
-                    std::string(methods[i] == Method::Staircase ? "the " : "") + methodWords(methods[i]).english;
+                    std::string(kMethodTable[static_cast<std::size_t>(methods[i])].article) +
+                    methodWords(methods[i]).english;
         }
         const std::string timed = shownFor(ds, true), timedE = shownFor(ds, false);
         const bool untilAnswer = ds.count(0) > 0;

@@ -54,13 +54,14 @@ struct MethodEntry {
     Method method;
     std::string_view name;
     std::string_view japanese, english;
+    std::string_view article;  // what English puts before the words in prose ("with the staircase")
     bool forcedChoice;
 };
 inline constexpr std::array<MethodEntry, 4> kMethodTable{{
-    {Method::Adjustment, "adjustment", "調整法", "adjustment", false},
-    {Method::Constant, "constant", "恒常法", "constant stimuli", true},
-    {Method::Staircase, "staircase", "階段法", "staircase", true},
-    {Method::Quest, "quest", "QUEST", "QUEST", true},
+    {Method::Adjustment, "adjustment", "調整法", "adjustment", "", false},
+    {Method::Constant, "constant", "恒常法", "constant stimuli", "", true},
+    {Method::Staircase, "staircase", "階段法", "staircase", "the ", true},
+    {Method::Quest, "quest", "QUEST", "QUEST", "", true},
 }};
 constexpr bool methodsInEnumOrder()
 {
