@@ -83,7 +83,8 @@ UnsavedGuard::Ending UnsavedGuard::endBySignal(const QWidget& window)
         for (const auto& t : session_.trials())
             if (!t.saved)
                 lines += yabane::csvLine(yabane::toCells(t.trial));
-        const std::string cause = e.cause().empty() ? std::string() : "（" + e.cause() + "）";
+        const std::string cause =
+            e.cause().empty() ? std::string() : "（" + yabane::causeIn(e.cause(), yabane::Language::Japanese) + "）";
         const std::string causeEnglish = e.cause().empty() ? std::string() : " (" + e.cause() + ")";
         return {true,
                 yabane::Words{"保存されなかった試行 " + n + " 件を書けませんでした: " + e.what() + cause +

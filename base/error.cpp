@@ -1,5 +1,7 @@
 #include "base/error.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace yabane {
@@ -67,5 +69,39 @@ StreamWriteError::StreamWriteError(std::string_view path, int error, std::string
     : Error({"ストリームへの書き込みエラー", "write error on a stream"},
             writeCause(path, error) + "; " + std::string(more))
 {}
+
+std::string causeIn(const std::string& cause, Language language)
+{
+    if (language != Language::Japanese)
+        return cause;
+    static const struct {
+        int code;
+        const char* japanese;
+    } kCauses[] = {
+        {ENOENT, "そのようなファイルやフォルダはありません"},
+        {EACCES, "アクセスが許可されていません"},
+        {EPERM, "操作が許可されていません"},
+        {ENOSPC, "ディスクに空きがありません"},
+        {EDQUOT, "ディスクの割り当てを超えました"},
+        {EROFS, "読み取り専用のファイルシステムです"},
+        {EISDIR, "フォルダです"},
+        {ENOTDIR, "フォルダではありません"},
+        {EEXIST, "すでにあります"},
+        {EFBIG, "ファイルが大きすぎます"},
+        {EIO, "入出力のエラーです"},
+        {ENAMETOOLONG, "名前が長すぎます"},
+        {EBUSY, "使用中です"},
+        {EMFILE, "開いているファイルが多すぎます"},
+    };
+    for (const auto& c : kCauses) {
+        const std::string system = std::strerror(c.code);
+        // A system that speaks the user's language already (a Japanese locale) is left as it is.
+        if (cause == system)
+            return std::all_of(system.begin(), system.end(), [](char ch) { return (ch & 0x80) == 0; })
+                       ? std::string(c.japanese) + "（" + system + "）"
+                       : system;
+    }
+    return cause;
+}
 
 }  // namespace yabane

@@ -56,6 +56,11 @@ public:
 inline constexpr std::size_t kEchoedCharacters = 80;
 std::string echoed(std::string_view text);
 
+// A cause as the system words it ("No such file or directory"), in the language: in Japanese
+// the system's words of the common file errors are given in Japanese, the system's own after them
+// in parentheses for a search; anything else as it is.
+std::string causeIn(const std::string& cause, Language language);
+
 // The message in the language and, when there is one, its cause on one line: "message: cause". An
 // exception not of ours (a library's) is said as an internal fault, its own text as the cause.
 inline std::string messageWithCause(const std::exception& e, Language language = Language::Japanese)
@@ -67,7 +72,7 @@ inline std::string messageWithCause(const std::exception& e, Language language =
                ": " + e.what();
     std::string text = error->message(language);
     if (!error->cause().empty())
-        text += ": " + error->cause();
+        text += ": " + causeIn(error->cause(), language);
     return text;
 }
 

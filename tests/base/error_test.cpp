@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace yabane {
 namespace {
 
@@ -21,4 +24,17 @@ TEST(Echoed, CutsAtEightyCharactersNeverInsideOne)
 }
 
 }  // namespace
+// In Japanese the system's words of a common file error come in Japanese, the system's own after
+// them for a search; in English, and for a cause of our own, as they are.
+TEST(Error, TheSystemsCauseIsSaidInTheMessagesLanguage)
+{
+    const std::string missing = std::strerror(ENOENT);
+    EXPECT_EQ(causeIn(missing, Language::Japanese), "そのようなファイルやフォルダはありません（" + missing + "）");
+    EXPECT_EQ(causeIn(missing, Language::English), missing);
+    EXPECT_EQ(causeIn("its folder takes no new file", Language::Japanese), "its folder takes no new file");
+    const Error e({"ファイル x を開けません", "cannot open the file x"}, std::strerror(ENOSPC));
+    EXPECT_EQ(messageWithCause(e, Language::Japanese),
+              "ファイル x を開けません: ディスクに空きがありません（" + std::string(std::strerror(ENOSPC)) + "）");
+}
+
 }  // namespace yabane

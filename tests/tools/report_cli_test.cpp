@@ -152,10 +152,11 @@ TEST_F(ReportCli, AFileThatCannotBeReadIsSaidSo)
     fs::create_directory(dir / "folder.csv");
     const Outcome o = run({"P1.csv", "missing.csv", "folder.csv", "--out", "report"});
     EXPECT_EQ(o.status, 1);
-    EXPECT_NE(o.err.find("yabane-report: ファイル missing.csv を読めません: No such file or directory\n"),
+    EXPECT_NE(o.err.find("yabane-report: ファイル missing.csv を読めません: そのようなファイルやフォルダはありません（No such file or "
+                         "directory）\n"),
               std::string::npos)
         << o.err;
-    EXPECT_NE(o.err.find("yabane-report: ファイル folder.csv を読めません: Is a directory\n"), std::string::npos)
+    EXPECT_NE(o.err.find("yabane-report: ファイル folder.csv を読めません: フォルダです（Is a directory）\n"), std::string::npos)
         << o.err;
     EXPECT_TRUE(fs::exists(dir / "report" / "report.html"));
     EXPECT_NE(run({"missing.csv", "--out", "r2", "--lang", "en"}).err.find("cannot read the file missing.csv"),
