@@ -50,6 +50,8 @@ KindStyle methodStyle(Method method)
         return {QColor(0x00, 0x9E, 0x73), QCPScatterStyle::ssTriangle, true, Qt::SolidLine};
     case Method::Quest:
         return {QColor(0xCC, 0x79, 0xA7), QCPScatterStyle::ssDiamond, true, Qt::SolidLine};
+    case Method::Weighted:
+        return {QColor(0x56, 0xB4, 0xE9), QCPScatterStyle::ssTriangleInverted, true, Qt::SolidLine};
     }
     return {QColor(0x59, 0x59, 0x59), QCPScatterStyle::ssCross, false, Qt::SolidLine};
 }

@@ -43,8 +43,8 @@ struct Condition {
 
 // How a trial measures: the comparison adjusted until it looks equally long, or a forced choice
 // ("which looks longer?") at a comparison length of fixed levels (constant stimuli), of a 1-up/
-// 1-down staircase or of QUEST.
-enum class Method { Adjustment, Constant, Staircase, Quest };
+// 1-down staircase, of QUEST, or of a weighted up/down staircase (Kaernbach 1991).
+enum class Method { Adjustment, Constant, Staircase, Quest, Weighted };
 
 // The methods' vocabulary, one row a method in the enum's order: its name in plans and results
 // files, its words in the report's prose, tables and the window's captions, and whether its
@@ -57,11 +57,12 @@ struct MethodEntry {
     std::string_view article;  // what English puts before the words in prose ("with the staircase")
     bool forcedChoice;
 };
-inline constexpr std::array<MethodEntry, 4> kMethodTable{{
+inline constexpr std::array<MethodEntry, 5> kMethodTable{{
     {Method::Adjustment, "adjustment", "調整法", "adjustment", "", false},
     {Method::Constant, "constant", "恒常法", "constant stimuli", "", true},
     {Method::Staircase, "staircase", "階段法", "staircase", "the ", true},
     {Method::Quest, "quest", "QUEST", "QUEST", "", true},
+    {Method::Weighted, "weighted", "重み付き上下法", "weighted up/down staircase", "the ", true},
 }};
 constexpr bool methodsInEnumOrder()
 {

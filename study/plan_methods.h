@@ -26,10 +26,12 @@
 
 namespace yabane {
 
-// The method columns the plan reads itself for every method that declares them (a unit's
-// columns() may name them); every other method column belongs to one unit, which alone reads it
-// for a row of its method.
-inline constexpr std::array<std::string_view, 3> kSharedMethodColumns = {"duration", "repetitions", "start-offset"};
+// The method columns more than one method declares: those the plan reads itself for every method
+// that uses them (duration, repetitions, start-offset), and the two staircases' steps, reversals
+// and average-last, which each reads for its own rows. Every other method column belongs to one
+// unit; a row's columns are read by its method's unit alone.
+inline constexpr std::array<std::string_view, 6> kSharedMethodColumns = {
+    "duration", "repetitions", "start-offset", "steps", "reversals", "average-last"};
 
 // Whether only some methods use the column.
 bool isMethodColumn(const std::string& column);

@@ -31,6 +31,7 @@ struct ForcedChoice {
     std::int32_t durationMs = 0;       // 0: until the answer
     std::vector<std::int32_t> steps{8, 4, 2, 1};
     int reversals = 12, averageLast = 8;
+    double target = 0.75;  // the weighted staircase's: the proportion its track from below tracks
     double priorSd = 20, slopeSd = 5, lapse = 0.02;
     int trials = 40;                 // QUEST's per condition
     std::vector<std::string> given;  // the columns of some methods only this row fills, for the check

@@ -1,6 +1,7 @@
 #include "study/staircase.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace yabane {
@@ -15,7 +16,11 @@ bool Staircase::answer(bool comparisonLonger)
         reversalLevels_.push_back(level_);
     direction_ = direction;
     const std::size_t index = std::min(reversalLevels_.size(), rule_.steps.size() - 1);
-    const std::int64_t next = std::int64_t(level_) + std::int64_t(direction) * rule_.steps[index];
+    const double weight = direction > 0 ? rule_.upWeight : rule_.downWeight;
+    const std::int64_t step =
+        weight == 1 ? std::int64_t{rule_.steps[index]}
+                    : std::max<std::int64_t>(1, std::llround(double(rule_.steps[index]) * weight));
+    const std::int64_t next = std::int64_t(level_) + std::int64_t(direction) * step;
     level_ = static_cast<std::int32_t>(std::clamp<std::int64_t>(next, std::numeric_limits<std::int32_t>::min(),
                                                                 std::numeric_limits<std::int32_t>::max()));
     return reversal;

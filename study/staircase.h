@@ -18,6 +18,11 @@ struct StaircaseRule {
     std::vector<std::int32_t> steps{8, 4, 2, 1};  // each above 0
     int reversals = 12;                           // the stopping rule, at least 1
     int averageLast = 8;                          // K, from 1 to reversals
+    // A weighted staircase's (Kaernbach 1991): a step up (after "the test looked longer") or down
+    // is the step times its weight, rounded to whole pixels and at least 1. Equal weights track
+    // the 50 % point; an up weight of p / (1 - p) tracks p of "comparison longer", a down weight of
+    // it 1 - p.
+    double upWeight = 1, downWeight = 1;
 };
 
 class Staircase {

@@ -13,6 +13,8 @@ const ChoiceAnalysis* choiceAnalysis(Method method)
         return &staircaseAnalysis();
     case Method::Quest:
         return &questAnalysis();
+    case Method::Weighted:
+        return &weightedStaircaseAnalysis();
     }
     return nullptr;
 }

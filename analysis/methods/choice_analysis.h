@@ -44,5 +44,6 @@ const ChoiceAnalysis* choiceAnalysis(Method method);
 const ChoiceAnalysis& constantStimuliAnalysis();
 const ChoiceAnalysis& staircaseAnalysis();
 const ChoiceAnalysis& questAnalysis();
+const ChoiceAnalysis& weightedStaircaseAnalysis();
 
 }  // namespace yabane

@@ -13,6 +13,8 @@ const ChoiceMethod* choiceMethod(Method method)
         return &staircaseMethod();
     case Method::Quest:
         return &questMethod();
+    case Method::Weighted:
+        return &weightedStaircaseMethod();
     }
     return nullptr;
 }

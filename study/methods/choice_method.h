@@ -71,5 +71,6 @@ const ChoiceMethod* choiceMethod(Method method);
 const ChoiceMethod& constantStimuli();
 const ChoiceMethod& staircaseMethod();
 const ChoiceMethod& questMethod();
+const ChoiceMethod& weightedStaircaseMethod();
 
 }  // namespace yabane

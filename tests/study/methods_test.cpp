@@ -101,5 +101,29 @@ TEST(ChoiceMethods, EachColumnIsOneUnitsOrDeclaredShared)
     }
 }
 
+// The weighted staircase's mirrored tracks, replayed, by hand: the default region of 150, offset
+// 17, steps 5;2 and target 0.75 (weight 3). From below (up weight 3) it starts at 133; after
+// "comparison shorter" twice it is 133 + 15 + 15 = 163. From above (down weight 3) it starts at
+// 167; after "longer" twice 167 - 15 - 15 = 137. Its rule names its target, and its most trials
+// are twice the staircase's (3 x 3 reversals + 2 x ceil(17 / 5) + 10 = 27): 54.
+TEST(ChoiceMethods, TheWeightedStaircasesTracksStepByTheirWeights)
+{
+    const auto plan = planOf("method,steps,reversals,average-last,start-offset,target\n"
+                             "weighted,5;2,3,2,17,0.75\n");
+    std::vector<Trial> shorter(2), longer(2);
+    for (auto& t : shorter)
+        t.comparisonLonger = false;
+    for (auto& t : longer)
+        t.comparisonLonger = true;
+    const ChoiceMethod& unit = *choiceMethod(Method::Weighted);
+    const PlannedTrial below{.condition = 0, .comparisonStart = csSmaller};
+    const PlannedTrial above{.condition = 0, .comparisonStart = csLarger};
+    EXPECT_EQ(unit.track(plan[0], below, {})->level(), 133);
+    EXPECT_EQ(unit.track(plan[0], below, shorter)->level(), 163);
+    EXPECT_EQ(unit.track(plan[0], above, {})->level(), 167);
+    EXPECT_EQ(unit.track(plan[0], above, longer)->level(), 137);
+    EXPECT_EQ(unit.rule(plan[0]), "target=0.75 steps=5;2 reversals=3 average-last=2 start-offset=17 most-trials=54");
+}
+
 }  // namespace
 }  // namespace yabane

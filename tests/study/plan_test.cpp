@@ -421,7 +421,7 @@ TEST(PlanMethods, BadForcedChoiceRowsAreRefusedWithLineAndColumn)
         const char* text;
         const char* english;
     } rows[] = {
-        {"method\nfc\n", "fc.csv line 2: method is adjustment, constant, staircase or quest, not 'fc'"},
+        {"method\nfc\n", "fc.csv line 2: method is adjustment, constant, staircase, quest or weighted, not 'fc'"},
         {"method,levels\nconstant,150;x\n",
          "fc.csv line 2: levels is like 150;155;160 or 140:180:5 (a step of at least 1), not '150;x'"},
         {"method,levels\nconstant,140:180:0\n",
@@ -449,6 +449,9 @@ TEST(PlanMethods, BadForcedChoiceRowsAreRefusedWithLineAndColumn)
         {"method,slope-sd\nquest,1000.5\n",
          "fc.csv line 2: slope-sd is a number of pixels from 0.1 to 1000, not '1000.5'"},
         {"method,trials\nquest,10001\n", "fc.csv line 2: trials is a whole number from 1 to 10000, not '10001'"},
+        {"method,target\nweighted,0.5\n", "fc.csv line 2: target is a proportion above 0.5 and at most 0.95, not '0.5'"},
+        {"method,target\nweighted,1\n", "fc.csv line 2: target is a proportion above 0.5 and at most 0.95, not '1'"},
+        {"method,target\nstaircase,0.75\n", "fc.csv line 2: target is not used by method staircase (leave it empty)"},
         {"method,levels\nconstant,-100;0;100000000\n",
          "fc.csv line 2: levels holds lengths from 0 to 400 px, not -100"},
         {"method,levels\nconstant,0;401\n", "fc.csv line 2: levels holds lengths from 0 to 400 px, not 401"},

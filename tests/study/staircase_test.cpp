@@ -52,6 +52,57 @@ TEST(Staircase, ConvergesOnThePseOfANoisyObserver)
     EXPECT_NEAR(sum / 2, 160, 3);
 }
 
+// A weighted staircase, worked by hand: from 100 with a step of 2 and an up weight of 3 (the step
+// up 6): test (106), test (112), longer (a reversal at 112, then 2 down: 110), longer (108), test
+// (a reversal at 108, then 6 up): two reversals, done, their mean 110.
+TEST(Staircase, AWeightedStaircaseStepsUpByItsWeight)
+{
+    StaircaseRule rule{100, {2}, 2, 2};
+    rule.upWeight = 3;
+    Staircase s(rule);
+    const struct {
+        std::int32_t level;
+        bool longer, reversal;
+    } trials[] = {{100, false, false}, {106, false, false}, {112, true, true}, {110, true, false}, {108, false, true}};
+    for (const auto& t : trials) {
+        ASSERT_FALSE(s.done());
+        EXPECT_EQ(s.level(), t.level);
+        EXPECT_EQ(s.answer(t.longer), t.reversal) << t.level;
+    }
+    EXPECT_TRUE(s.done());
+    EXPECT_EQ(s.level(), 114);
+    EXPECT_DOUBLE_EQ(*s.estimate(), 110);
+    // A weight that rounds below a pixel still steps one.
+    StaircaseRule fine{100, {1}, 2, 2};
+    fine.downWeight = 0.3;
+    Staircase small(fine);
+    small.answer(true);
+    EXPECT_EQ(small.level(), 99);
+}
+
+// The same observer (PSE 160, SD 8) with the weighted staircase's two mirrored tracks at p = 0.75:
+// the track from below (up weight 3) settles where "comparison longer" is 75 %, 160 + 8 qnorm(0.75)
+// = 165.40 by hand; the track from above (down weight 3) at 25 %, 154.60; their mean at the PSE.
+TEST(Staircase, AWeightedStaircaseTracksItsTargetAndItsMirror)
+{
+    boost::random::mt19937_64 random(2027);
+    const boost::math::normal_distribution<double> observer(160, 8);
+    double estimates[2] = {};
+    for (int track = 0; track < 2; ++track) {
+        StaircaseRule rule{track == 0 ? 130 : 190, {8, 4, 2, 1}, 60, 50};
+        (track == 0 ? rule.upWeight : rule.downWeight) = 3;
+        Staircase s(rule);
+        while (!s.done()) {
+            boost::random::bernoulli_distribution<double> longer(boost::math::cdf(observer, s.level()));
+            s.answer(longer(random));
+        }
+        estimates[track] = *s.estimate();
+    }
+    EXPECT_NEAR(estimates[0], 165.40, 3);
+    EXPECT_NEAR(estimates[1], 154.60, 3);
+    EXPECT_NEAR((estimates[0] + estimates[1]) / 2, 160, 2);
+}
+
 // R 4.2, the same grid (tenths of a pixel, 120 either side of 150), prior dnorm(g, 150, 20),
 // likelihood 0.02 + 0.96 pnorm((x - g) / 5), after longer at 150, test at 145, longer at 155,
 // test at 148: mean 149.459628626, sd 4.26866502539.
