@@ -10,6 +10,7 @@ import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSyn
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { csvRecords } from '../src/results_text.js';
+import { freePort } from '../test/free_port.mjs';
 
 const participants = Number(process.argv[2] ?? 1000), seconds = Number(process.argv[3] ?? 60);
 const kSite = process.env.YABANE_SITE ?? new URL('../../build-web/site', import.meta.url).pathname;
@@ -20,7 +21,7 @@ const plans = join(folder, 'plans'), data = join(folder, 'data');
 mkdirSync(plans);
 mkdirSync(data);
 writeFileSync(join(plans, 'load.csv'), kPlan);
-const port = 20000 + Math.floor(Math.random() * 20000);
+const port = await freePort();
 const server = spawn(kServe, ['--site', kSite, '--plans', plans, '--data', data, '--listen', `127.0.0.1:${port}`,
   '--rate', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
 await new Promise((resolve) => server.stdout.once('data', resolve));

@@ -10,6 +10,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { chromium } from 'playwright-core';
+import { freePort } from './free_port.mjs';
 import { csvRecords } from '../src/results_text.js';
 
 const kSite = process.env.YABANE_SITE ?? new URL('../../build-web/site', import.meta.url).pathname;
@@ -44,7 +45,7 @@ function killServer() {
 }
 
 before(async () => {
-  port = 20000 + Math.floor(Math.random() * 20000);
+  port = await freePort();
   await startServer();
   browser = await chromium.launch({ executablePath: kChromium, args: ['--no-sandbox'] });
 });

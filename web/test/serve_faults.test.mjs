@@ -10,6 +10,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, test } from 'node:test';
 import { csvRecords } from '../src/results_text.js';
+import { freePort } from './free_port.mjs';
 
 const kSite = process.env.YABANE_SITE ?? new URL('../../build-web/site', import.meta.url).pathname;
 const kServe = process.env.YABANE_SERVE ?? new URL('../../build/tools/yabane-serve', import.meta.url).pathname;
@@ -21,7 +22,7 @@ const plans = join(folder, 'plans'), data = join(folder, 'data');
 mkdirSync(plans);
 mkdirSync(data);
 writeFileSync(join(plans, 'faults.csv'), kPlan);
-const port = 20000 + Math.floor(Math.random() * 20000);
+const port = await freePort();
 const base = `http://127.0.0.1:${port}`;
 let server;
 after(() => server?.kill('SIGKILL'));

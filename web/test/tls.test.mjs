@@ -3,11 +3,12 @@
 // file through the proxy.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
-import { chmodSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { chromium } from 'playwright-core';
+import { freePort } from './free_port.mjs';
 
 const kSite = process.env.YABANE_SITE ?? new URL('../../build-web/site', import.meta.url).pathname;
 const kChromium = process.env.CHROMIUM ?? '/usr/bin/chromium';
@@ -23,8 +24,8 @@ writeFileSync(join(plans, 'tls.csv'), 'fin-angle,figure-kind,repetitions\n15,inw
 
 let browser, server, nginx, tlsPort;
 before(async () => {
-  const port = 20000 + Math.floor(Math.random() * 20000);
-  tlsPort = port + 1;
+  const port = await freePort();
+  tlsPort = await freePort();
   server = spawn(kServe, ['--site', kSite, '--plans', plans, '--data', data, '--listen', `127.0.0.1:${port}`,
     '--behind-proxy'], { stdio: ['ignore', 'pipe', 'inherit'] });
   await new Promise((resolve) => server.stdout.once('data', resolve));
@@ -49,14 +50,19 @@ ${serverBlock}
 }
 `);
   nginx = spawn('/usr/sbin/nginx', ['-c', conf, '-p', folder], { stdio: 'inherit' });
-  for (let i = 0; i < 100; ++i) {
+  let ended = null;
+  nginx.once('exit', (code) => { ended = code; });
+  // Until nginx takes a TLS connection, or ends (then its log says why); at most a minute.
+  for (let i = 0; i < 600 && ended === null; ++i) {
     try {
       execFileSync('openssl', ['s_client', '-connect', `127.0.0.1:${tlsPort}`], { input: '', stdio: ['pipe', 'ignore', 'ignore'] });
       break;
     } catch {
-      await new Promise((resolve) => setTimeout(resolve, 50));
+      await new Promise((resolve) => setTimeout(resolve, 100));
     }
   }
+  if (ended !== null)
+    throw new Error(`nginx ended (${ended}): ${existsSync(join(folder, 'error.log')) ? readFileSync(join(folder, 'error.log'), 'utf8') : ''}`);
   browser = await chromium.launch({ executablePath: kChromium, args: ['--no-sandbox'] });
 });
 after(async () => {
