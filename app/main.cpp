@@ -55,25 +55,37 @@ struct Options {
 struct OptionSpec {
     const char* name;
     const char* value;  // empty for a flag
-    const char* help;
+    const char* help;   // in English
+    const char* japanese;
     QString Options::*field;
 };
 const OptionSpec kOptions[] = {
-    {"results", "FILE.csv", "record trials into this results file", &Options::results},
-    {"participant", "ID", "the participant's identifier", &Options::participant},
-    {"plan", "PLAN.csv", "start this plan (needs --results and --participant)", &Options::plan},
-    {"seed", "N", "the plan's seed (default: the one recorded, else a new one)", &Options::seed},
-    {"present", "", "open the participant's view at once", nullptr},
-    {"viewing-distance", "MM", "viewing distance in millimetres", &Options::viewingDistance},
-    {"pixel-pitch", "MM", "the screen's pixel pitch in millimetres", &Options::pixelPitch},
-    {"blank", "MS", "blank screen before each trial, milliseconds (default 500)", &Options::blank},
-    {"surround", "GREY", "grey 0-255 around the stimuli (default: white, the canvases' own)", &Options::surround},
-    {"break-every", "N", "a break after every N trials (default 0: none)", &Options::breakEvery},
-    {"screen", "N", "the participant's screen, from 1 (default: the second when there is one)", &Options::screen},
-    {"instructions", "FILE", "the instructions shown first (UTF-8 text)", &Options::instructions},
-    {"timing-check", "", "show full-screen frames on --screen, then print and save their timing", nullptr},
-    {"seconds", "S", "the timing check's length in seconds (default 10)", &Options::seconds},
-    {"lang", "ja|en", "the interface's language, remembered (default: the last one, else ja)", &Options::language},
+    {"results", "FILE.csv", "record trials into this results file", "試行をこの記録ファイルに記録する",
+     &Options::results},
+    {"participant", "ID", "the participant's identifier", "参加者 ID", &Options::participant},
+    {"plan", "PLAN.csv", "start this plan (needs --results and --participant)",
+     "この計画を始める（--results と --participant が要る）", &Options::plan},
+    {"seed", "N", "the plan's seed (default: the one recorded, else a new one)",
+     "計画のシード（既定: 記録にあるもの、なければ新しいもの）", &Options::seed},
+    {"present", "", "open the participant's view at once", "参加者画面をすぐに開く", nullptr},
+    {"viewing-distance", "MM", "viewing distance in millimetres", "視距離（mm）", &Options::viewingDistance},
+    {"pixel-pitch", "MM", "the screen's pixel pitch in millimetres", "画面の画素ピッチ（mm）", &Options::pixelPitch},
+    {"blank", "MS", "blank screen before each trial, milliseconds (default 500)",
+     "各試行の前の空白画面（ミリ秒、既定 500）", &Options::blank},
+    {"surround", "GREY", "grey 0-255 around the stimuli (default: white, the canvases' own)",
+     "刺激の周りの灰色 0〜255（既定: 白）", &Options::surround},
+    {"break-every", "N", "a break after every N trials (default 0: none)", "N 試行ごとに休憩（既定 0: なし）",
+     &Options::breakEvery},
+    {"screen", "N", "the participant's screen, from 1 (default: the second when there is one)",
+     "参加者の画面、1 から数える（既定: 2 台目があればそれ）", &Options::screen},
+    {"instructions", "FILE", "the instructions shown first (UTF-8 text)", "最初に示す説明（UTF-8 のテキスト）",
+     &Options::instructions},
+    {"timing-check", "", "show full-screen frames on --screen, then print and save their timing",
+     "--screen に全画面のフレームを示し、そのタイミングを表示して保存する", nullptr},
+    {"seconds", "S", "the timing check's length in seconds (default 10)", "タイミング確認の長さ（秒、既定 10）",
+     &Options::seconds},
+    {"lang", "ja|en", "the interface's language, remembered (default: the last one, else ja)",
+     "画面の言語、次回も使う（既定: 前回のもの、なければ ja）", &Options::language},
 };
 
 bool fail(const yabane::Words& what, yabane::Language language)
@@ -114,13 +126,20 @@ bool parseOptions(const QStringList& arguments, Options& options, bool& done)
     const yabane::Language language = usageLanguage(arguments);
     const auto failed = [&](const yabane::Words& what) { return fail(what, language); };
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("yabane: measures the arrow-fin (Mueller-Lyer) size illusion."));
-    const QCommandLineOption help(QStringList{"h", "help"}, QStringLiteral("show this help and end"));
-    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("show the version and end"));
+    // The help in the language of the run's messages.
+    const bool japanese = language == yabane::Language::Japanese;
+    const auto words = [&](const char* english, const char* japaneseWords) {
+        return QString::fromUtf8(japanese ? japaneseWords : english);
+    };
+    parser.setApplicationDescription(words("yabane: measures the arrow-fin (Mueller-Lyer) size illusion.",
+                                           "yabane: 矢羽図形（ミュラー・リヤー型）の大きさの錯視を測る。"));
+    const QCommandLineOption help(QStringList{"h", "help"}, words("show this help and end", "この説明を示して終わる"));
+    const QCommandLineOption version(QStringLiteral("version"), words("show the version and end", "版を示して終わる"));
     parser.addOption(help);
     parser.addOption(version);
     for (const auto& o : kOptions)
-        parser.addOption(*o.value ? QCommandLineOption(o.name, o.help, o.value) : QCommandLineOption(o.name, o.help));
+        parser.addOption(*o.value ? QCommandLineOption(o.name, words(o.help, o.japanese), o.value)
+                                  : QCommandLineOption(o.name, words(o.help, o.japanese)));
     if (!parser.parse(arguments))
         return failed(
             yabane::usage::parserFailure(names(parser.unknownOptionNames()), parser.errorText().toStdString()));

@@ -42,16 +42,26 @@ const std::vector<OptionInfo>& stimulusOptions()
 {
     static const std::vector<OptionInfo> options = [] {
         std::vector<OptionInfo> o;
-        for (const auto& f : kFieldTable)
-            o.push_back({f.name, "TEXT", std::string(f.defaultText), std::string(f.help)});
-        o.push_back({"figure-kind", "KIND", std::string(kFigureKindTable[fkInward].name), choices(kFigureKindTable)});
-        o.push_back({"comparison-start", "START", "smaller", "0 smaller (-30), 1 larger (+30)"});
-        o.push_back({"comparison-length", "TEXT", "(preset)", "set the comparison's length after the draw"});
-        o.push_back({"comparison-height", "TEXT", "(preset)", "set the comparison's height after the draw"});
-        o.push_back({"test", "FILE", "", "write the test stimulus"});
-        o.push_back({"comparison", "FILE", "", "write the comparison stimulus"});
-        o.push_back({"describe", "FILE", "", "write the geometry as JSON ('-': standard output)"});
-        o.push_back({"png", "", "", "write PNG instead of BMP"});
+        for (const auto& f : kFieldTable) {
+            std::string unit(f.unit);
+            while (!unit.empty() && unit.front() == ' ')
+                unit.erase(0, 1);
+            o.push_back({f.name, "TEXT", std::string(f.defaultText), std::string(f.help),
+                         std::string(f.japanese) + (unit.empty() ? "" : "（" + unit + "）")});
+        }
+        o.push_back({"figure-kind", "KIND", std::string(kFigureKindTable[fkInward].name), choices(kFigureKindTable),
+                     "図形の種類: " + choices(kFigureKindTable)});
+        o.push_back({"comparison-start", "START", "smaller", "0 smaller (-30), 1 larger (+30)",
+                     "比較刺激の始まり: 0 smaller（-30）、1 larger（+30）"});
+        o.push_back({"comparison-length", "TEXT", "(preset)", "set the comparison's length after the draw",
+                     "描画のあと比較刺激の長さをこれにする"});
+        o.push_back({"comparison-height", "TEXT", "(preset)", "set the comparison's height after the draw",
+                     "描画のあと比較刺激の高さをこれにする"});
+        o.push_back({"test", "FILE", "", "write the test stimulus", "テスト刺激を書き出す"});
+        o.push_back({"comparison", "FILE", "", "write the comparison stimulus", "比較刺激を書き出す"});
+        o.push_back({"describe", "FILE", "", "write the geometry as JSON ('-': standard output)",
+                     "形を JSON で書き出す（'-': 標準出力）"});
+        o.push_back({"png", "", "", "write PNG instead of BMP", "BMP の代わりに PNG を書く"});
         return o;
     }();
     return options;

@@ -38,7 +38,8 @@ struct OptionInfo {
     std::string_view name;
     std::string_view valueName;  // empty for a flag
     std::string defaultValue;    // as shown by --help
-    std::string help;
+    std::string help;            // in English
+    std::string japanese;        // the same in Japanese
 };
 
 // Every option a stimulus can take, in the order --help lists them.

@@ -20,14 +20,18 @@ namespace {
 using namespace yabane::render;
 using yabane::Language;
 
-void printHelp(std::ostream& out)
+// The help, in the language of the run's messages.
+void printHelp(std::ostream& out, Language language)
 {
+    const bool japanese = language == Language::Japanese;
     out << "Usage: yabane-render [OPTION VALUE]... [--test FILE] [--comparison FILE] [--describe FILE]\n"
            "       yabane-render [OPTION VALUE]... --batch FILE.csv\n"
            "\n"
-           "Draws the test and comparison stimuli exactly as the yabane window does when the draw\n"
-           "button is pressed after start-up. Field values are parsed like the window's fields.\n"
-           "\n";
+        << (japanese ? "起動直後に描画ボタンを押したときの yabane の画面と同じに、テスト刺激と比較刺激を描く。\n"
+                       "値は画面の欄と同じに読む。\n"
+                     : "Draws the test and comparison stimuli exactly as the yabane window does when the draw\n"
+                       "button is pressed after start-up. Field values are parsed like the window's fields.\n")
+        << "\n";
     for (const auto& o : stimulusOptions()) {
         std::string left = "  --";
         left += o.name;
@@ -36,18 +40,27 @@ void printHelp(std::ostream& out)
             left += o.valueName;
         }
         left.resize(std::max<std::size_t>(left.size() + 1, 36), ' ');
-        out << left << o.help;
+        out << left << (japanese ? o.japanese : o.help);
         if (!o.defaultValue.empty())
-            out << " [default: " << o.defaultValue << "]";
+            out << (japanese ? " [既定: " : " [default: ") << o.defaultValue << "]";
         out << "\n";
     }
-    out << "  --lang ja|en                      the language of the messages [default: ja]\n"
-           "  --batch FILE.csv                  one stimulus per row; the header names options without\n"
-           "                                    '--' (columns test, comparison, describe for outputs);\n"
-           "                                    a results file renders every trial; output paths may\n"
-           "                                    hold {column} for the row's cell ('out/{trial}.bmp')\n"
-           "  --help                            show this help\n"
-           "  --version                         show the version\n";
+    if (japanese)
+        out << "  --lang ja|en                      メッセージの言語 [既定: ja]\n"
+               "  --batch FILE.csv                  1 行に 1 つの刺激; 見出しは '--' を除いたオプション名\n"
+               "                                    （出力は列 test、comparison、describe）; 記録ファイルなら\n"
+               "                                    その試行をすべて描く; 出力の道筋の {列} はその行のセル\n"
+               "                                    （'out/{trial}.bmp'）\n"
+               "  --help                            この説明を示す\n"
+               "  --version                         版を示す\n";
+    else
+        out << "  --lang ja|en                      the language of the messages [default: ja]\n"
+               "  --batch FILE.csv                  one stimulus per row; the header names options without\n"
+               "                                    '--' (columns test, comparison, describe for outputs);\n"
+               "                                    a results file renders every trial; output paths may\n"
+               "                                    hold {column} for the row's cell ('out/{trial}.bmp')\n"
+               "  --help                            show this help\n"
+               "  --version                         show the version\n";
 }
 
 struct CommandLine {
@@ -161,7 +174,7 @@ int run(int argc, char** argv)
     }
     if (line.help || line.version) {
         if (line.help)
-            printHelp(std::cout);
+            printHelp(std::cout, language);
         else
             std::cout << "yabane-render " YABANE_VERSION "\n";
         try {

@@ -46,55 +46,82 @@ std::vector<std::string> names(const QStringList& list)
 
 // yabane-report's options, each with its line of help, in the order --help lists them.
 struct ReportOptions {
-    const QCommandLineOption help{QStringList{"h", "help"}, QStringLiteral("show this help and end")};
-    const QCommandLineOption version{QStringLiteral("version"), QStringLiteral("show the version and end")};
+    explicit ReportOptions(Language language) : japanese(language == Language::Japanese) {}
+    const bool japanese;
+    // The help in the language of the run's messages.
+    QString words(const char* english, const char* japaneseWords) const
+    {
+        return QString::fromUtf8(japanese ? japaneseWords : english);
+    }
+    const QCommandLineOption help{QStringList{"h", "help"}, words("show this help and end", "この説明を示して終わる")};
+    const QCommandLineOption version{QStringLiteral("version"), words("show the version and end", "版を示して終わる")};
     const QCommandLineOption out{
         QStringLiteral("out"),
-        QStringLiteral("the folder to write into (created if missing; an earlier report there is replaced whole)"),
+        words("the folder to write into (created if missing; an earlier report there is replaced whole)",
+              "書き込むフォルダ（なければ作り、前の報告があればまるごと置き換える）"),
         QStringLiteral("DIR")};
     const QCommandLineOption bars{QStringLiteral("bars"),
-                                  QStringLiteral("error bars: se (± 1 standard error, default) or ci (95 % interval)"),
+                                  words("error bars: se (± 1 standard error, default) or ci (95 % interval)",
+                                        "誤差棒: se（± 1 標準誤差、既定）か ci（95 % 信頼区間）"),
                                   QStringLiteral("se|ci"), QStringLiteral("se")};
-    const QCommandLineOption width{QStringLiteral("width-mm"), QStringLiteral("figure width in millimetres (160)"),
+    const QCommandLineOption width{QStringLiteral("width-mm"),
+                                   words("figure width in millimetres (160)", "図の幅（mm、既定 160）"),
                                    QStringLiteral("MM"), QStringLiteral("160")};
-    const QCommandLineOption height{QStringLiteral("height-mm"), QStringLiteral("figure height in millimetres (100)"),
+    const QCommandLineOption height{QStringLiteral("height-mm"),
+                                    words("figure height in millimetres (100)", "図の高さ（mm、既定 100）"),
                                     QStringLiteral("MM"), QStringLiteral("100")};
-    const QCommandLineOption dpi{QStringLiteral("dpi"), QStringLiteral("resolution of the PNG figures (300)"),
+    const QCommandLineOption dpi{QStringLiteral("dpi"),
+                                 words("resolution of the PNG figures (300)", "PNG の図の解像度（既定 300）"),
                                  QStringLiteral("DPI"), QStringLiteral("300")};
-    const QCommandLineOption font{QStringLiteral("font-pt"), QStringLiteral("figure text size in whole points (10)"),
+    const QCommandLineOption font{QStringLiteral("font-pt"),
+                                  words("figure text size in whole points (10)", "図の文字の大きさ（整数のポイント、既定 10）"),
                                   QStringLiteral("PT"), QStringLiteral("10")};
-    const QCommandLineOption noFigures{QStringLiteral("no-figures"), QStringLiteral("write the tables and text only")};
-    const QCommandLineOption lang{QStringLiteral("lang"), QStringLiteral("language of the page and figures: ja or en"),
+    const QCommandLineOption noFigures{QStringLiteral("no-figures"),
+                                       words("write the tables and text only", "表と文章だけを書く")};
+    const QCommandLineOption lang{QStringLiteral("lang"),
+                                  words("language of the page and figures: ja or en", "ページと図の言語: ja か en"),
                                   QStringLiteral("ja|en"), QStringLiteral("ja")};
     const QCommandLineOption only{
         QStringLiteral("only"),
-        QStringLiteral("report only the trials whose results column has this value (repeatable: each column must "
-                       "match, a column given twice either value), e.g. method=adjustment"),
+        words("report only the trials whose results column has this value (repeatable: each column must match, a "
+              "column given twice either value), e.g. method=adjustment",
+              "記録ファイルの列がこの値の試行だけを報告する（繰り返せる: 列ごとに合うこと、同じ列を二度与えればどちらか"
+              "の値）。例 method=adjustment"),
         QStringLiteral("COLUMN=VALUE")};
     const QCommandLineOption rtMin{QStringLiteral("rt-min"),
-                                   QStringLiteral("leave out forced choices answered faster than MS milliseconds"),
+                                   words("leave out forced choices answered faster than MS milliseconds",
+                                         "MS ミリ秒より速く答えた強制選択を除く"),
                                    QStringLiteral("MS")};
     const QCommandLineOption rtMax{QStringLiteral("rt-max"),
-                                   QStringLiteral("leave out forced choices answered slower than MS milliseconds"),
+                                   words("leave out forced choices answered slower than MS milliseconds",
+                                         "MS ミリ秒より遅く答えた強制選択を除く"),
                                    QStringLiteral("MS")};
     const QCommandLineOption outlierMad{
         QStringLiteral("outlier-mad"),
-        QStringLiteral("leave out adjustments more than K scaled median absolute deviations from their cell's median"),
+        words("leave out adjustments more than K scaled median absolute deviations from their cell's median",
+              "セルの中央値から K MAD（1.4826 倍した中央絶対偏差）を超えて離れた調整を除く"),
         QStringLiteral("K")};
     const QCommandLineOption poorFits{
         QStringLiteral("exclude-poor-fits"),
-        QStringLiteral("leave out participants with a forced-choice fit that fails (deviance p below .05)")};
+        words("leave out participants with a forced-choice fit that fails (deviance p below .05)",
+              "強制選択の当てはめが成り立たない（逸脱度の p が .05 未満）参加者を除く")};
     const QCommandLineOption focusLost{
         QStringLiteral("exclude-focus-lost"),
-        QStringLiteral("leave out trials during which the participant left full screen, the window or the page")};
+        words("leave out trials during which the participant left full screen, the window or the page",
+              "参加者が全画面・ウィンドウ・ページを離れた試行を除く")};
     const QCommandLineOption replaceExclusions{
         QStringLiteral("replace-exclusions"),
-        QStringLiteral("apply the exclusion options given here instead of the rules the plan declared (which are "
-                       "otherwise applied, these added to them)")};
+        words("apply the exclusion options given here instead of the rules the plan declared (which are otherwise "
+              "applied, these added to them)",
+              "計画が事前に定めた除外の規則の代わりに、ここで与えた除外のオプションを当てはめる（ふつうは計画の規則に"
+              "加える）"),
+    };
     const QCommandLineOption between{
         QStringLiteral("between"),
-        QStringLiteral("a between-participants factor of the ANOVA and the group tables: a results column constant "
-                       "within each participant (setting) or a field of the participants files (gender)"),
+        words("a between-participants factor of the ANOVA and the group tables: a results column constant within "
+              "each participant (setting) or a field of the participants files (gender)",
+              "分散分析と群の表の参加者間要因: 参加者ごとに一定の記録ファイルの列（setting）か参加者ファイルの項目"
+              "（gender）"),
         QStringLiteral("NAME")};
 };
 
@@ -105,13 +132,15 @@ bool parseOptions(const QStringList& arguments, Options& options, bool& done)
     const Language language = usage::languageAsked(names(arguments)).value_or(Language::Japanese);
     const auto failed = [&](const Words& what) { return fail(what, language); };
     QCommandLineParser parser;
-    const ReportOptions o;
+    const ReportOptions o(language);
     parser.setApplicationDescription(
-        QStringLiteral("yabane-report: each participant's and the group's results, an ANOVA, figures for print and a "
-                       "methods text from yabane results files."));
+        o.words("yabane-report: each participant's and the group's results, an ANOVA, figures for print and a "
+                "methods text from yabane results files.",
+                "yabane-report: yabane の記録ファイルから、参加者ごと・群の結果、分散分析、印刷用の図と方法の文章を"
+                "作る。"));
     parser.addOptions({o.help, o.version, o.out, o.bars, o.width, o.height, o.dpi, o.font, o.noFigures, o.lang, o.only,
                        o.rtMin, o.rtMax, o.outlierMad, o.poorFits, o.focusLost, o.replaceExclusions, o.between});
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("results files (one or more)"),
+    parser.addPositionalArgument(QStringLiteral("FILE"), o.words("results files (one or more)", "記録ファイル（1 つ以上）"),
                                  QStringLiteral("FILE..."));
     if (!parser.parse(arguments))
         return failed(usage::parserFailure(names(parser.unknownOptionNames()), parser.errorText().toStdString()));

@@ -63,8 +63,9 @@ TEST(WindowOptions, HelpAndVersion)
 {
     yabane::testing::TemporaryFolder folder;
     const std::string out = folder / "out.txt";
-    ASSERT_EQ(std::system((std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ") + YABANE_WINDOW +
-                           " --help >" + out)
+    // A home of its own: no language remembered from another run.
+    ASSERT_EQ(std::system((std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME=") +
+                           folder.path().string() + " " + YABANE_WINDOW + " --help >" + out)
                               .c_str()),
               0);
     std::ifstream in(out);
@@ -75,6 +76,15 @@ TEST(WindowOptions, HelpAndVersion)
           "--screen <N>", "--instructions <FILE>", "--version", "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     EXPECT_EQ(help.rfind("Usage: yabane [options]", 0), 0u) << help.substr(0, 80);
+    // In the messages' language: Japanese unless --lang en.
+    EXPECT_NE(help.find("試行をこの記録ファイルに記録する"), std::string::npos);
+    ASSERT_EQ(std::system((std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME=") +
+                           folder.path().string() + " " + YABANE_WINDOW + " --help --lang en >" + out)
+                              .c_str()),
+              0);
+    std::ifstream english(out);
+    EXPECT_NE(std::string(std::istreambuf_iterator<char>(english), {}).find("record trials into this results file"),
+              std::string::npos);
     ASSERT_EQ(std::system((std::string(YABANE_WINDOW) + " --version >" + out).c_str()), 0);
     std::ifstream version(out);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(version), {}), "yabane 1.2.0\n");

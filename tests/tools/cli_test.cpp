@@ -143,6 +143,13 @@ TEST_F(Cli, HelpListsEveryOptionWithItsDefault)
     for (const char* expected : {"--region-length TEXT", "[default: 150]", "--stack-gap", "--figure-kind KIND",
                                  "[default: inward]", "--comparison-start", "--describe FILE", "--png", "--batch"})
         EXPECT_NE(r.out.find(expected), std::string::npos) << expected;
+    // The help is in the messages' language: Japanese unless --lang en, as the usage errors that
+    // point to it.
+    english = false;
+    const Outcome japanese = run({"--help"});
+    EXPECT_EQ(japanese.status, 0);
+    for (const char* expected : {"--region-length TEXT", "主線の長さ（px） [既定: 150]", "この説明を示す"})
+        EXPECT_NE(japanese.out.find(expected), std::string::npos) << expected;
 }
 
 // --version says the program and the project's version, as yabane and yabane-report do.

@@ -143,6 +143,9 @@ TEST_F(ReportCli, UsageErrorsAreOneLineAndExitTwo)
     EXPECT_FALSE(fs::exists(dir / "r"));
     EXPECT_EQ(run({"--help"}).status, 0);
     EXPECT_NE(slurp(dir / "out.txt").find("--width-mm"), std::string::npos);
+    EXPECT_NE(slurp(dir / "out.txt").find("図の幅（mm、既定 160）"), std::string::npos);  // Japanese by default
+    EXPECT_EQ(run({"--help", "--lang", "en"}).status, 0);
+    EXPECT_NE(slurp(dir / "out.txt").find("figure width in millimetres (160)"), std::string::npos);
 }
 
 // A file the report only reads is said to be unreadable, not uncreatable; the others are reported.
