@@ -109,9 +109,8 @@ std::string textOf(const QJsonValue& value)
         return value.toVariant().toString().toStdString();
     if (value.isNull() || value.isUndefined())
         return {};
-    return QJsonDocument(value.isObject() ? QJsonDocument(value.toObject()) : QJsonDocument(value.toArray()))
-        .toJson(QJsonDocument::Compact)
-        .toStdString();
+    const QJsonDocument nested = value.isObject() ? QJsonDocument(value.toObject()) : QJsonDocument(value.toArray());
+    return nested.toJson(QJsonDocument::Compact).toStdString();
 }
 
 std::vector<Row> jsonRows(const std::string& text, const std::string& path)
