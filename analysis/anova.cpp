@@ -119,7 +119,7 @@ constexpr double kSingularW = 1e-10;
 
 // Mauchly's test of sphericity of W (not singular) with df degrees of freedom, p as R's
 // mauchly.test computes it (the chi-squared approximation with its second-order correction).
-void mauchly(AnovaEffect& e, double w, std::size_t q, std::size_t df)
+std::pair<double, double> mauchly(double w, std::size_t q, std::size_t df)
 {
     const double p = double(q), n = double(df);
     const double logW = std::log(w);
@@ -129,8 +129,7 @@ void mauchly(AnovaEffect& e, double w, std::size_t q, std::size_t df)
     const double z = -n * rho * logW;
     const double f = p * (p + 1) / 2 - 1;
     const double first = chiSquaredUpperTail(z, f), second = chiSquaredUpperTail(z, f + 4);
-    e.mauchlyW = std::exp(logW);
-    e.mauchlyP = first + w2 * (second - first);
+    return {std::exp(logW), first + w2 * (second - first)};
 }
 
 // Each participant's group of the between factor, and how many there are (1: none).
@@ -261,10 +260,9 @@ std::pair<std::vector<AnovaEffect>, ErrorTerm> analyse(const std::vector<AnovaFa
             const double hf = ((df + 1) * p * gg - 2) / (p * (df - p * gg));
             if (std::isfinite(hf))
                 error.hfEpsilon = hf;
-            AnovaEffect spherical;
-            mauchly(spherical, *w, q, std::size_t(error.df));
-            error.mauchlyW = spherical.mauchlyW;
-            error.mauchlyP = spherical.mauchlyP;
+            const auto [mauchlyW, mauchlyP] = mauchly(*w, q, std::size_t(error.df));
+            error.mauchlyW = mauchlyW;
+            error.mauchlyP = mauchlyP;
         }
     }
     std::vector<AnovaEffect> effects;

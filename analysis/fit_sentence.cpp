@@ -1,23 +1,10 @@
 #include "analysis/fit_sentence.h"
 
-#include <cmath>
 #include <string>
 
+#include "results/decimal.h"
+
 namespace yabane {
-namespace {
-
-std::string pixels(double value)
-{
-    const long whole = std::lround(value);
-    if (std::abs(value - double(whole)) < 1e-9)
-        return std::to_string(whole);
-    std::string text = std::to_string(value);
-    text.erase(text.find_last_not_of('0') + 1);
-    return text;
-}
-
-}  // namespace
-
 Words unfittedCellsWords(const std::vector<ParticipantCondition>& participants)
 {
     int cells = 0, poor = 0, separatedResamples = 0;
@@ -38,7 +25,7 @@ Words unfittedCellsWords(const std::vector<ParticipantCondition>& participants)
         }
         ++separatedCells;
         const Words method = methodWords(p.method);
-        const std::string bounds = f.pseBetween ? pixels(f.pseBetween->low) + "–" + pixels(f.pseBetween->high) + " px"
+        const std::string bounds = f.pseBetween ? trimmedDecimal(f.pseBetween->low, 3) + "–" + trimmedDecimal(f.pseBetween->high, 3) + " px"
                                                 : std::string();
         separated.japanese += (separatedCells > 1 ? "、" : "") + p.participant + "（" + method.japanese +
                               (bounds.empty() ? "、提示した長さの外" : "、" + bounds) + "）";

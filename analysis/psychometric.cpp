@@ -9,6 +9,8 @@
 #include <cmath>
 #include <gsl/gsl_multimin.h>
 
+#include "results/decimal.h"
+
 namespace yabane {
 namespace {
 
@@ -168,15 +170,6 @@ std::uint64_t answersSeed(const std::vector<LevelCounts>& sorted, std::uint64_t 
     return h;
 }
 
-std::string pixels(double level)
-{
-    std::string text = std::to_string(level);
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.')
-        text.pop_back();
-    return text;
-}
-
 }  // namespace
 
 std::optional<Separation> separationOf(const std::vector<LevelCounts>& sorted)
@@ -193,17 +186,17 @@ std::optional<Separation> separationOf(const std::vector<LevelCounts>& sorted)
     Separation out;
     if (below && above) {
         out.between = Interval{*below, *above};
-        out.said = {"答えが " + pixels(*below) + " px と " + pixels(*above) +
+        out.said = {"答えが " + trimmedDecimal(*below, 3) + " px と " + trimmedDecimal(*above, 3) +
                         " px の間で完全に分かれ、最尤推定が存在しないので当てはめていません（PSE はこの間）",
-                    "the answers separate between " + pixels(*below) + " and " + pixels(*above) +
+                    "the answers separate between " + trimmedDecimal(*below, 3) + " and " + trimmedDecimal(*above, 3) +
                         " px, so no maximum-likelihood fit exists (the PSE lies between them): not estimated"};
     } else if (above) {
-        out.said = {"答えが最も短い " + pixels(*above) + " px から分かれ、最尤推定が存在しないので当てはめていません（PSE はそれより短い）",
-                    "the answers separate at the shortest length, " + pixels(*above) +
+        out.said = {"答えが最も短い " + trimmedDecimal(*above, 3) + " px から分かれ、最尤推定が存在しないので当てはめていません（PSE はそれより短い）",
+                    "the answers separate at the shortest length, " + trimmedDecimal(*above, 3) +
                         " px, so no maximum-likelihood fit exists (the PSE lies below it): not estimated"};
     } else {
-        out.said = {"答えが最も長い " + pixels(*below) + " px で分かれ、最尤推定が存在しないので当てはめていません（PSE はそれより長い）",
-                    "the answers separate at the longest length, " + pixels(*below) +
+        out.said = {"答えが最も長い " + trimmedDecimal(*below, 3) + " px で分かれ、最尤推定が存在しないので当てはめていません（PSE はそれより長い）",
+                    "the answers separate at the longest length, " + trimmedDecimal(*below, 3) +
                         " px, so no maximum-likelihood fit exists (the PSE lies above it): not estimated"};
     }
     return out;

@@ -2,10 +2,16 @@
 // the smaller start) and from above (+ start-offset, the larger), clamped to 32 bits, each ending
 // at its reversals or at its most trials: 3 reversals + 2 (start-offset / first step, rounded up)
 // + 10.
+//
+// The weighted up/down staircase (Kaernbach 1991) is the same unit with a target p: the track
+// from below tracks p of "comparison longer" (its step up is the step down times p / (1 - p)),
+// the track from above, mirrored, 1 - p (its step down is the step up times p / (1 - p)); the
+// points lie either side of the PSE. Its tracks may take twice the staircase's most trials.
 
 #include <algorithm>
 #include <limits>
 
+#include "results/decimal.h"
 #include "stimulus/vocabulary.h"
 #include "study/methods/cells.h"
 #include "study/methods/choice_method.h"
@@ -33,16 +39,29 @@ private:
 
 class StaircaseMethod final : public ChoiceMethod {
 public:
+    explicit StaircaseMethod(bool weighted) : weighted_(weighted) {}
+
     MethodKind kind() const override { return {.choice = true, .adaptive = true, .byStart = true, .byLevel = false}; }
 
     std::vector<std::string_view> columns() const override
     {
+        if (weighted_)
+            return {"start-offset", "duration", "steps", "reversals", "average-last", "target"};
         return {"start-offset", "duration", "steps", "reversals", "average-last"};
     }
 
     bool readColumn(const std::string& column, const std::string& cell, ForcedChoice& rule, const std::string& plan,
                     int line) const override
     {
+        if (weighted_ && column == "target") {
+            const auto p = numberCell(cell);
+            if (!p || !(*p > 0.5) || !(*p <= 0.95))
+                throw columnError(plan, line, column,
+                                  {" 0.5 より大きく 0.95 以下の割合です（'" + echoed(cell) + "'）",
+                                   "is a proportion above 0.5 and at most 0.95, not '" + echoed(cell) + "'"});
+            rule.target = *p;
+            return true;
+        }
         if (column == "steps") {
             const Words form{" 1 以上の整数を ; で区切ったものです（'" + echoed(cell) + "'）",
                              "is whole numbers of at least 1 separated by ; (8;4;2;1), not '" + echoed(cell) + "'"};
@@ -80,14 +99,16 @@ public:
                                        const std::vector<Trial>& answered) const override
     {
         const std::int32_t region = plannedCondition(row).field(IntegerField::RegionLength);
-        const std::int64_t start =
-            std::int64_t{region} + (place.comparisonStart == csLarger ? 1 : -1) * std::int64_t{row.startOffset};
+        const bool above = place.comparisonStart == csLarger;
+        const std::int64_t start = std::int64_t{region} + (above ? 1 : -1) * std::int64_t{row.startOffset};
         StaircaseRule rule;
         rule.start = static_cast<std::int32_t>(std::clamp<std::int64_t>(start, std::numeric_limits<std::int32_t>::min(),
                                                                         std::numeric_limits<std::int32_t>::max()));
         rule.steps = row.forcedChoice.steps;
         rule.reversals = row.forcedChoice.reversals;
         rule.averageLast = row.forcedChoice.averageLast;
+        if (weighted_)
+            (above ? rule.downWeight : rule.upWeight) = row.forcedChoice.target / (1 - row.forcedChoice.target);
         auto track = std::make_unique<StaircaseTrack>(rule);
         for (const Trial& t : answered)
             if (t.comparisonLonger)
@@ -103,7 +124,7 @@ public:
     std::string rule(const PlannedCondition& row) const override
     {
         const ForcedChoice& f = row.forcedChoice;
-        return "steps=" + joinedCell(f.steps) + " reversals=" + std::to_string(f.reversals) +
+        return (weighted_ ? "target=" + trimmedDecimal(f.target, 4) + " " : std::string()) + "steps=" + joinedCell(f.steps) + " reversals=" + std::to_string(f.reversals) +
                " average-last=" + std::to_string(f.averageLast) + " start-offset=" + std::to_string(row.startOffset) +
                " most-trials=" + std::to_string(trackTrials(row));
     }
@@ -114,21 +135,29 @@ public:
     }
 
 private:
-    // The most trials of one track.
-    static int trackTrials(const PlannedCondition& row)
+    // The most trials of one track; a weighted track's, twice as many.
+    int trackTrials(const PlannedCondition& row) const
     {
         const std::int64_t first = row.forcedChoice.steps.front();
         const std::int64_t approach = (std::int64_t{row.startOffset} + first - 1) / first;
-        return static_cast<int>(std::min<std::int64_t>(3 * std::int64_t{row.forcedChoice.reversals} + 2 * approach + 10,
-                                                       kMaxPlannedTrials));
+        const std::int64_t most = 3 * std::int64_t{row.forcedChoice.reversals} + 2 * approach + 10;
+        return static_cast<int>(std::min<std::int64_t>((weighted_ ? 2 : 1) * most, kMaxPlannedTrials));
     }
+
+    bool weighted_;
 };
 
 }  // namespace
 
 const ChoiceMethod& staircaseMethod()
 {
-    static const StaircaseMethod method;
+    static const StaircaseMethod method(false);
+    return method;
+}
+
+const ChoiceMethod& weightedStaircaseMethod()
+{
+    static const StaircaseMethod method(true);
     return method;
 }
 
