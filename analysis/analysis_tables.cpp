@@ -312,7 +312,7 @@ std::string longCsv(const std::vector<Trial>& trials)
         r.push_back(t.comparisonLonger ? (*t.comparisonLonger ? "comparison" : "test") : "");
         r.push_back(fixedDecimal(t.rtMs, 1));
         r.push_back(t.staircase);
-        r.push_back(t.reversal ? (*t.reversal ? "yes" : "no") : "");
+        r.push_back(t.methodCells["reversal"]);  // the results file's cell, as the staircases write it
         appendRow(rows, r, &t == &trials.front(), trials.size());
     }
     return rows;

@@ -182,7 +182,7 @@ TrackFigure trackFigure(const ParticipantCondition& row, const std::vector<Trial
             track->staircase = id;
         }
         track->levels.push_back(*t.level);
-        track->reversals.push_back(t.reversal.value_or(false));
+        track->reversals.push_back(unit->reversal(t));
         track->excluded.push_back(out);
         if (!out)
             track->estimate = unit->trackEstimate(t);

@@ -10,6 +10,7 @@
 #include "base/error.h"
 #include "results/csv.h"
 #include "results/results_columns.h"
+#include "study/results_header.h"
 #include "study/session.h"
 
 UnsavedGuard::UnsavedGuard(yabane::MeasurementSession& session, Actions actions, QObject* parent)
@@ -79,10 +80,11 @@ UnsavedGuard::Ending UnsavedGuard::endBySignal(const QWidget& window)
                                     "the " + n + " unsaved trials were written to " + path}};
     } catch (const yabane::Error& e) {
         // The last place left is the terminal: the lines as a results file would hold them.
-        std::string lines = yabane::csvLine(yabane::resultsColumns());
+        const yabane::ResultsLayout layout(yabane::resultsHeader());
+        std::string lines = yabane::csvLine(layout.header());
         for (const auto& t : session_.trials())
             if (!t.saved)
-                lines += yabane::csvLine(yabane::toCells(t.trial));
+                lines += yabane::csvLine(layout.cells(t.trial));
         const std::string cause =
             e.cause().empty() ? std::string() : "（" + yabane::causeIn(e.cause(), yabane::Language::Japanese) + "）";
         const std::string causeEnglish = e.cause().empty() ? std::string() : " (" + e.cause() + ")";

@@ -22,6 +22,7 @@
 #include "bench_folder.h"
 #include "results/csv.h"
 #include "results/results_columns.h"
+#include "study/results_header.h"
 #include "study/quest.h"
 #include "tools/report.h"
 
@@ -34,7 +35,8 @@ std::string resultsFile(const std::string& name, int participants, int trials, i
 {
     const auto path = (benchFolder() / name).string();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << kByteOrderMark << csvLine(resultsColumns());
+    const ResultsLayout layout(resultsHeader());
+    out << kByteOrderMark << csvLine(layout.header());
     int number = 0;
     for (int p = 0; p < participants; ++p)
         for (int i = 0; i < trials; ++i) {
@@ -47,7 +49,7 @@ std::string resultsFile(const std::string& name, int participants, int trials, i
             t.condition.figureKind = i / 5 % 2;
             t.comparisonStart = i / 10 % 2;
             t.comparisonLength = 140 + (i * 7 + p * 3) % 21;
-            out << csvLine(toCells(t));
+            out << csvLine(layout.cells(t));
         }
     return path;
 }

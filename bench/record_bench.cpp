@@ -11,6 +11,7 @@
 #include "bench_folder.h"
 #include "results/csv.h"
 #include "results/results_columns.h"
+#include "study/results_header.h"
 #include "study/session.h"
 
 namespace {
@@ -22,14 +23,15 @@ std::string resultsFileOf(std::int64_t n)
 {
     const auto path = (benchFolder() / ("records-" + std::to_string(n) + ".csv")).string();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << kByteOrderMark << csvLine(resultsColumns());
+    const ResultsLayout layout(resultsHeader());
+    out << kByteOrderMark << csvLine(layout.header());
     Trial t;
     t.participant = "P01";
     t.session = "0123456789abcdef";
     t.comparisonLength = 120;
     for (std::int64_t i = 1; i <= n; ++i) {
         t.number = static_cast<int>(i);
-        out << csvLine(toCells(t));
+        out << csvLine(layout.cells(t));
     }
     return path;
 }

@@ -230,15 +230,6 @@ std::vector<ResultsColumn> makeTable()
                  }});
     c.push_back(decimal("rt-ms", &Trial::rtMs, 1));
     c.push_back(text("staircase", &Trial::staircase));
-    c.push_back({"reversal", true,
-                 [](const Trial& t) { return t.reversal ? std::string(*t.reversal ? "yes" : "no") : std::string(); },
-                 [](const std::string& cell, Trial& t) {
-                     t.reversal = cell.empty() ? std::nullopt : std::optional(cell == "yes");
-                     return cell.empty() || cell == "yes" || cell == "no";
-                 }});
-    c.push_back(decimal("staircase-estimate", &Trial::staircaseEstimate, 4));
-    c.push_back(decimal("quest-mean", &Trial::questMean, 4));
-    c.push_back(decimal("quest-sd", &Trial::questSd, 4));
     c.push_back(maybeInteger("duration-ms", &Trial::durationMs));
     c.push_back(text("rule", &Trial::rule));
     c.push_back(decimal("refresh-hz", &Trial::refreshHz, 3));
@@ -276,21 +267,23 @@ const std::vector<ResultsColumn>& resultsColumnTable()
     return table;
 }
 
-const std::vector<std::string>& resultsColumns()
-{
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> n;
-        for (const auto& c : resultsColumnTable())
-            n.push_back(c.name);
-        return n;
-    }();
-    return names;
-}
-
 bool isResultOnlyColumn(std::string_view name)
 {
     const auto& table = resultsColumnTable();
     return std::any_of(table.begin(), table.end(), [&](const auto& c) { return c.resultOnly && c.name == name; });
+}
+
+std::vector<std::string> resultsHeaderWith(const std::vector<std::string_view>& methodColumns)
+{
+    std::vector<std::string> header;
+    for (const auto& c : resultsColumnTable()) {
+        header.push_back(c.name);
+        if (c.name == kMethodColumnsAfter)
+            for (const auto column : methodColumns)
+                if (std::find(header.begin(), header.end(), column) == header.end())
+                    header.emplace_back(column);
+    }
+    return header;
 }
 
 ForeignResultsFileError::ForeignResultsFileError(std::string_view path)
@@ -309,33 +302,31 @@ bool isRequiredColumn(std::string_view name)
     return name == "participant" || name == kTrialColumn || name == kStatusColumn || !isResultOnlyColumn(name);
 }
 
-ResultsLayout::ResultsLayout() : header_(resultsColumns())
-{
-    for (const auto& c : resultsColumnTable())
-        columns_.push_back(&c);
-}
-
-ResultsLayout::ResultsLayout(const std::vector<std::string>& header, std::string_view path) : header_(header)
+ResultsLayout::ResultsLayout(const std::vector<std::string>& header) : header_(header)
 {
     const auto& table = resultsColumnTable();
     for (const auto& name : header_) {
         const auto it = std::find_if(table.begin(), table.end(), [&](const auto& c) { return c.name == name; });
         columns_.push_back(it == table.end() ? nullptr : &*it);
     }
+    derivesSetting_ = std::find(header_.begin(), header_.end(), "setting") == header_.end();
+}
+
+ResultsLayout::ResultsLayout(const std::vector<std::string>& header, std::string_view path) : ResultsLayout(header)
+{
     if (std::none_of(columns_.begin(), columns_.end(), [](const auto* c) { return c != nullptr; }))
         throw ForeignResultsFileError(path);
-    for (const auto& c : table)
+    for (const auto& c : resultsColumnTable())
         if (isRequiredColumn(c.name) && std::find(header_.begin(), header_.end(), c.name) == header_.end())
             throw MissingColumnError(path, c.name);
-    derivesSetting_ = std::find(header_.begin(), header_.end(), "setting") == header_.end();
 }
 
 std::vector<std::string> ResultsLayout::cells(const Trial& trial) const
 {
     std::vector<std::string> cells;
     cells.reserve(columns_.size());
-    for (const auto* c : columns_)
-        cells.push_back(c ? c->write(trial) : std::string());
+    for (std::size_t i = 0; i < columns_.size(); ++i)
+        cells.push_back(columns_[i] ? columns_[i]->write(trial) : trial.methodCells[header_[i]]);
     return cells;
 }
 
@@ -360,7 +351,11 @@ bool ResultsLayout::read(const std::vector<std::string>& cells, Trial& fresh, Wo
             fresh.*shared = before->*shared;
             continue;
         }
-        if (columns_[i] && columns_[i]->read && !columns_[i]->read(cells[i], fresh))
+        if (!columns_[i]) {
+            fresh.methodCells.set(header_[i], cells[i]);
+            continue;
+        }
+        if (columns_[i]->read && !columns_[i]->read(cells[i], fresh))
             return notATrial({header_[i] + " の値 '" + echoed(cells[i]) + "' を読めません",
                               "the " + header_[i] + " cell '" + echoed(cells[i]) + "' does not read"});
     }
@@ -379,26 +374,6 @@ std::optional<int> ResultsLayout::trialNumber(const std::vector<std::string>& ce
         !parse(cells[std::size_t(at - header_.begin())], number) || number < 1 || number > kMostTrialNumber)
         return std::nullopt;
     return number;
-}
-
-std::vector<std::string> toCells(const Trial& trial)
-{
-    std::vector<std::string> cells;
-    for (const auto& c : resultsColumnTable())
-        cells.push_back(c.write(trial));
-    return cells;
-}
-
-std::optional<Trial> fromCells(const std::vector<std::string>& cells)
-{
-    const auto& table = resultsColumnTable();
-    if (cells.size() != table.size())
-        return std::nullopt;
-    Trial t;
-    for (std::size_t i = 0; i < table.size(); ++i)
-        if (table[i].read && !table[i].read(cells[i], t))
-            return std::nullopt;
-    return t;
 }
 
 }  // namespace yabane

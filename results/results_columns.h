@@ -11,8 +11,12 @@
 //   plan, seed, session-index, shown-at-s, recorded-at-s, screen, version,
 //   comparison-side, offset-x, offset-y, paused-s, trace, screen-dpr, screen-hz, screen-mm, plan-sha256,
 //   session, blank-ms, break-every, surround,
-//   method, level, response, rt-ms, staircase, reversal, staircase-estimate, quest-mean, quest-sd,
-//   duration-ms, rule
+//   method, level, response, rt-ms, staircase, (the methods' own columns), duration-ms, rule,
+//   refresh-hz ... away-s (the frames, the timing check, the display, the exclusions, the setting)
+//
+// The methods' own columns (a staircase's reversal and estimate, QUEST's posterior) are declared
+// by their units (study/methods/), not here: a file's header names them after "staircase", and
+// its lines hold them in the trial's methodCells, by name.
 //
 // The stimulus columns carry the command line's option names, so a results file is a batch that
 // re-renders every trial's stimuli; the others are the result-only columns a batch passes over.
@@ -69,27 +73,29 @@ struct ResultsColumn {
     SharedText Trial::*shared = nullptr;
 };
 
-// Every column in file order.
+// Every column this table holds, in file order.
 const std::vector<ResultsColumn>& resultsColumnTable();
-const std::vector<std::string>& resultsColumns();
 bool isResultOnlyColumn(std::string_view name);
 
-// The cells of a trial in column order, and back; fromCells returns nothing for a line that is
-// not a whole trial.
-std::vector<std::string> toCells(const Trial& trial);
-std::optional<Trial> fromCells(const std::vector<std::string>& cells);
+// The column after which a header places the methods' own columns.
+inline constexpr std::string_view kMethodColumnsAfter = "staircase";
+// The header of a new file: the table's columns, with the methods' own columns (each once, in the
+// order given) after kMethodColumnsAfter.
+std::vector<std::string> resultsHeaderWith(const std::vector<std::string_view>& methodColumns);
 
 // The columns a file must have for its trials to be read: who, which trial, its status and the
 // stimulus. Every other column may be missing (a file of an earlier version) and reads as empty.
 bool isRequiredColumn(std::string_view name);
 
-// A file's own header against the table: its columns by name, in its order. Columns the table does
-// not know (a later version's) are kept in their place and read as nothing; lines are written in
-// the file's order, so that the file stays one table.
+// A file's own header against the table: its columns by name, in its order. A column the table
+// does not know (a method's own, or a later version's) is read into the trial's methodCells and
+// written from them; lines are written in the file's order, so that the file stays one table.
 class ResultsLayout {
 public:
-    // The header of a new file: every column of the table.
-    ResultsLayout();
+    // No column: what a file's header is read into.
+    ResultsLayout() = default;
+    // The header of a new file, as given (resultsHeaderWith).
+    explicit ResultsLayout(const std::vector<std::string>& header);
     // Throws ForeignResultsFileError when no column is ours, MissingColumnError for the first
     // required column that is missing.
     ResultsLayout(const std::vector<std::string>& header, std::string_view path);

@@ -58,7 +58,8 @@ std::string notARegularFile(mode_t mode)
 
 }  // namespace
 
-ResultsFile::ResultsFile(std::string path, WriteFunction write) : path_(std::move(path)), write_(std::move(write))
+ResultsFile::ResultsFile(std::string path, const std::vector<std::string>& newHeader, WriteFunction write)
+    : path_(std::move(path)), write_(std::move(write)), layout_(newHeader)
 {
     if (path_.empty())
         throw FileCreateError(path_, ENOENT);

@@ -1,6 +1,6 @@
 #pragma once
 
-// A results file: CSV in UTF-8 with a byte order mark, the header of resultsColumns(), one line a
+// A results file: CSV in UTF-8 with a byte order mark, a header of results columns, one line a
 // trial, lines ending in CRLF, cells quoted as RFC 4180 says.
 //
 // It is only ever appended to: each trial is written and flushed to disk (fsync) when recorded,
@@ -42,11 +42,11 @@ public:
 
 class ResultsFile : public TrialSink {
 public:
-    // Opens the file for appending, creating it with its header if it does not exist or is empty.
-    // An existing file is read by its header's column names (results_columns.h) and later lines
-    // follow its header. Throws FileCreateError, ForeignResultsFileError, MissingColumnError, or
-    // StreamWriteError.
-    explicit ResultsFile(std::string path, WriteFunction write = {});
+    // Opens the file for appending, creating it with newHeader (resultsHeaderWith) if it does not
+    // exist or is empty. An existing file is read by its own header's column names
+    // (results_columns.h) and later lines follow its header. Throws FileCreateError,
+    // ForeignResultsFileError, MissingColumnError, or StreamWriteError.
+    ResultsFile(std::string path, const std::vector<std::string>& newHeader, WriteFunction write = {});
     ~ResultsFile() override;
     ResultsFile(const ResultsFile&) = delete;
     ResultsFile& operator=(const ResultsFile&) = delete;

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "base/language.h"
+#include "results/method_cells.h"
 #include "results/shared_text.h"
 #include "stimulus/parameters.h"
 
@@ -133,11 +134,11 @@ struct Trial {
     std::optional<std::int32_t> level;
     std::optional<bool> comparisonLonger;
     std::optional<double> rtMs;  // from the first frame of the showing answered, monotonic clock
-    SharedText staircase;        // kStaircaseBelow or kStaircaseAbove
-    std::optional<bool> reversal;
-    std::optional<double> staircaseEstimate;   // the mean level of its last K reversals, once it has K
-    std::optional<double> questMean, questSd;  // QUEST's posterior after the answer
-    std::optional<int> durationMs;             // the pair's time on screen, 0 until the answer
+    SharedText staircase;        // the track's name: kStaircaseBelow or kStaircaseAbove
+    // What the answer made of its track, in the columns its method's unit declares and fills
+    // ("reversal", "staircase-estimate"; "quest-mean", "quest-sd").
+    MethodCells methodCells;
+    std::optional<int> durationMs;  // the pair's time on screen, 0 until the answer
     // The plan's rule of the method, as "key=value" items in the plan's column names:
     // "levels=140;150;160 repetitions=10", "steps=8;4;2;1 reversals=12 average-last=8 start-offset=30",
     // "prior-sd=20 slope-sd=5 lapse=0.02 trials=40".

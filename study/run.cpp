@@ -52,7 +52,7 @@ void checkForcedChoice(const RunningPlan& plan, const TrialSink& file)
         const ChoiceMethod* unit = choiceMethod(c.method);
         if (!unit)
             continue;
-        std::vector<std::string> columns{"method", "level", "response", "rule"};
+        std::vector<std::string> columns{"method", "level", "response", "staircase", "rule"};
         for (const auto column : unit->outcomeColumns())
             columns.emplace_back(column);
         for (const auto& column : columns)
@@ -299,7 +299,7 @@ bool MeasuringRun::answer(bool comparisonLonger, std::int32_t length, std::int32
                           double now, const std::string& recordedAt, const FrameTiming& timing)
 {
     const bool underWay = session_.choiceUnderWay();
-    ChoiceOutcome outcome;
+    MethodCells outcome;
     if (underWay && plan_ && shownPosition_) {
         const auto track = trackOf(plan_->order[*shownPosition_]);
         outcome = track->answer(placement_.level.value_or(track->level()), comparisonLonger);

@@ -11,6 +11,7 @@
 #include "base/unsafe_text.h"
 #include "results/participants_file.h"
 #include "study/recovery.h"
+#include "study/results_header.h"
 
 namespace yabane {
 namespace {
@@ -40,7 +41,7 @@ void MeasurementSession::openResults(const std::string& path, WriteFunction writ
     // let go first, or the session would be refused by its own.
     if (file_ && file_->path() == path)
         file_.reset();
-    auto file = std::make_unique<ResultsFile>(path, std::move(write));
+    auto file = std::make_unique<ResultsFile>(path, resultsHeader(), std::move(write));
     participants_ = std::make_unique<ParticipantsFile>(participantsPathFor(path));
     adopt(std::move(file), recoveriesBeside(path));
 }
@@ -222,7 +223,7 @@ const SessionTrial& MeasurementSession::record(std::int32_t length, std::int32_t
     return recordTrial(length, height, now, recordedAt, timing, nullptr);
 }
 
-const SessionTrial& MeasurementSession::answer(bool comparisonLonger, const ChoiceOutcome& outcome, std::int32_t length,
+const SessionTrial& MeasurementSession::answer(bool comparisonLonger, const MethodCells& outcome, std::int32_t length,
                                                std::int32_t height, double now, const std::string& recordedAt,
                                                const FrameTiming& timing)
 {
@@ -233,7 +234,7 @@ const SessionTrial& MeasurementSession::answer(bool comparisonLonger, const Choi
 
 const SessionTrial& MeasurementSession::recordTrial(std::int32_t length, std::int32_t height, double now,
                                                     const std::string& recordedAt, const FrameTiming& timing,
-                                                    const ChoiceOutcome* outcome, bool comparisonLonger)
+                                                    const MethodCells* outcome, bool comparisonLonger)
 {
     checkParticipantId(participant_);
     Trial t;
@@ -310,10 +311,7 @@ const SessionTrial& MeasurementSession::recordTrial(std::int32_t length, std::in
         t.rule = placement_.rule;
         t.comparisonLonger = comparisonLonger;
         t.rtMs = (now - lastShownAt_.value_or(from)) * 1000;
-        t.reversal = outcome->reversal;
-        t.staircaseEstimate = outcome->staircaseEstimate;
-        t.questMean = outcome->questMean;
-        t.questSd = outcome->questSd;
+        t.methodCells = *outcome;
     }
     // The start at the first frame, then every change, in milliseconds from the first frame.
     const auto item = [&](double at, std::int32_t l, std::int32_t h) {
@@ -368,7 +366,7 @@ bool MeasurementSession::writePending()
 
 std::string MeasurementSession::writeRecovery()
 {
-    ResultsFile recovery(recoveryPath(file_ ? file_->path() : std::string(), id_));
+    ResultsFile recovery(recoveryPath(file_ ? file_->path() : std::string(), id_), resultsHeader());
     for (auto& t : trials_) {
         if (t.saved)
             continue;

@@ -19,7 +19,6 @@
 #include "results/participant_sink.h"
 #include "results/results_file.h"
 #include "results/trial.h"
-#include "study/choice_outcome.h"
 #include "study/presentation.h"
 
 namespace yabane {
@@ -137,7 +136,7 @@ public:
     // looked longer) and the comparison as it stands; its response time runs from the first frame
     // (of the showing answered). Throws as record() does, and Error when the trial under way is
     // none or an adjustment, which record() takes.
-    const SessionTrial& answer(bool comparisonLonger, const ChoiceOutcome& outcome, std::int32_t length,
+    const SessionTrial& answer(bool comparisonLonger, const MethodCells& outcome, std::int32_t length,
                                std::int32_t height, double now, const std::string& recordedAt,
                                const FrameTiming& timing = {});
     // The trial under way is a forced choice.
@@ -181,7 +180,7 @@ public:
 private:
     // Records the trial under way; outcome and comparisonLonger for a forced choice's answer.
     const SessionTrial& recordTrial(std::int32_t length, std::int32_t height, double now, const std::string& recordedAt,
-                                    const FrameTiming& timing, const ChoiceOutcome* outcome,
+                                    const FrameTiming& timing, const MethodCells* outcome,
                                     bool comparisonLonger = false);
     int nextNumber() const;
     // The sink chosen, and the recovery files beside it; the trials kept unsaved are written to it.

@@ -12,6 +12,7 @@
 #include "base/error.h"
 #include "results/csv.h"
 #include "results/results_columns.h"
+#include "study/results_header.h"
 
 namespace yabane {
 namespace {
@@ -45,7 +46,7 @@ JsPsychExport resultsOf(const std::vector<Row>& rows)
             if (name.starts_with(kPrefix) && seen.insert(name).second)
                 columns.push_back(name.substr(kPrefix.size()));
     JsPsychExport out;
-    out.resultsText = csvLine(columns.empty() ? resultsColumns() : columns) + "\r\n";
+    out.resultsText = csvLine(columns.empty() ? resultsHeader() : columns) + "\r\n";
     for (const Row& row : rows) {
         const std::string* part = cellOf(row, "part");
         const std::string* line = cellOf(row, "line");

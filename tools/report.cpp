@@ -31,6 +31,7 @@
 #include "export/folder_save.h"
 #include "results/decimal.h"
 #include "results/results_columns.h"
+#include "study/results_header.h"
 #include "results/results_file.h"
 #include "stimulus/vocabulary.h"
 #include "tools/jspsych_data.h"
@@ -59,7 +60,7 @@ Restriction restrictionOf(const std::string& text)
         throw Error({"--only は 列=値 です（'" + echoed(text) + "'）",
                      "--only takes COLUMN=VALUE, not '" + echoed(text) + "'"});
     Restriction r{text.substr(0, equals), text.substr(equals + 1)};
-    const auto& columns = resultsColumns();
+    const auto& columns = resultsHeader();
     if (std::find(columns.begin(), columns.end(), r.column) == columns.end())
         throw Error({"--only の列 '" + echoed(r.column) + "' は記録ファイルの列ではありません",
                      "--only: '" + echoed(r.column) + "' is no column of a results file"});
@@ -70,13 +71,14 @@ std::size_t restrict(Input& input, const std::vector<Restriction>& only)
 {
     if (only.empty())
         return 0;
-    const auto& columns = resultsColumns();
+    const ResultsLayout layout(resultsHeader());
+    const auto& columns = layout.header();
     std::map<std::size_t, std::vector<std::string>> allowed;  // by column, its values
     for (const auto& r : only)
         allowed[std::size_t(std::find(columns.begin(), columns.end(), r.column) - columns.begin())].push_back(r.value);
     const std::size_t before = input.trials.size();
     std::erase_if(input.trials, [&](const Trial& t) {
-        const auto cells = toCells(t);
+        const auto cells = layout.cells(t);
         return std::any_of(allowed.begin(), allowed.end(), [&](const auto& a) {
             return std::find(a.second.begin(), a.second.end(), cells[a.first]) == a.second.end();
         });
@@ -87,12 +89,13 @@ std::size_t restrict(Input& input, const std::vector<Restriction>& only)
 BetweenFactor betweenFactorOf(const Input& input, const std::string& name)
 {
     BetweenFactor between{name, {}};
-    const auto& columns = resultsColumns();
+    const ResultsLayout layout(resultsHeader());
+    const auto& columns = layout.header();
     const auto column = std::find(columns.begin(), columns.end(), name);
     if (column != columns.end()) {
         const auto at = std::size_t(column - columns.begin());
         for (const Trial& t : input.trials) {
-            const std::string value = toCells(t)[at];
+            const std::string value = layout.cells(t)[at];
             const auto [level, fresh] = between.levelOf.emplace(t.participant.str(), value);
             if (!fresh && level->second != value)
                 throw Error({"--between " + echoed(name) + ": 参加者 " + echoed(t.participant.str()) + " の値が '" +

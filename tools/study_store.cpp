@@ -14,6 +14,7 @@
 #include "results/csv.h"
 #include "results/participant_id.h"
 #include "results/participants_file.h"
+#include "study/results_header.h"
 #include "study/session.h"
 
 namespace yabane {
@@ -121,7 +122,7 @@ StudyStore::Stored& StudyStore::stored(const std::string& participant, const std
 void StudyStore::openFile(Stored& s)
 {
     try {
-        s.file = std::make_unique<ResultsFile>(s.path, write_);
+        s.file = std::make_unique<ResultsFile>(s.path, resultsHeader(), write_);
     } catch (const Error& e) {
         throw StoreRefusal(503, e);
     }

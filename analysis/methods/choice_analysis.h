@@ -29,6 +29,8 @@ public:
     // track's estimate after it.
     virtual std::string trackOf(const Trial& trial) const = 0;
     virtual std::optional<double> trackEstimate(const Trial& trial) const = 0;
+    // Whether the trial reversed its track, which the figures mark.
+    virtual bool reversal(const Trial& trial) const = 0;
 
     // The items of the rule its trials record, all of which the sentence needs.
     virtual std::vector<std::string> ruleItemNames() const = 0;

@@ -16,6 +16,7 @@ public:
     bool tracked() const override { return false; }
     std::string trackOf(const Trial&) const override { return {}; }
     std::optional<double> trackEstimate(const Trial&) const override { return std::nullopt; }
+    bool reversal(const Trial&) const override { return false; }
 
     std::vector<std::string> ruleItemNames() const override { return {"levels", "repetitions"}; }
 

@@ -9,13 +9,18 @@ class QuestAnalysis final : public ChoiceAnalysis {
 public:
     void estimate(ParticipantCondition& cell, const std::vector<Trial>& choices) const override
     {
-        cell.estimated = choices.back().questMean.has_value();
-        cell.pse.mean = choices.back().questMean.value_or(0);
+        const auto mean = choices.back().methodCells.decimal("quest-mean");
+        cell.estimated = mean.has_value();
+        cell.pse.mean = mean.value_or(0);
     }
 
     bool tracked() const override { return true; }
     std::string trackOf(const Trial&) const override { return {}; }
-    std::optional<double> trackEstimate(const Trial& trial) const override { return trial.questMean; }
+    std::optional<double> trackEstimate(const Trial& trial) const override
+    {
+        return trial.methodCells.decimal("quest-mean");
+    }
+    bool reversal(const Trial&) const override { return false; }
 
     std::vector<std::string> ruleItemNames() const override { return {"prior-sd", "slope-sd", "lapse", "trials"}; }
 

@@ -20,10 +20,10 @@ std::optional<double> estimateOf(const std::vector<const Trial*>& track)
     const auto last = rule.find("average-last");
     if (last == rule.end() ||
         std::from_chars(last->second.data(), last->second.data() + last->second.size(), k).ec != std::errc() || k == 0)
-        return track.back()->staircaseEstimate;
+        return track.back()->methodCells.decimal("staircase-estimate");
     std::vector<std::int32_t> reversals;
     for (const Trial* t : track)
-        if (t->reversal.value_or(false) && t->level)
+        if (t->methodCells["reversal"] == "yes" && t->level)
             reversals.push_back(*t->level);
     if (reversals.size() < k)
         return std::nullopt;
@@ -50,7 +50,11 @@ public:
 
     bool tracked() const override { return true; }
     std::string trackOf(const Trial& trial) const override { return trial.staircase; }
-    std::optional<double> trackEstimate(const Trial& trial) const override { return trial.staircaseEstimate; }
+    std::optional<double> trackEstimate(const Trial& trial) const override
+    {
+        return trial.methodCells.decimal("staircase-estimate");
+    }
+    bool reversal(const Trial& trial) const override { return trial.methodCells["reversal"] == "yes"; }
 
     std::vector<std::string> ruleItemNames() const override
     {

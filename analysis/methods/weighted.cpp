@@ -15,7 +15,11 @@ public:
 
     bool tracked() const override { return true; }
     std::string trackOf(const Trial& trial) const override { return trial.staircase; }
-    std::optional<double> trackEstimate(const Trial& trial) const override { return trial.staircaseEstimate; }
+    std::optional<double> trackEstimate(const Trial& trial) const override
+    {
+        return staircaseAnalysis().trackEstimate(trial);
+    }
+    bool reversal(const Trial& trial) const override { return staircaseAnalysis().reversal(trial); }
 
     std::vector<std::string> ruleItemNames() const override
     {

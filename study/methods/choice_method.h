@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "results/trial.h"
-#include "study/choice_outcome.h"
 #include "study/method_kind.h"
 #include "study/plan_row.h"
 
@@ -31,8 +30,9 @@ public:
     virtual std::int32_t level() const = 0;
     // Whether its rule has ended it; a method of fixed levels never ends by its answers.
     virtual bool done() const = 0;
-    // The answer to a trial shown at this level: what it makes of the track, recorded with it.
-    virtual ChoiceOutcome answer(std::int32_t level, bool comparisonLonger) = 0;
+    // The answer to a trial shown at this level: what it makes of the track, recorded with it in
+    // the method's own columns (outcomeColumns).
+    virtual MethodCells answer(std::int32_t level, bool comparisonLonger) = 0;
 };
 
 class ChoiceMethod {
@@ -60,7 +60,9 @@ public:
     virtual std::string trackName(const PlannedTrial& place) const = 0;
     // The row's rule, recorded with each of its trials as "key=value" items in the plan's names.
     virtual std::string rule(const PlannedCondition& row) const = 0;
-    // The results columns its answers fill beyond the forced choice's own.
+    // The results columns its answers fill beyond the forced choice's own (results_columns.h),
+    // its own and declared here only: a new file's header takes them (study/results_header.h), and
+    // the file writes and reads them by name.
     virtual std::vector<std::string_view> outcomeColumns() const = 0;
 };
 

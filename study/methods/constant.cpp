@@ -12,7 +12,7 @@ public:
     explicit FixedLevel(std::int32_t level) : level_(level) {}
     std::int32_t level() const override { return level_; }
     bool done() const override { return false; }
-    ChoiceOutcome answer(std::int32_t, bool) override { return {}; }
+    MethodCells answer(std::int32_t, bool) override { return {}; }
 
 private:
     std::int32_t level_;

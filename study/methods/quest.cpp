@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "results/decimal.h"
 #include "stimulus/vocabulary.h"
 #include "study/methods/cells.h"
 #include "study/methods/choice_method.h"
@@ -16,12 +17,12 @@ public:
     explicit QuestTrack(const QuestRule& rule) : quest_(rule) {}
     std::int32_t level() const override { return quest_.level(); }
     bool done() const override { return quest_.done(); }
-    ChoiceOutcome answer(std::int32_t level, bool comparisonLonger) override
+    MethodCells answer(std::int32_t level, bool comparisonLonger) override
     {
         quest_.answer(level, comparisonLonger);
-        ChoiceOutcome outcome;
-        outcome.questMean = quest_.mean();
-        outcome.questSd = quest_.sd();
+        MethodCells outcome;
+        outcome.set("quest-mean", fixedDecimal(quest_.mean(), 4));
+        outcome.set("quest-sd", fixedDecimal(quest_.sd(), 4));
         return outcome;
     }
 

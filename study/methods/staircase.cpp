@@ -25,11 +25,11 @@ public:
     explicit StaircaseTrack(StaircaseRule rule) : staircase_(std::move(rule)) {}
     std::int32_t level() const override { return staircase_.level(); }
     bool done() const override { return staircase_.done(); }
-    ChoiceOutcome answer(std::int32_t, bool comparisonLonger) override
+    MethodCells answer(std::int32_t, bool comparisonLonger) override
     {
-        ChoiceOutcome outcome;
-        outcome.reversal = staircase_.answer(comparisonLonger);
-        outcome.staircaseEstimate = staircase_.estimate();
+        MethodCells outcome;
+        outcome.set("reversal", staircase_.answer(comparisonLonger) ? "yes" : "no");
+        outcome.set("staircase-estimate", fixedDecimal(staircase_.estimate(), 4));
         return outcome;
     }
 
@@ -131,7 +131,7 @@ public:
 
     std::vector<std::string_view> outcomeColumns() const override
     {
-        return {"staircase", "reversal", "staircase-estimate"};
+        return {"reversal", "staircase-estimate"};
     }
 
 private:

@@ -9,6 +9,7 @@
 #include "analysis/group_summary.h"
 #include "analysis/participant_summary.h"
 #include "analysis/summary.h"
+#include "results/decimal.h"
 #include "support/four_participants.h"
 
 namespace yabane {
@@ -43,15 +44,15 @@ std::vector<Trial> participantTrials(const char* participant)
     // Two staircases, the one from above not yet at its last K reversals at first.
     Trial below = choice(participant, Method::Staircase, 160, true), above = below;
     below.staircase = "below";
-    below.staircaseEstimate = 163;
+    below.methodCells.set("staircase-estimate", fixedDecimal(163, 4));
     above.staircase = "above";
-    above.staircaseEstimate = std::nullopt;
+    above.methodCells.set("staircase-estimate", "");
     trials.push_back(above);
-    above.staircaseEstimate = 158;
+    above.methodCells.set("staircase-estimate", fixedDecimal(158, 4));
     trials.push_back(below);
     trials.push_back(above);
     Trial quest = choice(participant, Method::Quest, 157, false);
-    quest.questMean = 157.25;
+    quest.methodCells.set("quest-mean", fixedDecimal(157.25, 4));
     trials.push_back(quest);
     // Adjusted, on the same condition.
     trials.push_back(four_participants::trial(participant, condition(fkInward, 30), csSmaller, 140));
@@ -68,8 +69,8 @@ TEST(ForcedChoiceSummary, AStaircaseEstimateIsComputedFromItsLevelsNotFromTheFil
     const auto add = [&](const char* track, std::int32_t level, bool reversal, std::optional<double> recorded) {
         Trial t = choice("P1", Method::Staircase, level, level > 150);
         t.staircase = track;
-        t.reversal = reversal;
-        t.staircaseEstimate = recorded;
+        t.methodCells.set("reversal", reversal ? "yes" : "no");
+        t.methodCells.set("staircase-estimate", fixedDecimal(recorded, 4));
         t.rule = "steps=8;4 reversals=3 average-last=3 start-offset=30";
         trials.push_back(t);
     };
@@ -154,8 +155,8 @@ TEST(ForcedChoiceSummary, TheGroupAndTheAnovaKeepTheMethodsApart)
 TEST(ForcedChoiceSummary, ACellsFiguresTakeItsAnswersAndItsTracks)
 {
     std::vector<Trial> trials = participantTrials("P1");
-    trials.front().reversal = true;  // passed over: not a track's
-    trials[140].reversal = true;     // the first from above
+    trials.front().methodCells.set("reversal", "yes");  // passed over: not a track's
+    trials[140].methodCells.set("reversal", "yes");     // the first from above
     const auto other = participantTrials("P2");
     trials.insert(trials.end(), other.begin(), other.end());
     const auto rows = summarizeParticipants(trials, 0);
@@ -241,7 +242,7 @@ TEST(ForcedChoiceSummary, ATracksExcludedTrialsStayInPlaceMarked)
         Trial t = choice("P1", Method::Staircase, levels[i], i % 2 == 0);
         t.number = i + 1;
         t.staircase = "below";
-        t.staircaseEstimate = 150 + i;
+        t.methodCells.set("staircase-estimate", fixedDecimal(150 + i, 4));
         (i == 1 ? excluded : kept).push_back(t);
     }
     const auto rows = summarizeParticipants(kept, 0);

@@ -28,6 +28,7 @@
 #include "results/results_columns.h"
 #include "results/participants_file.h"
 #include "results/results_file.h"
+#include "study/results_header.h"
 #include "study/drawn_study.h"
 #include "study/instructions.h"
 #include "study/plan.h"
@@ -636,7 +637,7 @@ TEST_F(PlannedSession, AMixedPlanRunsAdjustmentConstantStimuliAndTwoStaircasesWi
         if (t.method == yabane::Method::Constant) {
             ++levels[*t.level];
             EXPECT_TRUE(t.staircase.empty());
-            EXPECT_FALSE(t.reversal);
+            EXPECT_TRUE(t.methodCells.empty());
         } else {
             ASSERT_EQ(t.method, yabane::Method::Staircase);
             staircases[t.staircase].push_back(&t);
@@ -660,13 +661,13 @@ TEST_F(PlannedSession, AMixedPlanRunsAdjustmentConstantStimuliAndTwoStaircasesWi
         std::vector<int> shown, reversals;
         for (const auto* t : track) {
             shown.push_back(*t->level);
-            if (t->reversal.value_or(false))
+            if (t->methodCells["reversal"] == "yes")
                 reversals.push_back(*t->level);
         }
         EXPECT_EQ(shown, expected.at(id).levels);
         EXPECT_EQ(reversals, expected.at(id).reversals);
-        ASSERT_TRUE(track.back()->staircaseEstimate);
-        EXPECT_DOUBLE_EQ(*track.back()->staircaseEstimate, expected.at(id).estimate);
+        ASSERT_TRUE(track.back()->methodCells.decimal("staircase-estimate"));
+        EXPECT_DOUBLE_EQ(*track.back()->methodCells.decimal("staircase-estimate"), expected.at(id).estimate);
     }
 }
 
@@ -718,8 +719,8 @@ TEST_F(PlannedSession, AStudyWithoutAWindowRecordsWhatTheWindowRecordsForTheSame
     ASSERT_EQ(drawn.size(), desktop.size());
     EXPECT_GT(desktop.size(), 20u);
     for (std::size_t i = 0; i < desktop.size(); ++i)
-        EXPECT_EQ(yabane::toCells(yabane::testing::comparable(drawn[i])),
-                  yabane::toCells(yabane::testing::comparable(desktop[i])))
+        EXPECT_EQ(yabane::ResultsLayout(yabane::resultsHeader()).cells(yabane::testing::comparable(drawn[i])),
+                  yabane::ResultsLayout(yabane::resultsHeader()).cells(yabane::testing::comparable(desktop[i])))
             << "trial " << i + 1;
 }
 

@@ -6,6 +6,7 @@
 
 #include "results/participant_id.h"
 #include "results/participants_file.h"
+#include "results/results_columns.h"
 #include "results/results_file.h"
 #include "support/temporary_folder.h"
 
@@ -36,7 +37,7 @@ TEST(ParticipantId, FilesWrittenWithBlanksReadAsTheIdWithout)
 {
     testing::TemporaryFolder folder;
     {
-        ResultsFile file(folder / "r.csv");
+        ResultsFile file(folder / "r.csv", resultsHeaderWith({}));
         Trial t;
         t.participant = "S1 ";
         t.session = "s";

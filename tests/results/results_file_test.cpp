@@ -25,6 +25,19 @@
 namespace yabane {
 namespace {
 
+// A new file's header with some methods' own columns, as the study makes it.
+const std::vector<std::string>& newHeader()
+{
+    static const std::vector<std::string> header =
+        resultsHeaderWith({"reversal", "staircase-estimate", "quest-mean", "quest-sd"});
+    return header;
+}
+
+std::vector<std::string> cellsOf(const Trial& t)
+{
+    return ResultsLayout(newHeader()).cells(t);
+}
+
 std::string slurp(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -67,8 +80,8 @@ protected:
 
 TEST_F(Results, ANewFileHasTheByteOrderMarkAndTheHeader)
 {
-    ResultsFile file(path());
-    EXPECT_EQ(slurp(path()), "\xEF\xBB\xBF" + csvLine(resultsColumns()));
+    ResultsFile file(path(), newHeader());
+    EXPECT_EQ(slurp(path()), "\xEF\xBB\xBF" + csvLine(newHeader()));
     EXPECT_EQ(file.nextTrialNumber(), 1);
 }
 
@@ -76,13 +89,13 @@ TEST_F(Results, ATrialWithJapaneseQuotesAndCommasReadsBackWhole)
 {
     const Trial t = sample();
     {
-        ResultsFile file(path());
+        ResultsFile file(path(), newHeader());
         file.append(t);
     }
-    ResultsFile again(path());
+    ResultsFile again(path(), newHeader());
     ASSERT_EQ(again.lines().size(), 1u);
     const Trial& r = again.lines()[0];
-    EXPECT_EQ(toCells(r), toCells(t));
+    EXPECT_EQ(cellsOf(r), cellsOf(t));
     EXPECT_EQ(r.participant, t.participant);
     EXPECT_EQ(r.plan, t.plan);
     EXPECT_EQ(r.condition, t.condition);
@@ -96,7 +109,7 @@ TEST_F(Results, ATrialWithJapaneseQuotesAndCommasReadsBackWhole)
 TEST_F(Results, TrialsReadShareTheTextsTheyRepeat)
 {
     {
-        ResultsFile file(path());
+        ResultsFile file(path(), newHeader());
         for (int n = 1; n <= 3; ++n) {
             Trial t = sample();
             t.number = n;
@@ -117,11 +130,11 @@ TEST_F(Results, TrialsReadShareTheTextsTheyRepeat)
 TEST_F(Results, ReopeningAppendsAndNeverRewritesEarlierLines)
 {
     {
-        ResultsFile(path()).append(sample());
+        ResultsFile(path(), newHeader()).append(sample());
     }
     const std::string before = slurp(path());
     {
-        ResultsFile file(path());
+        ResultsFile file(path(), newHeader());
         Trial t = sample();
         t.number = file.nextTrialNumber();
         file.append(t);
@@ -137,7 +150,7 @@ TEST_F(Results, AForeignFileIsRefusedAndLeftUntouched)
     {
         std::ofstream(path()) << foreign;
     }
-    EXPECT_ERROR_MESSAGE(ResultsFile file(path()), ForeignResultsFileError,
+    EXPECT_ERROR_MESSAGE(ResultsFile file(path(), newHeader()), ForeignResultsFileError,
                          "ファイル " + path() + " は測定記録ではありません");
     EXPECT_EQ(slurp(path()), foreign);
 }
@@ -162,19 +175,33 @@ std::vector<std::string> csvCells(const std::string& header)
     return cells;
 }
 
-TEST(ResultsColumns, ThisVersionWritesTheseColumnsInThisOrder)
+TEST(ResultsColumns, TheMethodsOwnColumnsTakeTheirPlaceEachOnce)
 {
     std::string joined;
-    for (const auto& name : resultsColumns())
+    for (const auto& name : resultsHeaderWith({"a", "b", "a"}))
         joined += (joined.empty() ? "" : ",") + name;
-    EXPECT_EQ(joined,
-              std::string(kVersion110Header) +
-                  ",comparison-side,offset-x,offset-y,paused-s,trace,screen-dpr,screen-hz,screen-mm,plan-sha256,"
-                  "session,blank-ms,break-every,surround,method,level,response,rt-ms,staircase,reversal,staircase-"
-                  "estimate,quest-mean,"
-                  "quest-sd,duration-ms,rule,refresh-hz,frames,dropped-frames,onset-s,offset-s,duration-frames,"
-                  "user-agent,pixels-exact,vsync,check-at,check-hz,check-sd-ms,check-late,check-intervals,check-vsync,"
-                  "monitor,surround-cd-m2,figure-cd-m2,chin-rest,exclusions,setting,link-ids,focus-lost,away-s");
+    EXPECT_NE(joined.find(",rt-ms,staircase,a,b,duration-ms,"), std::string::npos) << joined;
+}
+
+TEST(ResultsColumns, AMethodsOwnCellIsWrittenAndReadByItsName)
+{
+    Trial t = sample();
+    t.methodCells.set("staircase-estimate", "151.2500");
+    t.methodCells.set("reversal", "yes");
+    // Read through a header of another order, and one that holds a column no method of this
+    // version declares: each cell goes back to its column by name.
+    std::vector<std::string> header = newHeader();
+    std::reverse(header.begin(), header.end());
+    header.push_back("later-column");
+    const ResultsLayout layout(header, "r.csv");
+    std::vector<std::string> cells = layout.cells(t);
+    cells.back() = "kept";
+    Trial read;
+    ASSERT_TRUE(layout.read(cells, read));
+    EXPECT_EQ(read.methodCells["staircase-estimate"], "151.2500");
+    EXPECT_EQ(read.methodCells["reversal"], "yes");
+    EXPECT_EQ(read.methodCells["quest-mean"], "");
+    EXPECT_EQ(layout.cells(read), cells);
 }
 
 TEST_F(Results, AFileOfVersion110ReadsAndGrowsInItsOwnColumns)
@@ -185,7 +212,7 @@ TEST_F(Results, AFileOfVersion110ReadsAndGrowsInItsOwnColumns)
     {
         std::ofstream(path()) << "\xEF\xBB\xBF" << kVersion110Header << "\r\n" << line;
     }
-    ResultsFile file(path());
+    ResultsFile file(path(), newHeader());
     ASSERT_EQ(file.lines().size(), 1u);
     const Trial& t = file.lines()[0];
     EXPECT_EQ(t.participant, "P01");
@@ -216,7 +243,7 @@ TEST_F(Results, ColumnsOfALaterVersionAreKeptInPlaceAndMissingOptionalOnesReadEm
                               << "\"0:120x20 500:121x20\",P02,4,,recorded,150,50,1,0,255,255,0,0,0,1,50,45,150,"
                                  "outward,larger,175,80\r\n";
     }
-    ResultsFile file(path());
+    ResultsFile file(path(), newHeader());
     ASSERT_EQ(file.lines().size(), 1u);
     const Trial& t = file.lines()[0];
     EXPECT_EQ(t.participant, "P02");
@@ -257,7 +284,7 @@ TEST_F(Results, AFileWithoutARequiredColumnIsRefusedNamingIt)
     {
         std::ofstream(path()) << text;
     }
-    EXPECT_ERROR_MESSAGE(ResultsFile file(path()), MissingColumnError,
+    EXPECT_ERROR_MESSAGE(ResultsFile file(path(), newHeader()), MissingColumnError,
                          "記録ファイル " + path() + " に列 region-width がありません");
     EXPECT_EQ(slurp(path()), text);
 }
@@ -265,9 +292,9 @@ TEST_F(Results, AFileWithoutARequiredColumnIsRefusedNamingIt)
 // One writer a file: a second session is refused, in this process or another, and writes nothing.
 TEST_F(Results, ASecondWriterIsRefusedUntilTheFirstLetsGo)
 {
-    ResultsFile first(path());
+    ResultsFile first(path(), newHeader());
     const std::string before = slurp(path());
-    EXPECT_ERROR_MESSAGE(ResultsFile second(path()), ResultsFileInUseError,
+    EXPECT_ERROR_MESSAGE(ResultsFile second(path(), newHeader()), ResultsFileInUseError,
                          "記録ファイル " + path() + " は別の画面で使われています");
     EXPECT_EQ(slurp(path()), before);
     EXPECT_NO_THROW(readResultsLines(path()));  // reading takes nothing
@@ -280,7 +307,7 @@ TEST_F(Results, ASecondWriterIsRefusedUntilTheFirstLetsGo)
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        ResultsFile held(other);
+        ResultsFile held(other, newHeader());
         char c = 1;
         (void)!::write(ready[1], &c, 1);
         (void)!::read(release[0], &c, 1);
@@ -288,10 +315,10 @@ TEST_F(Results, ASecondWriterIsRefusedUntilTheFirstLetsGo)
     }
     char c = 0;
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
-    EXPECT_THROW(ResultsFile{other}, ResultsFileInUseError);
+    EXPECT_THROW(ResultsFile(other, newHeader()), ResultsFileInUseError);
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
-    EXPECT_NO_THROW(ResultsFile{other});
+    EXPECT_NO_THROW(ResultsFile(other, newHeader()));
     for (int fd : {ready[0], ready[1], release[0], release[1]})
         ::close(fd);
 }
@@ -303,12 +330,12 @@ TEST_F(Results, DamagedLinesAreSkippedAloneAndNamed)
     const auto good = [](int number) {
         Trial t = sample();
         t.number = number;
-        return csvLine(toCells(t));
+        return csvLine(cellsOf(t));
     };
-    const std::string header = std::string("\xEF\xBB\xBF") + csvLine(resultsColumns());
-    std::vector<std::string> badCells = toCells(sample());
-    const auto trialColumn = std::find(resultsColumns().begin(), resultsColumns().end(), kTrialColumn);
-    badCells[std::size_t(trialColumn - resultsColumns().begin())] = "two";
+    const std::string header = std::string("\xEF\xBB\xBF") + csvLine(newHeader());
+    std::vector<std::string> badCells = cellsOf(sample());
+    const auto trialColumn = std::find(newHeader().begin(), newHeader().end(), kTrialColumn);
+    badCells[std::size_t(trialColumn - newHeader().begin())] = "two";
     const std::string bad = csvLine(badCells);
     const struct {
         const char* name;
@@ -336,12 +363,12 @@ TEST_F(Results, DamagedLinesAreSkippedAloneAndNamed)
         {"the last trial number", good(2147483646) + good(2147483646).substr(0, 40), 1, 3,
          "cut short: 3 of the header's $ cells", 2147483647},
     };
-    const std::string columns = std::to_string(resultsColumns().size());
-    const std::string more = std::to_string(resultsColumns().size() + 1);
+    const std::string columns = std::to_string(newHeader().size());
+    const std::string more = std::to_string(newHeader().size() + 1);
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         std::ofstream(path(), std::ios::binary | std::ios::trunc) << header << row.body;
-        ResultsFile file(path());
+        ResultsFile file(path(), newHeader());
         EXPECT_EQ(file.lines().size(), row.trials);
         ASSERT_EQ(file.damagedLines().size(), 1u);
         EXPECT_EQ(file.damagedLines()[0].line, row.damaged);
@@ -380,13 +407,13 @@ TEST_F(Results, AVoidNamesItsTrialBySession)
 TEST_F(Results, ALineCutShortByACrashIsSkippedAndTheNextStartsOnItsOwnLine)
 {
     {
-        ResultsFile(path()).append(sample());
+        ResultsFile(path(), newHeader()).append(sample());
     }
     {
         std::ofstream(path(), std::ios::app) << "P01,2,2026-12-16T10";
     }
     {
-        ResultsFile file(path());
+        ResultsFile file(path(), newHeader());
         EXPECT_EQ(file.lines().size(), 1u);
         ASSERT_EQ(file.damagedLines().size(), 1u);
         EXPECT_EQ(file.damagedLines()[0].line, 3);
@@ -402,9 +429,9 @@ TEST_F(Results, ALineCutShortByACrashIsSkippedAndTheNextStartsOnItsOwnLine)
 TEST_F(Results, AFailedWriteLeavesTheFileAsItWas)
 {
     {
-        ResultsFile created(path());
+        ResultsFile created(path(), newHeader());
     }
-    ResultsFile file(path(), [](int fd, const void* data, std::size_t size) -> ssize_t {
+    ResultsFile file(path(), newHeader(), [](int fd, const void* data, std::size_t size) -> ssize_t {
         if (size > 10) {
             (void)::write(fd, data, 10);  // part of the line gets out
             errno = ENOSPC;
@@ -424,12 +451,12 @@ TEST_F(Results, AFailedWriteLeavesTheFileAsItWas)
 TEST_F(Results, AWriteThatCannotBeCutBackSaysSoAndLeavesNoEmptyLine)
 {
     {
-        ResultsFile created(path());
+        ResultsFile created(path(), newHeader());
     }
     enum class Fails { No, Whole, AfterPart } fails = Fails::No;
     const int readOnly = ::open(path().c_str(), O_RDONLY | O_CLOEXEC);
     const int writable = ::open(path().c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
-    ResultsFile file(path(), [&](int fd, const void* data, std::size_t size) -> ssize_t {
+    ResultsFile file(path(), newHeader(), [&](int fd, const void* data, std::size_t size) -> ssize_t {
         if (fails == Fails::No) {
             ::dup2(writable, fd);
             return ::write(fd, data, size);
@@ -482,7 +509,7 @@ TEST_F(Results, WhatIsNotARegularFileIsNamedForWhatItIs)
         {"/dev/null", "a character device"},
     };
     for (const auto& row : rows)
-        EXPECT_ERROR_MESSAGE(ResultsFile{row.path}, FileCreateError,
+        EXPECT_ERROR_MESSAGE(ResultsFile(row.path, newHeader()), FileCreateError,
                              .japanese = "ファイル " + row.path + " を作成できません",
                              .cause = std::string("it is ") + row.kind + ", and a results file is a regular file");
 }
@@ -492,13 +519,13 @@ TEST_F(Results, WhatIsNotARegularFileIsNamedForWhatItIs)
 TEST_F(Results, AFlockHolderIsRefusedAsASessionIs)
 {
     {
-        ResultsFile created(path());
+        ResultsFile created(path(), newHeader());
     }
     const int held = ::open(path().c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
-    EXPECT_THROW(ResultsFile{path()}, ResultsFileInUseError);
+    EXPECT_THROW(ResultsFile(path(), newHeader()), ResultsFileInUseError);
     ::close(held);
-    EXPECT_NO_THROW(ResultsFile{path()});
+    EXPECT_NO_THROW(ResultsFile(path(), newHeader()));
 }
 
 // Another program changes the file between two records: the session's next line would go to a
@@ -529,7 +556,7 @@ TEST_F(Results, AFileChangedByAnotherProgramIsNamedAndNotWrittenTo)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         std::remove(path().c_str());
-        ResultsFile file(path());
+        ResultsFile file(path(), newHeader());
         file.append(sample());
         row.change(path());
         const std::string before = slurp(path());

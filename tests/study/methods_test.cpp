@@ -8,6 +8,7 @@
 #include "study/methods/choice_method.h"
 #include "study/plan_methods.h"
 #include "study/plan.h"
+#include "study/results_header.h"
 
 namespace yabane {
 namespace {
@@ -123,6 +124,43 @@ TEST(ChoiceMethods, TheWeightedStaircasesTracksStepByTheirWeights)
     EXPECT_EQ(unit.track(plan[0], above, {})->level(), 167);
     EXPECT_EQ(unit.track(plan[0], above, longer)->level(), 137);
     EXPECT_EQ(unit.rule(plan[0]), "target=0.75 steps=5;2 reversals=3 average-last=2 start-offset=17 most-trials=54");
+}
+
+// A new file's header: the results table's columns, and each unit's own after the staircase's
+// track, in the methods' order; a unit added with a column of its own shows here.
+TEST(ChoiceMethods, ANewFileHasTheseColumnsInThisOrder)
+{
+    std::string joined;
+    for (const auto& name : resultsHeader())
+        joined += (joined.empty() ? "" : ",") + name;
+    EXPECT_EQ(joined,
+              "participant,trial,recorded-at,status,region-length,region-width,region-frame-thickness,"
+              "region-frame-brightness,region-inside-brightness,red,green,blue,fin-brightness,fin-thickness,fin-length,"
+              "fin-angle,stack-gap,figure-kind,comparison-start,comparison-length,comparison-height,start-length,"
+              "start-height,steps,seconds,error-px,error-percent,viewing-distance-mm,pixel-pitch-mm,pse-deg,error-deg,"
+              "plan,seed,session-index,shown-at-s,recorded-at-s,screen,version,"
+              "comparison-side,offset-x,offset-y,paused-s,trace,screen-dpr,screen-hz,screen-mm,plan-sha256,"
+              "session,blank-ms,break-every,surround,method,level,response,rt-ms,staircase,reversal,staircase-"
+              "estimate,quest-mean,"
+              "quest-sd,duration-ms,rule,refresh-hz,frames,dropped-frames,onset-s,offset-s,duration-frames,"
+              "user-agent,pixels-exact,vsync,check-at,check-hz,check-sd-ms,check-late,check-intervals,check-vsync,"
+              "monitor,surround-cd-m2,figure-cd-m2,chin-rest,exclusions,setting,link-ids,focus-lost,away-s");
+}
+
+// What an answer makes of a track is filled in the unit's own columns, and only in them.
+TEST(ChoiceMethods, AnAnswerFillsItsUnitsOwnColumnsOnly)
+{
+    const auto plan = planOf(kPlan);
+    for (const std::size_t row : {1u, 2u}) {
+        const ChoiceMethod& unit = *choiceMethod(plan[row].method);
+        const PlannedTrial place{.condition = row, .comparisonStart = csSmaller};
+        auto track = unit.track(plan[row], place, {});
+        const MethodCells cells = track->answer(track->level(), true);
+        const auto own = unit.outcomeColumns();
+        ASSERT_FALSE(cells.empty());
+        for (const auto& [column, value] : cells.cells())
+            EXPECT_NE(std::find(own.begin(), own.end(), column), own.end()) << column;
+    }
 }
 
 }  // namespace

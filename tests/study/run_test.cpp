@@ -9,6 +9,7 @@
 #include <map>
 
 #include "stimulus/vocabulary.h"
+#include "study/results_header.h"
 #include "support/error_message.h"
 #include "support/session.h"
 #include "support/temporary_folder.h"
@@ -323,7 +324,7 @@ TEST_F(ForcedChoiceRun, StaircasesAndQuestGoOnFromTheFileAfterABreak)
         ASSERT_TRUE(t.level);
         if (t.method == Method::Staircase) {
             tracks[t.staircase].push_back(*t.level);
-            EXPECT_FALSE(t.questMean);
+            EXPECT_EQ(t.methodCells["quest-mean"], "");
         } else {
             ASSERT_EQ(t.method, Method::Quest);
             quest.push_back(&t);
@@ -336,9 +337,11 @@ TEST_F(ForcedChoiceRun, StaircasesAndQuestGoOnFromTheFileAfterABreak)
     ASSERT_EQ(quest.size(), 6u);
     EXPECT_EQ(*quest[0]->level, 150);  // the prior's mean, the region's length
     for (std::size_t i = 1; i < quest.size(); ++i) {
-        ASSERT_TRUE(quest[i - 1]->questMean && quest[i - 1]->questSd);
-        EXPECT_EQ(*quest[i]->level, std::lround(*quest[i - 1]->questMean)) << i;
-        EXPECT_LT(*quest[i]->questSd, *quest[i - 1]->questSd) << i;
+        const auto mean = quest[i - 1]->methodCells.decimal("quest-mean");
+        const auto sd = quest[i - 1]->methodCells.decimal("quest-sd");
+        ASSERT_TRUE(mean && sd);
+        EXPECT_EQ(*quest[i]->level, std::lround(*mean)) << i;
+        EXPECT_LT(*quest[i]->methodCells.decimal("quest-sd"), *sd) << i;
     }
 }
 
@@ -374,7 +377,7 @@ TEST_F(ForcedChoiceRun, ProgressCountsTheTrialsRunAndTheMostLeft)
 TEST_F(ForcedChoiceRun, AResultsFileWithoutTheAnswersColumnsIsRefusedForAForcedChoicePlan)
 {
     std::string header;
-    for (const auto& c : resultsColumns())
+    for (const auto& c : resultsHeader())
         if (c == "blank-ms")
             break;
         else

@@ -16,6 +16,7 @@
 
 #include "base/write_all.h"
 #include "results/results_file.h"
+#include "study/results_header.h"
 #include "study/session.h"
 #include "study/session_state.h"
 #include "support/error_message.h"
@@ -53,7 +54,7 @@ protected:
 TEST_F(Session, AFailedWriteKeepsTheTrialAndWritesItLater)
 {
     {
-        ResultsFile created(path());
+        ResultsFile created(path(), resultsHeader());
     }
     bool full = true;
     session.openResults(path(), [&](int fd, const void* data, std::size_t size) -> ssize_t {
@@ -191,7 +192,7 @@ public:
 
 private:
     std::string name_ = "memory";
-    std::vector<std::string> header_ = resultsColumns();
+    std::vector<std::string> header_ = resultsHeader();
     std::vector<Trial> lines_;
     std::vector<DamagedLine> damaged_;
 };
@@ -266,7 +267,7 @@ TEST_F(Session, TrialsThatMustBeLeftGoToARecoveryFileThatTheNextOpenNames)
     EXPECT_EQ(readResultsLines(path()).back().number, 4);
     // A recovery file copied back into the file counts once.
     {
-        ResultsFile file(folder / "merged.csv");
+        ResultsFile file(folder / "merged.csv", resultsHeader());
         for (const auto& t : readResultsLines(path()))
             file.append(t);
         for (const auto& t : kept)
@@ -369,7 +370,7 @@ TEST_F(Session, ASinkOfAnotherKindTakesTheTrialsAsAFileDoes)
 TEST_F(Session, NoTrialNumberWrapsPastTheLastAFileHolds)
 {
     {
-        ResultsFile file(path());
+        ResultsFile file(path(), resultsHeader());
         Trial t;
         t.participant = "P01";
         t.number = kMostTrialNumber;
@@ -415,7 +416,7 @@ TEST_F(Session, AParticipantsRowWaitsWhenItCannotBeKeptAndKeepsItsFirstSession)
 {
     auto sink = std::make_unique<Rows>();
     Rows& rows = *sink;
-    session.openResults(std::make_unique<ResultsFile>(path()), std::move(sink));
+    session.openResults(std::make_unique<ResultsFile>(path(), resultsHeader()), std::move(sink));
     rows.full = true;
     EXPECT_THROW(session.keepParticipant({"age"}, true, {"21"}, "t1"), StreamWriteError);
     EXPECT_TRUE(session.participantUnsaved());
@@ -431,7 +432,7 @@ TEST_F(Session, AParticipantsRowWaitsWhenItCannotBeKeptAndKeepsItsFirstSession)
     later.setParticipant("P01");
     auto same = std::make_unique<Rows>(rows);
     Rows& kept = *same;
-    later.openResults(std::make_unique<ResultsFile>(folder / "r2.csv"), std::move(same));
+    later.openResults(std::make_unique<ResultsFile>(folder / "r2.csv", resultsHeader()), std::move(same));
     ASSERT_TRUE(later.participantRow());
     later.keepParticipant({"age", "noticed"}, true, {"21", "nothing"}, "t2");
     ASSERT_EQ(kept.rows.size(), 1u);

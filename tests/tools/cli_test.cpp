@@ -12,6 +12,7 @@
 #include "export/png_encoder.h"
 #include "results/results_file.h"
 #include "stimulus/vocabulary.h"
+#include "study/results_header.h"
 #include "support/session.h"
 #include "support/temporary_folder.h"
 
@@ -333,7 +334,7 @@ TEST_F(Cli, NoValueLeadsAnOutputOutOfItsFolder)
 TEST_F(Cli, AResultsFileRendersEveryTrialThatCounts)
 {
     {
-        yabane::ResultsFile file((dir / "r.csv").string());
+        yabane::ResultsFile file((dir / "r.csv").string(), yabane::resultsHeader());
         for (int n = 1; n <= 3; ++n) {
             yabane::Trial t;
             t.participant = "P01";

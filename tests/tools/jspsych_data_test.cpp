@@ -9,6 +9,7 @@
 #include "results/csv.h"
 #include "results/results_columns.h"
 #include "results/results_file.h"
+#include "study/results_header.h"
 #include "support/error_message.h"
 #include "tools/jspsych_data.h"
 
@@ -55,7 +56,7 @@ struct Export {
     std::vector<std::vector<std::string>> rows;
     Export(bool prefixed)
     {
-        const ResultsLayout layout;
+        const ResultsLayout layout(resultsHeader());
         if (prefixed)
             for (const auto& name : layout.header())
                 keys.push_back("yabane_" + name);
@@ -132,7 +133,7 @@ TEST(JsPsychData, TheCsvAndJsonExportsReadToTheTrialsTheirRowsCarry)
 
 TEST(JsPsychData, AResultsFileIsNoExportAndABrokenExportSaysWhy)
 {
-    const ResultsLayout layout;
+    const ResultsLayout layout(resultsHeader());
     const std::string results = csvLine(layout.header()) + "\r\n" + csvLine(layout.cells(trial(1, 141))) + "\r\n";
     EXPECT_FALSE(isJsPsychExport(results));
     EXPECT_FALSE(readJsPsychExport(results, "r.csv"));

@@ -10,6 +10,7 @@
 
 #include "results/participants_file.h"
 #include "results/results_file.h"
+#include "study/results_header.h"
 #include "support/error_message.h"
 #include "support/four_participants.h"
 #include "support/temporary_folder.h"
@@ -26,7 +27,7 @@ protected:
         std::vector<std::string> paths;
         for (const char* p : participants) {
             paths.push_back(folder / (std::string(p) + ".csv"));
-            ResultsFile file(paths.back());
+            ResultsFile file(paths.back(), resultsHeader());
             int number = 0;
             for (Trial t : four_participants::trials())
                 if (t.participant == p) {
@@ -114,7 +115,7 @@ TEST_F(Report, ForcedChoiceCellsGetTheirFunctionAndTracks)
 {
     const std::string path = folder / "fc.csv";
     {
-        ResultsFile file(path);
+        ResultsFile file(path, resultsHeader());
         int number = 0;
         const auto add = [&](Method method, std::int32_t level, bool longer, const char* staircase = "") {
             Trial t = four_participants::trial("P1", four_participants::condition(fkInward, 30), csSmaller, level);
@@ -124,7 +125,7 @@ TEST_F(Report, ForcedChoiceCellsGetTheirFunctionAndTracks)
             t.comparisonLonger = longer;
             t.staircase = staircase;
             if (*staircase)
-                t.reversal = false;
+                t.methodCells.set("reversal", "no");
             file.append(t);
         };
         // 1, 3, 5, 7, 9 of 10 "longer" at 150 ... 170: the fit's 50 % point is 160.
@@ -196,7 +197,7 @@ TEST_F(Report, IdsThatASpreadsheetWouldRunAreTextInEveryTable)
     std::vector<std::string> paths;
     for (std::size_t i = 0; i < ids.size(); ++i) {
         paths.push_back(folder / ("p" + std::to_string(i) + ".csv"));
-        ResultsFile file(paths.back());
+        ResultsFile file(paths.back(), resultsHeader());
         int number = 0;
         for (Trial t : four_participants::trials())
             if (t.participant == "P1") {
@@ -240,7 +241,7 @@ TEST_F(Report, TrialsThatTwoFilesShareCountOnceAndDifferentOnesAreRefused)
 
     const std::string changed = folder / "changed.csv";
     {
-        ResultsFile file(changed);
+        ResultsFile file(changed, resultsHeader());
         for (Trial t : readResultsLines(paths[0])) {
             if (t.number == 3)
                 t.comparisonLength += 1;
@@ -333,7 +334,7 @@ TEST_F(Report, DeclaredExclusionsAreListedAndCounted)
         Trial far = lines.front();
         far.number = int(lines.size()) + 1;
         far.comparisonLength += 250;
-        ResultsFile(paths[0]).append(far);
+        ResultsFile(paths[0], resultsHeader()).append(far);
     }
     Input input = readInputs(paths);
     ExclusionRules rules;
@@ -381,7 +382,7 @@ TEST_F(Report, VoidedTrialsOfAFileDoNotCount)
 {
     const auto paths = write({"P1"});
     {
-        ResultsFile file(paths[0]);
+        ResultsFile file(paths[0], resultsHeader());
         Trial voiding = file.lines()[0];
         voiding.status = TrialStatus::Void;
         file.append(voiding);
@@ -397,7 +398,7 @@ TEST_F(Report, AVoidTakesBackItsTrialInWhicheverFileItIs)
     const std::string backup = folder / "backup.csv";
     std::filesystem::copy_file(paths[0], backup);
     {
-        ResultsFile file(paths[0]);
+        ResultsFile file(paths[0], resultsHeader());
         Trial voiding = file.lines()[2];
         voiding.status = TrialStatus::Void;
         file.append(voiding);

@@ -14,6 +14,7 @@
 #include "results/participants_file.h"
 #include "results/results_columns.h"
 #include "results/results_file.h"
+#include "study/results_header.h"
 #include "support/error_message.h"
 #include "support/temporary_folder.h"
 #include "tools/study_store.h"
@@ -49,7 +50,7 @@ protected:
         t.plan = "angles.csv";
         t.planSha256 = sha.empty() ? sha256Hex(kPlan).substr(0, 16) : sha;
         t.comparisonLength = 140 + number;
-        const ResultsLayout layout;
+        const ResultsLayout layout(resultsHeader());
         return {csvLine(layout.header()), csvLine(layout.cells(t))};
     }
     std::string results(const std::string& name) const { return folder / ("data/" + name); }

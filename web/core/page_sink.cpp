@@ -6,11 +6,12 @@
 #include "base/error.h"
 #include "results/csv.h"
 #include "results/results_file.h"
+#include "study/results_header.h"
 
 namespace yabane {
 
 PageSink::PageSink(std::string name, const std::string& kept, emscripten::val keep)
-    : name_(std::move(name)), keep_(std::move(keep))
+    : name_(std::move(name)), keep_(std::move(keep)), layout_(resultsHeader())
 {
     if (kept.empty())
         return;  // the header goes with the first line: nothing is kept before a trial is

@@ -27,6 +27,7 @@
 #include "study/participant_form.h"
 #include "study/presentation.h"
 #include "study/progress.h"
+#include "study/results_header.h"
 #include "study/screen_text.h"
 #include "web/core/page_participants.h"
 #include "web/core/page_sink.h"
@@ -375,7 +376,7 @@ EMSCRIPTEN_BINDINGS(yabane_study)
         return out;
     });
     // The results file's columns, in order.
-    emscripten::function("resultsHeader", +[] { return yabane::ResultsLayout().header(); });
+    emscripten::function("resultsHeader", +[] { return yabane::resultsHeader(); });
     // The ID as every part takes it: the page keys its storage by it.
     emscripten::function("participantIdOf", +[](const std::string& text) { return yabane::participantIdOf(text); });
 }
