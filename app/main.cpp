@@ -24,6 +24,7 @@
 #include "base/usage_words.h"
 #include "export/interrupt_cleanup.h"
 #include "export/save.h"
+#include "study/plan_help.h"
 #include "study/run.h"
 
 namespace {
@@ -120,7 +121,7 @@ yabane::Language usageLanguage(const QStringList& arguments)
 }
 
 // Returns false, having said why in one line, for anything the options do not name or a bad value.
-// --help and --version print and set done.
+// --help, --help-plan and --version print and set done.
 bool parseOptions(const QStringList& arguments, Options& options, bool& done)
 {
     const yabane::Language language = usageLanguage(arguments);
@@ -135,18 +136,22 @@ bool parseOptions(const QStringList& arguments, Options& options, bool& done)
                                            "yabane: 矢羽図形（ミュラー・リヤー型）の大きさの錯視を測る。"));
     const QCommandLineOption help(QStringList{"h", "help"}, words("show this help and end", "この説明を示して終わる"));
     const QCommandLineOption version(QStringLiteral("version"), words("show the version and end", "版を示して終わる"));
+    const QCommandLineOption helpPlan(QStringLiteral("help-plan"), words("list a plan's method columns and end",
+                                                                         "計画ファイルの方法の列を示して終わる"));
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOption(helpPlan);
     for (const auto& o : kOptions)
         parser.addOption(*o.value ? QCommandLineOption(o.name, words(o.help, o.japanese), o.value)
                                   : QCommandLineOption(o.name, words(o.help, o.japanese)));
     if (!parser.parse(arguments))
         return failed(
             yabane::usage::parserFailure(names(parser.unknownOptionNames()), parser.errorText().toStdString()));
-    if (parser.isSet(help) || parser.isSet(version)) {
+    if (parser.isSet(help) || parser.isSet(version) || parser.isSet(helpPlan)) {
         // Read before any application object exists, the parser knows no program name of its own.
-        const QString text = parser.isSet(help) ? parser.helpText().replace("<executable_name>", "yabane")
-                                                : QStringLiteral("yabane " YABANE_VERSION "\n");
+        const QString text = parser.isSet(help)       ? parser.helpText().replace("<executable_name>", "yabane")
+                             : parser.isSet(helpPlan) ? QString::fromStdString(yabane::planColumnsHelp(language))
+                                                      : QStringLiteral("yabane " YABANE_VERSION "\n");
         std::fputs(text.toLocal8Bit().constData(), stdout);
         done = true;
         return std::fflush(stdout) == 0 && !std::ferror(stdout);

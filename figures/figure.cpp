@@ -38,22 +38,21 @@ KindStyle styleOf(int kind)
 }
 
 // Where a figure shows several methods, each has its own colour and marker (Okabe and Ito's
-// palette again, a shape each), and the kinds are told apart by the fill and the line.
+// palette again, a shape each), by its place in the methods' vocabulary, and the kinds are told
+// apart by the fill and the line. Adjustment's is a circle (not a disc, which ignores the fill) so
+// that the kinds' fills show.
 KindStyle methodStyle(Method method)
 {
-    switch (method) {
-    case Method::Adjustment:  // a circle (not a disc, which ignores the fill) so that the kinds' fills show
-        return {QColor(0x00, 0x72, 0xB2), QCPScatterStyle::ssCircle, true, Qt::SolidLine};
-    case Method::Constant:
-        return {QColor(0xD5, 0x5E, 0x00), QCPScatterStyle::ssSquare, true, Qt::SolidLine};
-    case Method::Staircase:
-        return {QColor(0x00, 0x9E, 0x73), QCPScatterStyle::ssTriangle, true, Qt::SolidLine};
-    case Method::Quest:
-        return {QColor(0xCC, 0x79, 0xA7), QCPScatterStyle::ssDiamond, true, Qt::SolidLine};
-    case Method::Weighted:
-        return {QColor(0x56, 0xB4, 0xE9), QCPScatterStyle::ssTriangleInverted, true, Qt::SolidLine};
-    }
-    return {QColor(0x59, 0x59, 0x59), QCPScatterStyle::ssCross, false, Qt::SolidLine};
+    static const std::pair<QColor, QCPScatterStyle::ScatterShape> styles[] = {
+        {QColor(0x00, 0x72, 0xB2), QCPScatterStyle::ssCircle},   {QColor(0xD5, 0x5E, 0x00), QCPScatterStyle::ssSquare},
+        {QColor(0x00, 0x9E, 0x73), QCPScatterStyle::ssTriangle}, {QColor(0xCC, 0x79, 0xA7), QCPScatterStyle::ssDiamond},
+        {QColor(0x56, 0xB4, 0xE9), QCPScatterStyle::ssTriangleInverted},
+        {QColor(0xE6, 0x9F, 0x00), QCPScatterStyle::ssCrossSquare},
+        {QColor(0xF0, 0xE4, 0x42), QCPScatterStyle::ssPlusCircle},
+        {QColor(0x00, 0x00, 0x00), QCPScatterStyle::ssStar},
+    };
+    const auto& [colour, shape] = styles[static_cast<std::size_t>(method) % std::size(styles)];
+    return {colour, shape, true, Qt::SolidLine};
 }
 
 Qt::PenStyle variantLine(Qt::PenStyle kindLine, int variant)

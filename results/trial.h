@@ -58,21 +58,40 @@ struct MethodEntry {
     std::string_view article;  // what English puts before the words in prose ("with the staircase")
     bool forcedChoice;
 };
-inline constexpr std::array<MethodEntry, 5> kMethodTable{{
+inline constexpr auto kMethodTable = std::to_array<MethodEntry>({
     {Method::Adjustment, "adjustment", "調整法", "adjustment", "", false},
     {Method::Constant, "constant", "恒常法", "constant stimuli", "", true},
     {Method::Staircase, "staircase", "階段法", "staircase", "the ", true},
     {Method::Quest, "quest", "QUEST", "QUEST", "", true},
     {Method::Weighted, "weighted", "重み付き上下法", "weighted up/down staircase", "the ", true},
-}};
-constexpr bool methodsInEnumOrder()
+});
+// Whether the value is a method of the enum: a method added to the enum is a -Wswitch error here
+// until it is named, and then the check below until it has its row.
+constexpr bool isMethod(int value)
 {
+    switch (static_cast<Method>(value)) {
+    case Method::Adjustment:
+    case Method::Constant:
+    case Method::Staircase:
+    case Method::Quest:
+    case Method::Weighted:
+        return true;
+    }
+    return false;
+}
+constexpr bool everyMethodHasItsRowInOrder()
+{
+    std::size_t methods = 0;
+    while (isMethod(int(methods)))
+        ++methods;
+    if (methods != kMethodTable.size())
+        return false;
     for (std::size_t i = 0; i < kMethodTable.size(); ++i)
         if (static_cast<std::size_t>(kMethodTable[i].method) != i)
             return false;
     return true;
 }
-static_assert(methodsInEnumOrder(), "kMethodTable follows the order of Method, a row each");
+static_assert(everyMethodHasItsRowInOrder(), "kMethodTable has a row for each Method, in the enum's order");
 
 std::string_view methodName(Method method);
 // Whether the method's trials are answered (which looks longer) rather than adjusted.

@@ -44,8 +44,8 @@ struct ProtocolNumber {
 };
 std::optional<ProtocolNumber> protocolNumber(const std::string& column)
 {
-    if (column == "start-offset")
-        return ProtocolNumber{&PlannedCondition::startOffset, 400};
+    if (column == kStartOffsetColumn.name)
+        return ProtocolNumber{&PlannedCondition::startOffset, std::int32_t(kStartOffsetColumn.most)};
     if (column == "start-jitter")
         return ProtocolNumber{&PlannedCondition::startJitter, 400};
     if (column == "position-jitter")
@@ -135,16 +135,10 @@ std::vector<PlannedCondition> readPlan(std::istream& in, const std::string& plan
                 } else if (name == "comparison-start") {
                     if (!cell.empty())
                         c.comparisonStart = choice(cell, kComparisonStartTable, planName, row.line, "comparison-start");
-                } else if (name == "repetitions") {
+                } else if (name == kRepetitionsColumn.name) {
                     if (!cell.empty()) {
-                        const auto n = tryParseInteger(cell);
-                        if (!n || *n < 1 || *n > 10000)
-                            throw PlanError(
-                                planLine(planName, row.line) +
-                                Words{"repetitions は 1 以上 10000 以下の整数です（'" + echoed(cell) + "'）",
-                                      "repetitions must be a whole number from 1 to 10000, not '" + echoed(cell) +
-                                          "'"});
-                        c.repetitions = *n;
+                        checkCell(kRepetitionsColumn, cell, planName, row.line);
+                        c.repetitions = *tryParseInteger(cell);
                         repetitionsGiven = true;
                     }
                 } else if (const auto number = protocolNumber(name)) {

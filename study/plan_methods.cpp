@@ -10,21 +10,13 @@
 namespace yabane {
 namespace {
 
-// Adjustment's columns of those only some methods use.
-constexpr std::string_view kAdjustmentColumns[] = {"comparison-start", "adjust-height", "start-jitter", "start-offset",
-                                                   "repetitions"};
-
-std::vector<std::string_view> columnsOf(Method m)
-{
-    if (const ChoiceMethod* unit = choiceMethod(m))
-        return unit->columns();
-    return {std::begin(kAdjustmentColumns), std::end(kAdjustmentColumns)};
-}
-
 bool usedBy(const std::string& column, Method m)
 {
-    const auto columns = columnsOf(m);
-    return std::find(columns.begin(), columns.end(), column) != columns.end();
+    if (const ChoiceMethod* unit = choiceMethod(m)) {
+        const auto columns = unit->columns();
+        return std::any_of(columns.begin(), columns.end(), [&](const PlanColumn* c) { return c->name == column; });
+    }
+    return std::find(kAdjustmentColumns.begin(), kAdjustmentColumns.end(), column) != kAdjustmentColumns.end();
 }
 
 }  // namespace
@@ -56,12 +48,9 @@ bool readMethodColumn(const std::string& column, const std::string& cell, Planne
         row.method = *m;
         return true;
     }
-    if (column == "duration") {
-        const auto v = wholeCell(cell);
-        if (!v || *v < 0 || *v > 60000)
-            throw columnError(plan, line, column,
-                              {" 0 以上 60000 以下の整数（ms）です", "is whole milliseconds from 0 to 60000"});
-        row.forcedChoice.durationMs = *v;
+    if (column == kDurationColumn.name) {
+        checkCell(kDurationColumn, cell, plan, line);
+        row.forcedChoice.durationMs = *wholeCell(cell);
         return true;
     }
     // A unit's own column: read by the row's method's unit once the row is read.
@@ -79,8 +68,11 @@ void checkMethodRow(PlannedCondition& row, bool repetitionsGiven, const std::str
                           " の行では使いません（空にします）",
                       column + " is not used by method " + std::string(methodName(row.method)) + " (leave it empty)"});
     if (const ChoiceMethod* unit = choiceMethod(row.method)) {
+        const auto columns = unit->columns();
         for (const auto& [column, cell] : row.forcedChoice.cells)
-            unit->readColumn(column, cell, row.forcedChoice, plan, row.line);
+            for (const PlanColumn* declared : columns)
+                if (declared->name == column)
+                    checkCell(*declared, cell, plan, row.line);
         unit->check(row, repetitionsGiven, plan);
     }
 }

@@ -26,16 +26,12 @@ public:
 
 enum class ComparisonSide { Right, Left, Balanced };
 
+// The columns of some methods only, as a row gives them. Each method's own columns are declared by
+// its unit (study/methods/plan_column.h), which reads the row's values through them.
 struct ForcedChoice {
-    std::vector<std::int32_t> levels;  // constant: the comparison's lengths
-    std::int32_t durationMs = 0;       // 0: until the answer
-    std::vector<std::int32_t> steps{8, 4, 2, 1};
-    int reversals = 12, averageLast = 8;
-    double target = 0.75;  // the weighted staircase's: the proportion its track from below tracks
-    double priorSd = 20, slopeSd = 5, lapse = 0.02;
-    int trials = 40;                 // QUEST's per condition
+    std::int32_t durationMs = 0;     // 0: until the answer
     std::vector<std::string> given;  // the columns of some methods only this row fills, for the check
-    // Those columns' cells that a unit reads, kept until the row's method is known.
+    // The cells of the units' own columns, checked by the row's method's unit once it is known.
     std::vector<std::pair<std::string, std::string>> cells;
 };
 

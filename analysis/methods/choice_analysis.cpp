@@ -2,6 +2,12 @@
 
 namespace yabane {
 
+// The registry's entries, each defined in its unit's file.
+const ChoiceAnalysis& constantStimuliAnalysis();
+const ChoiceAnalysis& staircaseAnalysis();
+const ChoiceAnalysis& questAnalysis();
+const ChoiceAnalysis& weightedStaircaseAnalysis();
+
 const ChoiceAnalysis* choiceAnalysis(Method method)
 {
     switch (method) {

@@ -42,10 +42,4 @@ public:
 // The method's unit; none for adjustment.
 const ChoiceAnalysis* choiceAnalysis(Method method);
 
-// The registry's entries, one file each.
-const ChoiceAnalysis& constantStimuliAnalysis();
-const ChoiceAnalysis& staircaseAnalysis();
-const ChoiceAnalysis& questAnalysis();
-const ChoiceAnalysis& weightedStaircaseAnalysis();
-
 }  // namespace yabane

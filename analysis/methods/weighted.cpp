@@ -1,4 +1,4 @@
-// The weighted up/down staircase: estimated as the staircase's are (each track the mean level at
+// The weighted up/down staircase: estimated as the staircase's are, by the staircase's unit (each track the mean level at
 // its last K reversals, the PSE the mean of the two mirrored tracks), its rule's sentence its own.
 
 #include "analysis/methods/choice_analysis.h"
@@ -10,16 +10,16 @@ class WeightedAnalysis final : public ChoiceAnalysis {
 public:
     void estimate(ParticipantCondition& cell, const std::vector<Trial>& choices) const override
     {
-        staircaseAnalysis().estimate(cell, choices);
+        choiceAnalysis(Method::Staircase)->estimate(cell, choices);
     }
 
     bool tracked() const override { return true; }
     std::string trackOf(const Trial& trial) const override { return trial.staircase; }
     std::optional<double> trackEstimate(const Trial& trial) const override
     {
-        return staircaseAnalysis().trackEstimate(trial);
+        return choiceAnalysis(Method::Staircase)->trackEstimate(trial);
     }
-    bool reversal(const Trial& trial) const override { return staircaseAnalysis().reversal(trial); }
+    bool reversal(const Trial& trial) const override { return choiceAnalysis(Method::Staircase)->reversal(trial); }
 
     std::vector<std::string> ruleItemNames() const override
     {

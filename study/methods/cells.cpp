@@ -50,45 +50,6 @@ std::optional<std::vector<std::int32_t>> levelsCell(const std::string& text)
     return range;
 }
 
-int countCell(const std::string& column, const std::string& cell, const std::string& plan, int line, int most)
-{
-    const auto v = wholeCell(cell);
-    if (!v || *v < 1 || *v > most)
-        throw columnError(plan, line, column,
-                          {" 1 以上 " + std::to_string(most) + " 以下の整数です（'" + echoed(cell) + "'）",
-                           "is a whole number from 1 to " + std::to_string(most) + ", not '" + echoed(cell) + "'"});
-    return *v;
-}
-
-double pixelsCell(const std::string& column, const std::string& cell, const std::string& plan, int line, double least,
-                  double most)
-{
-    const auto v = numberCell(cell);
-    if (!v || *v < least || *v > most) {
-        const std::string l = trimmedDecimal(least, 3), m = fixedDecimal(most, 0);
-        throw columnError(plan, line, column,
-                          {" " + l + " 以上 " + m + " 以下の数（px）です（'" + echoed(cell) + "'）",
-                           "is a number of pixels from " + l + " to " + m + ", not '" + echoed(cell) + "'"});
-    }
-    return *v;
-}
-
-std::vector<std::int32_t> lengthsCell(const std::string& column, const std::string& cell, const std::string& plan,
-                                      int line, std::int32_t least, const Words& rule)
-{
-    const auto values = levelsCell(cell);
-    if (!values)
-        throw columnError(plan, line, column, rule);
-    for (const std::int32_t v : *values)
-        if (v < least || v > kMostLength)
-            throw columnError(plan, line, column,
-                              {" " + std::to_string(least) + " から " + std::to_string(kMostLength) +
-                                   " px までの長さです（" + std::to_string(v) + "）",
-                               "holds lengths from " + std::to_string(least) + " to " + std::to_string(kMostLength) +
-                                   " px, not " + std::to_string(v)});
-    return *values;
-}
-
 std::string joinedCell(const std::vector<std::int32_t>& values)
 {
     std::string out;

@@ -24,19 +24,6 @@ std::optional<std::vector<std::int32_t>> levelsCell(const std::string& text);
 // The most a comparison's length or a step may be: the canvas's width, all a trial can show.
 inline constexpr std::int32_t kMostLength = 400;
 
-// A count from 1 to most; throws PlanError naming the plan, line and column otherwise.
-int countCell(const std::string& column, const std::string& cell, const std::string& plan, int line, int most);
-
-// A number of pixels from `least` to `most`; throws PlanError naming the plan, line and column
-// otherwise.
-double pixelsCell(const std::string& column, const std::string& cell, const std::string& plan, int line, double least,
-                  double most);
-
-// Lengths in pixels from `least` to kMostLength, as levelsCell reads them; throws PlanError naming
-// the plan, line and column, with the rule given and the first length outside it.
-std::vector<std::int32_t> lengthsCell(const std::string& column, const std::string& cell, const std::string& plan,
-                                      int line, std::int32_t least, const Words& rule);
-
 // The values as a cell of ; again: "150;155;160".
 std::string joinedCell(const std::vector<std::int32_t>& values);
 

@@ -2,6 +2,12 @@
 
 namespace yabane {
 
+// The registry's entries, each defined in its unit's file.
+const ChoiceMethod& constantStimuli();
+const ChoiceMethod& staircaseMethod();
+const ChoiceMethod& questMethod();
+const ChoiceMethod& weightedStaircaseMethod();
+
 const ChoiceMethod* choiceMethod(Method method)
 {
     switch (method) {

@@ -1,7 +1,7 @@
 #pragma once
 
 // A forced-choice method as a session runs it, one file of this folder per method:
-//   - the plan columns only it reads, their checks, and the row's check once read;
+//   - its plan columns, each declared once (plan_column.h), and the row's check once read;
 //   - the places its row takes in the order and the most trials it may run;
 //   - what its trials are told apart by (its kind: by start, by level, adaptive);
 //   - its track: the level of each trial and what an answer makes of it;
@@ -17,6 +17,7 @@
 
 #include "results/trial.h"
 #include "study/method_kind.h"
+#include "study/methods/plan_column.h"
 #include "study/plan_row.h"
 
 namespace yabane {
@@ -40,13 +41,12 @@ public:
     virtual ~ChoiceMethod() = default;
 
     virtual MethodKind kind() const = 0;
-    // The columns of some methods only that a row of this method may fill.
-    virtual std::vector<std::string_view> columns() const = 0;
-    // Reads a cell of a column that only this method reads (the cell is not empty); false for
-    // another column. Throws PlanError naming the plan, line and column.
-    virtual bool readColumn(const std::string& column, const std::string& cell, ForcedChoice& rule,
-                            const std::string& plan, int line) const = 0;
-    // Checks the row once read and gives it its defaults. Throws PlanError.
+    // The columns of some methods only that a row of this method may fill: its own, declared in
+    // its unit, and those of the plan's it uses (kSharedMethodColumns). The plan checks a cell of
+    // them against its declaration before the row's check.
+    virtual std::vector<const PlanColumn*> columns() const = 0;
+    // Checks the row once read (what no one column can: one column against another, a column
+    // needed) and gives it its defaults. Throws PlanError.
     virtual void check(PlannedCondition& row, bool repetitionsGiven, const std::string& plan) const = 0;
     // The most trials the row may run.
     virtual std::int64_t mostTrials(const PlannedCondition& row) const = 0;
@@ -68,11 +68,5 @@ public:
 
 // The method's unit; none for adjustment, which is no forced choice.
 const ChoiceMethod* choiceMethod(Method method);
-
-// The registry's entries, one file each.
-const ChoiceMethod& constantStimuli();
-const ChoiceMethod& staircaseMethod();
-const ChoiceMethod& questMethod();
-const ChoiceMethod& weightedStaircaseMethod();
 
 }  // namespace yabane

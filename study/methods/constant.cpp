@@ -7,6 +7,10 @@
 namespace yabane {
 namespace {
 
+constexpr PlanColumn kLevels{"levels", CellForm::Levels, 0, kMostLength, "",
+                             "比較刺激の長さ（水準）。150;155;160 か 140:180:5",
+                             "the comparison's lengths (levels): 150;155;160 or 140:180:5 (from:to:step)"};
+
 class FixedLevel final : public ChoiceTrack {
 public:
     explicit FixedLevel(std::int32_t level) : level_(level) {}
@@ -22,23 +26,11 @@ class ConstantStimuli final : public ChoiceMethod {
 public:
     MethodKind kind() const override { return {.choice = true, .adaptive = false, .byStart = false, .byLevel = true}; }
 
-    std::vector<std::string_view> columns() const override { return {"repetitions", "levels", "duration"}; }
-
-    bool readColumn(const std::string& column, const std::string& cell, ForcedChoice& rule, const std::string& plan,
-                    int line) const override
-    {
-        if (column != "levels")
-            return false;
-        rule.levels =
-            lengthsCell(column, cell, plan, line, 0,
-                        {" 150;155;160 か 140:180:5（刻みは 1 以上）の形です（'" + echoed(cell) + "'）",
-                         "is like 150;155;160 or 140:180:5 (a step of at least 1), not '" + echoed(cell) + "'"});
-        return true;
-    }
+    std::vector<const PlanColumn*> columns() const override { return {&kRepetitionsColumn, &kLevels, &kDurationColumn}; }
 
     void check(PlannedCondition& row, bool repetitionsGiven, const std::string& plan) const override
     {
-        if (row.forcedChoice.levels.empty())
+        if (lengthsOf(row, kLevels).empty())
             throw PlanError(planLine(plan, row.line) +
                             Words{"method constant には levels が要ります", "method constant needs levels"});
         if (!repetitionsGiven)
@@ -47,13 +39,13 @@ public:
 
     std::int64_t mostTrials(const PlannedCondition& row) const override
     {
-        return std::int64_t(row.repetitions) * std::int64_t(row.forcedChoice.levels.size());
+        return std::int64_t(row.repetitions) * std::int64_t(lengthsOf(row, kLevels).size());
     }
 
     std::vector<PlannedTrial> places(std::size_t condition, const PlannedCondition& row) const override
     {
         std::vector<PlannedTrial> out;
-        for (const std::int32_t level : row.forcedChoice.levels)
+        for (const std::int32_t level : lengthsOf(row, kLevels))
             for (int r = 0; r < row.repetitions; ++r)
                 out.push_back({.condition = condition, .level = level});
         return out;
@@ -69,7 +61,7 @@ public:
 
     std::string rule(const PlannedCondition& row) const override
     {
-        return "levels=" + joinedCell(row.forcedChoice.levels) + " repetitions=" + std::to_string(row.repetitions);
+        return "levels=" + joinedCell(lengthsOf(row, kLevels)) + " repetitions=" + std::to_string(row.repetitions);
     }
 
     std::vector<std::string_view> outcomeColumns() const override { return {}; }

@@ -12,6 +12,18 @@
 namespace yabane {
 namespace {
 
+// The priors' SDs are at least the grid's step: below it the prior is one point of the grid, and
+// its density no longer a number (the square of a smaller SD is 0 in double).
+constexpr PlanColumn kPriorSd{"prior-sd", CellForm::Pixels, kQuestGridStep, 1000, "20",
+                              "閾値の事前分布の SD（px）", "the SD of the threshold's prior (px)"};
+constexpr PlanColumn kSlopeSd{"slope-sd", CellForm::Pixels, kQuestGridStep, 1000, "5",
+                              "心理測定関数（累積正規）の SD（px）",
+                              "the SD of the psychometric function, a cumulative normal (px)"};
+constexpr PlanColumn kLapse{"lapse", CellForm::Proportion, 0, 0.5, "0.02", "見落としの割合（推測の割合に等しい）",
+                            "the lapse rate (equal to the guess rate)", false, true};
+constexpr PlanColumn kTrials{"trials", CellForm::Count, 1, 10000, "40", "条件ごとの試行数",
+                             "trials per condition"};
+
 class QuestTrack final : public ChoiceTrack {
 public:
     explicit QuestTrack(const QuestRule& rule) : quest_(rule) {}
@@ -34,50 +46,26 @@ class QuestMethod final : public ChoiceMethod {
 public:
     MethodKind kind() const override { return {.choice = true, .adaptive = true, .byStart = false, .byLevel = false}; }
 
-    std::vector<std::string_view> columns() const override
+    std::vector<const PlanColumn*> columns() const override
     {
-        return {"duration", "prior-sd", "slope-sd", "lapse", "trials"};
-    }
-
-    bool readColumn(const std::string& column, const std::string& cell, ForcedChoice& rule, const std::string& plan,
-                    int line) const override
-    {
-        if (column == "trials") {
-            rule.trials = countCell(column, cell, plan, line, 10000);
-            return true;
-        }
-        if (column == "lapse") {
-            const auto v = numberCell(cell);
-            if (!v || *v < 0 || *v >= 0.5)
-                throw columnError(plan, line, column, {" 0 以上 0.5 未満の数です", "is a number from 0 to below 0.5"});
-            rule.lapse = *v;
-            return true;
-        }
-        if (column == "prior-sd" || column == "slope-sd") {
-            // At least the grid's step: below it the prior is one point of the grid, and its density
-            // no longer a number (the square of a smaller SD is 0 in double).
-            (column == "prior-sd" ? rule.priorSd : rule.slopeSd) =
-                pixelsCell(column, cell, plan, line, kQuestGridStep, 1000);
-            return true;
-        }
-        return false;
+        return {&kDurationColumn, &kPriorSd, &kSlopeSd, &kLapse, &kTrials};
     }
 
     void check(PlannedCondition&, bool, const std::string&) const override {}
 
-    std::int64_t mostTrials(const PlannedCondition& row) const override { return row.forcedChoice.trials; }
+    std::int64_t mostTrials(const PlannedCondition& row) const override { return wholeOf(row, kTrials); }
 
     std::vector<PlannedTrial> places(std::size_t condition, const PlannedCondition& row) const override
     {
-        return std::vector<PlannedTrial>(std::size_t(row.forcedChoice.trials), PlannedTrial{condition, csSmaller});
+        return std::vector<PlannedTrial>(std::size_t(wholeOf(row, kTrials)), PlannedTrial{condition, csSmaller});
     }
 
     std::unique_ptr<ChoiceTrack> track(const PlannedCondition& row, const PlannedTrial&,
                                        const std::vector<Trial>& answered) const override
     {
-        const ForcedChoice& f = row.forcedChoice;
         const double region = plannedCondition(row).field(IntegerField::RegionLength);
-        auto track = std::make_unique<QuestTrack>(QuestRule{region, f.priorSd, f.slopeSd, f.lapse, f.trials});
+        auto track = std::make_unique<QuestTrack>(QuestRule{region, numberOf(row, kPriorSd), numberOf(row, kSlopeSd),
+                                                            numberOf(row, kLapse), wholeOf(row, kTrials)});
         for (const Trial& t : answered)
             if (t.comparisonLonger && t.level)
                 track->answer(*t.level, *t.comparisonLonger);
@@ -88,9 +76,9 @@ public:
 
     std::string rule(const PlannedCondition& row) const override
     {
-        const ForcedChoice& f = row.forcedChoice;
         std::ostringstream out;
-        out << "prior-sd=" << f.priorSd << " slope-sd=" << f.slopeSd << " lapse=" << f.lapse << " trials=" << f.trials;
+        out << "prior-sd=" << numberOf(row, kPriorSd) << " slope-sd=" << numberOf(row, kSlopeSd)
+            << " lapse=" << numberOf(row, kLapse) << " trials=" << wholeOf(row, kTrials);
         return out.str();
     }
 

@@ -20,6 +20,18 @@
 namespace yabane {
 namespace {
 
+// Both staircases' columns; the weighted one's target too.
+constexpr PlanColumn kSteps{"steps", CellForm::Steps, 1, kMostLength, "8;4;2;1",
+                            "刻み（px）。反転ごとに次の刻みへ", "the steps (px), the next after each reversal"};
+constexpr PlanColumn kReversals{"reversals", CellForm::Count, 1, 1000, "12", "系列を終える反転の数",
+                                "the reversals that end a track"};
+constexpr PlanColumn kAverageLast{"average-last", CellForm::Count, 1, 1000, "8",
+                                  "推定値に平均する最後の反転の数（reversals 以下）",
+                                  "the last reversals a track's estimate averages (at most reversals)"};
+constexpr PlanColumn kTarget{"target", CellForm::Proportion, 0.5, 0.95, "0.75",
+                             "下からの系列が追う「比較刺激が長い」の割合 p",
+                             "the proportion p of \"comparison longer\" the track from below tracks", true, false};
+
 class StaircaseTrack final : public ChoiceTrack {
 public:
     explicit StaircaseTrack(StaircaseRule rule) : staircase_(std::move(rule)) {}
@@ -43,43 +55,17 @@ public:
 
     MethodKind kind() const override { return {.choice = true, .adaptive = true, .byStart = true, .byLevel = false}; }
 
-    std::vector<std::string_view> columns() const override
+    std::vector<const PlanColumn*> columns() const override
     {
+        std::vector<const PlanColumn*> columns{&kStartOffsetColumn, &kDurationColumn, &kSteps, &kReversals, &kAverageLast};
         if (weighted_)
-            return {"start-offset", "duration", "steps", "reversals", "average-last", "target"};
-        return {"start-offset", "duration", "steps", "reversals", "average-last"};
-    }
-
-    bool readColumn(const std::string& column, const std::string& cell, ForcedChoice& rule, const std::string& plan,
-                    int line) const override
-    {
-        if (weighted_ && column == "target") {
-            const auto p = numberCell(cell);
-            if (!p || !(*p > 0.5) || !(*p <= 0.95))
-                throw columnError(plan, line, column,
-                                  {" 0.5 より大きく 0.95 以下の割合です（'" + echoed(cell) + "'）",
-                                   "is a proportion above 0.5 and at most 0.95, not '" + echoed(cell) + "'"});
-            rule.target = *p;
-            return true;
-        }
-        if (column == "steps") {
-            const Words form{" 1 以上の整数を ; で区切ったものです（'" + echoed(cell) + "'）",
-                             "is whole numbers of at least 1 separated by ; (8;4;2;1), not '" + echoed(cell) + "'"};
-            if (cell.find(':') != std::string::npos)
-                throw columnError(plan, line, column, form);
-            rule.steps = lengthsCell(column, cell, plan, line, 1, form);
-            return true;
-        }
-        if (column == "reversals" || column == "average-last") {
-            (column == "reversals" ? rule.reversals : rule.averageLast) = countCell(column, cell, plan, line, 1000);
-            return true;
-        }
-        return false;
+            columns.push_back(&kTarget);
+        return columns;
     }
 
     void check(PlannedCondition& row, bool, const std::string& plan) const override
     {
-        if (row.forcedChoice.averageLast > row.forcedChoice.reversals)
+        if (wholeOf(row, kAverageLast) > wholeOf(row, kReversals))
             throw PlanError(planLine(plan, row.line) +
                             Words{"average-last は reversals 以下です", "average-last cannot exceed reversals"});
     }
@@ -104,11 +90,13 @@ public:
         StaircaseRule rule;
         rule.start = static_cast<std::int32_t>(std::clamp<std::int64_t>(start, std::numeric_limits<std::int32_t>::min(),
                                                                         std::numeric_limits<std::int32_t>::max()));
-        rule.steps = row.forcedChoice.steps;
-        rule.reversals = row.forcedChoice.reversals;
-        rule.averageLast = row.forcedChoice.averageLast;
-        if (weighted_)
-            (above ? rule.downWeight : rule.upWeight) = row.forcedChoice.target / (1 - row.forcedChoice.target);
+        rule.steps = lengthsOf(row, kSteps);
+        rule.reversals = wholeOf(row, kReversals);
+        rule.averageLast = wholeOf(row, kAverageLast);
+        if (weighted_) {
+            const double target = numberOf(row, kTarget);
+            (above ? rule.downWeight : rule.upWeight) = target / (1 - target);
+        }
         auto track = std::make_unique<StaircaseTrack>(rule);
         for (const Trial& t : answered)
             if (t.comparisonLonger)
@@ -123,10 +111,10 @@ public:
 
     std::string rule(const PlannedCondition& row) const override
     {
-        const ForcedChoice& f = row.forcedChoice;
-        return (weighted_ ? "target=" + trimmedDecimal(f.target, 4) + " " : std::string()) + "steps=" + joinedCell(f.steps) + " reversals=" + std::to_string(f.reversals) +
-               " average-last=" + std::to_string(f.averageLast) + " start-offset=" + std::to_string(row.startOffset) +
-               " most-trials=" + std::to_string(trackTrials(row));
+        return (weighted_ ? "target=" + trimmedDecimal(numberOf(row, kTarget), 4) + " " : std::string()) +
+               "steps=" + joinedCell(lengthsOf(row, kSteps)) + " reversals=" + std::to_string(wholeOf(row, kReversals)) +
+               " average-last=" + std::to_string(wholeOf(row, kAverageLast)) +
+               " start-offset=" + std::to_string(row.startOffset) + " most-trials=" + std::to_string(trackTrials(row));
     }
 
     std::vector<std::string_view> outcomeColumns() const override
@@ -138,9 +126,9 @@ private:
     // The most trials of one track; a weighted track's, twice as many.
     int trackTrials(const PlannedCondition& row) const
     {
-        const std::int64_t first = row.forcedChoice.steps.front();
+        const std::int64_t first = lengthsOf(row, kSteps).front();
         const std::int64_t approach = (std::int64_t{row.startOffset} + first - 1) / first;
-        const std::int64_t most = 3 * std::int64_t{row.forcedChoice.reversals} + 2 * approach + 10;
+        const std::int64_t most = 3 * std::int64_t{wholeOf(row, kReversals)} + 2 * approach + 10;
         return static_cast<int>(std::min<std::int64_t>((weighted_ ? 2 : 1) * most, kMaxPlannedTrials));
     }
 

@@ -90,6 +90,21 @@ TEST(WindowOptions, HelpAndVersion)
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(version), {}), "yabane 1.2.0\n");
 }
 
+// The plan's method columns are listed without a display, in the messages' language.
+TEST(WindowOptions, HelpPlanListsTheMethodsColumns)
+{
+    yabane::testing::TemporaryFolder folder;
+    const std::string out = folder / "out.txt";
+    ASSERT_EQ(std::system((std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME=") +
+                           folder.path().string() + " " + YABANE_WINDOW + " --help-plan --lang en >" + out)
+                              .c_str()),
+              0);
+    std::ifstream in(out);
+    const std::string help{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(help.find("  weighted (weighted up/down staircase)\n"), std::string::npos) << help;
+    EXPECT_NE(help.find("    target        "), std::string::npos) << help;
+}
+
 // A plan that cannot run is refused before a window opens: said on one line, exit 1, and no
 // results file made. Without a display the program says so in Japanese, named as it was run.
 TEST(WindowOptions, ARefusedPlanMakesNoResultsFileAndNoDisplayIsSaid)

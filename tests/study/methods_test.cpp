@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include <algorithm>
 #include <sstream>
 
+#include "results/decimal.h"
 #include "study/methods/choice_method.h"
 #include "study/plan_methods.h"
 #include "study/plan.h"
+#include "study/plan_help.h"
 #include "study/results_header.h"
 
 namespace yabane {
@@ -35,7 +38,7 @@ TEST(ChoiceMethods, EachForcedChoiceHasItsUnitAndAdjustmentNone)
         EXPECT_EQ(kindOf(method).choice, isForcedChoice(method));
         if (unit) {
             const auto columns = unit->columns();
-            EXPECT_NE(std::find(columns.begin(), columns.end(), "duration"), columns.end());
+            EXPECT_NE(std::find(columns.begin(), columns.end(), &kDurationColumn), columns.end());
         }
     }
 }
@@ -84,22 +87,20 @@ TEST(ChoiceMethods, TracksReplayTheirAnswers)
     EXPECT_FALSE(choiceMethod(Method::Constant)->track(plan[0], place, answered)->done());
 }
 
-// A method column belongs to one unit, which alone reads it, or is one the plan reads for every
-// method that uses it: a unit added with a column of another's name is named here.
-TEST(ChoiceMethods, EachColumnIsOneUnitsOrDeclaredShared)
+// A method column is declared once: by one unit, which alone reads it (the two staircases are one
+// unit), or by the plan for every method that uses it. A unit added with a column of another's
+// name is named here.
+TEST(ChoiceMethods, EachColumnIsDeclaredOnce)
 {
-    std::map<std::string_view, std::vector<std::string_view>> owners;
+    std::map<std::string_view, std::set<const PlanColumn*>> declarations;
     for (const MethodEntry& m : kMethodTable)
         if (const ChoiceMethod* unit = choiceMethod(m.method))
-            for (std::string_view column : unit->columns())
-                owners[column].push_back(m.name);
-    for (const auto& [column, units] : owners) {
-        const bool shared =
-            std::find(kSharedMethodColumns.begin(), kSharedMethodColumns.end(), column) != kSharedMethodColumns.end();
-        if (!shared) {
-            EXPECT_EQ(units.size(), 1u) << column;
-        }
-    }
+            for (const PlanColumn* column : unit->columns())
+                declarations[column->name].insert(column);
+    for (const auto& [name, declared] : declarations)
+        EXPECT_EQ(declared.size(), 1u) << name;
+    for (const PlanColumn* shared : kSharedMethodColumns)
+        EXPECT_EQ(*declarations[shared->name].begin(), shared) << shared->name;
 }
 
 // The weighted staircase's mirrored tracks, replayed, by hand: the default region of 150, offset
@@ -160,6 +161,67 @@ TEST(ChoiceMethods, AnAnswerFillsItsUnitsOwnColumnsOnly)
         ASSERT_FALSE(cells.empty());
         for (const auto& [column, value] : cells.cells())
             EXPECT_NE(std::find(own.begin(), own.end(), column), own.end()) << column;
+    }
+}
+
+// A column's declaration is what the plan holds it to: its default and its bounds are taken, the
+// values just past the bounds refused, for every number column of every method.
+TEST(ChoiceMethods, EachColumnIsCheckedAsItsDeclarationSays)
+{
+    for (const MethodEntry& m : kMethodTable) {
+        const ChoiceMethod* unit = choiceMethod(m.method);
+        if (!unit)
+            continue;
+        for (const PlanColumn* column : unit->columns()) {
+            if (column->form == CellForm::Levels || column->form == CellForm::Steps ||
+                column->name == kRepetitionsColumn.name)
+                continue;
+            SCOPED_TRACE(std::string(m.name) + " " + std::string(column->name));
+            // Constant stimuli need their levels beside the column tried.
+            const std::string head = "method,levels," + std::string(column->name) + "\n" + std::string(m.name) + "," +
+                                     (m.method == Method::Constant ? "150;160" : "") + ",";
+            const bool whole = column->form == CellForm::Count || column->form == CellForm::Milliseconds;
+            const double past = whole ? 1 : 0.001;
+            const auto text = [&](double v) { return whole ? std::to_string(std::int64_t(v)) : trimmedDecimal(v, 3); };
+            EXPECT_NO_THROW(planOf(head + std::string(column->byDefault) + "\n"));
+            // Refused by its declaration: the message gives the column's rule. (A row may still be
+            // refused for another reason: average-last beyond the default reversals.)
+            const auto taken = [&](double v) {
+                try {
+                    planOf(head + text(v) + "\n");
+                    return true;
+                } catch (const PlanError& e) {
+                    return e.message(Language::English).find(ruleOf(*column).english) == std::string::npos;
+                }
+            };
+            EXPECT_EQ(taken(column->least), !column->aboveLeast);
+            EXPECT_EQ(taken(column->most), !column->belowMost);
+            EXPECT_FALSE(taken(column->least - past));
+            EXPECT_FALSE(taken(column->most + past));
+        }
+    }
+}
+
+// The listing names each method and, under it, each column its unit declares with its default.
+TEST(ChoiceMethods, ThePlansListingHoldsEveryDeclaredColumn)
+{
+    const std::string listing = planColumnsHelp(Language::English);
+    for (const MethodEntry& m : kMethodTable) {
+        const auto at = listing.find("\n  " + std::string(m.name) + " (");
+        ASSERT_NE(at, std::string::npos) << m.name;
+        auto end = at;  // the next method's line, whose name is indented by two
+        while ((end = listing.find("\n  ", end + 1)) != std::string::npos && listing[end + 3] == ' ') {
+        }
+        const std::string block = listing.substr(at, end == std::string::npos ? std::string::npos : end - at + 1);
+        if (const ChoiceMethod* unit = choiceMethod(m.method))
+            for (const PlanColumn* column : unit->columns()) {
+                EXPECT_NE(block.find("\n    " + std::string(column->name) + " "), std::string::npos)
+                    << m.name << " " << column->name;
+                if (!column->byDefault.empty()) {
+                    EXPECT_NE(block.find("(default " + std::string(column->byDefault) + ")"), std::string::npos)
+                        << column->name;
+                }
+            }
     }
 }
 

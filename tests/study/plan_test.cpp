@@ -7,6 +7,7 @@
 
 #include "stimulus/integer_conversion.h"
 #include "stimulus/vocabulary.h"
+#include "study/methods/choice_method.h"
 #include "study/plan.h"
 #include "study/plan_progress.h"
 #include "support/error_message.h"
@@ -106,7 +107,7 @@ TEST(Plan, ARowThatDoesNotParseIsReportedWithItsLine)
          "plan.csv line 2: bad figure-kind 'square'"},
         {"fin-angle,repetitions\n30,0\n",
          "計画ファイル plan.csv 2 行目: repetitions は 1 以上 10000 以下の整数です（'0'）",
-         "plan.csv line 2: repetitions must be a whole number from 1 to 10000, not '0'"},
+         "plan.csv line 2: repetitions is a whole number from 1 to 10000, not '0'"},
         {"fin-angle,colour\n30,red\n", "計画ファイル plan.csv 1 行目: 知らない列 'colour' があります",
          "plan.csv line 1: unknown column 'colour'"},
         {"fin-angle,fin-angle\n30,40\n", "計画ファイル plan.csv 1 行目: 列 'fin-angle' が 2 回あります",
@@ -400,19 +401,23 @@ TEST(PlanMethods, ForcedChoiceColumnsAreReadWithTheirDefaults)
     EXPECT_EQ(p[0].method, Method::Adjustment);
     EXPECT_EQ(p[0].repetitions, 3);
     EXPECT_EQ(p[1].method, Method::Constant);
-    EXPECT_EQ(p[1].forcedChoice.levels, (std::vector<std::int32_t>{140, 145, 150, 155, 160}));
-    EXPECT_EQ(p[1].repetitions, 10);  // constant stimuli's default
+    // Each row's values as its unit reads them, in the rule its trials record.
+    const auto rule = [&](std::size_t i) { return choiceMethod(p[i].method)->rule(p[i]); };
+    EXPECT_EQ(rule(1), "levels=140;145;150;155;160 repetitions=10");  // constant stimuli's default
     EXPECT_EQ(p[1].forcedChoice.durationMs, 300);
-    EXPECT_EQ(p[2].forcedChoice.levels, (std::vector<std::int32_t>{150, 152, 154}));
-    EXPECT_EQ(p[2].repetitions, 4);
-    EXPECT_EQ(p[3].forcedChoice.steps, (std::vector<std::int32_t>{6, 3, 1}));
-    EXPECT_EQ(p[3].forcedChoice.reversals, 10);
-    EXPECT_EQ(p[3].forcedChoice.averageLast, 6);
+    EXPECT_EQ(rule(2), "levels=150;152;154 repetitions=4");
+    // Most trials by hand: 3 x 10 reversals + 2 x ceil(30 / 6) + 10 = 50; by default 3 x 12 +
+    // 2 x ceil(30 / 8) + 10 = 54, and twice that for the weighted staircase.
+    EXPECT_EQ(rule(3), "steps=6;3;1 reversals=10 average-last=6 start-offset=30 most-trials=50");
     EXPECT_EQ(p[4].method, Method::Quest);
-    EXPECT_DOUBLE_EQ(p[4].forcedChoice.priorSd, 15);
-    EXPECT_DOUBLE_EQ(p[4].forcedChoice.lapse, 0.03);
-    EXPECT_EQ(p[4].forcedChoice.trials, 50);
-    EXPECT_DOUBLE_EQ(p[4].forcedChoice.slopeSd, 5);
+    EXPECT_EQ(rule(4), "prior-sd=15 slope-sd=5 lapse=0.03 trials=50");
+    // A row that gives none of its method's columns takes the defaults the units declare.
+    const auto defaults = planOf("method,levels\nstaircase,\nquest,\nweighted,\n");
+    EXPECT_EQ(choiceMethod(Method::Staircase)->rule(defaults[0]),
+              "steps=8;4;2;1 reversals=12 average-last=8 start-offset=30 most-trials=54");
+    EXPECT_EQ(choiceMethod(Method::Quest)->rule(defaults[1]), "prior-sd=20 slope-sd=5 lapse=0.02 trials=40");
+    EXPECT_EQ(choiceMethod(Method::Weighted)->rule(defaults[2]),
+              "target=0.75 steps=8;4;2;1 reversals=12 average-last=8 start-offset=30 most-trials=108");
 }
 
 TEST(PlanMethods, BadForcedChoiceRowsAreRefusedWithLineAndColumn)
@@ -433,10 +438,10 @@ TEST(PlanMethods, BadForcedChoiceRowsAreRefusedWithLineAndColumn)
         {"method,steps\nstaircase,8;0;1\n", "fc.csv line 2: steps holds lengths from 1 to 400 px, not 0"},
         {"method,reversals\nstaircase,0\n", "fc.csv line 2: reversals is a whole number from 1 to 1000, not '0'"},
         {"method,reversals,average-last\nstaircase,4,6\n", "fc.csv line 2: average-last cannot exceed reversals"},
-        {"method,duration\nconstant,-1\n", "fc.csv line 2: duration is whole milliseconds from 0 to 60000"},
+        {"method,duration\nconstant,-1\n", "fc.csv line 2: duration is whole milliseconds from 0 to 60000, not '-1'"},
         {"method\nconstant\n", "fc.csv line 2: method constant needs levels"},
         {"fin-angle,levels\n30,150;160\n", "fc.csv line 2: levels is not used by method adjustment (leave it empty)"},
-        {"method,lapse\nquest,0.5\n", "fc.csv line 2: lapse is a number from 0 to below 0.5"},
+        {"method,lapse\nquest,0.5\n", "fc.csv line 2: lapse is a proportion from 0 to below 0.5, not '0.5'"},
         {"method,prior-sd\nquest,0\n", "fc.csv line 2: prior-sd is a number of pixels from 0.1 to 1000, not '0'"},
         // Below the grid's step the prior's density is not a number: refused, however small.
         {"method,prior-sd\nquest,1e-200\n",
@@ -456,7 +461,7 @@ TEST(PlanMethods, BadForcedChoiceRowsAreRefusedWithLineAndColumn)
          "fc.csv line 2: levels holds lengths from 0 to 400 px, not -100"},
         {"method,levels\nconstant,0;401\n", "fc.csv line 2: levels holds lengths from 0 to 400 px, not 401"},
         {"method,reversals\nstaircase,1001\n", "fc.csv line 2: reversals is a whole number from 1 to 1000, not '1001'"},
-        {"method,duration\nconstant,60001\n", "fc.csv line 2: duration is whole milliseconds from 0 to 60000"},
+        {"method,duration\nconstant,60001\n", "fc.csv line 2: duration is whole milliseconds from 0 to 60000, not '60001'"},
         // The comparison of a forced choice is shown at its level and the region's width.
         {"method,levels,comparison-start\nconstant,150,larger\n",
          "fc.csv line 2: comparison-start is not used by method constant (leave it empty)"},

@@ -127,14 +127,15 @@ TEST_F(Store, WhatIsNotAParticipantsLineOfThePlanIsRefusedWithItsReason)
     }
     const auto opened = store.open("P01", "angles.csv");
     const auto [header, good] = line("P01", "s1", 1);
+    const std::string cells = std::to_string(resultsHeader().size());
     const struct {
         std::string header, line;
-        const char* english;
+        std::string english;
     } lines[] = {
         {header, line("P02", "s1", 1).second, "the line is another participant's or plan's"},
         {header, line("P01", "s1", 1, "0123456789abcdef").second,
          "the line's plan differs in content from the plan file"},
-        {header, "P01,1\r\n", "not a results line: cut short: 2 of the header's 86 cells"},
+        {header, "P01,1\r\n", "not a results line: cut short: 2 of the header's " + cells + " cells"},
         {"participant,trial\r\n", good, "the results file angles~P01.csv has no column status"},
     };
     for (const auto& row : lines) {
