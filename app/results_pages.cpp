@@ -65,9 +65,9 @@ int ResultsPages::typicalWidth() const
     return table_->typicalWidth() + 2 * summaryPage_->layout()->contentsMargins().left();
 }
 
-void ResultsPages::show(std::vector<yabane::Trial> valid)
+void ResultsPages::show(const std::vector<yabane::Trial>& valid)
 {
-    valid_ = std::move(valid);
+    valid_ = &valid;
     refresh();
 }
 
@@ -75,8 +75,8 @@ void ResultsPages::refresh()
 {
     // The table shows no fit intervals: the bootstrap is left to the saved summary and the report,
     // off the path of every answer.
-    const auto participants = yabane::summarizeParticipants(valid_, 0);
-    const auto names = yabane::participantsOf(valid_);
+    const auto participants = yabane::summarizeParticipants(*valid_, 0);
+    const auto names = yabane::participantsOf(*valid_);
     const auto choices = yabane::summaryChoices(names);
     QStringList keys;
     for (const auto& choice : choices)
@@ -103,7 +103,7 @@ void ResultsPages::refresh()
         break;
     }
     case yabane::SummaryChoice::Kind::Pooled: {
-        const auto pooled = yabane::summarize(valid_);
+        const auto pooled = yabane::summarize(*valid_);
         table_->showPooled(pooled);
         plot_->setFigure(yabane::pooledFigure(pooled, bars));
         break;
@@ -123,7 +123,7 @@ void ResultsPages::exportSummary(const QString& path)
     boundary_.run(window_, [&] {
         const auto choice = yabane::SummaryChoice::fromKey(summaryChoice_->currentData().toString().toStdString());
         const std::string csv = yabane::summaryChoiceCsv(choice.value_or(yabane::SummaryChoice{}),
-                                                         yabane::summarizeParticipants(valid_), valid_);
+                                                         yabane::summarizeParticipants(*valid_), *valid_);
         yabane::saveFile(path.toStdString(), std::span(reinterpret_cast<const std::uint8_t*>(csv.data()), csv.size()));
     });
 }

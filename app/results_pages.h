@@ -28,8 +28,10 @@ public:
     // The width that shows every column of a typical summary whole, the page's margins included.
     int typicalWidth() const;
 
-    // Shows the summary of these trials (each a trial that counts).
-    void show(std::vector<yabane::Trial> valid);
+    // Shows the summary of these trials (each a trial that counts): the session's own, which the
+    // pages read again when a choice changes and do not copy (a file may hold a million trials).
+    void show(const std::vector<yabane::Trial>& valid);
+    void show(std::vector<yabane::Trial>&&) = delete;  // a temporary would be gone at the next refresh
     void exportSummary(const QString& path);
     void exportPlot(const QString& path);  // PNG, SVG or PDF by the name's ending
 
@@ -50,5 +52,6 @@ private:
     QComboBox* summaryChoice_;
     QComboBox* barsChoice_;
     QString chosen_;  // the key of the user's choice of summary, empty for the default
-    std::vector<yabane::Trial> valid_;
+    const std::vector<yabane::Trial> none_;
+    const std::vector<yabane::Trial>* valid_ = &none_;  // the trials last shown
 };

@@ -58,7 +58,8 @@ std::string notARegularFile(mode_t mode)
 
 }  // namespace
 
-ResultsFile::ResultsFile(std::string path, const std::vector<std::string>& newHeader, WriteFunction write)
+ResultsFile::ResultsFile(std::string path, const std::vector<std::string>& newHeader, std::vector<Trial>& lines,
+                         WriteFunction write)
     : path_(std::move(path)), write_(std::move(write)), layout_(newHeader)
 {
     if (path_.empty())
@@ -92,14 +93,15 @@ ResultsFile::ResultsFile(std::string path, const std::vector<std::string>& newHe
     inode_ = info.st_ino;
     size_ = info.st_size;
     try {
+        lines.clear();
         if (info.st_size == 0) {
             writeLine(std::string(kByteOrderMark) + csvLine(layout_.header()));
             return;
         }
         std::ifstream in(path_, std::ios::binary);
-        makeRoom(lines_, roomForRecords(lineBreaks(in, path_)));
-        read(in, path_, layout_, lines_, damaged_, largestNumber_);
-        for (const auto& t : lines_)
+        makeRoom(lines, roomForRecords(lineBreaks(in, path_)));
+        read(in, path_, layout_, lines, damaged_, largestNumber_);
+        for (const auto& t : lines)
             largestNumber_ = std::max(largestNumber_, t.number);
         char last = 0;
         if (::pread(fd_, &last, 1, info.st_size - 1) == 1)
@@ -334,7 +336,6 @@ void ResultsFile::writeLine(const std::string& text)
 void ResultsFile::append(const Trial& trial)
 {
     writeLine(csvLine(layout_.cells(trial)));
-    lines_.push_back(trial);
     largestNumber_ = std::max(largestNumber_, trial.number);
 }
 

@@ -44,9 +44,11 @@ class ResultsFile : public TrialSink {
 public:
     // Opens the file for appending, creating it with newHeader (resultsHeaderWith) if it does not
     // exist or is empty. An existing file is read by its own header's column names
-    // (results_columns.h) and later lines follow its header. Throws FileCreateError,
-    // ForeignResultsFileError, MissingColumnError, or StreamWriteError.
-    ResultsFile(std::string path, const std::vector<std::string>& newHeader, WriteFunction write = {});
+    // (results_columns.h), its lines put into lines (every one, void lines included, in file
+    // order; with room for as many again), and later lines follow its header. Throws
+    // FileCreateError, ForeignResultsFileError, MissingColumnError, or StreamWriteError.
+    ResultsFile(std::string path, const std::vector<std::string>& newHeader, std::vector<Trial>& lines,
+                WriteFunction write = {});
     ~ResultsFile() override;
     ResultsFile(const ResultsFile&) = delete;
     ResultsFile& operator=(const ResultsFile&) = delete;
@@ -55,8 +57,6 @@ public:
     // The file's own header: an earlier version's lacks the later columns, which its lines then
     // cannot hold.
     const std::vector<std::string>& header() const override { return layout_.header(); }
-    // Every line read or appended, void lines included, in file order.
-    const std::vector<Trial>& lines() const override { return lines_; }
     // The lines of the file that could not be read, and why.
     const std::vector<DamagedLine>& damagedLines() const override { return damaged_; }
     // One more than the largest trial number in the file, damaged lines' included where readable;
@@ -89,7 +89,6 @@ private:
     ino_t inode_ = 0;
     off_t size_ = 0;  // as this one left it
     ResultsLayout layout_;
-    std::vector<Trial> lines_;
     std::vector<DamagedLine> damaged_;
     int largestNumber_ = 0;  // of every line, damaged ones included where their number still reads
 };

@@ -1,8 +1,9 @@
 #pragma once
 
 // Where a session's trials go, line by line: a results file on disk (results_file.h), or in a
-// browser its own storage. A sink holds the lines it already has, read by their header's names, so
-// that a session resumes from it alone, and keeps each new trial durably or says that it did not.
+// browser its own storage. A sink hands over the lines it already has when it is opened, read by
+// their header's names, so that a session resumes from it alone (and holds them once, not the
+// sink beside it), and keeps each new trial durably or says that it did not.
 
 #include <string>
 #include <vector>
@@ -27,8 +28,6 @@ public:
     virtual const std::string& path() const = 0;
     // The columns its lines have: an earlier version's lack the later ones.
     virtual const std::vector<std::string>& header() const = 0;
-    // Every line it holds, void lines included, in order.
-    virtual const std::vector<Trial>& lines() const = 0;
     // The lines that could not be read, in order.
     virtual const std::vector<DamagedLine>& damagedLines() const = 0;
     // One more than the largest trial number it holds.

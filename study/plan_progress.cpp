@@ -11,13 +11,14 @@
 
 namespace yabane {
 
-std::optional<std::uint64_t> recordedSeed(const std::vector<Trial>& valid, const std::string& participant,
-                                          const std::string& plan)
+std::optional<std::uint64_t> recordedSeed(const std::vector<Trial>& valid, const std::vector<Trial>& practice,
+                                          const std::string& participant, const std::string& plan)
 {
     std::optional<std::uint64_t> seed;
-    for (const Trial& t : valid)
-        if (t.participant == participant && t.plan == plan && t.seed)
-            seed = t.seed;
+    for (const auto* trials : {&valid, &practice})
+        for (const Trial& t : *trials)
+            if (t.participant == participant && t.plan == plan && t.seed)
+                seed = t.seed;
     return seed;
 }
 
@@ -27,13 +28,14 @@ bool PlanRun::holds(const Trial& t) const
            (t.planSha256.empty() || t.planSha256 == sha256);
 }
 
-std::string changedContent(const std::vector<Trial>& valid, const std::string& participant, const std::string& plan,
-                           const std::string& sha256)
+std::string changedContent(const std::vector<Trial>& valid, const std::vector<Trial>& practice,
+                           const std::string& participant, const std::string& plan, const std::string& sha256)
 {
     std::string last;
-    for (const Trial& t : valid)
-        if (t.participant == participant && t.plan == plan && !t.planSha256.empty())
-            last = t.planSha256;
+    for (const auto* trials : {&valid, &practice})
+        for (const Trial& t : *trials)
+            if (t.participant == participant && t.plan == plan && !t.planSha256.empty())
+                last = t.planSha256;
     return last == sha256 ? std::string() : last;
 }
 

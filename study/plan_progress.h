@@ -35,15 +35,15 @@ struct PlanRun {
     bool holds(const Trial& t) const;
 };
 
-// The seed this participant last ran the plan with, as the file records it; none when the file
-// holds no trial of theirs for the plan.
-std::optional<std::uint64_t> recordedSeed(const std::vector<Trial>& valid, const std::string& participant,
-                                          const std::string& plan);
+// The seed this participant last ran the plan with, as the file records it (the trials that count,
+// then the practice trials); none when the file holds no trial of theirs for the plan.
+std::optional<std::uint64_t> recordedSeed(const std::vector<Trial>& valid, const std::vector<Trial>& practice,
+                                          const std::string& participant, const std::string& plan);
 
 // The content a trial of this participant's plan of that name was last recorded with, when it is
 // not this one: the plan changed under its name. Empty otherwise.
-std::string changedContent(const std::vector<Trial>& valid, const std::string& participant, const std::string& plan,
-                           const std::string& sha256);
+std::string changedContent(const std::vector<Trial>& valid, const std::vector<Trial>& practice,
+                           const std::string& participant, const std::string& plan, const std::string& sha256);
 
 // What a recorded trial and a planned one are matched by.
 struct ProgressKey {

@@ -120,27 +120,27 @@ void MeasuringRun::startPlan(const std::string& path, std::optional<std::uint64_
     checkParticipantId(session_.participant());
     RunningPlan plan = readPlanFile(path);
     checkForcedChoice(plan, *session_.results());
-    std::vector<Trial> earlier = session_.validTrials();
-    const std::vector<Trial> practice = session_.practiceTrials();
-    earlier.insert(earlier.end(), practice.begin(), practice.end());
+    // The file's trials as the session holds them, not copied: a file may hold a million.
+    const std::vector<Trial>& valid = session_.validTrials();
+    const std::vector<Trial>& practice = session_.practiceTrials();
     if (!asNewPlan) {
-        if (const auto recorded = changedContent(earlier, session_.participant(), plan.name, plan.sha256);
+        if (const auto recorded = changedContent(valid, practice, session_.participant(), plan.name, plan.sha256);
             !recorded.empty())
             throw PlanChangedError(plan.name, recorded, plan.sha256);
         if (!seed)
-            seed = recordedSeed(earlier, session_.participant(), plan.name);
+            seed = recordedSeed(valid, practice, session_.participant(), plan.name);
     }
     plan.seed = seed ? *seed : newSeed_();
     plan.order = trialOrder(plan.conditions, plan.seed);
-    const auto left = yabane::trialsLeft(plan.conditions, plan.order, session_.validTrials(), practice,
+    const auto left = yabane::trialsLeft(plan.conditions, plan.order, valid, practice,
                                          {session_.participant(), plan.name, plan.sha256, plan.seed});
     if (left.empty()) {
         // A plan of fixed trials ran all its places; an adaptive one as many as its tracks took.
         const PlanRun run{session_.participant(), plan.name, plan.sha256, plan.seed};
-        const std::size_t recorded = adaptive(plan.conditions)
-                                         ? std::size_t(std::count_if(earlier.begin(), earlier.end(),
-                                                                     [&](const Trial& t) { return run.holds(t); }))
-                                         : plan.order.size();
+        const auto held = [&](const std::vector<Trial>& trials) {
+            return std::size_t(std::count_if(trials.begin(), trials.end(), [&](const Trial& t) { return run.holds(t); }));
+        };
+        const std::size_t recorded = adaptive(plan.conditions) ? held(valid) + held(practice) : plan.order.size();
         throw Error({"計画の " + std::to_string(recorded) + " 試行はすべて記録済みです",
                      "all " + std::to_string(recorded) + " trials of the plan are recorded"},
                     plan.name + ", seed " + std::to_string(plan.seed) + ", participant " + session_.participant());
@@ -190,7 +190,7 @@ PlanCount MeasuringRun::count() const
         return c;
     }
     const PlanRun run{session_.participant(), plan_->name, plan_->sha256, plan_->seed};
-    const auto valid = session_.validTrials();
+    const auto& valid = session_.validTrials();
     c.done = std::size_t(std::count_if(valid.begin(), valid.end(), [&](const Trial& t) { return run.holds(t); }));
     return c;
 }

@@ -41,15 +41,20 @@ void MeasurementSession::openResults(const std::string& path, WriteFunction writ
     // let go first, or the session would be refused by its own.
     if (file_ && file_->path() == path)
         file_.reset();
-    auto file = std::make_unique<ResultsFile>(path, resultsHeader(), std::move(write));
+    // The trials held before are let go first: a file of a million trials is held once, not twice.
+    valid_ = {};
+    practice_ = {};
+    std::vector<Trial> lines;
+    auto file = std::make_unique<ResultsFile>(path, resultsHeader(), lines, std::move(write));
     participants_ = std::make_unique<ParticipantsFile>(participantsPathFor(path));
-    adopt(std::move(file), recoveriesBeside(path));
+    adopt(std::move(file), std::move(lines), recoveriesBeside(path));
 }
 
-void MeasurementSession::openResults(std::unique_ptr<TrialSink> sink, std::unique_ptr<ParticipantSink> participants)
+void MeasurementSession::openResults(std::unique_ptr<TrialSink> sink, std::vector<Trial> lines,
+                                     std::unique_ptr<ParticipantSink> participants)
 {
     participants_ = std::move(participants);
-    adopt(std::move(sink), {});
+    adopt(std::move(sink), std::move(lines), {});
 }
 
 std::optional<ParticipantRecord> MeasurementSession::participantRow() const
@@ -72,43 +77,45 @@ void MeasurementSession::writeParticipant()
     pendingRow_.reset();
 }
 
-void MeasurementSession::adopt(std::unique_ptr<TrialSink> sink, std::vector<std::string> recoveries)
+void MeasurementSession::adopt(std::unique_ptr<TrialSink> sink, std::vector<Trial> lines,
+                               std::vector<std::string> recoveries)
 {
     file_ = std::move(sink);
     recoveries_ = std::move(recoveries);
+    voidLines_ = std::size_t(
+        std::count_if(lines.begin(), lines.end(), [](const Trial& t) { return t.status == TrialStatus::Void; }));
     // The trials a recovery file beside it holds count as the file's, but for those the file holds
     // itself (copied back into it): a plan resumed does none of them again.
-    recovered_.clear();
-    std::set<std::tuple<std::string, std::string, int, int>> held;
-    for (const auto& t : file_->lines())
-        held.insert({t.participant.str(), t.session.str(), t.number, int(t.status)});
-    for (const auto& recovery : recoveries_)
-        for (auto& t : readResultsLines(recovery))
-            if (held.insert({t.participant.str(), t.session.str(), t.number, int(t.status)}).second)
-                recovered_.push_back(std::move(t));
+    recoveredNext_ = 1;
+    if (!recoveries_.empty()) {
+        std::set<std::tuple<std::string, std::string, int, int>> held;
+        for (const auto& t : lines)
+            held.insert({t.participant.str(), t.session.str(), t.number, int(t.status)});
+        for (const auto& recovery : recoveries_)
+            for (auto& t : readResultsLines(recovery))
+                if (held.insert({t.participant.str(), t.session.str(), t.number, int(t.status)}).second) {
+                    recoveredNext_ = std::max(recoveredNext_, std::int64_t{t.number} + 1);
+                    lines.push_back(std::move(t));
+                }
+    }
     // Numbers of trials kept unsaved follow the new file's and this session's own saved trials'
     // (a file cut short by another program no longer holds them, but they were written under
     // these numbers and may be restored from a copy): no number of the session is given twice (as
     // far as numbers go: past the last, the record is refused, below).
-    std::int64_t next = file_->nextTrialNumber();
-    for (const auto& t : recovered_)
-        next = std::max(next, std::int64_t{t.number} + 1);
+    std::int64_t next = std::max<std::int64_t>(file_->nextTrialNumber(), recoveredNext_);
     for (const auto& t : trials_)
         if (t.saved)
             next = std::max(next, std::int64_t{t.trial.number} + 1);
     for (auto& t : trials_)
-        if (!t.saved)
+        if (!t.saved) {
             t.trial.number = int(std::min<std::int64_t>(next++, kMostTrialNumber));
-    recount();
-    writePending();
-}
-
-void MeasurementSession::recount()
-{
+            lines.push_back(t.trial);
+        }
     ++revision_;
-    SortedLines sorted = sortLines(lines());
+    SortedLines sorted = sortLines(std::move(lines));
     valid_ = std::move(sorted.valid);
     practice_ = std::move(sorted.practice);
+    writePending();
 }
 
 void MeasurementSession::setViewing(std::optional<double> distanceMm, std::optional<double> pitchMm)
@@ -160,9 +167,7 @@ void MeasurementSession::comparisonChanged(std::int32_t length, std::int32_t hei
 
 int MeasurementSession::nextNumber() const
 {
-    std::int64_t next = file_ ? file_->nextTrialNumber() : 1;
-    for (const auto& t : recovered_)
-        next = std::max(next, std::int64_t{t.number} + 1);
+    std::int64_t next = file_ ? std::max<std::int64_t>(file_->nextTrialNumber(), recoveredNext_) : 1;
     for (const auto& t : trials_)
         next = std::max(next, std::int64_t{t.trial.number} + 1);
     if (next > kMostTrialNumber)
@@ -185,10 +190,7 @@ std::size_t MeasurementSession::unsavedTrials() const
 
 std::size_t MeasurementSession::voidedTrials() const
 {
-    std::size_t voided = 0;
-    if (file_)
-        for (const Trial& t : file_->lines())
-            voided += t.status == TrialStatus::Void;
+    std::size_t voided = file_ ? voidLines_ : 0;
     for (const SessionTrial& t : trials_)
         voided += !t.saved && t.trial.status == TrialStatus::Void;
     return voided;
@@ -359,6 +361,7 @@ bool MeasurementSession::writePending()
             continue;
         file_->append(t.trial);
         t.saved = true;
+        voidLines_ += t.trial.status == TrialStatus::Void;
     }
     writeParticipant();
     return true;
@@ -366,7 +369,8 @@ bool MeasurementSession::writePending()
 
 std::string MeasurementSession::writeRecovery()
 {
-    ResultsFile recovery(recoveryPath(file_ ? file_->path() : std::string(), id_), resultsHeader());
+    std::vector<Trial> none;  // a recovery file is new: it holds no line before these
+    ResultsFile recovery(recoveryPath(file_ ? file_->path() : std::string(), id_), resultsHeader(), none);
     for (auto& t : trials_) {
         if (t.saved)
             continue;
@@ -374,20 +378,6 @@ std::string MeasurementSession::writeRecovery()
         t.saved = true;
     }
     return recovery.path();
-}
-
-std::vector<Trial> MeasurementSession::lines() const
-{
-    // With room for the trials this session will record.
-    std::vector<Trial> lines;
-    lines.reserve(roomForRecords(file_ ? file_->lines().size() : 0));
-    if (file_)
-        lines.insert(lines.end(), file_->lines().begin(), file_->lines().end());
-    lines.insert(lines.end(), recovered_.begin(), recovered_.end());
-    for (const auto& t : trials_)
-        if (!t.saved)
-            lines.push_back(t.trial);
-    return lines;
 }
 
 void checkParticipantId(const std::string& id)

@@ -84,9 +84,11 @@ public:
     // stays chosen then. The file it holds may be opened again (after another program changed
     // it); refused then, the session holds none.
     void openResults(const std::string& path, WriteFunction write = {});
-    // The same with a sink of another kind (a browser's storage), and the participants' rows with
-    // it (none: none kept). A results file's participants file is the one beside it.
-    void openResults(std::unique_ptr<TrialSink> sink, std::unique_ptr<ParticipantSink> participants = {});
+    // The same with a sink of another kind (a browser's storage) and the lines it handed over when
+    // opened, and the participants' rows with it (none: none kept). A results file's participants
+    // file is the one beside it.
+    void openResults(std::unique_ptr<TrialSink> sink, std::vector<Trial> lines,
+                     std::unique_ptr<ParticipantSink> participants = {});
     const TrialSink* results() const { return file_.get(); }
     const ParticipantSink* participants() const { return participants_.get(); }
     // The recovery files (study/recovery.h) beside the results file as it was opened. Their trials
@@ -184,7 +186,7 @@ private:
                                     bool comparisonLonger = false);
     int nextNumber() const;
     // The sink chosen, and the recovery files beside it; the trials kept unsaved are written to it.
-    void adopt(std::unique_ptr<TrialSink> sink, std::vector<std::string> recoveries);
+    void adopt(std::unique_ptr<TrialSink> sink, std::vector<Trial> lines, std::vector<std::string> recoveries);
     void keep(Trial trial);
 
     std::unique_ptr<TrialSink> file_;
@@ -196,12 +198,10 @@ private:
     std::optional<PendingRow> pendingRow_;
     void writeParticipant();
     std::vector<std::string> recoveries_;
-    std::vector<Trial> recovered_;  // the recovery files' lines the file does not hold
+    std::int64_t recoveredNext_ = 1;  // one more than the largest number of the recovery files' trials
     std::string participant_;
     std::optional<double> distanceMm_, pitchMm_;
     DisplayNotes display_;
-    std::vector<Trial> lines() const;
-    void recount();
 
     std::string id_;
     std::string plan_, planSha256_;
@@ -223,7 +223,10 @@ private:
     std::vector<std::pair<double, std::pair<std::int32_t, std::int32_t>>> changes_;  // time, size
 
     std::vector<SessionTrial> trials_;
-    std::vector<Trial> valid_, practice_;  // what validTrials() and practiceTrials() give
+    // What validTrials() and practiceTrials() give: the trials of the file, of the recovery files
+    // and of this session, held once (the sink keeps none).
+    std::vector<Trial> valid_, practice_;
+    std::size_t voidLines_ = 0;  // the sink's void lines, those appended since included
     std::uint64_t revision_ = 0;
 };
 

@@ -122,12 +122,13 @@ StudyStore::Stored& StudyStore::stored(const std::string& participant, const std
 void StudyStore::openFile(Stored& s)
 {
     try {
-        s.file = std::make_unique<ResultsFile>(s.path, resultsHeader(), write_);
+        std::vector<Trial> lines;
+        s.file = std::make_unique<ResultsFile>(s.path, resultsHeader(), lines, write_);
+        for (const Trial& t : lines)
+            s.held.insert({t.session.str(), t.number, int(t.status)});
     } catch (const Error& e) {
         throw StoreRefusal(503, e);
     }
-    for (const Trial& t : s.file->lines())
-        s.held.insert({t.session.str(), t.number, int(t.status)});
 }
 
 StudyStore::Opened StudyStore::open(const std::string& given, const std::string& plan, const std::string& resumed)
@@ -264,7 +265,10 @@ std::vector<StoredParticipant> StudyStore::status() const
                 continue;  // not a results file: not a participant's
             }
         }
-        for (const Trial& t : s && s->file ? s->file->lines() : read)
+        if (s && s->file)
+            for (const auto& [session, number, status] : s->held)
+                p.trials += status != int(TrialStatus::Void);
+        for (const Trial& t : read)
             p.trials += t.status != TrialStatus::Void;
         if (s) {
             p.lastSeen = s->lastSeen;

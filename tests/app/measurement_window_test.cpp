@@ -29,6 +29,7 @@
 #include "export/save.h"
 #include "results/results_file.h"
 #include "study/results_header.h"
+#include "support/opened_results.h"
 #include "support/four_participants.h"
 #include "support/temporary_folder.h"
 
@@ -275,7 +276,7 @@ TEST_F(Measuring, CtrlRRecordsFromTheMainWindowAndAReopenedFileShowsEveryTrial)
 TEST_F(Measuring, TheSummaryShowsTheGroupFirstAndEachParticipantOnRequest)
 {
     {
-        yabane::ResultsFile file(results().string(), yabane::resultsHeader());
+        yabane::testing::OpenedResults file(results().string(), yabane::resultsHeader());
         int number = 0;
         for (auto t : yabane::four_participants::trials())
             if (t.participant == std::string("P1") || t.participant == std::string("P2")) {

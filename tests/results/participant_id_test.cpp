@@ -8,6 +8,7 @@
 #include "results/participants_file.h"
 #include "results/results_columns.h"
 #include "results/results_file.h"
+#include "support/opened_results.h"
 #include "support/temporary_folder.h"
 
 namespace yabane {
@@ -37,7 +38,7 @@ TEST(ParticipantId, FilesWrittenWithBlanksReadAsTheIdWithout)
 {
     testing::TemporaryFolder folder;
     {
-        ResultsFile file(folder / "r.csv", resultsHeaderWith({}));
+        testing::OpenedResults file(folder / "r.csv", resultsHeaderWith({}));
         Trial t;
         t.participant = "S1 ";
         t.session = "s";

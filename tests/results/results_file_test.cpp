@@ -19,6 +19,7 @@
 #include "results/csv.h"
 #include "results/results_columns.h"
 #include "results/results_file.h"
+#include "support/opened_results.h"
 #include "support/error_message.h"
 #include "support/temporary_folder.h"
 
@@ -80,7 +81,7 @@ protected:
 
 TEST_F(Results, ANewFileHasTheByteOrderMarkAndTheHeader)
 {
-    ResultsFile file(path(), newHeader());
+    testing::OpenedResults file(path(), newHeader());
     EXPECT_EQ(slurp(path()), "\xEF\xBB\xBF" + csvLine(newHeader()));
     EXPECT_EQ(file.nextTrialNumber(), 1);
 }
@@ -89,10 +90,10 @@ TEST_F(Results, ATrialWithJapaneseQuotesAndCommasReadsBackWhole)
 {
     const Trial t = sample();
     {
-        ResultsFile file(path(), newHeader());
+        testing::OpenedResults file(path(), newHeader());
         file.append(t);
     }
-    ResultsFile again(path(), newHeader());
+    testing::OpenedResults again(path(), newHeader());
     ASSERT_EQ(again.lines().size(), 1u);
     const Trial& r = again.lines()[0];
     EXPECT_EQ(cellsOf(r), cellsOf(t));
@@ -109,7 +110,7 @@ TEST_F(Results, ATrialWithJapaneseQuotesAndCommasReadsBackWhole)
 TEST_F(Results, TrialsReadShareTheTextsTheyRepeat)
 {
     {
-        ResultsFile file(path(), newHeader());
+        testing::OpenedResults file(path(), newHeader());
         for (int n = 1; n <= 3; ++n) {
             Trial t = sample();
             t.number = n;
@@ -130,11 +131,11 @@ TEST_F(Results, TrialsReadShareTheTextsTheyRepeat)
 TEST_F(Results, ReopeningAppendsAndNeverRewritesEarlierLines)
 {
     {
-        ResultsFile(path(), newHeader()).append(sample());
+        testing::OpenedResults(path(), newHeader()).append(sample());
     }
     const std::string before = slurp(path());
     {
-        ResultsFile file(path(), newHeader());
+        testing::OpenedResults file(path(), newHeader());
         Trial t = sample();
         t.number = file.nextTrialNumber();
         file.append(t);
@@ -150,7 +151,7 @@ TEST_F(Results, AForeignFileIsRefusedAndLeftUntouched)
     {
         std::ofstream(path()) << foreign;
     }
-    EXPECT_ERROR_MESSAGE(ResultsFile file(path(), newHeader()), ForeignResultsFileError,
+    EXPECT_ERROR_MESSAGE(testing::OpenedResults file(path(), newHeader()), ForeignResultsFileError,
                          "ファイル " + path() + " は測定記録ではありません");
     EXPECT_EQ(slurp(path()), foreign);
 }
@@ -212,7 +213,7 @@ TEST_F(Results, AFileOfVersion110ReadsAndGrowsInItsOwnColumns)
     {
         std::ofstream(path()) << "\xEF\xBB\xBF" << kVersion110Header << "\r\n" << line;
     }
-    ResultsFile file(path(), newHeader());
+    testing::OpenedResults file(path(), newHeader());
     ASSERT_EQ(file.lines().size(), 1u);
     const Trial& t = file.lines()[0];
     EXPECT_EQ(t.participant, "P01");
@@ -243,7 +244,7 @@ TEST_F(Results, ColumnsOfALaterVersionAreKeptInPlaceAndMissingOptionalOnesReadEm
                               << "\"0:120x20 500:121x20\",P02,4,,recorded,150,50,1,0,255,255,0,0,0,1,50,45,150,"
                                  "outward,larger,175,80\r\n";
     }
-    ResultsFile file(path(), newHeader());
+    testing::OpenedResults file(path(), newHeader());
     ASSERT_EQ(file.lines().size(), 1u);
     const Trial& t = file.lines()[0];
     EXPECT_EQ(t.participant, "P02");
@@ -284,7 +285,7 @@ TEST_F(Results, AFileWithoutARequiredColumnIsRefusedNamingIt)
     {
         std::ofstream(path()) << text;
     }
-    EXPECT_ERROR_MESSAGE(ResultsFile file(path(), newHeader()), MissingColumnError,
+    EXPECT_ERROR_MESSAGE(testing::OpenedResults file(path(), newHeader()), MissingColumnError,
                          "記録ファイル " + path() + " に列 region-width がありません");
     EXPECT_EQ(slurp(path()), text);
 }
@@ -292,9 +293,9 @@ TEST_F(Results, AFileWithoutARequiredColumnIsRefusedNamingIt)
 // One writer a file: a second session is refused, in this process or another, and writes nothing.
 TEST_F(Results, ASecondWriterIsRefusedUntilTheFirstLetsGo)
 {
-    ResultsFile first(path(), newHeader());
+    testing::OpenedResults first(path(), newHeader());
     const std::string before = slurp(path());
-    EXPECT_ERROR_MESSAGE(ResultsFile second(path(), newHeader()), ResultsFileInUseError,
+    EXPECT_ERROR_MESSAGE(testing::OpenedResults second(path(), newHeader()), ResultsFileInUseError,
                          "記録ファイル " + path() + " は別の画面で使われています");
     EXPECT_EQ(slurp(path()), before);
     EXPECT_NO_THROW(readResultsLines(path()));  // reading takes nothing
@@ -307,7 +308,7 @@ TEST_F(Results, ASecondWriterIsRefusedUntilTheFirstLetsGo)
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        ResultsFile held(other, newHeader());
+        testing::OpenedResults held(other, newHeader());
         char c = 1;
         (void)!::write(ready[1], &c, 1);
         (void)!::read(release[0], &c, 1);
@@ -315,10 +316,10 @@ TEST_F(Results, ASecondWriterIsRefusedUntilTheFirstLetsGo)
     }
     char c = 0;
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
-    EXPECT_THROW(ResultsFile(other, newHeader()), ResultsFileInUseError);
+    EXPECT_THROW(testing::OpenedResults(other, newHeader()), ResultsFileInUseError);
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
-    EXPECT_NO_THROW(ResultsFile(other, newHeader()));
+    EXPECT_NO_THROW(testing::OpenedResults(other, newHeader()));
     for (int fd : {ready[0], ready[1], release[0], release[1]})
         ::close(fd);
 }
@@ -368,7 +369,7 @@ TEST_F(Results, DamagedLinesAreSkippedAloneAndNamed)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         std::ofstream(path(), std::ios::binary | std::ios::trunc) << header << row.body;
-        ResultsFile file(path(), newHeader());
+        testing::OpenedResults file(path(), newHeader());
         EXPECT_EQ(file.lines().size(), row.trials);
         ASSERT_EQ(file.damagedLines().size(), 1u);
         EXPECT_EQ(file.damagedLines()[0].line, row.damaged);
@@ -407,13 +408,13 @@ TEST_F(Results, AVoidNamesItsTrialBySession)
 TEST_F(Results, ALineCutShortByACrashIsSkippedAndTheNextStartsOnItsOwnLine)
 {
     {
-        ResultsFile(path(), newHeader()).append(sample());
+        testing::OpenedResults(path(), newHeader()).append(sample());
     }
     {
         std::ofstream(path(), std::ios::app) << "P01,2,2026-12-16T10";
     }
     {
-        ResultsFile file(path(), newHeader());
+        testing::OpenedResults file(path(), newHeader());
         EXPECT_EQ(file.lines().size(), 1u);
         ASSERT_EQ(file.damagedLines().size(), 1u);
         EXPECT_EQ(file.damagedLines()[0].line, 3);
@@ -429,9 +430,9 @@ TEST_F(Results, ALineCutShortByACrashIsSkippedAndTheNextStartsOnItsOwnLine)
 TEST_F(Results, AFailedWriteLeavesTheFileAsItWas)
 {
     {
-        ResultsFile created(path(), newHeader());
+        testing::OpenedResults created(path(), newHeader());
     }
-    ResultsFile file(path(), newHeader(), [](int fd, const void* data, std::size_t size) -> ssize_t {
+    testing::OpenedResults file(path(), newHeader(), [](int fd, const void* data, std::size_t size) -> ssize_t {
         if (size > 10) {
             (void)::write(fd, data, 10);  // part of the line gets out
             errno = ENOSPC;
@@ -451,12 +452,12 @@ TEST_F(Results, AFailedWriteLeavesTheFileAsItWas)
 TEST_F(Results, AWriteThatCannotBeCutBackSaysSoAndLeavesNoEmptyLine)
 {
     {
-        ResultsFile created(path(), newHeader());
+        testing::OpenedResults created(path(), newHeader());
     }
     enum class Fails { No, Whole, AfterPart } fails = Fails::No;
     const int readOnly = ::open(path().c_str(), O_RDONLY | O_CLOEXEC);
     const int writable = ::open(path().c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
-    ResultsFile file(path(), newHeader(), [&](int fd, const void* data, std::size_t size) -> ssize_t {
+    testing::OpenedResults file(path(), newHeader(), [&](int fd, const void* data, std::size_t size) -> ssize_t {
         if (fails == Fails::No) {
             ::dup2(writable, fd);
             return ::write(fd, data, size);
@@ -509,7 +510,7 @@ TEST_F(Results, WhatIsNotARegularFileIsNamedForWhatItIs)
         {"/dev/null", "a character device"},
     };
     for (const auto& row : rows)
-        EXPECT_ERROR_MESSAGE(ResultsFile(row.path, newHeader()), FileCreateError,
+        EXPECT_ERROR_MESSAGE(testing::OpenedResults(row.path, newHeader()), FileCreateError,
                              .japanese = "ファイル " + row.path + " を作成できません",
                              .cause = std::string("it is ") + row.kind + ", and a results file is a regular file");
 }
@@ -519,13 +520,13 @@ TEST_F(Results, WhatIsNotARegularFileIsNamedForWhatItIs)
 TEST_F(Results, AFlockHolderIsRefusedAsASessionIs)
 {
     {
-        ResultsFile created(path(), newHeader());
+        testing::OpenedResults created(path(), newHeader());
     }
     const int held = ::open(path().c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
-    EXPECT_THROW(ResultsFile(path(), newHeader()), ResultsFileInUseError);
+    EXPECT_THROW(testing::OpenedResults(path(), newHeader()), ResultsFileInUseError);
     ::close(held);
-    EXPECT_NO_THROW(ResultsFile(path(), newHeader()));
+    EXPECT_NO_THROW(testing::OpenedResults(path(), newHeader()));
 }
 
 // Another program changes the file between two records: the session's next line would go to a
@@ -556,13 +557,13 @@ TEST_F(Results, AFileChangedByAnotherProgramIsNamedAndNotWrittenTo)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         std::remove(path().c_str());
-        ResultsFile file(path(), newHeader());
+        testing::OpenedResults file(path(), newHeader());
         file.append(sample());
         row.change(path());
         const std::string before = slurp(path());
         EXPECT_ERROR_MESSAGE(file.append(sample()), ResultsFileChangedError, .english = path() + row.english);
         EXPECT_EQ(slurp(path()), before);
-        EXPECT_EQ(file.lines().size(), 1u);
+        EXPECT_EQ(file.nextTrialNumber(), 2);  // the refused line counts for nothing
     }
 }
 

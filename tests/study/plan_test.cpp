@@ -176,19 +176,23 @@ TEST(PlanProgress, OnlyTrialsOfThePlansContentCountAndPracticeOnlyForPractice)
     EXPECT_EQ(trialsLeft(p, o, {changed}, {}, run), (std::vector<std::size_t>{0, 1}));
     Trial practice = recordedTrial(p, 0, o[0].comparisonStart, "P01", 1);
     EXPECT_EQ(trialsLeft(p, o, {}, {practice}, run), (std::vector<std::size_t>{1}));
-    EXPECT_EQ(changedContent({changed}, "P01", "plan.csv", run.sha256), "ffffffffffffffff");
-    EXPECT_EQ(changedContent({same, earlier}, "P01", "plan.csv", run.sha256), "");
-    EXPECT_EQ(changedContent({changed}, "P02", "plan.csv", run.sha256), "");
+    EXPECT_EQ(changedContent({changed}, {}, "P01", "plan.csv", run.sha256), "ffffffffffffffff");
+    EXPECT_EQ(changedContent({same, earlier}, {}, "P01", "plan.csv", run.sha256), "");
+    EXPECT_EQ(changedContent({changed}, {}, "P02", "plan.csv", run.sha256), "");
 }
 
 TEST(PlanProgress, TheSeedOfAResumedRunComesFromTheFile)
 {
     const auto p = plan(kPlan);
-    EXPECT_FALSE(recordedSeed({}, "P01", "plan.csv"));
-    EXPECT_FALSE(recordedSeed({recordedTrial(p, 0, csSmaller, "P02", 9)}, "P01", "plan.csv"));
-    EXPECT_EQ(recordedSeed({recordedTrial(p, 0, csSmaller, "P01", 9), recordedTrial(p, 0, csSmaller, "P02", 4)}, "P01",
+    EXPECT_FALSE(recordedSeed({}, {}, "P01", "plan.csv"));
+    EXPECT_FALSE(recordedSeed({recordedTrial(p, 0, csSmaller, "P02", 9)}, {}, "P01", "plan.csv"));
+    EXPECT_EQ(recordedSeed({recordedTrial(p, 0, csSmaller, "P01", 9), recordedTrial(p, 0, csSmaller, "P02", 4)}, {}, "P01",
                            "plan.csv"),
               9u);
+    // A practice trial is the file's too: after the trials that count.
+    EXPECT_EQ(recordedSeed({recordedTrial(p, 0, csSmaller, "P01", 9)}, {recordedTrial(p, 0, csSmaller, "P01", 5)}, "P01",
+                           "plan.csv"),
+              5u);
 }
 
 TEST(PlanProgress, EmptyCellsTakeTheWindowsDefaults)

@@ -19,6 +19,7 @@
 #include "study/results_header.h"
 #include "study/session.h"
 #include "study/session_state.h"
+#include "support/opened_results.h"
 #include "support/error_message.h"
 #include "support/temporary_folder.h"
 
@@ -54,7 +55,7 @@ protected:
 TEST_F(Session, AFailedWriteKeepsTheTrialAndWritesItLater)
 {
     {
-        ResultsFile created(path(), resultsHeader());
+        testing::OpenedResults created(path(), resultsHeader());
     }
     bool full = true;
     session.openResults(path(), [&](int fd, const void* data, std::size_t size) -> ssize_t {
@@ -173,7 +174,8 @@ public:
     }
     const std::string& path() const override { return name_; }
     const std::vector<std::string>& header() const override { return header_; }
-    const std::vector<Trial>& lines() const override { return lines_; }
+    // What it holds: the lines it was made with and those appended since.
+    const std::vector<Trial>& lines() const { return lines_; }
     const std::vector<DamagedLine>& damagedLines() const override { return damaged_; }
     int nextTrialNumber() const override
     {
@@ -267,7 +269,7 @@ TEST_F(Session, TrialsThatMustBeLeftGoToARecoveryFileThatTheNextOpenNames)
     EXPECT_EQ(readResultsLines(path()).back().number, 4);
     // A recovery file copied back into the file counts once.
     {
-        ResultsFile file(folder / "merged.csv", resultsHeader());
+        testing::OpenedResults file(folder / "merged.csv", resultsHeader());
         for (const auto& t : readResultsLines(path()))
             file.append(t);
         for (const auto& t : kept)
@@ -325,7 +327,7 @@ TEST_F(Session, ItsStateNamesTheFileTheUnsavedTrialsAndTheFirstTenDamagedLines)
     auto sink = std::make_unique<MemorySink>(std::vector<Trial>{}, damaged);
     *sink->full = true;
     const auto full = sink->full;
-    EXPECT_THROW(session.openResults(std::move(sink)), StreamWriteError);
+    EXPECT_THROW(session.openResults(std::move(sink), {}), StreamWriteError);
     EXPECT_EQ(sessionStateWords(session).english,
               "memory  1 unsaved  memory: 11 lines could not be read (lines 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, …)");
     *full = false;
@@ -344,7 +346,7 @@ TEST_F(Session, ASinkOfAnotherKindTakesTheTrialsAsAFileDoes)
     auto sink = std::make_unique<MemorySink>(std::vector<Trial>{earlier});
     const std::shared_ptr<bool> full = sink->full;
     const MemorySink* held = sink.get();
-    session.openResults(std::move(sink));
+    session.openResults(std::move(sink), {earlier});
     EXPECT_EQ(session.validTrials().size(), 1u);
     *full = true;
     EXPECT_THROW(adjust(140), StreamWriteError);
@@ -370,7 +372,7 @@ TEST_F(Session, ASinkOfAnotherKindTakesTheTrialsAsAFileDoes)
 TEST_F(Session, NoTrialNumberWrapsPastTheLastAFileHolds)
 {
     {
-        ResultsFile file(path(), resultsHeader());
+        testing::OpenedResults file(path(), resultsHeader());
         Trial t;
         t.participant = "P01";
         t.number = kMostTrialNumber;
@@ -416,7 +418,7 @@ TEST_F(Session, AParticipantsRowWaitsWhenItCannotBeKeptAndKeepsItsFirstSession)
 {
     auto sink = std::make_unique<Rows>();
     Rows& rows = *sink;
-    session.openResults(std::make_unique<ResultsFile>(path(), resultsHeader()), std::move(sink));
+    session.openResults(std::make_unique<testing::OpenedResults>(path(), resultsHeader()), {}, std::move(sink));
     rows.full = true;
     EXPECT_THROW(session.keepParticipant({"age"}, true, {"21"}, "t1"), StreamWriteError);
     EXPECT_TRUE(session.participantUnsaved());
@@ -432,7 +434,8 @@ TEST_F(Session, AParticipantsRowWaitsWhenItCannotBeKeptAndKeepsItsFirstSession)
     later.setParticipant("P01");
     auto same = std::make_unique<Rows>(rows);
     Rows& kept = *same;
-    later.openResults(std::make_unique<ResultsFile>(folder / "r2.csv", resultsHeader()), std::move(same));
+    later.openResults(std::make_unique<testing::OpenedResults>(folder / "r2.csv", resultsHeader()), {},
+                      std::move(same));
     ASSERT_TRUE(later.participantRow());
     later.keepParticipant({"age", "noticed"}, true, {"21", "nothing"}, "t2");
     ASSERT_EQ(kept.rows.size(), 1u);

@@ -13,6 +13,7 @@
 #include "results/results_file.h"
 #include "stimulus/vocabulary.h"
 #include "study/results_header.h"
+#include "support/opened_results.h"
 #include "support/session.h"
 #include "support/temporary_folder.h"
 
@@ -334,7 +335,8 @@ TEST_F(Cli, NoValueLeadsAnOutputOutOfItsFolder)
 TEST_F(Cli, AResultsFileRendersEveryTrialThatCounts)
 {
     {
-        yabane::ResultsFile file((dir / "r.csv").string(), yabane::resultsHeader());
+        yabane::testing::OpenedResults file((dir / "r.csv").string(), yabane::resultsHeader());
+        std::vector<yabane::Trial> written;
         for (int n = 1; n <= 3; ++n) {
             yabane::Trial t;
             t.participant = "P01";
@@ -345,8 +347,9 @@ TEST_F(Cli, AResultsFileRendersEveryTrialThatCounts)
             t.comparisonLength = 140 + n;
             t.comparisonHeight = 50;
             file.append(t);
+            written.push_back(t);
         }
-        yabane::Trial voiding = file.lines()[1];
+        yabane::Trial voiding = written[1];
         voiding.status = yabane::TrialStatus::Void;
         file.append(voiding);
     }

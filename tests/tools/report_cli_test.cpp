@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "study/results_header.h"
+#include "support/opened_results.h"
 #include "support/four_participants.h"
 #include "results/results_file.h"
 #include "support/temporary_folder.h"
@@ -46,7 +47,7 @@ protected:
 
     void writeParticipant(const std::string& participant)
     {
-        yabane::ResultsFile file((dir / (participant + ".csv")).string(), yabane::resultsHeader());
+        yabane::testing::OpenedResults file((dir / (participant + ".csv")).string(), yabane::resultsHeader());
         int number = 0;
         for (auto t : yabane::four_participants::trials())
             if (t.participant == participant) {
@@ -82,7 +83,7 @@ TEST_F(ReportCli, WritesEveryFileAndNamesTheOneItRefuses)
 TEST_F(ReportCli, ThePlansDeclaredExclusionsApplyAndOptionsAddToThemOrReplaceThemWhenAsked)
 {
     {
-        yabane::ResultsFile file((dir / "P1.csv").string(), yabane::resultsHeader());
+        yabane::testing::OpenedResults file((dir / "P1.csv").string(), yabane::resultsHeader());
         int number = 0;
         for (auto t : yabane::four_participants::trials())
             if (t.participant == std::string("P1")) {
@@ -195,7 +196,7 @@ TEST_F(ReportCli, EnglishTablesOnlyWithoutFigures)
 TEST_F(ReportCli, ABetweenFactorSplitsTheGroupAndJoinsTheAnova)
 {
     for (const char* who : {"P1", "P2", "P3", "P4"}) {
-        yabane::ResultsFile file((dir / (std::string(who) + ".csv")).string(), yabane::resultsHeader());
+        yabane::testing::OpenedResults file((dir / (std::string(who) + ".csv")).string(), yabane::resultsHeader());
         int number = 0;
         for (auto t : yabane::four_participants::trials())
             if (t.participant == std::string(who)) {

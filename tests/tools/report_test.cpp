@@ -11,6 +11,7 @@
 #include "results/participants_file.h"
 #include "results/results_file.h"
 #include "study/results_header.h"
+#include "support/opened_results.h"
 #include "support/error_message.h"
 #include "support/four_participants.h"
 #include "support/temporary_folder.h"
@@ -27,7 +28,7 @@ protected:
         std::vector<std::string> paths;
         for (const char* p : participants) {
             paths.push_back(folder / (std::string(p) + ".csv"));
-            ResultsFile file(paths.back(), resultsHeader());
+            testing::OpenedResults file(paths.back(), resultsHeader());
             int number = 0;
             for (Trial t : four_participants::trials())
                 if (t.participant == p) {
@@ -115,7 +116,7 @@ TEST_F(Report, ForcedChoiceCellsGetTheirFunctionAndTracks)
 {
     const std::string path = folder / "fc.csv";
     {
-        ResultsFile file(path, resultsHeader());
+        testing::OpenedResults file(path, resultsHeader());
         int number = 0;
         const auto add = [&](Method method, std::int32_t level, bool longer, const char* staircase = "") {
             Trial t = four_participants::trial("P1", four_participants::condition(fkInward, 30), csSmaller, level);
@@ -197,7 +198,7 @@ TEST_F(Report, IdsThatASpreadsheetWouldRunAreTextInEveryTable)
     std::vector<std::string> paths;
     for (std::size_t i = 0; i < ids.size(); ++i) {
         paths.push_back(folder / ("p" + std::to_string(i) + ".csv"));
-        ResultsFile file(paths.back(), resultsHeader());
+        testing::OpenedResults file(paths.back(), resultsHeader());
         int number = 0;
         for (Trial t : four_participants::trials())
             if (t.participant == "P1") {
@@ -241,7 +242,7 @@ TEST_F(Report, TrialsThatTwoFilesShareCountOnceAndDifferentOnesAreRefused)
 
     const std::string changed = folder / "changed.csv";
     {
-        ResultsFile file(changed, resultsHeader());
+        testing::OpenedResults file(changed, resultsHeader());
         for (Trial t : readResultsLines(paths[0])) {
             if (t.number == 3)
                 t.comparisonLength += 1;
@@ -334,7 +335,7 @@ TEST_F(Report, DeclaredExclusionsAreListedAndCounted)
         Trial far = lines.front();
         far.number = int(lines.size()) + 1;
         far.comparisonLength += 250;
-        ResultsFile(paths[0], resultsHeader()).append(far);
+        testing::OpenedResults(paths[0], resultsHeader()).append(far);
     }
     Input input = readInputs(paths);
     ExclusionRules rules;
@@ -382,7 +383,7 @@ TEST_F(Report, VoidedTrialsOfAFileDoNotCount)
 {
     const auto paths = write({"P1"});
     {
-        ResultsFile file(paths[0], resultsHeader());
+        testing::OpenedResults file(paths[0], resultsHeader());
         Trial voiding = file.lines()[0];
         voiding.status = TrialStatus::Void;
         file.append(voiding);
@@ -398,7 +399,7 @@ TEST_F(Report, AVoidTakesBackItsTrialInWhicheverFileItIs)
     const std::string backup = folder / "backup.csv";
     std::filesystem::copy_file(paths[0], backup);
     {
-        ResultsFile file(paths[0], resultsHeader());
+        testing::OpenedResults file(paths[0], resultsHeader());
         Trial voiding = file.lines()[2];
         voiding.status = TrialStatus::Void;
         file.append(voiding);

@@ -10,15 +10,15 @@
 
 namespace yabane {
 
-PageSink::PageSink(std::string name, const std::string& kept, emscripten::val keep)
+PageSink::PageSink(std::string name, const std::string& kept, emscripten::val keep, std::vector<Trial>& lines)
     : name_(std::move(name)), keep_(std::move(keep)), layout_(resultsHeader())
 {
     if (kept.empty())
         return;  // the header goes with the first line: nothing is kept before a trial is
     headed_ = true;
     std::istringstream in(kept);
-    ResultsFile::read(in, name_, layout_, lines_, damaged_, largest_);
-    for (const auto& t : lines_)
+    ResultsFile::read(in, name_, layout_, lines, damaged_, largest_);
+    for (const auto& t : lines)
         largest_ = std::max(largest_, t.number);
 }
 
@@ -28,7 +28,6 @@ void PageSink::append(const Trial& trial)
     if (!keep_(headed_ ? line : std::string(kByteOrderMark) + csvLine(layout_.header()) + line).as<bool>())
         throw StreamWriteError(name_, 0, "the browser's storage did not keep it");
     headed_ = true;
-    lines_.push_back(trial);
     largest_ = std::max(largest_, trial.number);
 }
 

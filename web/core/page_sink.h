@@ -18,13 +18,12 @@ namespace yabane {
 class PageSink : public TrialSink {
 public:
     // name: the file's name as messages and the download give it ("P01.csv"); kept: the text the
-    // page kept so far (empty for none); keep(line) -> bool. Throws as a results file does for a
-    // text that is not a results file.
-    PageSink(std::string name, const std::string& kept, emscripten::val keep);
+    // page kept so far (empty for none), its lines put into lines; keep(line) -> bool. Throws as a
+    // results file does for a text that is not a results file.
+    PageSink(std::string name, const std::string& kept, emscripten::val keep, std::vector<Trial>& lines);
 
     const std::string& path() const override { return name_; }
     const std::vector<std::string>& header() const override { return layout_.header(); }
-    const std::vector<Trial>& lines() const override { return lines_; }
     const std::vector<DamagedLine>& damagedLines() const override { return damaged_; }
     int nextTrialNumber() const override { return largest_ + 1; }
     // Throws StreamWriteError when the page did not keep the line; then the trial waits unsaved.
@@ -34,7 +33,6 @@ private:
     std::string name_;
     emscripten::val keep_;
     ResultsLayout layout_;
-    std::vector<Trial> lines_;
     std::vector<DamagedLine> damaged_;
     int largest_ = 0;
     bool headed_ = false;  // the header is kept

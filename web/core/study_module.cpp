@@ -144,9 +144,11 @@ public:
             auto& session = study_.run().session();
             session.setVersion("yabane " YABANE_VERSION " (browser)");
             session.setParticipant(participant);
+            std::vector<yabane::Trial> kept;
+            auto sink = std::make_unique<yabane::PageSink>(participant + ".csv", options["kept"].as<std::string>(),
+                                                           options["keep"], kept);
             session.openResults(
-                std::make_unique<yabane::PageSink>(participant + ".csv", options["kept"].as<std::string>(),
-                                                   options["keep"]),
+                std::move(sink), std::move(kept),
                 std::make_unique<yabane::PageParticipants>(participant + ".csv.participants.csv",
                                                            options["participantsKept"].as<std::string>(),
                                                            options["keepParticipants"]));
