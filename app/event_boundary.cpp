@@ -17,7 +17,7 @@ bool EventBoundary::run(QWidget* parent, const std::function<void()>& action,
         action();
     } catch (const yabane::Error& e) {
         failure = QString::fromStdString(e.message(interfaceLanguage()));
-        details = QString::fromStdString(yabane::causeIn(e.cause(), interfaceLanguage()));
+        details = QString::fromStdString(e.cause(interfaceLanguage()));
     } catch (const std::bad_alloc&) {
         failure = QCoreApplication::translate("EventBoundary", "メモリが足りません");
     } catch (const std::exception& e) {

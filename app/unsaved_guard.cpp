@@ -86,7 +86,7 @@ UnsavedGuard::Ending UnsavedGuard::endBySignal(const QWidget& window)
             if (!t.saved)
                 lines += yabane::csvLine(layout.cells(t.trial));
         const std::string cause =
-            e.cause().empty() ? std::string() : "（" + yabane::causeIn(e.cause(), yabane::Language::Japanese) + "）";
+            e.cause().empty() ? std::string() : "（" + e.cause(yabane::Language::Japanese) + "）";
         const std::string causeEnglish = e.cause().empty() ? std::string() : " (" + e.cause() + ")";
         return {true,
                 yabane::Words{"保存されなかった試行 " + n + " 件を書けませんでした: " + e.what() + cause +

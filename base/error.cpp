@@ -32,11 +32,11 @@ std::string systemText(int error)
     return error ? std::strerror(error) : std::string();
 }
 
-std::string writeCause(std::string_view path, int error)
+std::string writeCause(std::string_view path, int error, Language language = Language::English)
 {
     std::string cause(path);
     if (error)
-        cause += (cause.empty() ? "" : ": ") + systemText(error);
+        cause += (cause.empty() ? "" : ": ") + causeIn(systemText(error), language);
     return cause;
 }
 
@@ -57,18 +57,28 @@ FileCreateError::FileCreateError(std::string_view path, std::string cause)
     : Error(createMessage(path), std::move(cause))
 {}
 
+FileCreateError::FileCreateError(std::string_view path, Words cause) : Error(createMessage(path), std::move(cause)) {}
+
 FileReadError::FileReadError(std::string_view path, int error) : Error(readMessage(path), systemText(error)) {}
 
 FileReadError::FileReadError(std::string_view path, std::string cause) : Error(readMessage(path), std::move(cause)) {}
+
+FileReadError::FileReadError(std::string_view path, Words cause) : Error(readMessage(path), std::move(cause)) {}
 
 StreamWriteError::StreamWriteError(std::string_view path, int error)
     : Error({"ストリームへの書き込みエラー", "write error on a stream"}, writeCause(path, error))
 {}
 
-StreamWriteError::StreamWriteError(std::string_view path, int error, std::string_view more)
+StreamWriteError::StreamWriteError(std::string_view path, int error, const Words& more)
     : Error({"ストリームへの書き込みエラー", "write error on a stream"},
-            writeCause(path, error) + "; " + std::string(more))
+            Words{writeCause(path, error, Language::Japanese) + "。" + more.japanese,
+                  writeCause(path, error, Language::English) + "; " + more.english})
 {}
+
+std::string Error::cause(Language language) const
+{
+    return language == Language::Japanese && !causeJapanese_.empty() ? causeJapanese_ : causeIn(cause_, language);
+}
 
 std::string causeIn(const std::string& cause, Language language)
 {

@@ -12,19 +12,28 @@ namespace yabane {
 // languages (what() is the Japanese one), shown as it stands (the window adds nothing but the
 // closing full stop of its message box). cause() says why, where the system knows more (the
 // operating system's text for a failed file operation, naming the file where the message does
-// not); it is empty otherwise. The window shows it as the box's details, the command line after
-// the message.
+// not); it is empty otherwise. A cause of our own words is given in both languages; the system's
+// text is one, said in Japanese through causeIn below. The window shows it as the box's details,
+// the command line after the message.
 class Error : public std::runtime_error {
 public:
     explicit Error(Words message, std::string cause = {})
         : std::runtime_error(message.japanese), english_(std::move(message.english)), cause_(std::move(cause))
     {}
+    Error(Words message, Words cause)
+        : std::runtime_error(message.japanese), english_(std::move(message.english)),
+          cause_(std::move(cause.english)), causeJapanese_(std::move(cause.japanese))
+    {}
     std::string message(Language language) const { return language == Language::Japanese ? what() : english_; }
+    // In English, or as the system gave it.
     const std::string& cause() const { return cause_; }
+    // In the language: our own words as given, the system's through causeIn.
+    std::string cause(Language language) const;
 
 private:
     std::string english_;
     std::string cause_;
+    std::string causeJapanese_;  // empty: the cause is the system's text
 };
 
 // The file cannot be created or opened: no such folder, no right, an empty path, a path that is a
@@ -33,6 +42,7 @@ class FileCreateError : public Error {
 public:
     explicit FileCreateError(std::string_view path, int error = 0);
     FileCreateError(std::string_view path, std::string cause);
+    FileCreateError(std::string_view path, Words cause);
 };
 
 // A file that is only read cannot be opened or read: missing, no right, a folder. The cause is the
@@ -41,6 +51,7 @@ class FileReadError : public Error {
 public:
     explicit FileReadError(std::string_view path, int error = 0);
     FileReadError(std::string_view path, std::string cause);
+    FileReadError(std::string_view path, Words cause);
 };
 
 // Writing failed after the file was created (a full disk). The cause names the file and the error.
@@ -48,7 +59,7 @@ class StreamWriteError : public Error {
 public:
     explicit StreamWriteError(std::string_view path = {}, int error = 0);
     // With what else went wrong on the way ("…; what got out could not be taken back: …").
-    StreamWriteError(std::string_view path, int error, std::string_view more);
+    StreamWriteError(std::string_view path, int error, const Words& more);
 };
 
 // A text the user gave, as a message echoes it: whole up to kEchoedCharacters characters (UTF-8),
@@ -72,7 +83,7 @@ inline std::string messageWithCause(const std::exception& e, Language language =
                ": " + e.what();
     std::string text = error->message(language);
     if (!error->cause().empty())
-        text += ": " + causeIn(error->cause(), language);
+        text += ": " + error->cause(language);
     return text;
 }
 

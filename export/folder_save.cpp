@@ -87,19 +87,22 @@ void saveFolder(const std::string& given, const std::vector<FolderFile>& files,
         }
     const std::string parent = parentOf(target);
     if (struct stat info{}; ::stat(parent.c_str(), &info) != 0)
-        throw FileCreateError(given, errno == ENOENT ? "the folder " + parent + " does not exist"
-                                                     : std::string(std::strerror(errno)));
+        throw errno == ENOENT ? FileCreateError(given, Words{"フォルダ " + parent + " がありません",
+                                                            "the folder " + parent + " does not exist"})
+                              : FileCreateError(given, errno);
     struct stat existing {};
     const bool exists = ::lstat(target.c_str(), &existing) == 0;
     if (!exists && errno != ENOENT)
         throw FileCreateError(given, errno);
     if (exists && !S_ISDIR(existing.st_mode))
-        throw FileCreateError(given, "it is there and is not a folder");
+        throw FileCreateError(given, Words{"その名前のものがあり、フォルダではありません", "it is there and is not a folder"});
     if (exists)
         if (const std::string foreign = foreignEntry(target, given, owned); !foreign.empty())
-            throw FileCreateError(given, "it holds " + foreign +
-                                             ", which is none of its own files; a folder holding anything else is "
-                                             "not replaced");
+            throw FileCreateError(given, Words{foreign + " という、このフォルダのものでないファイルがあります。ほかのものを"
+                                                         "入れたフォルダは置き換えません",
+                                               "it holds " + foreign +
+                                                   ", which is none of its own files; a folder holding anything else "
+                                                   "is not replaced"});
     removeLeftovers(parent);
 
     const std::string stage = makeStage(given, parent, exists ? &existing : nullptr);

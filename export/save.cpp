@@ -77,7 +77,7 @@ void writeInPlace(const std::string& path, const std::string& target, FilePieces
     const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENXIO)
-            throw FileCreateError(path, "no process is reading the pipe");
+            throw FileCreateError(path, Words{"パイプを読むプロセスがありません", "no process is reading the pipe"});
         throw FileCreateError(path, errno);
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -107,14 +107,16 @@ bool mayWrite(const std::string& target, const struct stat& existing)
 
 // Why a temporary cannot be made in a folder that answers "no such file": it is missing, or it
 // takes no new file (/proc, say).
-std::string noSuchFolderCause(const std::string& folder, int error)
+Words noSuchFolderCause(const std::string& folder, int error)
 {
+    const std::string system = std::strerror(error);
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0 && errno == ENOENT)
-        return "the folder " + folder + " does not exist";
+        return {"フォルダ " + folder + " がありません", "the folder " + folder + " does not exist"};
     if (S_ISDIR(info.st_mode))
-        return "its folder " + folder + " takes no new file (" + std::strerror(error) + ")";
-    return std::strerror(error);
+        return {"フォルダ " + folder + " には新しいファイルを作れません。" + causeIn(system, Language::Japanese),
+                "its folder " + folder + " takes no new file (" + system + ")"};
+    return {causeIn(system, Language::Japanese), system};
 }
 
 }  // namespace

@@ -289,7 +289,8 @@ std::vector<std::string> resultsHeaderWith(const std::vector<std::string_view>& 
 ForeignResultsFileError::ForeignResultsFileError(std::string_view path)
     : Error({"ファイル " + std::string(path) + " は測定記録ではありません",
              "the file " + std::string(path) + " is not a results file"},
-            "its first line is not the header of a yabane results file")
+            Words{"最初の行が yabane の記録ファイルの見出しではありません",
+                  "its first line is not the header of a yabane results file"})
 {}
 
 MissingColumnError::MissingColumnError(std::string_view path, std::string_view column)

@@ -51,9 +51,11 @@ void makeRoom(std::vector<Trial>& lines, std::size_t breaks)
     preferHugePages(lines.data(), breaks * sizeof(Trial));
 }
 
-std::string notARegularFile(mode_t mode)
+Words notARegularFile(mode_t mode)
 {
-    return "it is " + fileKindOf(mode).english + ", and a results file is a regular file";
+    const Words kind = fileKindOf(mode);
+    return {kind.japanese + "で、記録ファイルは通常のファイルです",
+            "it is " + kind.english + ", and a results file is a regular file"};
 }
 
 }  // namespace
@@ -195,7 +197,8 @@ void ResultsFile::read(std::istream& in, const std::string& path, ResultsLayout&
 ResultsFileInUseError::ResultsFileInUseError(std::string_view path)
     : Error({"記録ファイル " + std::string(path) + " は別の画面で使われています",
              "the results file " + std::string(path) + " is in use by another window"},
-            "another session, in this program or another, has it open for recording")
+            Words{"このプログラムか別のプログラムの別のセッションが、記録のために開いています",
+                  "another session, in this program or another, has it open for recording"})
 {}
 
 // Reads up to the next LF, keeping at most limit bytes; the rest of a longer line is passed over
@@ -237,7 +240,7 @@ std::vector<Trial> readResultsLines(const std::string& path, std::vector<Damaged
                                     std::vector<int>* lineNumbers)
 {
     if (const auto what = notAFile(path); what && what->english != "a folder")
-        throw FileReadError(path, "it is " + what->english + ", not a file");
+        throw FileReadError(path, Words{what->japanese + "で、ファイルではありません", "it is " + what->english + ", not a file"});
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw FileReadError(path, errno);
@@ -272,7 +275,7 @@ int ResultsFile::nextTrialNumber() const
     return largestNumber_ + 1;
 }
 
-ResultsFileChangedError::ResultsFileChangedError(const std::string& path, const Words& what, std::string cause)
+ResultsFileChangedError::ResultsFileChangedError(const std::string& path, const Words& what, Words cause)
     : Error({path + what.japanese, path + what.english}, std::move(cause))
 {}
 
@@ -284,12 +287,15 @@ void ResultsFile::checkUnchanged() const
         throw StreamWriteError(path_, errno);
     if (::stat(path_.c_str(), &named) != 0)
         throw ResultsFileChangedError(path_, {" は移されたか消されました", " was moved or removed"},
-                                      std::strerror(errno));
+                                      Words{causeIn(std::strerror(errno), Language::Japanese), std::strerror(errno)});
     if (named.st_dev != device_ || named.st_ino != inode_)
         throw ResultsFileChangedError(path_,
                                       {" は別のプログラムに置き換えられました", " was replaced by another program"},
-                                      "the path now names another file than the one opened");
-    const std::string sizes = std::to_string(held.st_size) + " bytes where this session left " + std::to_string(size_);
+                                      Words{"そのパスはいま、開いたものとは別のファイルを指しています",
+                                            "the path now names another file than the one opened"});
+    const Words sizes{"このセッションが残した " + std::to_string(size_) + " バイトが " + std::to_string(held.st_size) +
+                          " バイトになっています",
+                      std::to_string(held.st_size) + " bytes where this session left " + std::to_string(size_)};
     if (held.st_size < size_)
         throw ResultsFileChangedError(path_, {" は別のプログラムに短くされました", " was cut short by another program"},
                                       sizes);
@@ -300,7 +306,8 @@ void ResultsFile::checkUnchanged() const
     if (size_ > 0 && !needsLineBreak_ && ::pread(fd_, &last, 1, size_ - 1) == 1 && last != '\n')
         throw ResultsFileChangedError(path_,
                                       {" は別のプログラムに書き換えられました", " was rewritten by another program"},
-                                      "its last line no longer ends with a line break");
+                                      Words{"最後の行がもう改行で終わっていません",
+                                            "its last line no longer ends with a line break"});
 }
 
 void ResultsFile::writeLine(const std::string& text)
@@ -325,9 +332,12 @@ void ResultsFile::writeLine(const std::string& text)
         needsLineBreak_ = true;
         if (known)
             size_ = now.st_size;
+        const std::string system = std::strerror(cutError);
         throw StreamWriteError(path_, error,
-                               "what got out could not be taken back (" + std::string(std::strerror(cutError)) +
-                                   "); the next line starts after it");
+                               Words{"書き出た分を取り消せませんでした。" + causeIn(system, Language::Japanese) +
+                                         "。次の行はその後から始まります",
+                                     "what got out could not be taken back (" + system +
+                                         "); the next line starts after it"});
     }
     size_ = before + off_t(line.size());
     needsLineBreak_ = false;

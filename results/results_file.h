@@ -37,7 +37,7 @@ public:
 // shortened or wrote to it. Nothing is written; the trial waits unsaved.
 class ResultsFileChangedError : public Error {
 public:
-    ResultsFileChangedError(const std::string& path, const Words& what, std::string cause);
+    ResultsFileChangedError(const std::string& path, const Words& what, Words cause);
 };
 
 class ResultsFile : public TrialSink {

@@ -38,7 +38,8 @@ PlanChangedError::PlanChangedError(const std::string& name, const std::string& r
                  "、今回 " + now + "）",
              "the plan " + name + " is not what it was for this participant's trials in the results file (recorded " +
                  recorded + ", now " + now + ")"},
-            "plan-sha256: " + recorded + " in the results file, " + now + " now")
+            Words{"plan-sha256: 記録ファイルでは " + recorded + "、今回は " + now,
+                  "plan-sha256: " + recorded + " in the results file, " + now + " now"})
 {}
 
 namespace {

@@ -20,7 +20,7 @@ class NoResultsFileError : public Error {
 public:
     NoResultsFileError()
         : Error({"記録先のファイルが選ばれていません", "no results file is chosen"},
-                "the trial is kept until a results file is chosen")
+                Words{"試行は記録ファイルが選ばれるまで保たれます", "the trial is kept until a results file is chosen"})
     {}
 };
 

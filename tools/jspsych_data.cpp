@@ -122,8 +122,9 @@ std::vector<Row> jsonRows(const std::string& text, const std::string& path)
         throw Error({"jsPsych のデータ " + path + " を JSON の配列として読めません",
                      "cannot read the jsPsych data " + path + " as a JSON array"},
                     error.error != QJsonParseError::NoError
-                        ? error.errorString().toStdString() + " at byte " + std::to_string(error.offset)
-                        : std::string("its top is not an array"));
+                        ? Words{error.errorString().toStdString() + "（" + std::to_string(error.offset) + " バイト目）",
+                                error.errorString().toStdString() + " at byte " + std::to_string(error.offset)}
+                        : Words{"いちばん外側が配列ではありません", "its top is not an array"});
     std::vector<Row> rows;
     for (const QJsonValue& value : document.array()) {
         Row row;

@@ -204,7 +204,7 @@ std::vector<Trial> linesOf(const std::string& path, std::vector<DamagedLine>& da
             in.seekg(0);
             const auto bytes = readAtMost(in, std::size_t{1} << 30);
             if (!bytes)
-                throw FileReadError(path, "it is larger than 1 GiB");
+                throw FileReadError(path, Words{"1 GiB より大きいファイルです", "it is larger than 1 GiB"});
             if (const auto data = readJsPsychExport(*bytes, path)) {
                 warnings.push_back(language == Language::Japanese
                                        ? "jsPsych のデータ " + path + " の " + std::to_string(data->taken) +

@@ -350,8 +350,10 @@ TEST_F(WindowSave, FailingSaveShowsTheMessageAndKeepsTheFocus)
     QTest::keyClick(designed<QPushButton>(form, "Button3"), Qt::Key_Return);
     EXPECT_EQ(reporter.messages,
               QStringList{QString::fromUtf8("ファイル ") + path + QString::fromUtf8(" を作成できません.")});
-    EXPECT_EQ(reporter.details,
-              QStringList{"the folder " + QString::fromStdString((folder / "missing").string()) + " does not exist"});
+    // The details in the interface's language, as the message.
+    EXPECT_EQ(reporter.details, QStringList{QString::fromUtf8("フォルダ ") +
+                                            QString::fromStdString((folder / "missing").string()) +
+                                            QString::fromUtf8(" がありません")});
     EXPECT_EQ(QApplication::focusWidget(), designed<QPushButton>(form, "Button3"));
 }
 

@@ -37,4 +37,17 @@ TEST(Error, TheSystemsCauseIsSaidInTheMessagesLanguage)
               "ファイル x を開けません: ディスクに空きがありません（" + std::string(std::strerror(ENOSPC)) + "）");
 }
 
+// A cause in our own words is said in the message's language; one written with a system's text
+// inside says that part in the language too.
+TEST(Error, OurOwnCausesAreSaidInTheMessagesLanguage)
+{
+    const FileCreateError own("x", Words{"パイプを読むプロセスがありません", "no process is reading the pipe"});
+    EXPECT_EQ(messageWithCause(own, Language::Japanese), "ファイル x を作成できません: パイプを読むプロセスがありません");
+    EXPECT_EQ(messageWithCause(own, Language::English), "cannot create the file x: no process is reading the pipe");
+    const StreamWriteError written("x", ENOSPC, Words{"書き出た分を取り消せませんでした", "what got out could not be taken back"});
+    EXPECT_EQ(written.cause(Language::Japanese), "x: ディスクに空きがありません（" + std::string(std::strerror(ENOSPC)) +
+                                                     "）。書き出た分を取り消せませんでした");
+    EXPECT_EQ(written.cause(), "x: " + std::string(std::strerror(ENOSPC)) + "; what got out could not be taken back");
+}
+
 }  // namespace yabane

@@ -203,7 +203,10 @@ TEST_F(Save, ACauseGoesWithEachMessage)
     } catch (const FileCreateError& e) {
         EXPECT_EQ(std::string(e.what()), "ファイル " + path("missing/s.bmp") + " を作成できません");
         EXPECT_EQ(e.cause(), "the folder " + path("missing") + " does not exist");
-        EXPECT_EQ(messageWithCause(e), std::string(e.what()) + ": the folder " + path("missing") + " does not exist");
+        // In Japanese the cause is said in Japanese too, as every message is.
+        EXPECT_EQ(messageWithCause(e), std::string(e.what()) + ": フォルダ " + path("missing") + " がありません");
+        EXPECT_EQ(messageWithCause(e, Language::English),
+                  "cannot create the file " + path("missing/s.bmp") + ": the folder " + path("missing") + " does not exist");
     }
     const WriteFunction full = [](int, const void*, std::size_t) -> ssize_t {
         errno = ENOSPC;

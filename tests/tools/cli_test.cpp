@@ -120,7 +120,7 @@ TEST_F(Cli, SaveFailureExits1WithTheMessage)
     english = false;  // the default: every message in Japanese
     const Outcome r = run({"--test", "missing/t.bmp"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "yabane-render: ファイル missing/t.bmp を作成できません: the folder missing does not exist\n");
+    EXPECT_EQ(r.err, "yabane-render: ファイル missing/t.bmp を作成できません: フォルダ missing がありません\n");
 }
 
 TEST_F(Cli, UsageErrorsExit2WithOneLine)
@@ -441,8 +441,8 @@ TEST_F(Cli, AFolderThatTakesNoNewFileIsSaidSo)
         GTEST_SKIP() << "without root the file is refused for its permissions first";
     const Outcome r = run({"--test", "/proc/version"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "yabane-render: ファイル /proc/version を作成できません: its folder /proc takes no new file "
-                     "(No such file or directory)\n");
+    EXPECT_EQ(r.err, "yabane-render: ファイル /proc/version を作成できません: フォルダ /proc には新しいファイルを作れません。"
+                     "そのようなファイルやフォルダはありません（No such file or directory）\n");
 }
 
 TEST_F(Cli, OneFileIsWrittenOnceARun)

@@ -26,7 +26,7 @@ void PageParticipants::keep(const std::vector<std::string>& fields, const Partic
 {
     std::string text = withParticipant(text_, name_, fields, record);
     if (!keep_(text).as<bool>())
-        throw StreamWriteError(name_, 0, "the browser's storage did not keep it");
+        throw StreamWriteError(name_, 0, Words{"ブラウザの保存領域に保存されませんでした", "the browser's storage did not keep it"});
     text_ = std::move(text);
 }
 

@@ -26,7 +26,7 @@ void PageSink::append(const Trial& trial)
 {
     const std::string line = csvLine(layout_.cells(trial));
     if (!keep_(headed_ ? line : std::string(kByteOrderMark) + csvLine(layout_.header()) + line).as<bool>())
-        throw StreamWriteError(name_, 0, "the browser's storage did not keep it");
+        throw StreamWriteError(name_, 0, Words{"ブラウザの保存領域に保存されませんでした", "the browser's storage did not keep it"});
     headed_ = true;
     largest_ = std::max(largest_, trial.number);
 }

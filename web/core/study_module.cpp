@@ -333,7 +333,7 @@ private:
     static Language language(const std::string& lang) { return lang == "en" ? Language::English : Language::Japanese; }
     static std::string withCause(const yabane::Error& e, Language language)
     {
-        return e.message(language) + (e.cause().empty() ? std::string() : ": " + yabane::causeIn(e.cause(), language));
+        return e.message(language) + (e.cause().empty() ? std::string() : ": " + e.cause(language));
     }
 
     yabane::DrawnStudy study_;
