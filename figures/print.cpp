@@ -1,10 +1,10 @@
 #include "figures/print.h"
 
 #include <QBuffer>
-#include <QFile>
+#include <QPageLayout>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSvgGenerator>
-#include <QTemporaryDir>
 #include <cmath>
 #include <qcustomplot.h>
 
@@ -150,16 +150,27 @@ QByteArray plotSvg(QCustomPlot& plot, const PrintSize& size, const QString& titl
 QByteArray plotPdf(QCustomPlot& plot, const PrintSize& size, const QString& title)
 {
     const Page page = pageOf(size);
-    // QCustomPlot writes its PDF to a file of its own; the bytes are then saved as every file is.
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("figure.pdf"));
-    if (!folder.isValid() ||
-        !plot.savePdf(path, page.width, page.height, QCP::epNoCosmetic, QStringLiteral("yabane"), title))
+    // Written into memory, as the SVG is: no file of its own, so that a report ended at any moment
+    // leaves none behind. A page of the print size in points, one point a unit, and vector pens
+    // that keep their widths (as QCustomPlot's own PDF export draws them).
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setCreator(QStringLiteral("yabane"));
+    writer.setTitle(title);
+    writer.setResolution(72);
+    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(page.width, page.height), QPageSize::Point, QString(),
+                                               QPageSize::ExactMatch),
+                                     QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    QCPPainter painter;
+    if (!painter.begin(&writer))
         throw Error({"図を PDF にできません", "cannot make the figure a PDF"});
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error({"図を PDF にできません", "cannot make the figure a PDF"});
-    return file.readAll();
+    painter.setMode(QCPPainter::pmVectorized);
+    painter.setMode(QCPPainter::pmNonCosmetic);
+    plot.toPainter(&painter, page.width, page.height);
+    painter.end();
+    return bytes;
 }
 
 }  // namespace yabane

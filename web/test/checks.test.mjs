@@ -4,13 +4,13 @@
 // declares so.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { csvRecords } from '../src/results_text.js';
 import { readPng } from './images.mjs';
 import { studySite } from './study_site.mjs';
+import { temporaryFolder } from './temporary_folder.mjs';
 
 const kReport = process.env.YABANE_REPORT ?? new URL('../../build/tools/yabane-report', import.meta.url).pathname;
 
@@ -27,7 +27,7 @@ const kFiles = {
 };
 
 const served = studySite(kFiles);
-const folder = mkdtempSync(join(tmpdir(), 'yabane-checks-'));
+const folder = temporaryFolder('yabane-checks-');
 const open = (context, search) => served.open(context, search);
 
 const state = (page) => page.evaluate(() => window.yabaneStudy.state());

@@ -1,7 +1,7 @@
 // yabane-render, the reference the browser's images are held to: every case drawn in one batch,
 // and a failing case's message from a run of its own.
 import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { readBmp } from './images.mjs';
@@ -20,10 +20,12 @@ export function renderAll(cases) {
   writeFileSync(join(folder, 'cases.csv'), lines.join('\n') + '\n');
   execFileSync(kRender, ['--batch', join(folder, 'cases.csv'), '--test', join(folder, '{trial}-t.bmp'),
     '--comparison', join(folder, '{trial}-c.bmp')], { stdio: ['ignore', 'ignore', 'inherit'] });
-  return cases.map((c, i) => ({
+  const images = cases.map((c, i) => ({
     test: readBmp(readFileSync(join(folder, `${i}-t.bmp`))),
     comparison: readBmp(readFileSync(join(folder, `${i}-c.bmp`))),
   }));
+  rmSync(folder, { recursive: true });
+  return images;
 }
 
 // The message yabane-render gives for a case that fails, without its program name.

@@ -5,20 +5,20 @@
 // the token; yabane-report reads the data folder as it stands.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
-import { chmodSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { chmodSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { chromium } from 'playwright-core';
 import { freePort } from './free_port.mjs';
 import { csvRecords } from '../src/results_text.js';
+import { temporaryFolder } from './temporary_folder.mjs';
 
 const kSite = process.env.YABANE_SITE ?? new URL('../../build-web/site', import.meta.url).pathname;
 const kChromium = process.env.CHROMIUM ?? '/usr/bin/chromium';
 const kServe = process.env.YABANE_SERVE ?? new URL('../../build/tools/yabane-serve', import.meta.url).pathname;
 const kReport = process.env.YABANE_REPORT ?? new URL('../../build/tools/yabane-report', import.meta.url).pathname;
 
-const folder = mkdtempSync(join(tmpdir(), 'yabane-serve-'));
+const folder = temporaryFolder('yabane-serve-');
 const plans = join(folder, 'plans'), data = join(folder, 'data');
 mkdirSync(plans);
 mkdirSync(data);

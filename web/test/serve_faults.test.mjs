@@ -4,20 +4,20 @@
 // line acknowledged before a kill is still there after it.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { createHash } from 'node:crypto';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, test } from 'node:test';
 import { csvRecords } from '../src/results_text.js';
 import { freePort } from './free_port.mjs';
+import { temporaryFolder } from './temporary_folder.mjs';
 
 const kSite = process.env.YABANE_SITE ?? new URL('../../build-web/site', import.meta.url).pathname;
 const kServe = process.env.YABANE_SERVE ?? new URL('../../build/tools/yabane-serve', import.meta.url).pathname;
 const kPlan = 'fin-angle,figure-kind,repetitions\n15,inward,20\n';
 const kParticipants = 20, kLines = 15, kKills = 10;
 
-const folder = mkdtempSync(join(tmpdir(), 'yabane-serve-faults-'));
+const folder = temporaryFolder('yabane-serve-faults-');
 const plans = join(folder, 'plans'), data = join(folder, 'data');
 mkdirSync(plans);
 mkdirSync(data);

@@ -5,12 +5,12 @@
 // keeps one row and the breaks' rhythm; a refusal keeps nothing and says so.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { csvRecords } from '../src/results_text.js';
 import { studySite } from './study_site.mjs';
+import { temporaryFolder } from './temporary_folder.mjs';
 
 const kReplay = process.env.YABANE_STUDY_REPLAY ?? new URL('../../build/tests/study_replay', import.meta.url).pathname;
 const kReport = process.env.YABANE_REPORT ?? new URL('../../build/tools/yabane-report', import.meta.url).pathname;
@@ -29,7 +29,7 @@ const kFiles = {
 const kAnswers = { form: [['type', '18'], ['down'], ['type', 'ok']], after: [['type', 'ok']] };
 
 const served = studySite(kFiles);
-const folder = mkdtempSync(join(tmpdir(), 'yabane-session-'));
+const folder = temporaryFolder('yabane-session-');
 
 async function open(context, search, file = 'study.html') {
   const page = await served.open(context, search, file);

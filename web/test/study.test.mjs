@@ -5,13 +5,13 @@
 // page kept, and yabane-report reads it.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { chromium } from 'playwright-core';
 import { csvRecords } from '../src/results_text.js';
 import { serveFolder } from './site_server.mjs';
+import { temporaryFolder } from './temporary_folder.mjs';
 
 const kSite = process.env.YABANE_SITE ?? new URL('../../build-web/site', import.meta.url).pathname;
 const kChromium = process.env.CHROMIUM ?? '/usr/bin/chromium';
@@ -28,7 +28,7 @@ const kPlan =
   '30,outward,staircase,,,8;4,3,2,balanced,,,\n';
 
 let browser, site;
-const folder = mkdtempSync(join(tmpdir(), 'yabane-study-'));
+const folder = temporaryFolder('yabane-study-');
 before(async () => {
   site = await serveFolder(kSite, { '/plans/mixed.csv': kPlan });
   browser = await chromium.launch({ executablePath: kChromium, args: ['--no-sandbox'] });

@@ -3,19 +3,19 @@
 // file through the proxy.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
-import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { chmodSync, existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { chromium } from 'playwright-core';
 import { freePort } from './free_port.mjs';
+import { temporaryFolder } from './temporary_folder.mjs';
 
 const kSite = process.env.YABANE_SITE ?? new URL('../../build-web/site', import.meta.url).pathname;
 const kChromium = process.env.CHROMIUM ?? '/usr/bin/chromium';
 const kServe = process.env.YABANE_SERVE ?? new URL('../../build/tools/yabane-serve', import.meta.url).pathname;
 const kReadme = new URL('../../README.md', import.meta.url).pathname;
 
-const folder = mkdtempSync(join(tmpdir(), 'yabane-tls-'));
+const folder = temporaryFolder('yabane-tls-');
 chmodSync(folder, 0o777);  // nginx's workers write their temporary files here
 const plans = join(folder, 'plans'), data = join(folder, 'data');
 mkdirSync(plans);
