@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include <filesystem>
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -200,6 +202,11 @@ void TForm1::Button2Click()
 void TForm1::Button3Click()
 {
     yabane::saveTestStimulus(parameters_, test_);
+    // Where it went, on the path's tooltip: a path as typed may name a file of the current folder
+    // (the designed "c:\stimulus.bmp" is one here), and the form has no line for it.
+    const QString saved = QString::fromStdString(std::filesystem::absolute(parameters_.SavePath()).string());
+    ui_->Edit3->setToolTip(tr("保存先: %1").arg(saved));
+    ui_->Edit3->setAccessibleDescription(ui_->Edit3->toolTip());
     ui_->Button1->setFocus();
 }
 

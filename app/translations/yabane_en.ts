@@ -492,6 +492,10 @@ Start it as a new plan?</translation>
 <context>
     <name>TForm1</name>
     <message>
+        <source>保存先: %1</source>
+        <translation>Saved to: %1</translation>
+    </message>
+    <message>
         <source>ドルカネ錯視の測定（卒論用）</source>
         <translation>Measuring the arrow-fin illusion (thesis)</translation>
     </message>

@@ -342,6 +342,21 @@ TEST_F(WindowSave, SaveWritesTheTestImageAndMovesTheFocusToTheDrawButton)
     EXPECT_NE(form.testImage().generation(), generation);
 }
 
+// A path typed relative (the designed default is one here) names a file of the current folder: the
+// path's tooltip says where the file went, in full.
+TEST_F(WindowSave, TheSavePathsTooltipSaysWhereTheFileWent)
+{
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    designed<QLineEdit>(form, "Edit3")->setText(QStringLiteral("c:\\stimulus.bmp"));
+    QTest::keyClick(designed<QPushButton>(form, "Button3"), Qt::Key_Space);
+    std::filesystem::current_path(before);
+    EXPECT_TRUE(reporter.messages.isEmpty());
+    EXPECT_TRUE(std::filesystem::exists(folder / "c:\\stimulus.bmp"));
+    EXPECT_EQ(designed<QLineEdit>(form, "Edit3")->toolTip(),
+              QString::fromUtf8("保存先: ") + QString::fromStdString((folder / "c:\\stimulus.bmp").string()));
+}
+
 TEST_F(WindowSave, FailingSaveShowsTheMessageAndKeepsTheFocus)
 {
     const QString path = QString::fromStdString((folder / "missing" / "s.bmp").string());
