@@ -50,4 +50,36 @@ void NextTrialOfALargePlan(benchmark::State& state)
 }
 BENCHMARK(NextTrialOfALargePlan)->Arg(10'000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// Trial after trial through a plan of 10^5 fixed trials, as a participant goes: each record, then
+// the count, the trials left and the next trial, with no pass over the plan or the file.
+void RecordThroughALargePlan(benchmark::State& state)
+{
+    const auto folder = benchFolder() / "through-plan";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string plan = (folder / "large.csv").string(), results = (folder / "r.csv").string();
+    {
+        std::ofstream out(plan);
+        out << "fin-angle,repetitions\n";
+        for (std::int64_t row = 0; row < state.range(0) / 10'000; ++row)
+            out << 10 + row << ",10000\n";
+    }
+    MeasuringRun run([] { return std::uint64_t{7}; });
+    run.session().openResults(results);
+    run.session().setParticipant("P01");
+    run.startPlan(plan, 7);
+    PlainParameters parameters;
+    double now = 0;
+    for (auto _ : state) {
+        const auto next = run.nextPresentation();
+        for (std::size_t i = 0; i < next->texts.size(); ++i)
+            parameters.setText(kIntegerFields[i], next->texts[i]);
+        run.testDrawn(parameters, now += 1, &*next);
+        run.record(121, 20, {}, now + 0.5, "2026-12-16T10:00:00+09:00");
+        benchmark::DoNotOptimize(run.count());
+        benchmark::DoNotOptimize(run.plannedTrialsLeft());
+    }
+}
+BENCHMARK(RecordThroughALargePlan)->Arg(100'000)->Iterations(2'000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 }  // namespace

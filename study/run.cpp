@@ -154,10 +154,11 @@ void MeasuringRun::startPlan(const std::string& path, std::optional<std::uint64_
         parsed_.push_back(plannedCondition(c));
 }
 
-std::vector<std::size_t> MeasuringRun::trialsLeft() const
+const std::vector<std::size_t>& MeasuringRun::trialsLeft() const
 {
+    static const std::vector<std::size_t> none;
     if (!plan_)
-        return {};
+        return none;
     if (left_ && left_->revision == session_.revision() && left_->plan == planSerial_)
         return left_->places;
     left_ = Left{session_.revision(), planSerial_,
@@ -165,6 +166,28 @@ std::vector<std::size_t> MeasuringRun::trialsLeft() const
                                     session_.practiceTrials(),
                                     {session_.participant(), plan_->name, plan_->sha256, plan_->seed})};
     return left_->places;
+}
+
+void MeasuringRun::takePlace(const Trial& recorded, std::uint64_t revisionBefore)
+{
+    // Only where the trials left were those of the session just before, and the record is its one
+    // change; an adaptive track may end with its answer, which only its replay tells.
+    if (!plan_ || !left_ || left_->plan != planSerial_ || left_->revision != revisionBefore ||
+        session_.revision() != revisionBefore + 1 || kindOf(recorded.method).adaptive)
+        return;
+    // The n-th trial of a key stands for the n-th place of that key: one more takes the first of
+    // its places left.
+    if (PlanRun{session_.participant(), plan_->name, plan_->sha256, plan_->seed}.holds(recorded)) {
+        const ProgressKey key = progressKey(recorded, recorded.status == TrialStatus::Practice);
+        auto& places = left_->places;
+        const auto place = std::find_if(places.begin(), places.end(), [&](std::size_t i) {
+            const PlannedTrial& t = plan_->order[i];
+            return progressKey(t, plan_->conditions[t.condition], parsed_[t.condition]) == key;
+        });
+        if (place != places.end())
+            places.erase(place);
+    }
+    left_->revision = session_.revision();
 }
 
 std::size_t MeasuringRun::plannedTrials() const
@@ -198,7 +221,7 @@ PlanCount MeasuringRun::count() const
 
 std::size_t MeasuringRun::plannedTrialsLeft() const
 {
-    const auto left = trialsLeft();
+    const auto& left = trialsLeft();
     return std::size_t(
         std::count_if(left.begin(), left.end(), [this](std::size_t i) { return !plan_->order[i].practice; }));
 }
@@ -214,7 +237,7 @@ std::unique_ptr<ChoiceTrack> MeasuringRun::trackOf(const PlannedTrial& trial) co
 
 std::optional<Presentation> MeasuringRun::nextPresentation() const
 {
-    const auto left = trialsLeft();
+    const auto& left = trialsLeft();
     if (left.empty())
         return std::nullopt;
     const PlannedTrial& trial = plan_->order[left.front()];
@@ -288,7 +311,8 @@ bool MeasuringRun::record(std::int32_t length, std::int32_t height, const Screen
 {
     const bool underWay = session_.trialUnderWay();
     session_.setScreen(screen);
-    session_.record(length, height, now, recordedAt, timing);
+    const std::uint64_t before = session_.revision();
+    takePlace(session_.record(length, height, now, recordedAt, timing).trial, before);
     placement_ = {};
     // After the plan's last trial, what is recorded is no trial of the plan.
     if (plan_ && trialsLeft().empty())

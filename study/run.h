@@ -65,8 +65,10 @@ public:
     // unless it is to start as a new plan (then a new seed unless one is given).
     void startPlan(const std::string& path, std::optional<std::uint64_t> seed, bool asNewPlan = false);
     const RunningPlan* plan() const { return plan_ ? &*plan_ : nullptr; }
-    // The positions in the plan's order not yet recorded; empty without a plan.
-    std::vector<std::size_t> trialsLeft() const;
+    // The positions in the plan's order not yet recorded; empty without a plan. Worked out again
+    // when the session changes, but for a trial of a fixed method just recorded, whose place is
+    // taken from them: a record costs no pass over the plan and the file.
+    const std::vector<std::size_t>& trialsLeft() const;
     // The plan's trials that are not practice, and how many of them are still to run.
     std::size_t plannedTrials() const;
     std::size_t plannedTrialsLeft() const;
@@ -120,6 +122,9 @@ private:
         std::vector<std::size_t> places;
     };
     mutable std::optional<Left> left_;
+    // The trial just recorded (the session at revisionBefore before it) takes its place from the
+    // trials left, as working them out again would; they are worked out again where it cannot.
+    void takePlace(const Trial& recorded, std::uint64_t revisionBefore);
     std::uint64_t planSerial_ = 0;
     TrialPlacement placement_;
     std::optional<std::size_t> shownPosition_;  // the forced-choice trial's place in the order

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "stimulus/vocabulary.h"
+#include "study/plan_progress.h"
 #include "study/results_header.h"
 #include "support/error_message.h"
 #include "support/session.h"
@@ -79,6 +80,46 @@ TEST_F(Run, TheSeedIsTheOneGivenElseTheRecordedOneElseANewOne)
     run->session().setParticipant("P02");
     run->startPlan(folder / "plan.csv", std::nullopt);
     EXPECT_EQ(run->plan()->seed, 78u);  // another participant has none recorded
+}
+
+// The places left after each record are those a pass over the plan and the file finds: for the
+// planned trial shown, for a practice trial, for the experimenter's own draw of a later condition,
+// and after a void.
+TEST_F(Run, TheTrialsLeftAfterARecordAreThoseWorkedOutAgain)
+{
+    std::ofstream(folder / "mixed.csv") << "fin-angle,figure-kind,repetitions,practice\n"
+                                           "45,inward,1,yes\n15,inward,3,\n30,outward,2,\n";
+    auto run = open();
+    run->startPlan(folder / "mixed.csv", 4);
+    const auto workedOut = [&] {
+        const RunningPlan& plan = *run->plan();
+        return yabane::trialsLeft(plan.conditions, plan.order, run->session().validTrials(),
+                                  run->session().practiceTrials(),
+                                  {run->session().participant(), plan.name, plan.sha256, plan.seed});
+    };
+    const auto recordOwn = [&](const char* angle, int kind) {
+        window.set(IntegerField::FinAngle, angle);
+        window.parameters.setFigureKind(kind);
+        window.parameters.setComparisonStart(csSmaller);
+        window.clickDraw();
+        run->testDrawn(window.parameters, clock += 1, nullptr);
+        run->record(140, 20, {}, clock += 1, "2026-12-16T10:00:00+09:00");
+    };
+    recordNext(*run);  // the practice trial comes first
+    EXPECT_EQ(run->trialsLeft(), workedOut());
+    recordOwn("30", fkOutward);
+    EXPECT_EQ(run->trialsLeft(), workedOut());
+    EXPECT_EQ(run->trialsLeft().size(), 4u);
+    recordNext(*run);
+    EXPECT_EQ(run->trialsLeft(), workedOut());
+    run->undoLast("2026-12-16T10:00:01+09:00");
+    EXPECT_EQ(run->trialsLeft(), workedOut());
+    EXPECT_EQ(run->trialsLeft().size(), 4u);
+    while (run->nextPresentation()) {
+        recordNext(*run);
+        ASSERT_EQ(run->trialsLeft(), workedOut());
+    }
+    EXPECT_TRUE(run->trialsLeft().empty());
 }
 
 TEST_F(Run, AClosedSessionResumesAtTheFirstTrialNotInTheFile)
