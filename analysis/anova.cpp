@@ -178,14 +178,11 @@ void test(AnovaEffect& e, const ErrorTerm& error)
     e.mauchlyP = error.mauchlyP;
 }
 
-// The effects of a set of within factors: the set itself (where it is not empty) and its
-// interaction with the between factor (the between factor alone for the empty set), with the
-// error they share.
-std::pair<std::vector<AnovaEffect>, ErrorTerm> analyse(const std::vector<AnovaFactor>& factors,
-                                                       const std::vector<std::vector<double>>& y,
-                                                       const Groups& groups, const std::vector<std::size_t>& set)
+// The orthonormal contrasts of a set of within factors, cell by column (the first factor varies
+// slowest in both): Helmert's for the factors of the set, the mean for the others.
+std::vector<std::vector<double>> contrastMatrix(const std::vector<AnovaFactor>& factors, std::size_t cells,
+                                                const std::vector<std::size_t>& set)
 {
-    const std::size_t cells = y.front().size();
     std::vector<std::size_t> columns(factors.size());
     std::size_t q = 1;
     for (std::size_t f = 0; f < factors.size(); ++f) {
@@ -193,7 +190,6 @@ std::pair<std::vector<AnovaEffect>, ErrorTerm> analyse(const std::vector<AnovaFa
         columns[f] = in ? factors[f].levels.size() - 1 : 1;
         q *= columns[f];
     }
-    // The contrast matrix, cell by column: the first factor varies slowest in both.
     std::vector<std::vector<double>> m(cells, std::vector<double>(q, 1.0));
     for (std::size_t cell = 0; cell < cells; ++cell)
         for (std::size_t col = 0; col < q; ++col) {
@@ -207,6 +203,42 @@ std::pair<std::vector<AnovaEffect>, ErrorTerm> analyse(const std::vector<AnovaFa
                 m[cell][col] *= in ? helmert(level, c) : 1 / std::sqrt(double(k));
             }
         }
+    return m;
+}
+
+// The sphericity of an error term of more than one column, from its covariance: Mauchly's test
+// and the Greenhouse-Geisser and Huynh-Feldt epsilons, none for a singular covariance (said).
+void sphericity(ErrorTerm& error, const std::vector<std::vector<double>>& covariance, double trace, double squares)
+{
+    const auto w = sphericityW(covariance);
+    if (!w || *w < kSingularW) {
+        error.singular = Words{
+            "誤差の共分散行列が特異なので（参加者が水準に比べて少ないか、同じ答えの参加者がいる）、球面性の"
+            "検定と ε の補正を求められません",
+            "the error covariance is singular (too few participants for the levels, or participants with the "
+            "same answers): no sphericity test or epsilon correction can be computed"};
+        return;
+    }
+    const double q = double(error.q), gg = trace * trace / (q * squares), df = double(error.df);
+    error.epsilon = gg;
+    const double hf = ((df + 1) * q * gg - 2) / (q * (df - q * gg));
+    if (std::isfinite(hf))
+        error.hfEpsilon = hf;
+    const auto [mauchlyW, mauchlyP] = mauchly(*w, error.q, std::size_t(error.df));
+    error.mauchlyW = mauchlyW;
+    error.mauchlyP = mauchlyP;
+}
+
+// The effects of a set of within factors: the set itself (where it is not empty) and its
+// interaction with the between factor (the between factor alone for the empty set), with the
+// error they share.
+std::pair<std::vector<AnovaEffect>, ErrorTerm> analyse(const std::vector<AnovaFactor>& factors,
+                                                       const std::vector<std::vector<double>>& y,
+                                                       const Groups& groups, const std::vector<std::size_t>& set)
+{
+    const std::size_t cells = y.front().size();
+    const std::vector<std::vector<double>> m = contrastMatrix(factors, cells, set);
+    const std::size_t q = m.front().size();
     const std::size_t n = y.size(), g = groups.count;
     std::vector<std::vector<double>> z(n, std::vector<double>(q, 0.0));
     for (std::size_t s = 0; s < n; ++s)
@@ -246,25 +278,8 @@ std::pair<std::vector<AnovaEffect>, ErrorTerm> analyse(const std::vector<AnovaFa
             squares += covariance[a][b] * covariance[a][b];
     }
     error.sumOfSquares = trace * double(error.df);
-    if (q > 1 && error.sumOfSquares > 0) {
-        const auto w = sphericityW(covariance);
-        if (!w || *w < kSingularW) {
-            error.singular = Words{
-                "誤差の共分散行列が特異なので（参加者が水準に比べて少ないか、同じ答えの参加者がいる）、球面性の"
-                "検定と ε の補正を求められません",
-                "the error covariance is singular (too few participants for the levels, or participants with the "
-                "same answers): no sphericity test or epsilon correction can be computed"};
-        } else {
-            const double gg = trace * trace / (double(q) * squares), p = double(q), df = double(error.df);
-            error.epsilon = gg;
-            const double hf = ((df + 1) * p * gg - 2) / (p * (df - p * gg));
-            if (std::isfinite(hf))
-                error.hfEpsilon = hf;
-            const auto [mauchlyW, mauchlyP] = mauchly(*w, q, std::size_t(error.df));
-            error.mauchlyW = mauchlyW;
-            error.mauchlyP = mauchlyP;
-        }
-    }
+    if (q > 1 && error.sumOfSquares > 0)
+        sphericity(error, covariance, trace, squares);
     std::vector<AnovaEffect> effects;
     if (!set.empty()) {
         AnovaEffect e;
