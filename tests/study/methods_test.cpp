@@ -177,9 +177,15 @@ TEST(ChoiceMethods, EachColumnIsCheckedAsItsDeclarationSays)
                 column->name == kRepetitionsColumn.name)
                 continue;
             SCOPED_TRACE(std::string(m.name) + " " + std::string(column->name));
-            // Constant stimuli need their levels beside the column tried.
-            const std::string head = "method,levels," + std::string(column->name) + "\n" + std::string(m.name) + "," +
-                                     (m.method == Method::Constant ? "150;160" : "") + ",";
+            // The row gives the unit's columns that have no default (constant stimuli's levels)
+            // beside the one tried.
+            std::string names = "method", cells = std::string(m.name);
+            for (const PlanColumn* needed : unit->columns())
+                if (needed->byDefault.empty() && needed != column) {
+                    names += "," + std::string(needed->name);
+                    cells += needed->form == CellForm::Steps ? ",4;2" : ",150;160";
+                }
+            const std::string head = names + "," + std::string(column->name) + "\n" + cells + ",";
             const bool whole = column->form == CellForm::Count || column->form == CellForm::Milliseconds;
             const double past = whole ? 1 : 0.001;
             const auto text = [&](double v) { return whole ? std::to_string(std::int64_t(v)) : trimmedDecimal(v, 3); };
