@@ -41,9 +41,6 @@ void MeasurementSession::openResults(const std::string& path, WriteFunction writ
     // let go first, or the session would be refused by its own.
     if (file_ && file_->path() == path)
         file_.reset();
-    // The trials held before are let go first: a file of a million trials is held once, not twice.
-    valid_ = {};
-    practice_ = {};
     std::vector<Trial> lines;
     auto file = std::make_unique<ResultsFile>(path, resultsHeader(), lines, std::move(write));
     participants_ = std::make_unique<ParticipantsFile>(participantsPathFor(path));

@@ -164,6 +164,18 @@ TEST_F(Session, ASessionRefusedAFileHoldsNone)
     EXPECT_NE(session.results(), nullptr);
 }
 
+// Another file refused leaves the one held and its trials counted: a plan goes on from them.
+TEST_F(Session, AnotherFileRefusedLeavesTheFileHeldAndItsTrials)
+{
+    session.openResults(path());
+    adjust(150);
+    MeasurementSession other;
+    other.openResults(folder / "other.csv");
+    EXPECT_THROW(session.openResults(folder / "other.csv"), ResultsFileInUseError);
+    EXPECT_EQ(session.results()->path(), path());
+    EXPECT_EQ(session.validTrials().size(), 1u);
+}
+
 // A sink that keeps its lines in memory, as a browser's storage would, and refuses on demand.
 class MemorySink : public TrialSink {
 public:
