@@ -70,6 +70,116 @@ int choice(const std::string& text, std::span<const ChoiceWords> table, const st
                           "bad " + std::string(column) + " '" + echoed(text) + "'"});
 }
 
+// A row as it is read: the condition, and what the checks of the whole row need.
+struct RowRead {
+    PlannedCondition c;
+    bool repetitionsGiven = false;
+    std::map<std::string, std::string> exclusions;  // the exclusion columns given, checked
+};
+
+// Reads one cell of the row into it; false for a column that is no plan's. Throws PlanError.
+bool readCell(const std::string& name, const std::string& cell, RowRead& row, const std::string& plan, int line)
+{
+    if (const auto field = fieldNamed(name)) {
+        if (!cell.empty()) {
+            if (!tryParseInteger(cell))
+                throw PlanError(planLine(plan, line) + notAnIntegerMessage(echoed(cell)));
+            row.c.fields[static_cast<std::size_t>(*field)] = cell;
+        }
+    } else if (name == "figure-kind") {
+        if (!cell.empty())
+            row.c.figureKind = choice(cell, kFigureKindTable, plan, line, "figure-kind");
+    } else if (name == "comparison-start") {
+        if (!cell.empty())
+            row.c.comparisonStart = choice(cell, kComparisonStartTable, plan, line, "comparison-start");
+    } else if (name == kRepetitionsColumn.name) {
+        if (!cell.empty()) {
+            checkCell(kRepetitionsColumn, cell, plan, line);
+            row.c.repetitions = *tryParseInteger(cell);
+            row.repetitionsGiven = true;
+        }
+    } else if (const auto number = protocolNumber(name)) {
+        if (!cell.empty())
+            row.c.*(number->member) = nonNegative(cell, plan, line, name, number->most);
+    } else if (const auto flag = protocolFlag(name)) {
+        if (!cell.empty())
+            row.c.*flag = yesNo(cell, plan, line, name);
+    } else if (name == "rt-min" || name == "rt-max") {
+        if (!cell.empty())
+            row.exclusions[name] = std::to_string(nonNegative(cell, plan, line, name, 100000));
+    } else if (name == "outlier-mad") {
+        if (!cell.empty()) {
+            const auto k = readDecimal(cell);
+            if (!k || *k < 0.1 || *k > 100)
+                throw columnError(plan, line, name,
+                                  {" 0.1 から 100 までの数です", "is a number from 0.1 to 100"});
+            row.exclusions[name] = cell;
+        }
+    } else if (name == "exclude-poor-fits" || name == "exclude-focus-lost") {
+        if (!cell.empty())
+            row.exclusions[name] = yesNo(cell, plan, line, name) ? "yes" : "no";
+    } else if (name == "refresh-min" || name == "refresh-max") {
+        if (!cell.empty()) {
+            const auto hz = readDecimal(cell);
+            if (!hz || *hz < 1 || *hz > 1000)
+                throw columnError(plan, line, name,
+                                  {" 1 から 1000 までの数（Hz）です", "is a number from 1 to 1000 (Hz)"});
+            (name == "refresh-min" ? row.c.device.refreshMinHz : row.c.device.refreshMaxHz) = *hz;
+            row.c.deviceGiven = true;
+        }
+    } else if (name == "touch-only") {
+        if (!cell.empty()) {
+            row.c.device.touchOnlyAllowed = yesNo(cell, plan, line, name);
+            row.c.deviceGiven = true;
+        }
+    } else if (readMethodColumn(name, cell, row.c, plan, line)) {
+    } else if (name == "comparison-side") {
+        if (cell == "left")
+            row.c.side = ComparisonSide::Left;
+        else if (cell == "balanced")
+            row.c.side = ComparisonSide::Balanced;
+        else if (!cell.empty() && cell != "right")
+            throw columnError(plan, line, name,
+                              {" right、left、balanced のどれかです", "is right, left or balanced"});
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Checks the row once every cell is read, against itself and the rows before it, and gives it
+// its method's defaults and its exclusions. Throws PlanError.
+void checkRow(RowRead& row, const std::vector<PlannedCondition>& before, const std::string& plan)
+{
+    PlannedCondition& c = row.c;
+    checkMethodRow(c, row.repetitionsGiven, plan);
+    for (const char* key : {"rt-min", "rt-max", "outlier-mad", "exclude-poor-fits", "exclude-focus-lost"})
+        if (const auto given = row.exclusions.find(key); given != row.exclusions.end())
+            c.exclusions += (c.exclusions.empty() ? "" : " ") + std::string(key) + "=" + given->second;
+    if (row.exclusions.count("rt-min") && row.exclusions.count("rt-max") &&
+        std::stoi(row.exclusions["rt-min"]) >= std::stoi(row.exclusions["rt-max"]))
+        throw columnError(plan, c.line, "rt-min", {" rt-max より小さくします", "must be below rt-max"});
+    if (!c.exclusions.empty() && !before.empty())
+        for (const auto& earlier : before)
+            if (!earlier.exclusions.empty() && earlier.exclusions != c.exclusions)
+                throw PlanError(planLine(plan, c.line) +
+                                Words{"除外の規則が " + std::to_string(earlier.line) +
+                                          " 行目と違います（計画のどの行でも同じにします）",
+                                      "the exclusions differ from line " + std::to_string(earlier.line) +
+                                          "'s (they are the same in every row)"});
+    if (c.device.refreshMinHz && c.device.refreshMaxHz && *c.device.refreshMinHz > *c.device.refreshMaxHz)
+        throw columnError(plan, c.line, "refresh-min",
+                          {" refresh-max 以下にします", "must not be above refresh-max"});
+    if (c.deviceGiven)
+        for (const auto& earlier : before)
+            if (earlier.deviceGiven && !(earlier.device == c.device))
+                throw PlanError(planLine(plan, c.line) +
+                                Words{"機器の条件が " + std::to_string(earlier.line) +
+                                          " 行目と違います（計画のどの行でも同じにします）",
+                                      "the device's requirements differ from line " +
+                                          std::to_string(earlier.line) + "'s (they are the same in every row)"});
+}
+
 }  // namespace
 
 std::uint64_t PlanRandom::next()
@@ -114,109 +224,20 @@ std::vector<PlannedCondition> readPlan(std::istream& in, const std::string& plan
                                           std::to_string(row.cells.size()) + " 列です",
                                       std::to_string(row.cells.size()) + " cells where the header has " +
                                           std::to_string(header.cells.size())});
-            PlannedCondition c;
-            c.line = row.line;
-            bool repetitionsGiven = false;
-            std::map<std::string, std::string> exclusions;  // the exclusion columns given, checked
+            RowRead read;
+            read.c.line = row.line;
             for (std::size_t i = 0; i < header.cells.size(); ++i) {
                 const std::string& name = header.cells[i];
                 const std::string& cell = row.cells[i];
                 if (!cell.empty() && isMethodColumn(name))
-                    c.forcedChoice.given.push_back(name);
-                if (const auto field = fieldNamed(name)) {
-                    if (!cell.empty()) {
-                        if (!tryParseInteger(cell))
-                            throw PlanError(planLine(planName, row.line) + notAnIntegerMessage(echoed(cell)));
-                        c.fields[static_cast<std::size_t>(*field)] = cell;
-                    }
-                } else if (name == "figure-kind") {
-                    if (!cell.empty())
-                        c.figureKind = choice(cell, kFigureKindTable, planName, row.line, "figure-kind");
-                } else if (name == "comparison-start") {
-                    if (!cell.empty())
-                        c.comparisonStart = choice(cell, kComparisonStartTable, planName, row.line, "comparison-start");
-                } else if (name == kRepetitionsColumn.name) {
-                    if (!cell.empty()) {
-                        checkCell(kRepetitionsColumn, cell, planName, row.line);
-                        c.repetitions = *tryParseInteger(cell);
-                        repetitionsGiven = true;
-                    }
-                } else if (const auto number = protocolNumber(name)) {
-                    if (!cell.empty())
-                        c.*(number->member) = nonNegative(cell, planName, row.line, name, number->most);
-                } else if (const auto flag = protocolFlag(name)) {
-                    if (!cell.empty())
-                        c.*flag = yesNo(cell, planName, row.line, name);
-                } else if (name == "rt-min" || name == "rt-max") {
-                    if (!cell.empty())
-                        exclusions[name] = std::to_string(nonNegative(cell, planName, row.line, name, 100000));
-                } else if (name == "outlier-mad") {
-                    if (!cell.empty()) {
-                        const auto k = readDecimal(cell);
-                        if (!k || *k < 0.1 || *k > 100)
-                            throw columnError(planName, row.line, name,
-                                              {" 0.1 から 100 までの数です", "is a number from 0.1 to 100"});
-                        exclusions[name] = cell;
-                    }
-                } else if (name == "exclude-poor-fits" || name == "exclude-focus-lost") {
-                    if (!cell.empty())
-                        exclusions[name] = yesNo(cell, planName, row.line, name) ? "yes" : "no";
-                } else if (name == "refresh-min" || name == "refresh-max") {
-                    if (!cell.empty()) {
-                        const auto hz = readDecimal(cell);
-                        if (!hz || *hz < 1 || *hz > 1000)
-                            throw columnError(planName, row.line, name,
-                                              {" 1 から 1000 までの数（Hz）です", "is a number from 1 to 1000 (Hz)"});
-                        (name == "refresh-min" ? c.device.refreshMinHz : c.device.refreshMaxHz) = *hz;
-                        c.deviceGiven = true;
-                    }
-                } else if (name == "touch-only") {
-                    if (!cell.empty()) {
-                        c.device.touchOnlyAllowed = yesNo(cell, planName, row.line, name);
-                        c.deviceGiven = true;
-                    }
-                } else if (readMethodColumn(name, cell, c, planName, row.line)) {
-                } else if (name == "comparison-side") {
-                    if (cell == "left")
-                        c.side = ComparisonSide::Left;
-                    else if (cell == "balanced")
-                        c.side = ComparisonSide::Balanced;
-                    else if (!cell.empty() && cell != "right")
-                        throw columnError(planName, row.line, name,
-                                          {" right、left、balanced のどれかです", "is right, left or balanced"});
-                } else {
+                    read.c.forcedChoice.given.push_back(name);
+                if (!readCell(name, cell, read, planName, row.line))
                     throw PlanError(
                         planLine(planName, header.line) +
                         Words{"知らない列 '" + echoed(name) + "' があります", "unknown column '" + echoed(name) + "'"});
-                }
             }
-            checkMethodRow(c, repetitionsGiven, planName);
-            for (const char* key : {"rt-min", "rt-max", "outlier-mad", "exclude-poor-fits", "exclude-focus-lost"})
-                if (const auto given = exclusions.find(key); given != exclusions.end())
-                    c.exclusions += (c.exclusions.empty() ? "" : " ") + std::string(key) + "=" + given->second;
-            if (exclusions.count("rt-min") && exclusions.count("rt-max") &&
-                std::stoi(exclusions["rt-min"]) >= std::stoi(exclusions["rt-max"]))
-                throw columnError(planName, row.line, "rt-min", {" rt-max より小さくします", "must be below rt-max"});
-            if (!c.exclusions.empty() && !plan.empty())
-                for (const auto& earlier : plan)
-                    if (!earlier.exclusions.empty() && earlier.exclusions != c.exclusions)
-                        throw PlanError(planLine(planName, row.line) +
-                                        Words{"除外の規則が " + std::to_string(earlier.line) +
-                                                  " 行目と違います（計画のどの行でも同じにします）",
-                                              "the exclusions differ from line " + std::to_string(earlier.line) +
-                                                  "'s (they are the same in every row)"});
-            if (c.device.refreshMinHz && c.device.refreshMaxHz && *c.device.refreshMinHz > *c.device.refreshMaxHz)
-                throw columnError(planName, row.line, "refresh-min",
-                                  {" refresh-max 以下にします", "must not be above refresh-max"});
-            if (c.deviceGiven)
-                for (const auto& earlier : plan)
-                    if (earlier.deviceGiven && !(earlier.device == c.device))
-                        throw PlanError(planLine(planName, row.line) +
-                                        Words{"機器の条件が " + std::to_string(earlier.line) +
-                                                  " 行目と違います（計画のどの行でも同じにします）",
-                                              "the device's requirements differ from line " +
-                                                  std::to_string(earlier.line) + "'s (they are the same in every row)"});
-            plan.push_back(c);
+            checkRow(read, plan, planName);
+            plan.push_back(std::move(read.c));
         }
     } catch (const CsvError& e) {
         throw PlanError(Words{"計画ファイル " + planName + " ", planName + " "} + e.message());
