@@ -45,7 +45,7 @@ public:
     // Opens the file for appending, creating it with newHeader (resultsHeaderWith) if it does not
     // exist or is empty. An existing file is read by its own header's column names
     // (results_columns.h), its lines put into lines (every one, void lines included, in file
-    // order; with room for as many again), and later lines follow its header. Throws
+    // order; with room for half as many again, roomForRecords), and later lines follow its header. Throws
     // FileCreateError, ForeignResultsFileError, MissingColumnError, or StreamWriteError.
     ResultsFile(std::string path, const std::vector<std::string>& newHeader, std::vector<Trial>& lines,
                 WriteFunction write = {});
