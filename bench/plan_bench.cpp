@@ -16,68 +16,66 @@ namespace {
 
 using namespace yabane;
 
-void NextTrialOfALargePlan(benchmark::State& state)
-{
-    const auto folder = benchFolder() / "large-plan";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    const std::string plan = (folder / "large.csv").string(), results = (folder / "r.csv").string();
-    std::ofstream(plan) << "fin-angle,repetitions\n15," << state.range(0) / 2 << "\n30," << state.range(0) / 2 << "\n";
-    MeasuringRun run([] { return std::uint64_t{7}; });
-    run.session().openResults(results);
-    run.session().setParticipant("P01");
-    run.startPlan(plan, 7);
-    PlainParameters parameters;
-    double now = 0;
-    const auto recordNext = [&] {
+// A run started on a plan of trials trials, perRow repetitions to a row (a fin angle each), with a
+// results file of its own in the bench folder named, and what the main window does to record the
+// next planned trial.
+struct LargePlanRun {
+    LargePlanRun(const std::string& name, std::int64_t trials, std::int64_t perRow) : run([] { return std::uint64_t{7}; })
+    {
+        const auto folder = benchFolder() / name;
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        const std::string plan = (folder / "large.csv").string();
+        {
+            std::ofstream out(plan);
+            out << "fin-angle,repetitions\n";
+            for (std::int64_t row = 0; row < trials / perRow; ++row)
+                out << 15 * (row + 1) << "," << perRow << "\n";
+        }
+        run.session().openResults((folder / "r.csv").string());
+        run.session().setParticipant("P01");
+        run.startPlan(plan, 7);
+    }
+    void recordNext()
+    {
         const auto next = run.nextPresentation();
         for (std::size_t i = 0; i < next->texts.size(); ++i)
             parameters.setText(kIntegerFields[i], next->texts[i]);
         run.testDrawn(parameters, now += 1, &*next);
         run.record(121, 20, {}, now + 0.5, "2026-12-16T10:00:00+09:00");
-    };
+    }
+
+    MeasuringRun run;
+    PlainParameters parameters;
+    double now = 0;
+};
+
+void NextTrialOfALargePlan(benchmark::State& state)
+{
+    LargePlanRun large("large-plan", state.range(0), state.range(0) / 2);
     for (std::int64_t i = 0; i < state.range(0) / 2; ++i)
-        recordNext();
+        large.recordNext();
     for (auto _ : state) {
-        recordNext();
-        benchmark::DoNotOptimize(run.count());
-        benchmark::DoNotOptimize(run.plannedTrialsLeft());
-        benchmark::DoNotOptimize(run.nextPresentation());
+        large.recordNext();
+        benchmark::DoNotOptimize(large.run.count());
+        benchmark::DoNotOptimize(large.run.plannedTrialsLeft());
+        benchmark::DoNotOptimize(large.run.nextPresentation());
         state.PauseTiming();
-        run.undoLast("2026-12-16T10:00:01+09:00");  // the plan stays half-way through
+        large.run.undoLast("2026-12-16T10:00:01+09:00");  // the plan stays half-way through
         state.ResumeTiming();
     }
 }
 BENCHMARK(NextTrialOfALargePlan)->Arg(10'000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Trial after trial through a plan of 10^5 fixed trials, as a participant goes: each record, then
-// the count, the trials left and the next trial, with no pass over the plan or the file.
+// the count and the trials left, with no pass over the plan or the file.
 void RecordThroughALargePlan(benchmark::State& state)
 {
-    const auto folder = benchFolder() / "through-plan";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    const std::string plan = (folder / "large.csv").string(), results = (folder / "r.csv").string();
-    {
-        std::ofstream out(plan);
-        out << "fin-angle,repetitions\n";
-        for (std::int64_t row = 0; row < state.range(0) / 10'000; ++row)
-            out << 10 + row << ",10000\n";
-    }
-    MeasuringRun run([] { return std::uint64_t{7}; });
-    run.session().openResults(results);
-    run.session().setParticipant("P01");
-    run.startPlan(plan, 7);
-    PlainParameters parameters;
-    double now = 0;
+    LargePlanRun large("through-plan", state.range(0), 10'000);
     for (auto _ : state) {
-        const auto next = run.nextPresentation();
-        for (std::size_t i = 0; i < next->texts.size(); ++i)
-            parameters.setText(kIntegerFields[i], next->texts[i]);
-        run.testDrawn(parameters, now += 1, &*next);
-        run.record(121, 20, {}, now + 0.5, "2026-12-16T10:00:00+09:00");
-        benchmark::DoNotOptimize(run.count());
-        benchmark::DoNotOptimize(run.plannedTrialsLeft());
+        large.recordNext();
+        benchmark::DoNotOptimize(large.run.count());
+        benchmark::DoNotOptimize(large.run.plannedTrialsLeft());
     }
 }
 BENCHMARK(RecordThroughALargePlan)->Arg(100'000)->Iterations(2'000)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -164,8 +164,13 @@ const std::vector<std::size_t>& MeasuringRun::trialsLeft() const
     left_ = Left{session_.revision(), planSerial_,
                  yabane::trialsLeft(plan_->conditions, parsed_, plan_->order, session_.validTrials(),
                                     session_.practiceTrials(),
-                                    {session_.participant(), plan_->name, plan_->sha256, plan_->seed})};
+                                    planRun())};
     return left_->places;
+}
+
+PlanRun MeasuringRun::planRun() const
+{
+    return {session_.participant(), plan_->name, plan_->sha256, plan_->seed};
 }
 
 void MeasuringRun::takePlace(const Trial& recorded, std::uint64_t revisionBefore)
@@ -177,7 +182,7 @@ void MeasuringRun::takePlace(const Trial& recorded, std::uint64_t revisionBefore
         return;
     // The n-th trial of a key stands for the n-th place of that key: one more takes the first of
     // its places left.
-    if (PlanRun{session_.participant(), plan_->name, plan_->sha256, plan_->seed}.holds(recorded)) {
+    if (planRun().holds(recorded)) {
         const ProgressKey key = progressKey(recorded, recorded.status == TrialStatus::Practice);
         auto& places = left_->places;
         const auto place = std::find_if(places.begin(), places.end(), [&](std::size_t i) {
@@ -213,7 +218,7 @@ PlanCount MeasuringRun::count() const
         c.done = c.total - c.left;
         return c;
     }
-    const PlanRun run{session_.participant(), plan_->name, plan_->sha256, plan_->seed};
+    const PlanRun run = planRun();
     const auto& valid = session_.validTrials();
     c.done = std::size_t(std::count_if(valid.begin(), valid.end(), [&](const Trial& t) { return run.holds(t); }));
     return c;
@@ -231,7 +236,7 @@ std::unique_ptr<ChoiceTrack> MeasuringRun::trackOf(const PlannedTrial& trial) co
     const PlannedCondition& c = plan_->conditions[trial.condition];
     const auto answered =
         trialsOf(progressKey(trial, c, plannedCondition(c)), session_.validTrials(), session_.practiceTrials(),
-                 {session_.participant(), plan_->name, plan_->sha256, plan_->seed});
+                 planRun());
     return choiceMethod(c.method)->track(c, trial, answered);
 }
 

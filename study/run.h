@@ -24,6 +24,7 @@
 #include "stimulus/parameters.h"
 #include "study/methods/choice_method.h"
 #include "study/plan.h"
+#include "study/plan_progress.h"
 #include "study/presentation.h"
 #include "study/progress.h"
 #include "study/session.h"
@@ -125,6 +126,8 @@ private:
     // The trial just recorded (the session at revisionBefore before it) takes its place from the
     // trials left, as working them out again would; they are worked out again where it cannot.
     void takePlace(const Trial& recorded, std::uint64_t revisionBefore);
+    // The run of the plan started (there must be one): the trials it holds count for it.
+    PlanRun planRun() const;
     std::uint64_t planSerial_ = 0;
     TrialPlacement placement_;
     std::optional<std::size_t> shownPosition_;  // the forced-choice trial's place in the order

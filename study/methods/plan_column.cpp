@@ -10,10 +10,15 @@
 namespace yabane {
 namespace {
 
+// Whether the column's cells are whole numbers rather than decimal ones.
+bool whole(const PlanColumn& column)
+{
+    return column.form == CellForm::Count || column.form == CellForm::Milliseconds;
+}
+
 std::string bound(const PlanColumn& column, double value)
 {
-    return column.form == CellForm::Count || column.form == CellForm::Milliseconds ? std::to_string(std::int64_t(value))
-                                                                                     : trimmedDecimal(value, 3);
+    return whole(column) ? std::to_string(std::int64_t(value)) : trimmedDecimal(value, 3);
 }
 
 // The cell's text, or the column's default where the row leaves it empty.
@@ -66,15 +71,10 @@ void checkCell(const PlanColumn& column, const std::string& cell, const std::str
     };
     switch (column.form) {
     case CellForm::Count:
-    case CellForm::Milliseconds: {
-        const auto v = wholeCell(cell);
-        if (!v || !withinRange(column, *v))
-            refused(ruleOf(column));
-        return;
-    }
+    case CellForm::Milliseconds:
     case CellForm::Pixels:
     case CellForm::Proportion: {
-        const auto v = numberCell(cell);
+        const std::optional<double> v = whole(column) ? std::optional<double>(wholeCell(cell)) : numberCell(cell);
         if (!v || !withinRange(column, *v))
             refused(ruleOf(column));
         return;
