@@ -75,6 +75,13 @@ StreamWriteError::StreamWriteError(std::string_view path, int error, const Words
                   writeCause(path, error, Language::English) + "; " + more.english})
 {}
 
+Words notTakenBack(int cutError)
+{
+    const std::string system = systemText(cutError);
+    return {"書き出た分を取り消せませんでした。" + causeIn(system, Language::Japanese),
+            "what got out could not be taken back (" + system + ")"};
+}
+
 std::string Error::cause(Language language) const
 {
     return language == Language::Japanese && !causeJapanese_.empty() ? causeJapanese_ : causeIn(cause_, language);

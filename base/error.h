@@ -62,6 +62,10 @@ public:
     StreamWriteError(std::string_view path, int error, const Words& more);
 };
 
+// What a failed write says when what got out of it could not be cut off again (cutError: why not):
+// "what got out could not be taken back (No space left on device)".
+Words notTakenBack(int cutError);
+
 // A text the user gave, as a message echoes it: whole up to kEchoedCharacters characters (UTF-8),
 // otherwise its first ones followed by "…", so that no message grows with its input.
 inline constexpr std::size_t kEchoedCharacters = 80;

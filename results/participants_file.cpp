@@ -156,12 +156,8 @@ void appendParticipant(const std::string& path, const std::vector<std::string>& 
     if (!writeAll(fd, std::span(&bytes, 1), {}) || ::fsync(fd) != 0) {
         // What got out is taken back: no row is left cut short, to read as a shorter answer.
         const int error = errno;
-        if (::ftruncate(fd, st.st_size) != 0) {
-            const std::string system = std::strerror(errno);
-            throw StreamWriteError(path, error,
-                                   Words{"書き出た分を取り消せませんでした。" + causeIn(system, Language::Japanese),
-                                         "what got out could not be taken back (" + system + ")"});
-        }
+        if (::ftruncate(fd, st.st_size) != 0)
+            throw StreamWriteError(path, error, notTakenBack(errno));
         throw StreamWriteError(path, error);
     }
     if (st.st_size == 0)

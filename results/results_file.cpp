@@ -332,12 +332,9 @@ void ResultsFile::writeLine(const std::string& text)
         needsLineBreak_ = true;
         if (known)
             size_ = now.st_size;
-        const std::string system = std::strerror(cutError);
         throw StreamWriteError(path_, error,
-                               Words{"書き出た分を取り消せませんでした。" + causeIn(system, Language::Japanese) +
-                                         "。次の行はその後から始まります",
-                                     "what got out could not be taken back (" + system +
-                                         "); the next line starts after it"});
+                               notTakenBack(cutError) +
+                                   Words{"。次の行はその後から始まります", "; the next line starts after it"});
     }
     size_ = before + off_t(line.size());
     needsLineBreak_ = false;
